@@ -1,0 +1,6 @@
+#include "app/application.h"
+
+int runApplication(int, char*[])
+{
+    return 0;
+}

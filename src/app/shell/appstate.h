@@ -1,0 +1,65 @@
+// State shared by the subsystems of the main window. Everything here lives on the
+// user-interface thread; the main window owns the one instance.
+#pragma once
+
+#include "engine/bass.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// A string list kept sorted by the locale's case-insensitive collation (ties broken by an
+// exact comparison, so the order is total), which drops an added string that is the same
+// as one already present. "The same" defaults to equal ignoring letter case; path lists
+// replace it with a test of file identity (setSameTest).
+class SortedStringList {
+public:
+    using SameTest = std::function<bool(const QString&, const QString&)>;
+
+    SortedStringList();
+    void setSameTest(SameTest same);
+
+    // Adds s in sorted place unless an entry is the same as s; returns whether it was added.
+    bool add(const QString& s);
+    bool contains(const QString& s) const;
+    void clear();
+    int count() const { return int(items_.size()); }
+    bool isEmpty() const { return items_.isEmpty(); }
+    const QString& at(int i) const { return items_.at(i); }
+    const QStringList& items() const { return items_; }
+
+    // Locale collation ignoring case, then exact: the list's order.
+    static int compare(const QString& a, const QString& b);
+
+private:
+    QStringList items_;
+    SameTest same_;
+};
+
+struct AppState {
+    BYTE EditionFlag = 0;          // 0 primary branding, 1 alternate
+    QString SettingsFolder;        // ends with "/"
+
+    HSTREAM ActiveChannel = 0;     // preview stream or the end of the conversion chain
+    HPLUGIN WmaPlugin = 0;
+    HPLUGIN AacPlugin = 0;
+
+    float TempoFactor = 1.0f;      // 100 / tempo slider position
+    int TempoPercent = 0;          // tempo slider position - 100
+    int KeyShift = 0;              // key item index - 12
+
+    QString TargetFormat;          // "Wav", "Mp3", "Wma", "Ogg"
+    int TargetRate = 0;
+    int TargetBitrate = 0;
+    int TargetChannels = 0;
+
+    SortedStringList KnownPaths;
+    SortedStringList QueuedPaths;
+    SortedStringList SettingsLines;
+
+    QString LoadedFilePath;
+    int PreviewLengthMs = 0;
+    QString TotalTimeText;
+    QString OpenedFilePath;        // test page
+};

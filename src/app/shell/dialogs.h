@@ -1,0 +1,28 @@
+// Modal dialogs the program shows (message boxes, file and folder choosers), behind one
+// interface so that tests can answer them without a person. The main window owns the
+// Qt implementation; tests install a double with setDialogs().
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+class Dialogs {
+public:
+    enum class Icon { None, Information, Warning, Critical };
+    virtual ~Dialogs() = default;
+
+    // A modal message box with one OK button. An empty caption means the default caption
+    // of message boxes (the application's name).
+    virtual void message(QWidget* owner, const QString& caption, const QString& text, Icon icon) = 0;
+    // Files chosen in the open dialog; empty when cancelled.
+    virtual QStringList openFiles(QWidget* owner, const QString& filter) = 0;
+    // A folder chosen in the folder browser; empty when cancelled.
+    virtual QString chooseFolder(QWidget* owner, const QString& title) = 0;
+};
+
+// The dialogs in force (the Qt ones unless a test installed others).
+Dialogs& dialogs();
+// Installs d (not owned; nullptr restores the Qt dialogs).
+void setDialogs(Dialogs* d);

@@ -1,0 +1,168 @@
+// The controls of the main window TForm1, by their designed names.
+//
+// The object name of every control equals its member name here: the names are also
+// the keys of the settings file, so renaming, moving or re-parenting a control
+// changes what is stored. buildMainForm() creates them, in design order, with their
+// designed captions, items, defaults and ranges; the subsystems wire their handlers.
+#pragma once
+
+#include <QLabel>
+#include <QSlider>
+
+class QMainWindow;
+class QWidget;
+class QTabWidget;
+class QGroupBox;
+class QTreeWidget;
+class QPushButton;
+class QComboBox;
+class QCheckBox;
+class QRadioButton;
+class QLineEdit;
+class QFrame;
+class QStatusBar;
+class QScrollBar;
+class QPlainTextEdit;
+class QListWidget;
+class QTimer;
+
+// A label drawn as a link: navy text and a hand cursor, pure red while the pointer is over it.
+class LinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
+    static const QColor& navy();
+    static const QColor& red();
+    QColor textColor() const;
+    void setTextColor(const QColor& c);
+signals:
+    void clicked();
+protected:
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// A track bar without a selection band: a plain slider with a thin groove. In all else
+// (range, position, orientation, tick marks, change signal) it is a standard slider.
+class TThinTrackBar : public QSlider {
+    Q_OBJECT
+public:
+    explicit TThinTrackBar(Qt::Orientation o, QWidget* parent = nullptr);
+};
+
+// A drop-down list of drives ("a special drop-down list"): on this platform it lists the
+// file-system root. A separate class so that it is not taken for a settings control.
+class DriveComboBox;
+
+struct MainFormUi {
+    QMainWindow* TForm1 = nullptr;
+
+    // top right links
+    QWidget* Panel5 = nullptr;
+    LinkLabel* Label6 = nullptr;   // "Help"
+    LinkLabel* Label10 = nullptr;  // "About"
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet2 = nullptr;  // index 0, Files
+    QWidget* TabSheet3 = nullptr;  // index 1, Format
+    QWidget* TabSheet4 = nullptr;  // index 2, Destination
+    QWidget* TabSheet1 = nullptr;  // index 3, test page (tab hidden)
+
+    // Files page
+    QLabel* Label3 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QTreeWidget* ListView1 = nullptr;  // columns File, Length, Path; check box in column 0
+    QPushButton* BitBtn2 = nullptr;    // "Add files..."
+    QFrame* Bevel1 = nullptr;
+    QPushButton* BitBtn3 = nullptr;    // "Remove"
+    QPushButton* BitBtn4 = nullptr;    // "Remove all"
+    QFrame* Bevel2 = nullptr;
+    QPushButton* BitBtn5 = nullptr;    // "Check all"
+    QPushButton* BitBtn6 = nullptr;    // "Uncheck all"
+    QPushButton* BitBtn7 = nullptr;    // "Invert"
+    QFrame* Bevel3 = nullptr;
+    QCheckBox* CheckBox3 = nullptr;    // "Show path"
+    QLabel* Label8 = nullptr;          // "New format:"
+    QComboBox* ComboBox1 = nullptr;    // Wav, Mp3, Wma, Ogg
+    QPushButton* BitBtn9 = nullptr;    // "Convert"
+
+    // Format page
+    QLabel* Label5 = nullptr;
+    LinkLabel* Label19 = nullptr;      // "Reset all"
+    QGroupBox* GroupBox4 = nullptr;    // "Wav settings"
+    QComboBox* ComboBox2 = nullptr;
+    QRadioButton* RadioButton9 = nullptr;
+    QRadioButton* RadioButton10 = nullptr;
+    QGroupBox* GroupBox5 = nullptr;    // "Mp3 settings"
+    QRadioButton* RadioButton3 = nullptr;
+    QRadioButton* RadioButton4 = nullptr;
+    QComboBox* ComboBox5 = nullptr;
+    QComboBox* ComboBox6 = nullptr;
+    QGroupBox* GroupBox6 = nullptr;    // "Wma settings"
+    QComboBox* ComboBox3 = nullptr;
+    QComboBox* ComboBox7 = nullptr;
+    QRadioButton* RadioButton5 = nullptr;
+    QRadioButton* RadioButton6 = nullptr;
+    QGroupBox* GroupBox8 = nullptr;    // "Ogg settings"
+    QComboBox* ComboBox10 = nullptr;
+    QRadioButton* RadioButton11 = nullptr;
+    QRadioButton* RadioButton12 = nullptr;
+    TThinTrackBar* ThinTrackBar3 = nullptr;  // OGG quality -1..10
+    QLabel* Label22 = nullptr;
+    QLabel* Label23 = nullptr;               // shows the quality
+
+    // Destination page
+    QLabel* Label4 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;    // "Destination folder"
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;    // "Browse"
+    QCheckBox* CheckBox1 = nullptr;    // "Overwrite existing files"
+    QLabel* Label7 = nullptr;
+    QLabel* Label25 = nullptr;
+
+    // test page
+    QLabel* lbTitle = nullptr;
+    QPushButton* btnOpen = nullptr;
+    QPushButton* Button1 = nullptr;    // "export wav"
+    QPushButton* Button4 = nullptr;    // "play"
+    QPushButton* Button5 = nullptr;    // "stop"
+    QScrollBar* ScrollBar1 = nullptr;  // -12..12
+    QLabel* Label2 = nullptr;
+    QScrollBar* ScrollBar2 = nullptr;  // 25..200
+    QPushButton* Button6 = nullptr;    // "get tempo"
+    QPushButton* Button8 = nullptr;    // "Button8"
+    QComboBox* ComboBox8 = nullptr;
+    QComboBox* ComboBox9 = nullptr;
+    QLabel* Label24 = nullptr;         // "za ogg quality"
+    QLineEdit* Edit4 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QGroupBox* GroupBoxSoundfont = nullptr;  // "Soundfonf"
+    QGroupBox* GroupBoxReverb = nullptr;     // "Reverb"
+    QSlider* tbrReverb = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QComboBox* DriveComboBox1 = nullptr;     // a DriveComboBox
+    QListWidget* DirectoryListBox1 = nullptr;
+    QListWidget* FileListBox1 = nullptr;
+
+    // player strip
+    QPushButton* BitBtn10 = nullptr;   // "Play" / "Pause"
+    QPushButton* BitBtn11 = nullptr;   // "Stop"
+    TThinTrackBar* ThinTrackBar1 = nullptr;  // position
+    LinkLabel* Label27 = nullptr;      // "Vol"
+    TThinTrackBar* ThinTrackBar4 = nullptr;  // volume, vertical
+    LinkLabel* Label9 = nullptr;       // "Key"
+    QComboBox* ComboBox4 = nullptr;    // 25 key items
+    LinkLabel* Label1 = nullptr;       // "Tempo 100%"
+    TThinTrackBar* ThinTrackBar2 = nullptr;  // tempo 50..200
+
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusPanel[3] = {nullptr, nullptr, nullptr};  // widths 80, 80, 50
+
+    QTimer* Timer1 = nullptr;  // player tick, disabled at start
+};
+
+// Creates every control of the main window on `window` in design order.
+void buildMainForm(QMainWindow* window, MainFormUi& ui);

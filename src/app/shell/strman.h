@@ -1,0 +1,20 @@
+// Text helpers: positions are 1-based, 0 means not found; every comparison is exact.
+#pragma once
+
+#include <QString>
+
+class TStringManager {
+public:
+    int PosFrom(const QString& Sub, const QString& S, int Start) const;
+    int LastPos(const QString& Sub, const QString& S) const;
+    QString TextBefore(const QString& Sep, const QString& S, int Start) const;
+    QString TextBeforeLast(const QString& Sep, const QString& S) const;
+    QString TextAfterLast(const QString& Sep, const QString& S) const;
+};
+
+// The shared helper object, created at module start-up.
+extern TStringManager* StringManager;
+
+// "nn:ss" below one hour, "hh:nn:ss" from one hour, with the locale's time separator;
+// hours wrap at 24, seconds are cut (not rounded); a negative value uses its absolute value.
+QString FormatTimeText(int Ms);

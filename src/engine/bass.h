@@ -1,0 +1,175 @@
+// The audio engine: decoding, tempo and pitch, resampling mixer, encoders and
+// playback behind one small C-style interface of 32-bit handles.
+//
+// Contract, for every caller:
+// - Handles are 32-bit and never 0 when valid; 0 means failure.
+// - Lengths and positions are 64-bit byte counts of the channel's own sample
+//   format (16-bit integer by default, 32-bit float with BASS_SAMPLE_FLOAT);
+//   BASS_ChannelBytes2Seconds / BASS_ChannelSeconds2Bytes agree with them.
+// - Every call sets the calling thread's last error code (BASS_ErrorGetCode):
+//   BASS_OK on success, one of the BASS_ERROR_* codes on failure.
+// - Functions returning BOOL return TRUE (1) on success and FALSE (0) on failure;
+//   functions returning a count return (DWORD)-1 / (QWORD)-1 on failure.
+// - The engine never shows anything to the user and never throws across this
+//   interface. BASS_ErrorGetText turns a code into a sentence for the user.
+// - Thread safety: every function may be called from any thread; callbacks
+//   (SYNCPROC) run on an engine thread and must not block for long.
+#pragma once
+
+#include <cstdint>
+
+using BYTE = std::uint8_t;
+using WORD = std::uint16_t;
+using DWORD = std::uint32_t;
+using QWORD = std::uint64_t;
+using BOOL = int;
+#ifndef TRUE
+#define TRUE 1
+#define FALSE 0
+#endif
+
+using HSTREAM = DWORD;  // decoder, tempo stage or mixer
+using HPLUGIN = DWORD;
+using HSYNC = DWORD;
+using HENCODE = DWORD;
+using HWMENCODE = DWORD;
+
+// ---- error codes -------------------------------------------------------------
+enum : int {
+    BASS_OK = 0,
+    BASS_ERROR_MEM = 1,        // out of memory
+    BASS_ERROR_FILEOPEN = 2,   // the file could not be opened (missing, no permission, a folder)
+    BASS_ERROR_DRIVER = 3,     // the audio output could not be started
+    BASS_ERROR_HANDLE = 4,     // not a valid handle
+    BASS_ERROR_FORMAT = 5,     // unsupported sample format / rate / channel count
+    BASS_ERROR_POSITION = 6,   // invalid position
+    BASS_ERROR_INIT = 7,       // BASS_Init has not been called successfully
+    BASS_ERROR_START = 8,      // the output is paused or stopped
+    BASS_ERROR_ALREADY = 9,    // already initialised / already attached
+    BASS_ERROR_ILLPARAM = 10,  // an illegal parameter
+    BASS_ERROR_DEVICE = 11,    // no such output device (no sound device present)
+    BASS_ERROR_NOTAVAIL = 12,  // the requested data / feature is not available
+    BASS_ERROR_DECODE = 13,    // the channel is decode-only (cannot be played)
+    BASS_ERROR_FILEFORM = 14,  // the file's format is not recognised or is damaged
+    BASS_ERROR_CODEC = 15,     // no decoder / encoder for the content
+    BASS_ERROR_ENDED = 16,     // the channel has ended
+    BASS_ERROR_NOPLUGIN = 17,  // the content needs a plug-in that is not loaded
+    BASS_ERROR_CREATE = 18,    // an output file could not be created
+    BASS_ERROR_WRITE = 19,     // writing an output failed (disk full, I/O error)
+    BASS_ERROR_NOPROGRAM = 20, // the encoder program was not found
+    BASS_ERROR_ENCODER = 21,   // the encoder failed (exited with an error or early)
+    BASS_ERROR_UNKNOWN = -1,
+};
+
+// ---- flags ---------------------------------------------------------------------
+enum : DWORD {
+    BASS_SAMPLE_FLOAT = 0x100,      // 32-bit float samples instead of 16-bit integers
+    BASS_STREAM_PRESCAN = 0x20000,  // exact length and sample-exact seeking
+    BASS_STREAM_DECODE = 0x200000,  // decode-only: data moves only through BASS_ChannelGetData
+    BASS_FX_FREESOURCE = 0x10000,   // the tempo stage frees its source with itself
+    BASS_MIXER_DOWNMIX = 0x400000,  // mix a source with more channels down to the mixer's
+    BASS_ENCODE_PCM = 0x40,         // BASS_Encode_Start writes a WAV file itself
+    BASS_SYNC_END = 2,              // BASS_ChannelSetSync: the end of playback
+    BASS_POS_BYTE = 0,
+};
+
+// BASS_ChannelIsActive results.
+enum : DWORD {
+    BASS_ACTIVE_STOPPED = 0,
+    BASS_ACTIVE_PLAYING = 1,
+    BASS_ACTIVE_STALLED = 2,
+    BASS_ACTIVE_PAUSED = 3,
+};
+
+using SYNCPROC = void (*)(HSYNC handle, DWORD channel, DWORD data, void* user);
+using ENCODEPROC = void (*)(HENCODE handle, DWORD channel, const void* buffer, DWORD length, void* user);
+
+extern "C" {
+
+// ---- engine ------------------------------------------------------------------------
+// device -1: the default output device (fails with BASS_ERROR_DEVICE when there is none);
+// device 0: "no sound", an output that consumes audio in real time without hardware.
+// win and clsid are accepted and ignored.
+BOOL BASS_Init(int device, DWORD freq, DWORD flags, void* win, const void* clsid);
+BOOL BASS_Free();
+int BASS_ErrorGetCode();
+// A one-line sentence for an error code, telling the user what to do where possible.
+const char* BASS_ErrorGetText(int code);
+
+// Plug-ins are named by file name ("basswma.dll": WMA decoding, "bassaac.dll": AAC/MP4/M4A
+// decoding); the handle is non-zero when the engine can serve that plug-in's formats.
+HPLUGIN BASS_PluginLoad(const char* file, DWORD flags);
+BOOL BASS_PluginFree(HPLUGIN handle);
+
+// ---- streams -----------------------------------------------------------------------------
+// file is a UTF-8 path (mem must be FALSE; offset and length 0 mean the whole file).
+HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags);
+BOOL BASS_StreamFree(HSTREAM handle);
+
+// Tempo and pitch stage over a source (decoder or mixer). Length and position are reported
+// in bytes of the source; output samples are float when BASS_SAMPLE_FLOAT is given.
+HSTREAM BASS_FX_TempoCreate(DWORD chan, DWORD flags);
+// tempo: percent change (-50..+100); rate: 0 = unchanged; pitch: semitones (-12..+12).
+// -100 leaves tempo or pitch unchanged. Applies at once, also to a playing stream.
+BOOL BASS_FX_TempoSet(HSTREAM chan, float tempo, float rate, float pitch);
+
+// Resampling mixer producing freq / chans; without an end flag it stays active and
+// delivers 0 bytes once its sources are exhausted.
+HSTREAM BASS_Mixer_StreamCreate(DWORD freq, DWORD chans, DWORD flags);
+BOOL BASS_Mixer_StreamAddChannel(HSTREAM handle, DWORD channel, DWORD flags);
+// Bytes of the source (in the source's own format) that the mixer has consumed.
+QWORD BASS_Mixer_ChannelGetPosition(DWORD handle);
+
+// ---- channels ----------------------------------------------------------------------------
+struct BASS_CHANNELINFO {
+    DWORD freq;   // sample rate
+    DWORD chans;  // channel count
+    DWORD flags;  // BASS_SAMPLE_FLOAT when samples are float
+};
+BOOL BASS_ChannelGetInfo(DWORD handle, BASS_CHANNELINFO* info);
+
+QWORD BASS_ChannelGetLength(DWORD handle, DWORD mode);
+QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode);
+BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode);
+double BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos);
+QWORD BASS_ChannelSeconds2Bytes(DWORD handle, double pos);
+
+BOOL BASS_ChannelPlay(DWORD handle, BOOL restart);
+BOOL BASS_ChannelPause(DWORD handle);
+BOOL BASS_ChannelStop(DWORD handle);
+// freq -1 and pan -101 leave those unchanged; volume 0..100.
+BOOL BASS_ChannelSetAttributes(DWORD handle, int freq, int volume, int pan);
+DWORD BASS_ChannelIsActive(DWORD handle);
+// Pulls up to length bytes from a decode-only channel into buffer; returns the bytes
+// delivered (0 when none), or (DWORD)-1 on error (BASS_ERROR_WRITE / BASS_ERROR_ENCODER
+// when an attached encoder failed while taking the block).
+DWORD BASS_ChannelGetData(DWORD handle, void* buffer, DWORD length);
+// type BASS_SYNC_END: proc runs on an engine thread each time playback reaches the end.
+HSYNC BASS_ChannelSetSync(DWORD handle, DWORD type, QWORD param, SYNCPROC proc, void* user);
+
+// ---- encoders on a channel -----------------------------------------------------------------
+// Every block later pulled from handle with BASS_ChannelGetData goes to the encoder.
+// flags BASS_ENCODE_PCM: cmdline is the path of a WAV file (16-bit PCM) that the engine writes.
+// flags 0: cmdline is a command (split into arguments by the engine, double quotes group,
+// no shell is involved) started as a process that reads a WAV stream on its standard input.
+HENCODE BASS_Encode_Start(DWORD handle, const char* cmdline, DWORD flags, ENCODEPROC proc, void* user);
+// Same, with the program's arguments given one by one (argv[0] is the program, looked up
+// in PATH); argv ends with a null pointer. No splitting, no quoting rules.
+HENCODE BASS_Encode_StartArgv(DWORD handle, const char* const* argv, DWORD flags);
+// Ends the channel's encoder: completes the WAV file, or closes the process's input and
+// waits for it to finish. Returns FALSE (BASS_ERROR_WRITE / BASS_ERROR_ENCODER) when the
+// output could not be written completely or the process exited with an error.
+BOOL BASS_Encode_Stop(DWORD handle);
+
+// ---- WMA encoder --------------------------------------------------------------------------
+// Bit rates in bits/s that the WMA encoder produces at freq / chans, highest first,
+// terminated by 0; nullptr when there are none. The array stays valid until BASS_Free.
+const DWORD* BASS_WMA_EncodeGetRates(DWORD freq, DWORD chans, DWORD flags);
+// flags BASS_SAMPLE_FLOAT: the data given to EncodeWrite is 32-bit float, else 16-bit.
+// file is a UTF-8 path.
+HWMENCODE BASS_WMA_EncodeOpenFile(DWORD freq, DWORD chans, DWORD flags, DWORD bitrate, const char* file);
+BOOL BASS_WMA_EncodeWrite(HWMENCODE handle, const void* buffer, DWORD length);
+// Finishes and closes the file; FALSE when it could not be written completely.
+BOOL BASS_WMA_EncodeClose(HWMENCODE handle);
+
+}  // extern "C"
