@@ -95,6 +95,9 @@ BOOL BASS_Free();
 int BASS_ErrorGetCode();
 // A one-line sentence for an error code, telling the user what to do where possible.
 const char* BASS_ErrorGetText(int code);
+// More about the calling thread's last failure, when the engine knows more than the code
+// (the encoder's last line of complaint, the decoder's reason); "" otherwise.
+const char* BASS_ErrorGetDetail();
 
 // Plug-ins are named by file name ("basswma.dll": WMA decoding, "bassaac.dll": AAC/MP4/M4A
 // decoding); the handle is non-zero when the engine can serve that plug-in's formats.
