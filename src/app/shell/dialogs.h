@@ -26,3 +26,7 @@ public:
 Dialogs& dialogs();
 // Installs d (not owned; nullptr restores the Qt dialogs).
 void setDialogs(Dialogs* d);
+
+// A modal message box owned by owner: message, a line break, then "(Error code: N)" with the
+// engine's last error code; default caption, no icon, one OK button.
+void ReportEngineError(QWidget* owner, const QString& message);
