@@ -1,0 +1,178 @@
+#include "engine/channel.h"
+
+#include "engine/encoder.h"
+#include "engine/playback.h"
+
+#include <unordered_map>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+thread_local int t_error = BASS_OK;
+thread_local std::string t_detail;
+
+struct Registry {
+    std::mutex mutex;
+    std::unordered_map<DWORD, std::shared_ptr<Channel>> channels;
+    DWORD next = 0;
+};
+
+Registry& registry()
+{
+    static Registry r;  // never destroyed before users: function-local static
+    return r;
+}
+
+}  // namespace
+
+void setError(int code, std::string detail)
+{
+    t_error = code;
+    t_detail = std::move(detail);
+}
+
+int lastError() { return t_error; }
+const std::string& lastErrorDetail() { return t_detail; }
+
+Channel::~Channel() = default;
+
+std::int64_t Channel::read(void* buffer, std::uint64_t bytes)
+{
+    std::lock_guard lock(m_mutex);
+    bytes -= bytes % m_format.frameBytes();
+    if (bytes == 0) {
+        setOk();
+        return 0;
+    }
+    const std::int64_t got = readImpl(buffer, bytes);
+    if (got < 0)
+        return -1;
+    bool encoderFailed = false;
+    int encoderError = BASS_OK;
+    std::string encoderDetail;
+    if (got > 0) {
+        for (const auto& enc : m_encoders) {
+            if (!enc->write(buffer, std::size_t(got)) && !encoderFailed) {
+                encoderFailed = true;
+                encoderError = lastError();
+                encoderDetail = lastErrorDetail();
+            }
+        }
+    }
+    if (encoderFailed) {
+        setError(encoderError, std::move(encoderDetail));
+        return -1;
+    }
+    setOk();
+    return got;
+}
+
+QWORD Channel::length()
+{
+    std::lock_guard lock(m_mutex);
+    return lengthImpl();
+}
+
+QWORD Channel::position()
+{
+    std::lock_guard lock(m_mutex);
+    return positionImpl();
+}
+
+bool Channel::setPosition(QWORD bytes)
+{
+    std::lock_guard lock(m_mutex);
+    return setPositionImpl(bytes - bytes % m_format.frameBytes());
+}
+
+bool Channel::ended()
+{
+    std::lock_guard lock(m_mutex);
+    return endedImpl();
+}
+
+void Channel::attachEncoder(std::shared_ptr<Encoder> encoder)
+{
+    std::lock_guard lock(m_mutex);
+    m_encoders.push_back(std::move(encoder));
+}
+
+std::vector<std::shared_ptr<Encoder>> Channel::detachEncoders()
+{
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_encoders, {});
+}
+
+bool Channel::hasEncoders()
+{
+    std::lock_guard lock(m_mutex);
+    return !m_encoders.empty();
+}
+
+DWORD registerChannel(std::shared_ptr<Channel> channel)
+{
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    do {
+        ++r.next;
+    } while (r.next == 0 || r.channels.count(r.next));
+    channel->m_handle = r.next;
+    r.channels.emplace(r.next, std::move(channel));
+    return r.next;
+}
+
+std::shared_ptr<Channel> findChannel(DWORD handle)
+{
+    auto& r = registry();
+    {
+        std::lock_guard lock(r.mutex);
+        auto it = r.channels.find(handle);
+        if (it != r.channels.end())
+            return it->second;
+    }
+    setError(BASS_ERROR_HANDLE);
+    return nullptr;
+}
+
+bool freeChannel(DWORD handle)
+{
+    std::shared_ptr<Channel> channel;
+    {
+        auto& r = registry();
+        std::lock_guard lock(r.mutex);
+        auto it = r.channels.find(handle);
+        if (it == r.channels.end()) {
+            setError(BASS_ERROR_HANDLE);
+            return false;
+        }
+        channel = std::move(it->second);
+        r.channels.erase(it);
+    }
+    playback::onChannelFreed(handle);
+    channel->markFreed();
+    // Freeing a channel ends its encoders; their outcome cannot be reported here.
+    for (const auto& enc : channel->detachEncoders())
+        enc->finish();
+    for (DWORD owned : channel->ownedHandles())
+        freeChannel(owned);
+    setOk();
+    return true;
+}
+
+void freeAllChannels()
+{
+    std::vector<DWORD> handles;
+    {
+        auto& r = registry();
+        std::lock_guard lock(r.mutex);
+        for (const auto& [h, c] : r.channels)
+            handles.push_back(h);
+    }
+    for (DWORD h : handles)
+        freeChannel(h);  // owned ones may already be gone: that is fine
+    setOk();
+}
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+// The engine's internal channel model and handle registry (no Qt, no FFmpeg types).
+//
+// A Channel is one stage of an audio chain: a file decoder, a tempo stage or a
+// resampling mixer. It produces interleaved samples in one fixed SampleFormat
+// (16-bit signed integer or 32-bit float), pulled with read().
+//
+// Thread safety: every public member of Channel locks the channel's own mutex, so a
+// playback thread may read() while the user-interface thread seeks or changes the
+// tempo. A stage that pulls from a source locks itself first, then the source (always
+// outer to inner, never the other way), so chains cannot deadlock. Callers that need
+// several calls to be atomic may hold mutex() themselves (it is recursive).
+//
+// Handles: registerChannel() gives a channel its 32-bit handle; findChannel() looks
+// it up (shared ownership, so a channel stays alive while any thread uses it, even if
+// its handle is freed meanwhile); freeChannel() removes it and everything it owns.
+#pragma once
+
+#include "engine/bass.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct SampleFormat {
+    DWORD rate = 0;
+    DWORD channels = 0;
+    bool isFloat = false;  // 32-bit float when true, else 16-bit signed integer
+
+    DWORD sampleBytes() const noexcept { return isFloat ? 4 : 2; }
+    DWORD frameBytes() const noexcept { return sampleBytes() * channels; }
+    double bytesPerSecond() const noexcept { return double(rate) * frameBytes(); }
+};
+
+// Something that receives every block pulled from a channel (WAV writer, external
+// encoder process). Defined in encoder.h.
+class Encoder;
+
+class Channel {
+public:
+    Channel(SampleFormat format, DWORD flags) : m_format(format), m_flags(flags) {}
+    virtual ~Channel();
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
+
+    // Fixed for the channel's life; safe without the lock.
+    const SampleFormat& format() const noexcept { return m_format; }
+    DWORD flags() const noexcept { return m_flags; }
+    bool isDecodeOnly() const noexcept { return (m_flags & BASS_STREAM_DECODE) != 0; }
+    DWORD handle() const noexcept { return m_handle; }
+
+    // Delivers up to `bytes` bytes (rounded down to whole frames) of the channel's output
+    // into buffer. Returns the bytes delivered, 0 when nothing more comes (the channel has
+    // ended, or a mixer without sources), or -1 on error (the calling thread's error is set).
+    // Every delivered block also goes to the attached encoders; if one fails, read returns
+    // -1 with BASS_ERROR_WRITE / BASS_ERROR_ENCODER (the data is in buffer all the same).
+    std::int64_t read(void* buffer, std::uint64_t bytes);
+
+    // Length and position in the channel's reporting bytes: bytes of format(). For a
+    // tempo stage they count source time (100% tempo) in the stage's own sample format.
+    // length() is (QWORD)-1 when unknown.
+    QWORD length();
+    QWORD position();
+    // Seeks; false with the thread's error set when impossible. Clears the ended state.
+    bool setPosition(QWORD bytes);
+    // True once read() has returned 0 because the data is exhausted (a mixer never ends).
+    bool ended();
+
+    // Encoders attached with BASS_Encode_Start*. detachEncoders hands them back so that
+    // the caller can finish them outside the channel's lock.
+    void attachEncoder(std::shared_ptr<Encoder> encoder);
+    std::vector<std::shared_ptr<Encoder>> detachEncoders();
+    bool hasEncoders();
+
+    // Channels whose handles are freed together with this one (a tempo stage created
+    // with BASS_FX_FREESOURCE owns its source).
+    virtual std::vector<DWORD> ownedHandles() const { return {}; }
+
+    // Marks the channel as freed (its handle is gone); stages over it stop using it.
+    void markFreed() noexcept { m_freed.store(true); }
+    bool isFreed() const noexcept { return m_freed.load(); }
+
+    std::recursive_mutex& mutex() noexcept { return m_mutex; }
+
+protected:
+    // Called with mutex() held.
+    virtual std::int64_t readImpl(void* buffer, std::uint64_t bytes) = 0;
+    virtual QWORD lengthImpl() = 0;
+    virtual QWORD positionImpl() = 0;
+    virtual bool setPositionImpl(QWORD bytes) = 0;
+    virtual bool endedImpl() = 0;
+
+private:
+    friend DWORD registerChannel(std::shared_ptr<Channel> channel);
+
+    const SampleFormat m_format;
+    const DWORD m_flags;
+    DWORD m_handle = 0;
+    std::atomic<bool> m_freed{false};
+    std::recursive_mutex m_mutex;
+    std::vector<std::shared_ptr<Encoder>> m_encoders;
+};
+
+// ---- handle registry (thread-safe) ----------------------------------------------------
+// Gives the channel a new non-zero handle.
+DWORD registerChannel(std::shared_ptr<Channel> channel);
+// The channel for a handle, or nullptr with BASS_ERROR_HANDLE set.
+std::shared_ptr<Channel> findChannel(DWORD handle);
+// Removes the handle and the handles the channel owns; tells playback (onChannelFreed)
+// and finishes attached encoders. False with BASS_ERROR_HANDLE when unknown.
+bool freeChannel(DWORD handle);
+// Frees every channel (BASS_Free calls this).
+void freeAllChannels();
+
+// ---- per-thread last error ------------------------------------------------------------
+// Sets the calling thread's error code and detail text ("" clears the detail).
+void setError(int code, std::string detail = {});
+inline void setOk() { setError(BASS_OK); }
+int lastError();
+const std::string& lastErrorDetail();
+
+}  // namespace engine
