@@ -1,0 +1,76 @@
+// Audio fixtures for tests and benchmarks: generated tones and music-like signals,
+// encoding into every supported source format, and an independent decoder (FFmpeg's
+// libraries, not our engine) with a few measurements on the decoded samples.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdint>
+#include <vector>
+
+namespace fixtures {
+
+struct Tone {
+    double frequency = 440.0;   // Hz; 0 = silence
+    double seconds = 2.0;       // length of the tone
+    int rate = 44100;
+    int channels = 2;
+    double amplitude = 0.5;     // 0..1
+    double silenceBefore = 0.0; // seconds of silence before the tone starts
+};
+
+// Writes a 16-bit PCM WAV file of the tone: silenceBefore seconds of zeros, then the
+// sine (every channel the same), round(rate * (silenceBefore + seconds)) frames in all.
+bool writeToneWav(const QString& path, const Tone& tone);
+
+// Writes the tone in the format of path's extension (wav mp3 ogg wma aac m4a mp4 mp2,
+// case-insensitive), encoding a WAV with the ffmpeg command-line tool (lame / oggenc
+// when ffmpeg cannot); false on failure. Lossy formats add the encoder's delay and
+// padding, so decoded lengths are only roughly the tone's length.
+bool makeToneFile(const QString& path, const Tone& tone);
+
+// A "music-like" signal (bass line, chords, melody and noise bursts whose notes change
+// over time) for benchmarks; 16-bit WAV, written block by block so any length is cheap
+// in memory. Deterministic: the same arguments give the same file.
+bool writeMusicWav(const QString& path, double seconds, int rate = 44100, int channels = 2);
+
+// Encodes an existing WAV file into the format of dst's extension (as makeToneFile).
+bool encodeWav(const QString& wavPath, const QString& dst);
+
+struct Decoded {
+    int rate = 0;
+    int channels = 0;
+    std::vector<float> samples;  // interleaved
+
+    qint64 frames() const;
+    double seconds() const;
+    bool ok() const;  // rate and channels known (a decoded file may still be empty)
+};
+
+// Decodes any audio file back with FFmpeg's libraries (independent of our engine), at
+// the file's own rate and channel count, as float samples. Encoder delay and padding
+// that the container declares are trimmed by FFmpeg. ok() is false on failure.
+Decoded decodeFile(const QString& path);
+
+// Frequency (Hz) with the most energy in [fromSec, toSec) of channel 0: a coarse FFT
+// peak refined on the windowed spectrum of the whole range; within 0.1% for a steady
+// tone of a few hundred periods. 0 for silence or an empty range.
+double dominantFrequency(const Decoded& d, double fromSec, double toSec);
+
+// First time (s) the absolute level of channel 0 exceeds threshold (linear, 0..1);
+// -1 if never.
+double onsetSeconds(const Decoded& d, double threshold = 0.05);
+
+// RMS of channel 0 over [fromSec, toSec), in dBFS (a full-scale sine is -3 dB).
+// -200 for digital silence or an empty range.
+double rmsDb(const Decoded& d, double fromSec, double toSec);
+
+// Raw float samples (interleaved) of a stream pulled through the engine with
+// BASS_ChannelGetData until it delivers nothing more (16-bit streams are converted to
+// float). blockBytes is the size of each pull. ok() is false when the handle is not
+// valid or a pull failed. Defined in enginefixtures.cpp so that tests which do not use
+// the engine need not link it.
+Decoded pullStream(std::uint32_t handle, int blockBytes = 10000);
+
+}  // namespace fixtures
