@@ -1,0 +1,29 @@
+// Command lines of the external encoders: `lame` for MP3 and `oggenc` for OGG Vorbis.
+//
+// Two forms of each: the command text the user sees (the test page shows it), and the
+// argument vector the encoder is really started with. The process is started without a
+// shell, so no character of a file name can change what the command does; the output is
+// passed as an absolute path so that a name beginning with "-" cannot read as an option.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+// "lame -b <kbps> - \"<OutputPath>\"": kbps is Bitrate (bits/s) / 1000, remainder dropped.
+// Rate and Channels do not appear: the encoder reads them from the WAV header it is fed.
+QString BuildLameCommand(int Rate, int Bitrate, int Channels, const QString& OutputPath);
+// "oggenc -q <quality> - -o \"<OutputPath>\"". Only quality and OutputPath appear.
+QString BuildOggencCommand(int Rate, int Bitrate, int Channels, const QString& OutputPath, int quality);
+
+// The arguments (argv[0] is the program) that start the encoders: {"lame","-b","128","-",out}
+// and {"oggenc","-q","3","-","-o",out}. outputFile is the file-system encoding of an
+// absolute path (see encodeOutputPath).
+std::vector<QByteArray> LameArguments(int Bitrate, const QByteArray& outputFile);
+std::vector<QByteArray> OggencArguments(int quality, const QByteArray& outputFile);
+
+// The absolute path of path in the file-system encoding, or an empty array when the name
+// cannot be passed to the file system faithfully (an embedded NUL, characters that do not
+// survive the encoding). An empty path gives an empty array too.
+QByteArray encodeOutputPath(const QString& path);

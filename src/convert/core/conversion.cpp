@@ -1,0 +1,367 @@
+#include "convert/core/conversion.h"
+
+#include "convert/core/commands.h"
+#include "engine/bass.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+ConversionSink::~ConversionSink() = default;
+
+namespace {
+
+enum class Kind { Wav, Mp3, Wma, Ogg };
+
+// An engine stream freed with its owner's scope unless released to a stage that owns it.
+class Stream {
+public:
+    Stream() = default;
+    explicit Stream(HSTREAM h) : h_(h) {}
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+    ~Stream() { reset(); }
+    HSTREAM get() const { return h_; }
+    explicit operator bool() const { return h_ != 0; }
+    void reset(HSTREAM h = 0)
+    {
+        if (h_)
+            BASS_StreamFree(h_);
+        h_ = h;
+    }
+    HSTREAM release()
+    {
+        const HSTREAM h = h_;
+        h_ = 0;
+        return h;
+    }
+
+private:
+    HSTREAM h_ = 0;
+};
+
+// The failure the engine reported last on this thread, taken right after the failing call.
+struct EngineFailure {
+    int code = BASS_OK;
+    QString detail;
+
+    static EngineFailure last()
+    {
+        EngineFailure f;
+        f.code = BASS_ErrorGetCode();
+        const char* d = BASS_ErrorGetDetail();
+        f.detail = d ? QString::fromUtf8(d).simplified() : QString();
+        return f;
+    }
+    // The engine's sentence for the code, with the detail when there is one; one line.
+    QString text() const
+    {
+        const char* t = BASS_ErrorGetText(code);
+        QString s = t ? QString::fromUtf8(t).simplified() : QString();
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+        if (!detail.isEmpty())
+            s = s.isEmpty() ? detail : s + QStringLiteral(" (") + detail + QLatin1Char(')');
+        if (s.isEmpty())
+            s = QStringLiteral("engine error %1").arg(code);
+        return s;
+    }
+};
+
+struct EncoderProgram {
+    const char* program;  // looked up in PATH
+    const char* label;    // "MP3"
+    const char* package;  // the Debian package that installs it
+};
+
+constexpr EncoderProgram kLame{"lame", "MP3", "lame"};
+constexpr EncoderProgram kOggenc{"oggenc", "OGG", "vorbis-tools"};
+
+QString quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+QString nameOf(const QString& path) { return quoted(QFileInfo(path).fileName()); }
+
+QString missingProgram(const EncoderProgram& p)
+{
+    return QStringLiteral("The %1 encoder '%2' was not found; install the %3 package.")
+        .arg(QLatin1String(p.label), QLatin1String(p.program), QLatin1String(p.package));
+}
+
+QString oneLine(QString s)
+{
+    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return s;
+}
+
+ConversionOutcome failed(const QString& reason) { return {ConversionOutcome::Failed, oneLine(reason)}; }
+
+// Identity and change stamp of a file, to tell whether this conversion touched it.
+struct FileStamp {
+    bool exists = false;
+    struct stat st {};
+
+    static FileStamp of(const QByteArray& path)
+    {
+        FileStamp s;
+        s.exists = ::stat(path.constData(), &s.st) == 0;
+        return s;
+    }
+    bool sameFileAs(const FileStamp& o) const
+    {
+        return exists && o.exists && st.st_dev == o.st.st_dev && st.st_ino == o.st.st_ino;
+    }
+    bool unchangedSince(const FileStamp& before) const
+    {
+        return exists && before.exists && sameFileAs(before) && st.st_size == before.st.st_size
+            && st.st_mtim.tv_sec == before.st.st_mtim.tv_sec && st.st_mtim.tv_nsec == before.st.st_mtim.tv_nsec
+            && st.st_ctim.tv_sec == before.st.st_ctim.tv_sec && st.st_ctim.tv_nsec == before.st.st_ctim.tv_nsec;
+    }
+};
+
+// Why the output file cannot be opened for writing, from errno of the attempt.
+QString cannotWrite(const QString& output, int err)
+{
+    const QFileInfo info(output);
+    if (err == ENOENT || err == ENOTDIR)
+        return QStringLiteral("The folder %1 does not exist; choose an existing destination folder.")
+            .arg(quoted(info.absolutePath()));
+    if (err == EACCES || err == EPERM || err == EROFS)
+        return QStringLiteral("Cannot write %1 in %2: %3; choose a folder you can write to.")
+            .arg(quoted(info.fileName()), quoted(info.absolutePath()), QString::fromLocal8Bit(std::strerror(err)));
+    if (err == ENOSPC || err == EDQUOT)
+        return QStringLiteral("Cannot write %1: the disk is full.").arg(quoted(info.fileName()));
+    return QStringLiteral("Cannot write %1: %2.").arg(quoted(info.absoluteFilePath()),
+                                                       QString::fromLocal8Bit(std::strerror(err)));
+}
+
+}  // namespace
+
+ConversionOutcome convertFile(const QString& output, const QString& source, const ConversionSettings& s,
+                              ConversionSink& sink)
+{
+    // ---- settings ----
+    Kind kind;
+    if (s.format == QLatin1String("Wav"))
+        kind = Kind::Wav;
+    else if (s.format == QLatin1String("Mp3"))
+        kind = Kind::Mp3;
+    else if (s.format == QLatin1String("Wma"))
+        kind = Kind::Wma;
+    else if (s.format == QLatin1String("Ogg"))
+        kind = Kind::Ogg;
+    else
+        return failed(QStringLiteral("Unknown output format %1; choose Wav, Mp3, Wma or Ogg.").arg(quoted(s.format)));
+    if (s.rate <= 0 || (s.channels != 1 && s.channels != 2))
+        return failed(QStringLiteral("The output format %1 Hz with %2 channels is not supported.")
+                          .arg(s.rate).arg(s.channels));
+    if ((kind == Kind::Mp3 || kind == Kind::Wma) && s.bitrate < 1000)
+        return failed(QStringLiteral("No bit rate is chosen for %1 output on the Format page.").arg(s.format));
+    if (s.tempoPosition < 50 || s.tempoPosition > 200 || s.keyShift < -12 || s.keyShift > 12)
+        return failed(QStringLiteral("Tempo %1% or key %2 is out of range.").arg(s.tempoPosition).arg(s.keyShift));
+
+    // ---- names ----
+    const QByteArray outFile = encodeOutputPath(output);
+    if (outFile.isEmpty())
+        return failed(QStringLiteral("The output name %1 cannot be used as a file name on this system.")
+                          .arg(quoted(output)));
+    const QByteArray srcFile = QFile::encodeName(source);
+    const FileStamp before = FileStamp::of(outFile);
+    if (before.exists && S_ISDIR(before.st.st_mode))
+        return failed(QStringLiteral("The output %1 is a folder; choose another output name.")
+                          .arg(quoted(QFile::decodeName(outFile))));
+    if (before.exists && !S_ISREG(before.st.st_mode))
+        return failed(QStringLiteral("The output %1 is not a regular file; choose another output name.")
+                          .arg(quoted(QFile::decodeName(outFile))));
+    if (before.sameFileAs(FileStamp::of(srcFile)))
+        return failed(QStringLiteral("The output %1 is the source file itself; a source is never overwritten.")
+                          .arg(nameOf(source)));
+
+    const EncoderProgram* program = kind == Kind::Mp3 ? &kLame : kind == Kind::Ogg ? &kOggenc : nullptr;
+    if (program && QStandardPaths::findExecutable(QLatin1String(program->program)).isEmpty())
+        return failed(missingProgram(*program));
+
+    // ---- chain: decoder [-> mixer] -> tempo stage ----
+    Stream decoder(BASS_StreamCreateFile(FALSE, srcFile.constData(), 0, 0, BASS_STREAM_DECODE));
+    if (!decoder)
+        return failed(QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), EngineFailure::last().text()));
+    BASS_CHANNELINFO sourceInfo{};
+    if (!BASS_ChannelGetInfo(decoder.get(), &sourceInfo))
+        return failed(QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), EngineFailure::last().text()));
+
+    // The output always has the chosen rate and channel count: anything the source does not
+    // already have goes through the resampling mixer (so does every target but 44100 Hz stereo).
+    const bool useMixer = s.rate != 44100 || s.channels == 1 || int(sourceInfo.freq) != s.rate
+                       || int(sourceInfo.chans) != s.channels;
+    Stream mixer;
+    if (useMixer) {
+        mixer.reset(BASS_Mixer_StreamCreate(DWORD(s.rate), DWORD(s.channels), BASS_STREAM_DECODE));
+        if (!mixer || !BASS_Mixer_StreamAddChannel(mixer.get(), decoder.get(), BASS_MIXER_DOWNMIX))
+            return failed(QStringLiteral("Cannot convert %1 to %2 Hz %3: %4.")
+                              .arg(nameOf(source))
+                              .arg(s.rate)
+                              .arg(s.channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo"),
+                                   EngineFailure::last().text()));
+    }
+    const HSTREAM below = useMixer ? mixer.get() : decoder.get();
+    Stream chain(BASS_FX_TempoCreate(below, BASS_STREAM_DECODE | BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT));
+    if (!chain)
+        return failed(QStringLiteral("Cannot change the tempo of %1: %2.").arg(nameOf(source), EngineFailure::last().text()));
+    // The tempo stage now owns the stage below it; the mixer does not own the decoder.
+    if (useMixer)
+        mixer.release();
+    else
+        decoder.release();
+    const HSTREAM progressSource = useMixer ? decoder.get() : chain.get();
+
+    // Key first, then tempo: two calls, each leaving the other unchanged.
+    if (!BASS_FX_TempoSet(chain.get(), -100.0f, 0.0f, float(s.keyShift))
+        || !BASS_FX_TempoSet(chain.get(), float(s.tempoPosition - 100), 0.0f, -100.0f))
+        return failed(QStringLiteral("Cannot set tempo %1% and key %2 for %3: %4.")
+                          .arg(s.tempoPosition)
+                          .arg(s.keyShift)
+                          .arg(nameOf(source), EngineFailure::last().text()));
+    BASS_CHANNELINFO chainInfo{};
+    if (!BASS_ChannelGetInfo(chain.get(), &chainInfo) || int(chainInfo.freq) != s.rate
+        || int(chainInfo.chans) != s.channels)
+        return failed(QStringLiteral("Cannot convert %1 to %2 Hz with %3 channels.")
+                          .arg(nameOf(source))
+                          .arg(s.rate)
+                          .arg(s.channels));
+
+    // ---- output ----
+    // Open it once ourselves first: a clear reason when it cannot be written, before any
+    // encoder starts; and we know whether this call created it.
+    bool created = false;
+    {
+        const int fd = ::open(outFile.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+        if (fd < 0)
+            return failed(cannotWrite(output, errno));
+        created = !before.exists;
+        ::close(fd);
+    }
+    // Removes the output when this call created or changed it, and only a regular file.
+    auto discardOutput = [&]() {
+        const FileStamp now = FileStamp::of(outFile);
+        if (!now.exists || (!created && now.unchangedSince(before)))
+            return;
+        struct stat link {};
+        if (::lstat(outFile.constData(), &link) == 0 && S_ISREG(link.st_mode))
+            ::unlink(outFile.constData());
+    };
+    auto fail = [&](const QString& reason) {
+        discardOutput();
+        return failed(reason);
+    };
+
+    bool encoderAttached = false;
+    HWMENCODE wma = 0;
+    switch (kind) {
+    case Kind::Wav:
+        encoderAttached = BASS_Encode_Start(chain.get(), outFile.constData(), BASS_ENCODE_PCM, nullptr, nullptr) != 0;
+        break;
+    case Kind::Mp3:
+    case Kind::Ogg: {
+        const std::vector<QByteArray> args = kind == Kind::Mp3 ? LameArguments(s.bitrate, outFile)
+                                                               : OggencArguments(s.oggQuality, outFile);
+        std::vector<const char*> argv;
+        argv.reserve(args.size() + 1);
+        for (const QByteArray& a : args)
+            argv.push_back(a.constData());
+        argv.push_back(nullptr);
+        encoderAttached = BASS_Encode_StartArgv(chain.get(), argv.data(), 0) != 0;
+        break;
+    }
+    case Kind::Wma:
+        wma = BASS_WMA_EncodeOpenFile(DWORD(s.rate), DWORD(s.channels), chainInfo.flags & BASS_SAMPLE_FLOAT,
+                                      DWORD(s.bitrate), outFile.constData());
+        break;
+    }
+    if (!encoderAttached && !wma) {
+        const EngineFailure f = EngineFailure::last();
+        chain.reset();
+        decoder.reset();
+        if (program && f.code == BASS_ERROR_NOPROGRAM)
+            return fail(missingProgram(*program));
+        if (kind == Kind::Wma && (f.code == BASS_ERROR_FORMAT || f.code == BASS_ERROR_ILLPARAM
+                                  || f.code == BASS_ERROR_NOTAVAIL || f.code == BASS_ERROR_CODEC))
+            return fail(QStringLiteral("The WMA encoder cannot write %1 Kbps at %2 Hz %3; choose another bit rate.")
+                            .arg(s.bitrate / 1000)
+                            .arg(s.rate)
+                            .arg(s.channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo")));
+        if (f.code == BASS_ERROR_CREATE || f.code == BASS_ERROR_FILEOPEN || f.code == BASS_ERROR_WRITE)
+            return fail(QStringLiteral("Cannot write %1: %2.").arg(nameOf(output), f.text()));
+        if (program)
+            return fail(QStringLiteral("The %1 encoder '%2' could not be started: %3.")
+                            .arg(QLatin1String(program->label), QLatin1String(program->program), f.text()));
+        return fail(QStringLiteral("Cannot start writing %1: %2.").arg(nameOf(output), f.text()));
+    }
+
+    // ---- the pull loop ----
+    char pullBuffer[kPullBlockBytes];
+    quint64 pulled = 0;
+    bool cancelled = false;
+    QString failure;
+    auto encodeFailure = [&](const EngineFailure& f) {
+        if (f.code == BASS_ERROR_ENCODER && program)
+            return QStringLiteral("The %1 encoder '%2' failed: %3.")
+                .arg(QLatin1String(program->label), QLatin1String(program->program), f.text());
+        if (f.code == BASS_ERROR_WRITE || f.code == BASS_ERROR_ENCODER || f.code == BASS_ERROR_CREATE)
+            return QStringLiteral("Writing %1 failed: %2.").arg(nameOf(output), f.text());
+        return QStringLiteral("Converting %1 failed: %2.").arg(nameOf(source), f.text());
+    };
+    while (BASS_ChannelIsActive(chain.get()) != BASS_ACTIVE_STOPPED) {
+        const DWORD n = BASS_ChannelGetData(chain.get(), pullBuffer, DWORD(kPullBlockBytes));
+        if (n == DWORD(-1)) {
+            failure = encodeFailure(EngineFailure::last());
+            break;
+        }
+        if (wma && n > 0 && !BASS_WMA_EncodeWrite(wma, pullBuffer, n)) {
+            failure = encodeFailure(EngineFailure::last());
+            break;
+        }
+        pulled += n;
+        sink.pump();
+        if (sink.cancelRequested()) {
+            cancelled = true;
+            break;
+        }
+        if (n == 0)
+            break;
+        const qint64 position = qint64(useMixer ? BASS_Mixer_ChannelGetPosition(progressSource)
+                                                : BASS_ChannelGetPosition(progressSource, BASS_POS_BYTE));
+        const qint64 length = qint64(BASS_ChannelGetLength(progressSource, BASS_POS_BYTE));
+        if (length > 0 && position >= 0) {
+            const long double percent = std::nearbyint((long double)position / (long double)length * 100.0L);
+            sink.progress(int(std::clamp<long double>(percent, 0.0L, 100.0L)));
+        }
+    }
+
+    // ---- teardown: encoder, WMA encoder, chain, decoder ----
+    if (encoderAttached && !BASS_Encode_Stop(chain.get()) && failure.isEmpty() && !cancelled)
+        failure = encodeFailure(EngineFailure::last());
+    if (wma && !BASS_WMA_EncodeClose(wma) && failure.isEmpty() && !cancelled)
+        failure = encodeFailure(EngineFailure::last());
+    chain.reset();
+    decoder.reset();
+
+    if (cancelled)
+        return {ConversionOutcome::Cancelled, {}};
+    if (failure.isEmpty() && pulled == 0)
+        failure = QStringLiteral("%1 holds no audio that could be decoded.").arg(nameOf(source));
+    if (failure.isEmpty()) {
+        const FileStamp after = FileStamp::of(outFile);
+        if (!after.exists || after.st.st_size == 0)
+            failure = QStringLiteral("Nothing was written to %1.").arg(nameOf(output));
+    }
+    if (!failure.isEmpty())
+        return fail(failure);
+    return {ConversionOutcome::Converted, {}};
+}

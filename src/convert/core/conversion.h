@@ -1,0 +1,55 @@
+// Converting one audio file: the engine chain (decoder, resampling mixer when the source
+// is not already at the target's rate and channel count, tempo and pitch stage), the
+// encoder for the output format, and the pull loop that moves the audio through in blocks
+// of 10000 bytes. No window is needed: the caller supplies the settings and a sink that
+// shows progress, lets other events run after every block and says when to stop.
+#pragma once
+
+#include <QString>
+
+struct ConversionSettings {
+    QString format;        // "Wav", "Mp3", "Wma" or "Ogg", compared exactly
+    int rate = 44100;      // Hz
+    int bitrate = 128000;  // bits per second (Mp3 and Wma)
+    int channels = 2;      // 1 or 2
+    int oggQuality = 3;    // -1..10 (Ogg)
+    int tempoPosition = 100;  // tempo slider position, 50..200 (percent of the source's speed)
+    int keyShift = 0;         // semitones, -12..12
+};
+
+class ConversionSink {
+public:
+    virtual ~ConversionSink();
+    // Progress of the current file in percent (0..100), after every block.
+    virtual void progress(int percent) = 0;
+    // Called after every block: let pending events run (repainting, a press of Cancel).
+    virtual void pump() = 0;
+    // Read after every block, after pump(): true ends the conversion after that block.
+    virtual bool cancelRequested() = 0;
+};
+
+// A sink that does nothing and never cancels.
+class NullConversionSink : public ConversionSink {
+public:
+    void progress(int) override {}
+    void pump() override {}
+    bool cancelRequested() override { return false; }
+};
+
+struct ConversionOutcome {
+    enum Status { Converted, Cancelled, Failed } status = Failed;
+    QString reason;  // one line the user can act on; empty unless Failed
+};
+
+// Converts source into output with the settings. The engine must be initialised.
+// - Converted: output is complete.
+// - Cancelled: the sink asked to stop; the loop ended after the block in progress and
+//   everything was released; the partial output stays (the caller decides about it).
+// - Failed: nothing usable was written. The output is removed when this call created or
+//   overwrote it (only that regular file; never a folder or anything else); a file that
+//   existed and was never touched stays. The source is never written.
+ConversionOutcome convertFile(const QString& output, const QString& source, const ConversionSettings& settings,
+                              ConversionSink& sink);
+
+// The size of every pull of the loop.
+inline constexpr int kPullBlockBytes = 10000;

@@ -1,0 +1,43 @@
+#include "convert/core/targetsettings.h"
+
+std::optional<int> ItemNumber(const QString& itemText)
+{
+    const qsizetype blank = itemText.indexOf(QLatin1Char(' '));
+    const QString head = blank < 0 ? itemText : itemText.left(blank);
+    bool ok = false;
+    const int value = head.toInt(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+TargetResolution resolveTargetValues(const QString& format, const FormatGroupTexts& group, TargetValues& values)
+{
+    const bool withBitrate = format == QLatin1String("Mp3") || format == QLatin1String("Wma");
+    if (!withBitrate && format != QLatin1String("Wav") && format != QLatin1String("Ogg"))
+        return TargetResolution::NoSuchFormat;
+    const std::optional<int> rate = ItemNumber(group.rateItem);
+    if (!rate)
+        return TargetResolution::Unresolvable;
+    std::optional<int> kbps;
+    if (withBitrate) {
+        kbps = ItemNumber(group.bitrateItem);
+        if (!kbps)
+            return TargetResolution::Unresolvable;
+    }
+    values.rate = *rate;
+    if (withBitrate)
+        values.bitrate = *kbps * 1000;
+    values.channels = group.stereo ? 2 : 1;
+    return TargetResolution::Resolved;
+}
+
+QStringList wmaBitrateItems(const DWORD* rates)
+{
+    QStringList items;
+    if (!rates)
+        return items;
+    for (const DWORD* r = rates; *r > 1000; ++r)
+        items << QString::number(*r / 1000) + QStringLiteral(" Kbps");
+    return items;
+}
