@@ -6,6 +6,7 @@
 // designed captions, items, defaults and ranges; the subsystems wire their handlers.
 #pragma once
 
+#include <QComboBox>
 #include <QLabel>
 #include <QSlider>
 
@@ -31,6 +32,9 @@ class LinkLabel : public QLabel {
     Q_OBJECT
 public:
     explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
+    // The hover handlers every link shares: red under the pointer, navy again after.
+    void Label6MouseEnter();
+    void Label6MouseLeave();
     static const QColor& navy();
     static const QColor& red();
     QColor textColor() const;
@@ -53,7 +57,11 @@ public:
 
 // A drop-down list of drives ("a special drop-down list"): on this platform it lists the
 // file-system root. A separate class so that it is not taken for a settings control.
-class DriveComboBox;
+class DriveComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DriveComboBox(QWidget* parent = nullptr);
+};
 
 struct MainFormUi {
     QMainWindow* TForm1 = nullptr;
@@ -90,6 +98,17 @@ struct MainFormUi {
     // Format page
     QLabel* Label5 = nullptr;
     LinkLabel* Label19 = nullptr;      // "Reset all"
+    // column labels "Sample rate:", "Channels:", "Bitrate:" inside the group boxes
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* Label14 = nullptr;
+    QLabel* Label15 = nullptr;
+    QLabel* Label16 = nullptr;
+    QLabel* Label17 = nullptr;
+    QLabel* Label18 = nullptr;
+    QLabel* Label20 = nullptr;
+    QLabel* Label21 = nullptr;
     QGroupBox* GroupBox4 = nullptr;    // "Wav settings"
     QComboBox* ComboBox2 = nullptr;
     QRadioButton* RadioButton9 = nullptr;
@@ -140,10 +159,16 @@ struct MainFormUi {
     QLineEdit* Edit4 = nullptr;
     QLineEdit* Edit3 = nullptr;
     QGroupBox* GroupBoxSoundfont = nullptr;  // "Soundfonf"
+    QLabel* LabelSoundfont = nullptr;        // "no soundfont"
     QGroupBox* GroupBoxReverb = nullptr;     // "Reverb"
     QSlider* tbrReverb = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QComboBox* DriveComboBox1 = nullptr;     // a DriveComboBox
+    // The folder list shows the folders from the root down to the current folder, then its
+    // sub-folders; each item's Qt::UserRole holds its full path, and activating an item
+    // (double-click, Enter) makes it the current folder. The file list shows the *.mid and
+    // *.kar files of the current folder; each item's Qt::UserRole holds the file's full path.
+    // Both carry the current folder in the dynamic property "directory".
     QListWidget* DirectoryListBox1 = nullptr;
     QListWidget* FileListBox1 = nullptr;
 
@@ -166,3 +191,10 @@ struct MainFormUi {
 
 // Creates every control of the main window on `window` in design order.
 void buildMainForm(QMainWindow* window, MainFormUi& ui);
+
+// The designed client size of the main window (571 x 509), also its minimum size.
+QSize designedClientSize();
+
+// Makes `folder` the current folder of the test page's small file browser (drive list,
+// folder list, file list showing *.mid and *.kar).
+void setBrowserFolder(MainFormUi& ui, const QString& folder);

@@ -12,9 +12,13 @@ public:
     QString TextAfterLast(const QString& Sep, const QString& S) const;
 };
 
-// The shared helper object, created at module start-up.
+// The shared helper object. It holds no state and exists for the whole process.
 extern TStringManager* StringManager;
 
 // "nn:ss" below one hour, "hh:nn:ss" from one hour, with the locale's time separator;
-// hours wrap at 24, seconds are cut (not rounded); a negative value uses its absolute value.
+// hours wrap at 24, seconds are cut (not rounded); a negative value shows the "nn:ss" of its
+// absolute value.
 QString FormatTimeText(int Ms);
+
+// The user's locale time separator (":" in most locales), read from QLocale's time format.
+QString localeTimeSeparator();

@@ -1,0 +1,231 @@
+#include "app/mainwindow.h"
+
+#include "app/shell/dialogs.h"
+#include "engine/bass.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QUrl>
+
+TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(parent), options_(options)
+{
+    buildMainForm(this, ui);
+    connect(ui.PageControl1, &QTabWidget::currentChanged, this, &TForm1::onPageChanged);
+    ui.BitBtn10->installEventFilter(this);
+
+    // WIRE(filelist): construct
+    // WIRE(convert): construct
+    // WIRE(batch): construct
+    // WIRE(player): construct
+    // WIRE(settings): construct
+    // WIRE(help): construct
+    // WIRE(testpage): construct
+
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    // A window destroyed without its close step (tests) still leaves the engine closed,
+    // so that the next window can open it.
+    if (!closeStepDone_ && engineOpened_) {
+        BASS_StreamFree(state.ActiveChannel);
+        state.ActiveChannel = 0;
+        BASS_Free();
+    }
+}
+
+TForm1* TForm1::of(const MainFormUi& ui)
+{
+    return qobject_cast<TForm1*>(ui.TForm1);
+}
+
+TForm1* TForm1::of(const QWidget* w)
+{
+    return w ? qobject_cast<TForm1*>(w->window()) : nullptr;
+}
+
+void TForm1::CreateSecondaryWindows()
+{
+    // WIRE(help): create TForm4
+    // WIRE(batch): create TForm2
+    // WIRE(convert): create TForm3
+}
+
+QString TForm1::GetAppDataFolder() const
+{
+    QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (folder.isEmpty()) folder = QDir::homePath() + QStringLiteral("/.config");
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    return folder;
+}
+
+void TForm1::ReportEngineError(const QString& message)
+{
+    ::ReportEngineError(this, message);
+}
+
+void TForm1::FormCreate()
+{
+    // 1-2. Branding.
+    state.EditionFlag = 1;
+    if (state.EditionFlag == 1) {
+        setWindowTitle(QStringLiteral("ZEPHRA! Audio Converter"));
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("ZEPHRA! Audio Converter"));
+    }
+    // 3. The test page's tab is hidden unless the marker file says otherwise (step 13).
+    ui.PageControl1->setTabVisible(3, false);
+    // 4-5. The settings folder, created one level deep; a failure is not reported.
+    state.SettingsFolder = GetAppDataFolder() + QStringLiteral("NorvaleAudioConverter/");
+    if (state.EditionFlag == 1) state.SettingsFolder = GetAppDataFolder() + QStringLiteral("ZephraAudioConverter/");
+    if (!QFileInfo(state.SettingsFolder).isDir()) QDir().mkdir(state.SettingsFolder);
+    // 6. The shared lists.
+    state.KnownPaths.clear();
+    state.SettingsLines.clear();
+    state.QueuedPaths.clear();
+    // 7. The designed size is also the smallest.
+    setMinimumHeight(designedClientSize().height());
+    setMinimumWidth(designedClientSize().width());
+    // 8. Files may be dropped on the window.
+    setAcceptDrops(true);
+    // 9.
+    // WIRE(filelist): step 9 CheckBox3Click
+    // 10.
+    // WIRE(settings): step 10 LoadSettings
+    // 11.
+    // WIRE(convert): step 11 ComboBox5Change, ComboBox7Change
+    // 12.
+    state.TempoFactor = 1.0f;
+    // 13. The marker file in the working folder reveals the test page.
+    ui.PageControl1->setTabVisible(3, QFileInfo::exists(QStringLiteral("showalltabs.txt")));
+    // 14. The audio engine; the creation step goes on either way.
+    engineOpened_ = BASS_Init(options_.engineDevice, 44100, 0, reinterpret_cast<void*>(winId()), nullptr);
+    if (!engineOpened_) ReportEngineError(QStringLiteral("Error initializing audio!"));
+    // 15.
+    ui.tbrReverb->setValue(10);
+    // 16. Plug-ins, by bare file name; a missing one is not reported.
+    BASS_PluginFree(state.WmaPlugin);
+    BASS_PluginFree(state.AacPlugin);
+    state.WmaPlugin = BASS_PluginLoad("basswma.dll", 0);
+    state.AacPlugin = BASS_PluginLoad("bassaac.dll", 0);
+}
+
+void TForm1::FormClose()
+{
+    if (closeStepDone_) return;
+    closeStepDone_ = true;
+    BASS_StreamFree(state.ActiveChannel);
+    state.ActiveChannel = 0;
+    BASS_Free();
+    engineOpened_ = false;
+    // WIRE(settings): close step 3 SaveSettings
+}
+
+void TForm1::closeEvent(QCloseEvent* e)
+{
+    // The window always closes: once the engine is closed it could not work on.
+    FormClose();
+    e->accept();
+}
+
+void TForm1::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (placed_) return;
+    placed_ = true;
+    // Centred on the screen when first shown.
+    if (QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void TForm1::onPageChanged(int index)
+{
+    QWidget* page = ui.PageControl1->widget(index);
+    if (page == ui.TabSheet2) TabSheet2Show();
+    else if (page == ui.TabSheet3) TabSheet3Show();
+    else if (page == ui.TabSheet4) TabSheet4Show();
+    // The test page has no show handler: drops stay as they were.
+}
+
+void TForm1::TabSheet2Show()
+{
+    setAcceptDrops(true);
+}
+
+void TForm1::TabSheet3Show()
+{
+    setAcceptDrops(false);
+}
+
+void TForm1::TabSheet4Show()
+{
+    setAcceptDrops(false);
+}
+
+void TForm1::BitBtn10MouseUp()
+{
+    ui.ListView1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::ApplicationEvents1Exception()
+{
+    // Swallowed: no message, no log. The handler that raised it has ended.
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == ui.BitBtn10 && e->type() == QEvent::MouseButtonRelease) {
+        // The button still gets the release (and so its click).
+        BitBtn10MouseUp();
+        return false;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+QStringList TForm1::droppedPaths(const QMimeData* mime)
+{
+    QStringList paths;
+    if (!mime || !mime->hasUrls()) return paths;
+    for (const QUrl& url : mime->urls()) {
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (acceptDrops() && isEnabled() && e->mimeData()->hasUrls()) e->acceptProposedAction();
+    else e->ignore();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (acceptDrops() && isEnabled() && e->mimeData()->hasUrls()) e->acceptProposedAction();
+    else e->ignore();
+}
+
+void TForm1::dropEvent(QDropEvent* e)
+{
+    // A drop while a batch runs (window disabled) or off the Files page is only released.
+    if (!acceptDrops() || !isEnabled()) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    [[maybe_unused]] const QStringList paths = droppedPaths(e->mimeData());
+    // WIRE(filelist): drop
+}

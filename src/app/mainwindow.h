@@ -1,0 +1,93 @@
+// The main window TForm1: owns the controls, the shared state and one controller per
+// subsystem; runs the creation and close steps and switches file drops with the pages.
+#pragma once
+
+#include "app/shell/appstate.h"
+#include "app/shell/mainform.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <memory>
+
+// WIRE(filelist): include
+// WIRE(convert): include
+// WIRE(batch): include
+// WIRE(player): include
+// WIRE(settings): include
+// WIRE(help): include
+// WIRE(testpage): include
+
+class QMimeData;
+
+struct StartupOptions {
+    // The engine's output device: -1 the default device, 0 "no sound" (tests).
+    int engineDevice = -1;
+};
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(const StartupOptions& options = {}, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The main window that holds these controls (ui.TForm1), or nullptr.
+    static TForm1* of(const MainFormUi& ui);
+    // The main window a widget belongs to, or nullptr.
+    static TForm1* of(const QWidget* w);
+
+    MainFormUi ui;
+    AppState state;
+
+    // WIRE(filelist): member
+    // WIRE(convert): member
+    // WIRE(batch): member
+    // WIRE(player): member
+    // WIRE(settings): member
+    // WIRE(help): member
+    // WIRE(testpage): member
+
+    // The hidden windows: about box, overwrite prompt, progress window (in this order).
+    void CreateSecondaryWindows();
+
+    // The creation step; runs once, from the constructor.
+    void FormCreate();
+    // The close step: free the preview stream, close the engine, save the settings.
+    // Runs once, when the window closes.
+    void FormClose();
+
+    QString GetAppDataFolder() const;
+    void ReportEngineError(const QString& message);
+
+    // Page-show handlers: drops are accepted while the Files page shows.
+    void TabSheet2Show();
+    void TabSheet3Show();
+    void TabSheet4Show();
+    void BitBtn10MouseUp();
+
+    // Swallows an exception that escaped an event handler (see the application object).
+    void ApplicationEvents1Exception();
+
+    bool dropAcceptance() const { return acceptDrops(); }
+    // The local file paths of a drop, in the drop's order.
+    static QStringList droppedPaths(const QMimeData* mime);
+
+    bool engineOpened() const { return engineOpened_; }
+    bool closeStepDone() const { return closeStepDone_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void onPageChanged(int index);
+
+    StartupOptions options_;
+    bool engineOpened_ = false;
+    bool closeStepDone_ = false;
+    bool placed_ = false;
+};

@@ -1,0 +1,74 @@
+#include "app/shell/dialogs.h"
+
+#include "engine/bass.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace {
+
+// "Description|*.a;*.b" (one or more pairs) becomes Qt's "Description (*.a *.b)";
+// a filter already in Qt's form passes unchanged.
+QString qtFilter(const QString& filter)
+{
+    if (!filter.contains(QLatin1Char('|'))) return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+class QtDialogs final : public Dialogs {
+public:
+    void message(QWidget* owner, const QString& caption, const QString& text, Icon icon) override
+    {
+        QMessageBox::Icon qicon = QMessageBox::NoIcon;
+        switch (icon) {
+        case Icon::None: qicon = QMessageBox::NoIcon; break;
+        case Icon::Information: qicon = QMessageBox::Information; break;
+        case Icon::Warning: qicon = QMessageBox::Warning; break;
+        case Icon::Critical: qicon = QMessageBox::Critical; break;
+        }
+        const QString title = caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+        QMessageBox box(qicon, title, text, QMessageBox::Ok, owner);
+        box.exec();
+    }
+
+    QStringList openFiles(QWidget* owner, const QString& filter) override
+    {
+        return QFileDialog::getOpenFileNames(owner, QString(), QString(), qtFilter(filter));
+    }
+
+    QString chooseFolder(QWidget* owner, const QString& title) override
+    {
+        return QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
+    }
+};
+
+Dialogs* installed = nullptr;
+
+}  // namespace
+
+Dialogs& dialogs()
+{
+    static QtDialogs qtDialogs;
+    return installed ? *installed : qtDialogs;
+}
+
+void setDialogs(Dialogs* d)
+{
+    installed = d;
+}
+
+void ReportEngineError(QWidget* owner, const QString& message)
+{
+    // Read the code first: showing the box must not change it.
+    const int code = BASS_ErrorGetCode();
+    dialogs().message(owner, QString(), message + QStringLiteral("\n(Error code: %1)").arg(code),
+                      Dialogs::Icon::None);
+}
