@@ -1,0 +1,78 @@
+#include "convert/conversioncontroller.h"
+
+#include "app/shell/appstate.h"
+#include "app/shell/mainform.h"
+#include "convert/core/commands.h"
+#include "convert/formatpage.h"
+#include "convert/progresswindow.h"
+#include "engine/bass.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+
+namespace {
+
+// Moves the progress window's bar, lets events run after every block, and reads Cancel.
+class ProgressWindowSink : public ConversionSink {
+public:
+    explicit ProgressWindowSink(TForm3& form) : form(form) {}
+    void progress(int percent) override { form.ProgressBar1->setValue(percent); }
+    void pump() override { QCoreApplication::processEvents(); }
+    bool cancelRequested() override { return form.CancelRequested; }
+
+private:
+    TForm3& form;
+};
+
+}  // namespace
+
+ConversionController::ConversionController(MainFormUi& ui_, AppState& state_, FormatPageController& formatPage_,
+                                           TForm3& progress_, QObject* parent)
+    : QObject(parent), ui(ui_), state(state_), formatPage(formatPage_), progress(progress_)
+{
+}
+
+ConversionSettings ConversionController::currentSettings(const QString& FormatText) const
+{
+    ConversionSettings s;
+    s.format = FormatText;
+    s.rate = state.TargetRate;
+    s.bitrate = state.TargetBitrate;
+    s.channels = state.TargetChannels;
+    s.oggQuality = ui.ThinTrackBar3->value();
+    s.tempoPosition = ui.ThinTrackBar2->value();
+    s.keyShift = ui.ComboBox4->currentIndex() - 12;
+    return s;
+}
+
+ConversionOutcome ConversionController::ConvertOneFile(const QString& OutputPath, const QString& SourcePath,
+                                                       const QString& FormatText)
+{
+    const int tempoPosition = ui.ThinTrackBar2->value();
+    state.TempoFactor = 100.0f / float(tempoPosition);
+    BASS_StreamFree(state.ActiveChannel);
+    state.ActiveChannel = 0;
+    if (!formatPage.ResolveTargetSettings())
+        return {ConversionOutcome::Failed,
+                QStringLiteral("No bit rate is selected for %1 on the Format page; choose one and convert again.")
+                    .arg(state.TargetFormat)};
+    state.KeyShift = ui.ComboBox4->currentIndex() - 12;
+    state.TempoPercent = tempoPosition - 100;
+
+    const ConversionSettings settings = currentSettings(FormatText);
+    if (FormatText == QLatin1String("Ogg"))
+        ui.Edit3->setText(BuildOggencCommand(settings.rate, settings.bitrate, settings.channels, OutputPath,
+                                             settings.oggQuality));
+    else if (FormatText == QLatin1String("Mp3"))
+        ui.Edit3->setText(BuildLameCommand(settings.rate, settings.bitrate, settings.channels, OutputPath));
+
+    progress.CancelRequested = false;
+    ProgressWindowSink sink(progress);
+    const ConversionOutcome outcome = convertFile(OutputPath, SourcePath, settings, sink);
+    if (outcome.status == ConversionOutcome::Cancelled && progress.CheckBox1->isChecked())
+        progress.DeleteWrittenOutputs();
+    return outcome;
+}

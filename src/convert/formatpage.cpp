@@ -1,0 +1,160 @@
+#include "convert/formatpage.h"
+
+#include "app/shell/appstate.h"
+#include "app/shell/mainform.h"
+#include "convert/core/targetsettings.h"
+#include "engine/bass.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+// Replaces the items of to with those of from and selects index (none when out of range).
+void copyList(QComboBox* to, const QComboBox* from, int index)
+{
+    to->clear();
+    for (int i = 0; i < from->count(); ++i)
+        to->addItem(from->itemText(i));
+    to->setCurrentIndex(index >= 0 && index < to->count() ? index : -1);
+}
+
+void selectIndex(QComboBox* box, int index)
+{
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+}
+
+}  // namespace
+
+FormatPageController::FormatPageController(MainFormUi& ui_, AppState& state_, QObject* parent)
+    : QObject(parent), ui(ui_), state(state_)
+{
+    // Only the user's choices run the list handlers ("activated" covers a change and a
+    // close-up); selections made by the program run none.
+    connect(ui.ComboBox5, &QComboBox::activated, this, &FormatPageController::ComboBox5Change);
+    connect(ui.ComboBox6, &QComboBox::activated, this, &FormatPageController::ComboBox6Change);
+    connect(ui.ComboBox7, &QComboBox::activated, this, &FormatPageController::ComboBox7Change);
+    // The radios' handlers run whenever the radio becomes checked, by the user or the program.
+    connect(ui.RadioButton5, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RadioButton5Click();
+    });
+    connect(ui.RadioButton6, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RadioButton6Click();
+    });
+    connect(ui.ThinTrackBar3, &QSlider::valueChanged, this, &FormatPageController::ThinTrackBar3Change);
+    connect(ui.Edit4, &QLineEdit::textChanged, this, &FormatPageController::Edit4Change);
+    connect(ui.Label19, &LinkLabel::clicked, this, &FormatPageController::Label19Click);
+}
+
+bool FormatPageController::ResolveTargetSettings()
+{
+    FormatGroupTexts group;
+    const QString& format = state.TargetFormat;
+    if (format == QLatin1String("Wav")) {
+        group = {ui.ComboBox2->currentText(), {}, ui.RadioButton9->isChecked()};
+    } else if (format == QLatin1String("Mp3")) {
+        group = {ui.ComboBox5->currentText(), ui.ComboBox6->currentText(), ui.RadioButton3->isChecked()};
+    } else if (format == QLatin1String("Wma")) {
+        group = {ui.ComboBox7->currentText(), ui.ComboBox3->currentText(), ui.RadioButton5->isChecked()};
+    } else if (format == QLatin1String("Ogg")) {
+        group = {ui.ComboBox10->currentText(), {}, ui.RadioButton11->isChecked()};
+    }
+    TargetValues values{state.TargetRate, state.TargetBitrate, state.TargetChannels};
+    switch (resolveTargetValues(format, group, values)) {
+    case TargetResolution::Resolved:
+        state.TargetRate = values.rate;
+        state.TargetBitrate = values.bitrate;
+        state.TargetChannels = values.channels;
+        return true;
+    case TargetResolution::NoSuchFormat:
+        return true;
+    case TargetResolution::Unresolvable:
+        break;
+    }
+    return false;
+}
+
+QComboBox* FormatPageController::currentMp3Store() const
+{
+    const std::optional<int> rate = ItemNumber(ui.ComboBox5->currentText());
+    if (!rate)
+        return nullptr;
+    return usesHighMp3BitrateList(*rate) ? ui.ComboBox8 : ui.ComboBox9;
+}
+
+void FormatPageController::ComboBox5Change()
+{
+    if (QComboBox* store = currentMp3Store())
+        copyList(ui.ComboBox6, store, store->currentIndex());
+}
+
+void FormatPageController::ComboBox6Change()
+{
+    if (QComboBox* store = currentMp3Store())
+        selectIndex(store, ui.ComboBox6->currentIndex());
+}
+
+void FormatPageController::ComboBox7Change()
+{
+    ui.RadioButton5->setEnabled(true);
+    ui.RadioButton6->setEnabled(true);
+    if (ui.ComboBox7->currentText() == QLatin1String("11025 Hz")) {
+        ui.RadioButton5->setEnabled(false);
+        ui.RadioButton6->setChecked(true);
+    }
+    if (ui.ComboBox7->currentText() == QLatin1String("48000 Hz")) {
+        ui.RadioButton6->setEnabled(false);
+        ui.RadioButton5->setChecked(true);
+    }
+    FillWmaBitrates();
+}
+
+void FormatPageController::RadioButton5Click() { FillWmaBitrates(); }
+
+void FormatPageController::RadioButton6Click() { FillWmaBitrates(); }
+
+void FormatPageController::FillWmaBitrates()
+{
+    ui.ComboBox3->clear();
+    const DWORD channels = ui.RadioButton6->isChecked() ? 1 : 2;
+    const std::optional<int> rate = ItemNumber(ui.ComboBox7->currentText());
+    const DWORD* rates = rate && *rate > 0 ? BASS_WMA_EncodeGetRates(DWORD(*rate), channels, 0) : nullptr;
+    ui.ComboBox3->addItems(wmaBitrateItems(rates));
+    ui.ComboBox3->setCurrentIndex(ui.ComboBox3->count() > 0 ? 0 : -1);
+}
+
+void FormatPageController::ThinTrackBar3Change()
+{
+    const QString text = QString::number(ui.ThinTrackBar3->value());
+    ui.Label23->setText(text);
+    if (ui.Edit4->text() != text)
+        ui.Edit4->setText(text);
+}
+
+void FormatPageController::Edit4Change()
+{
+    bool ok = false;
+    const int value = ui.Edit4->text().trimmed().toInt(&ok, 10);
+    if (ok)
+        ui.ThinTrackBar3->setValue(value);  // the slider clamps to its range
+}
+
+void FormatPageController::Label19Click()
+{
+    selectIndex(ui.ComboBox2, 1);
+    selectIndex(ui.ComboBox5, 1);
+    selectIndex(ui.ComboBox7, 1);
+    selectIndex(ui.ComboBox8, 4);
+    selectIndex(ui.ComboBox9, 1);
+    copyList(ui.ComboBox6, ui.ComboBox8, 4);
+    selectIndex(ui.ComboBox3, 4);
+    ui.RadioButton9->setChecked(true);
+    ui.RadioButton3->setChecked(true);
+    ui.RadioButton5->setChecked(true);  // from Mono, this rebuilds the WMA list
+    ui.RadioButton5->setEnabled(true);
+    ui.ThinTrackBar3->setValue(3);
+    ThinTrackBar3Change();  // the mirror shows 3 even when the slider was already there
+}

@@ -1,0 +1,46 @@
+// The Format page's behaviour: the lists that follow each other (MP3 bit rates follow the
+// MP3 sample rate, WMA channels and bit rates follow the WMA sample rate), the OGG quality
+// mirror, "Reset all", and resolving the chosen format's settings for a conversion.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+struct MainFormUi;
+struct AppState;
+class QComboBox;
+
+class FormatPageController : public QObject {
+    Q_OBJECT
+public:
+    FormatPageController(MainFormUi& ui, AppState& state, QObject* parent = nullptr);
+
+    // Writes TargetRate, TargetChannels (and TargetBitrate for Mp3 and Wma) from the group of
+    // TargetFormat. False, changing nothing, when an item of that group shows no number
+    // (an empty bit-rate list or selection). A format that is none of the four changes
+    // nothing and is not a failure here.
+    bool ResolveTargetSettings();
+
+    // ComboBox6 takes a copy of the stored MP3 bit-rate list for the MP3 sample rate
+    // (ComboBox8 from 32000 Hz up, ComboBox9 below) with that list's remembered selection.
+    void ComboBox5Change();
+    // The stored list of the current MP3 range remembers ComboBox6's selection.
+    void ComboBox6Change();
+    // WMA channel rules for the WMA sample rate (11025 Hz mono only, 48000 Hz stereo only),
+    // then the WMA bit-rate list.
+    void ComboBox7Change();
+    void RadioButton5Click();
+    void RadioButton6Click();
+    // Rebuilds ComboBox3 from the engine's WMA bit-rate table for the WMA rate and channels.
+    void FillWmaBitrates();
+    // OGG quality: the slider shows in Label23 and Edit4; Edit4 moves the slider.
+    void ThinTrackBar3Change();
+    void Edit4Change();
+    // "Reset all".
+    void Label19Click();
+
+private:
+    MainFormUi& ui;
+    AppState& state;
+    QComboBox* currentMp3Store() const;
+};

@@ -1,0 +1,146 @@
+#include "convert/progresswindow.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Two output paths are the same output when they are equal once cleaned, or when both name
+// one existing file. Letter case matters: on this system a.mp3 and A.mp3 are two files.
+bool sameOutput(const QString& a, const QString& b)
+{
+    if (QDir::cleanPath(a) == QDir::cleanPath(b))
+        return true;
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+TForm3::TForm3(QWidget* mainWindow_)
+    : QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      mainWindow(mainWindow_)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Norvale Audio Converter"));
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSize(8);
+    setFont(f);
+    setFixedSize(329, 225);
+
+    // FormCreate: the list of started outputs.
+    WrittenOutputs.setSameTest(sameOutput);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Progress"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(8, 8, 313, 209);
+
+    auto label = [this](const char* name, const QString& text, int x, int y, int w) {
+        auto* l = new QLabel(text, GroupBox1);
+        l->setObjectName(QLatin1String(name));
+        l->setGeometry(x, y, w, 16);
+        return l;
+    };
+    Label1 = label("Label1", QStringLiteral("Converting 1/12"), 16, 22, 280);
+    Label4 = label("Label4", QStringLiteral("Source:"), 16, 44, 280);
+    Label2 = label("Label2", QStringLiteral("Label2"), 16, 60, 280);
+    Label5 = label("Label5", QStringLiteral("Destination:"), 16, 82, 280);
+    Label3 = label("Label3", QStringLiteral("Label2"), 16, 98, 280);
+
+    ProgressBar1 = new QProgressBar(GroupBox1);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(16, 124, 281, 17);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+
+    BitBtn1 = new QPushButton(QStringLiteral("Cancel"), GroupBox1);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(16, 160, 89, 25);
+    BitBtn1->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Delete new files on cancel"), GroupBox1);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setGeometry(120, 164, 185, 17);
+    CheckBox1->setChecked(true);
+    CheckBox1->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        Timer1->stop();
+        emit Timer1Timer();
+    });
+}
+
+void TForm3::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm3::FormShow()
+{
+    if (mainWindow) {
+        const QRect main = mainWindow->frameGeometry();
+        const QRect own = frameGeometry();
+        move(main.left() + main.width() / 2 - own.width() / 2, main.top() + main.height() / 2 - own.height() / 2);
+    }
+    ProgressBar1->setValue(0);
+    Label1->clear();
+    Label2->clear();
+    Label3->clear();
+    Timer1->start();
+}
+
+void TForm3::BitBtn1Click()
+{
+    CancelRequested = true;
+    if (mainWindow)
+        mainWindow->setEnabled(true);
+    close();
+}
+
+void TForm3::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TForm3::FormClose()
+{
+    // Closing the window while a batch runs stops the batch like Cancel: the main window
+    // comes back, and it must not be usable while the loop goes on.
+    if (BatchRunning)
+        CancelRequested = true;
+    Timer1->stop();
+    if (mainWindow)
+        mainWindow->setEnabled(true);
+}
+
+void TForm3::DeleteWrittenOutputs()
+{
+    for (const QString& path : WrittenOutputs.items()) {
+        struct stat st {};
+        const QByteArray name = QFile::encodeName(path);
+        if (::lstat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
+            QFile::remove(path);
+    }
+}

@@ -1,0 +1,60 @@
+// The progress window in which a batch runs: which file is converting, the progress of
+// that file, Cancel, and whether cancelled outputs are deleted. Created once, hidden, and
+// shown (not modally) for every batch.
+#pragma once
+
+#include "app/shell/appstate.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+class TForm3 : public QWidget {
+    Q_OBJECT
+public:
+    // mainWindow: the window this one centres on, and which it enables again when it closes.
+    explicit TForm3(QWidget* mainWindow);
+
+    // Outputs started by the current batch (emptied by the batch at its start). Two entries
+    // are the same when their paths are equal or name the same existing file.
+    SortedStringList WrittenOutputs;
+    // Set by Cancel (and by closing the window during a batch); cleared before each file.
+    bool CancelRequested = false;
+    // True while a batch loop runs; the batch sets it and clears it before its own close.
+    bool BatchRunning = false;
+
+    QGroupBox* GroupBox1 = nullptr;     // "Progress"
+    QLabel* Label1 = nullptr;           // count text
+    QLabel* Label4 = nullptr;           // "Source:"
+    QLabel* Label2 = nullptr;           // shortened source path
+    QLabel* Label5 = nullptr;           // "Destination:"
+    QLabel* Label3 = nullptr;           // shortened output path
+    QProgressBar* ProgressBar1 = nullptr;  // 0..100
+    QPushButton* BitBtn1 = nullptr;     // "Cancel"
+    QCheckBox* CheckBox1 = nullptr;     // "Delete new files on cancel"
+    QTimer* Timer1 = nullptr;           // 100 ms; its first tick starts the batch
+
+    // Deletes every file of WrittenOutputs, in order; one that cannot be deleted is skipped.
+    // Only files are deleted, never a folder. The list is kept.
+    void DeleteWrittenOutputs();
+
+    void BitBtn1Click();
+
+signals:
+    // The first tick of Timer1 after the window is shown (the timer is already stopped).
+    void Timer1Timer();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormShow();
+    void FormClose();
+    QWidget* mainWindow;
+};
