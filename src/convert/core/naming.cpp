@@ -1,0 +1,91 @@
+#include "convert/core/naming.h"
+
+namespace {
+
+QString asciiLower(const QString& s)
+{
+    QString out = s;
+    for (QChar& c : out)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return out;
+}
+
+// The path without the extension of its file-name part (the whole path when the name has no dot).
+QString stemOf(const QString& path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot < slash)
+        return path;
+    return path.left(dot);
+}
+
+}  // namespace
+
+QString FileNamePart(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString BuildOutputPath(const QString& source, DestinationMode mode, const QString& folder,
+                        const QString& targetFormat, const QStringList& batchSources, const SameFileFn& sameFile)
+{
+    const QString ext = QLatin1Char('.') + asciiLower(targetFormat);
+    QString joined = source;
+    if (mode == DestinationMode::OtherFolder) {
+        joined = folder;
+        if (!joined.endsWith(QLatin1Char('/')))
+            joined += QLatin1Char('/');
+        joined += FileNamePart(source);
+    }
+    QString stem = stemOf(joined);
+
+    auto takesASourcePlace = [&](const QString& output) {
+        if (output.compare(source, Qt::CaseInsensitive) == 0)
+            return true;
+        if (sameFile && sameFile(output, source))
+            return true;
+        if (sameFile)
+            for (const QString& other : batchSources)
+                if (sameFile(output, other))
+                    return true;
+        return false;
+    };
+
+    QString output = stem + ext;
+    // Each round lengthens the name, so only as many rounds as there are sources can match.
+    for (qsizetype round = 0; round <= batchSources.size() && takesASourcePlace(output); ++round) {
+        stem += QLatin1String(kConvertedTag);
+        output = stem + ext;
+    }
+    return output;
+}
+
+QString ShortenPath(const QString& path, int maxWidth, const std::function<int(const QString&)>& width)
+{
+    const QString ellipsis = QStringLiteral(".../");
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    QString folder = path.left(slash + 1);
+    const QString name = path.mid(slash + 1);
+    QString text = folder + name;
+    while (!folder.isEmpty() && width(text) > maxWidth) {
+        if (folder == ellipsis) {
+            folder.clear();
+        } else {
+            QString rest = folder;
+            if (rest.startsWith(ellipsis))
+                rest.remove(0, ellipsis.size());
+            else if (rest.startsWith(QLatin1Char('/')))
+                rest.remove(0, 1);
+            if (rest.isEmpty()) {
+                folder.clear();
+            } else {
+                rest.remove(0, rest.indexOf(QLatin1Char('/')) + 1);  // the folder part ends with "/"
+                folder = ellipsis + rest;
+            }
+        }
+        text = folder + name;
+    }
+    return text;
+}

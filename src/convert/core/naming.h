@@ -1,0 +1,43 @@
+// Naming the output of a conversion, and shortening a path for a label of limited width.
+// Pure logic on texts; the file-identity test is passed in so that this needs no window.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+enum class DestinationMode { SameFolder, OtherFolder };
+
+// True when two path texts name the same file.
+using SameFileFn = std::function<bool(const QString&, const QString&)>;
+
+// The literal inserted between an output's name and its extension when the plain name
+// would take the place of a source.
+inline constexpr char kConvertedTag[] = "-CONVERTED";
+
+// The output path for source:
+// - same folder: the source without its extension, then "." + the format in lower case;
+// - other folder: folder + "/" + the source's file name, its extension replaced the same way
+//   (no separator is doubled when the folder already ends with "/").
+// The extension is cut at the last "." of the file-name part; a name without a dot keeps
+// its whole text. When the output would take the place of the source (same text ignoring
+// letter case, or the same file by sameFile) or of any file of batchSources (sameFile), the
+// tag "-CONVERTED" goes in front of the extension, again until no source is named.
+QString BuildOutputPath(const QString& source, DestinationMode mode, const QString& folder,
+                        const QString& targetFormat, const QStringList& batchSources, const SameFileFn& sameFile);
+
+// The file-name part of a path: the text after its last "/" (the whole text without one).
+QString FileNamePart(const QString& path);
+
+// Shortens path to fit maxWidth as measured by width(), by replacing leading folders with
+// ".../" one at a time:
+//   /Music/Albums/Rock/song.mp3 -> .../Albums/Rock/song.mp3 -> .../Rock/song.mp3
+//   -> .../song.mp3 -> song.mp3
+// The path splits into a folder part (up to and including its last "/") and the name. Each
+// step, while the text is too wide and a folder part is left: a folder part of exactly
+// ".../" is dropped; otherwise a leading ".../" or "/" is set aside, the first folder with
+// its "/" is removed and ".../" put in front of the rest (a folder part that had nothing
+// after the set-aside prefix is dropped). The first text that fits is returned; when only
+// the name is left it is returned even when it is still too wide.
+QString ShortenPath(const QString& path, int maxWidth, const std::function<int(const QString&)>& width);

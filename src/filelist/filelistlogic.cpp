@@ -1,0 +1,80 @@
+#include "filelist/filelistlogic.h"
+
+#include "app/shell/strman.h"
+
+namespace {
+
+char asciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - ('a' - 'A')) : c;
+}
+
+bool equalIgnoringAsciiCase(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        const char16_t ux = (x >= u'a' && x <= u'z') ? char16_t(x - 32) : x;
+        const char16_t uy = (y >= u'a' && y <= u'z') ? char16_t(y - 32) : y;
+        if (ux != uy)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const QStringList& SupportedExtensions()
+{
+    static const QStringList list{"mp3", "wav", "ogg", "wma", "aac", "mp4", "m4a", "mp2"};
+    return list;
+}
+
+QString SupportedFilesFilter()
+{
+    QStringList patterns;
+    for (const QString& e : SupportedExtensions())
+        patterns << QStringLiteral("*.") + e;
+    return QStringLiteral("Supported Audio files (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+bool IsSupportedExtension(const QString& path)
+{
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return false;
+    const QString ext = path.mid(dot + 1);
+    for (const QString& e : SupportedExtensions())
+        if (equalIgnoringAsciiCase(ext, e))
+            return true;
+    return false;
+}
+
+int CompareSortText(const QString& a, const QString& b)
+{
+    const QByteArray x = a.toUtf8(), y = b.toUtf8();
+    const qsizetype n = qMin(x.size(), y.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char cx = static_cast<unsigned char>(asciiUpper(x.at(i)));
+        const unsigned char cy = static_cast<unsigned char>(asciiUpper(y.at(i)));
+        if (cx != cy)
+            return cx < cy ? -1 : 1;
+    }
+    if (x.size() == y.size())
+        return 0;
+    return x.size() < y.size() ? -1 : 1;
+}
+
+QString LengthText(qint64 ms)
+{
+    if (ms < 0)
+        return QString();
+    constexpr qint64 day = 24LL * 3600000;
+    if (ms < day)
+        return FormatTimeText(int(ms));
+    // FormatTimeText keeps the hours within one day; a longer file shows all its hours.
+    const QString sep = FormatTimeText(0).mid(2, 1);
+    auto two = [](qint64 v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
+    return QString::number(ms / 3600000) + sep + two((ms / 60000) % 60) + sep + two((ms / 1000) % 60);
+}

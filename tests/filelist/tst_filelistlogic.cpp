@@ -1,0 +1,154 @@
+// The source list's text rules and the file-identity test of the path lists.
+#include "app/shell/appstate.h"
+#include "app/shell/pathidentity.h"
+#include "filelist/filelistlogic.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestFileListLogic : public QObject {
+    Q_OBJECT
+private slots:
+    void supportedExtension_data();
+    void supportedExtension();
+    void filterNamesEveryExtension();
+    void sortComparison_data();
+    void sortComparison();
+    void lengthText_data();
+    void lengthText();
+    void sameFile();
+    void pathListsKeepCaseDistinctFiles();
+};
+
+void TestFileListLogic::supportedExtension_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("supported");
+    QTest::newRow("mp3") << "/m/song.mp3" << true;
+    QTest::newRow("upper MP3") << "/m/song.MP3" << true;
+    QTest::newRow("mixed M4a") << "/m/track.M4a" << true;
+    for (const char* e : {"wav", "ogg", "wma", "aac", "mp4", "m4a", "mp2"})
+        QTest::newRow(e) << QStringLiteral("/m/x.") + QLatin1String(e) << true;
+    QTest::newRow("txt") << "/m/notes.txt" << false;
+    QTest::newRow("zip after mp3") << "/m/archive.mp3.zip" << false;
+    QTest::newRow("no dot") << "/m/song" << false;
+    QTest::newRow("dot in folder only") << "/m/my.mp3/song" << false;
+    QTest::newRow("trailing dot") << "/m/song." << false;
+    QTest::newRow("longer ext") << "/m/song.mp33" << false;
+}
+
+void TestFileListLogic::supportedExtension()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, supported);
+    QCOMPARE(IsSupportedExtension(path), supported);
+}
+
+void TestFileListLogic::filterNamesEveryExtension()
+{
+    QCOMPARE(SupportedFilesFilter(),
+             QStringLiteral("Supported Audio files (*.mp3 *.wav *.ogg *.wma *.aac *.mp4 *.m4a *.mp2)"));
+}
+
+void TestFileListLogic::sortComparison_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("sign");
+    QTest::newRow("ascii case equal") << "abc.mp3" << "ABC.mp3" << 0;
+    QTest::newRow("59 s before 1 min") << "00:59" << "01:00" << -1;
+    QTest::newRow("hours sort by text") << "01:02:03" << "02:00" << -1;
+    QTest::newRow("prefix first") << "song" << "song.mp3" << -1;
+    QTest::newRow("upper-cased letters after _") << "a_b" << "aab" << 1;  // '_' (0x5F) > 'A' (0x41)
+    QTest::newRow("bytes unsigned") << QString::fromUtf8("\u00e9") << "z" << 1;
+    QTest::newRow("non-ascii case kept") << QString::fromUtf8("\u00e9") << QString::fromUtf8("\u00c9") << 1;
+}
+
+void TestFileListLogic::sortComparison()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, sign);
+    const int c = CompareSortText(a, b);
+    QCOMPARE((c > 0) - (c < 0), sign);
+    const int r = CompareSortText(b, a);
+    QCOMPARE((r > 0) - (r < 0), -sign);
+}
+
+void TestFileListLogic::lengthText_data()
+{
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("unmeasurable") << qint64(-1) << QString();
+    QTest::newRow("zero") << qint64(0) << "00:00";
+    QTest::newRow("90 s") << qint64(90000) << "01:30";
+    QTest::newRow("one hour") << qint64(3600000) << "01:00:00";
+    // More than 2^31 decoded bytes of 44.1 kHz stereo (about 3 h 22 min) and more.
+    QTest::newRow("4 h") << qint64(4 * 3600000 + 5 * 60000 + 6000) << "04:05:06";
+    QTest::newRow("30 h") << qint64(30LL * 3600000 + 60000) << "30:01:00";
+}
+
+void TestFileListLogic::lengthText()
+{
+    QFETCH(qint64, ms);
+    QFETCH(QString, text);
+    // The locale's time separator stands where ":" is written above.
+    const QString sep = LengthText(0).mid(2, 1);
+    QCOMPARE(LengthText(ms), QString(text).replace(QLatin1Char(':'), sep));
+}
+
+void TestFileListLogic::sameFile()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString d = tmp.path();
+    QVERIFY(QDir(d).mkpath("real"));
+    auto touch = [](const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+    };
+    QVERIFY(touch(d + "/real/a.wav"));
+    QVERIFY(touch(d + "/real/A.wav"));
+    QVERIFY(QFile::link(d + "/real", d + "/link"));
+
+    QVERIFY(SameFile(d + "/real/a.wav", d + "/real/a.wav"));
+    QVERIFY(SameFile(d + "/real/a.wav", d + "/link/a.wav"));             // through a symbolic link
+    QVERIFY(SameFile(d + "/real/a.wav", d + "/real/../real//a.wav"));    // another spelling
+    QVERIFY(!SameFile(d + "/real/a.wav", d + "/real/A.wav"));            // case differs: two files
+    // Files that do not exist yet: the same name in the same folder, however spelled.
+    QVERIFY(SameFile(d + "/real/new.wav", d + "/link/new.wav"));
+    QVERIFY(SameFile(d + "/real/new.wav", d + "/real/./new.wav"));
+    QVERIFY(!SameFile(d + "/real/new.wav", d + "/real/NEW.wav"));
+    QVERIFY(!SameFile(d + "/real/a.wav", d + "/real/b.wav"));
+    QVERIFY(!SameFile(d + "/nowhere/x.wav", d + "/elsewhere/x.wav"));
+    QVERIFY(SameFile(d + "/nowhere/x.wav", d + "/nowhere//x.wav"));
+}
+
+void TestFileListLogic::pathListsKeepCaseDistinctFiles()
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path() + "/f";
+    QVERIFY(QDir().mkpath(d));
+    for (const char* n : {"/song.mp3", "/SONG.mp3"}) {
+        QFile f(d + n);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::link(d, tmp.path() + "/f-link"));
+
+    SortedStringList list;
+    InstallPathIdentity(list);
+    QVERIFY(list.add(d + "/song.mp3"));
+    QVERIFY(list.add(d + "/SONG.mp3"));            // another file
+    QVERIFY(!list.add(d + "/song.mp3"));           // the same text
+    QVERIFY(!list.add(d + "-link/song.mp3"));      // the same file, other spelling
+    QVERIFY(!list.add(d + "//SONG.mp3"));
+    QCOMPARE(list.count(), 2);
+    // The case-insensitive order stays, ties broken exactly (upper case first).
+    QCOMPARE(list.at(0), d + "/SONG.mp3");
+    QCOMPARE(list.at(1), d + "/song.mp3");
+}
+
+QTEST_GUILESS_MAIN(TestFileListLogic)
+#include "tst_filelistlogic.moc"
