@@ -28,6 +28,7 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
     // WIRE(convert): construct
     // WIRE(batch): construct
     // WIRE(player): construct
+    player = std::make_unique<PlayerController>(ui, state);
     // WIRE(settings): construct
     // WIRE(help): construct
     // WIRE(testpage): construct

@@ -14,6 +14,7 @@
 // WIRE(convert): include
 // WIRE(batch): include
 // WIRE(player): include
+#include "player/playercontroller.h"
 // WIRE(settings): include
 // WIRE(help): include
 // WIRE(testpage): include
@@ -43,6 +44,7 @@ public:
     // WIRE(convert): member
     // WIRE(batch): member
     // WIRE(player): member
+    std::unique_ptr<PlayerController> player;
     // WIRE(settings): member
     // WIRE(help): member
     // WIRE(testpage): member

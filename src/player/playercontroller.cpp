@@ -1,0 +1,380 @@
+#include "player/playercontroller.h"
+
+#include "app/shell/appstate.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/mainform.h"
+#include "app/shell/strman.h"
+#include "filelist/probe.h"
+#include "player/playertime.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <limits>
+#include <mutex>
+#include <unordered_map>
+
+namespace {
+
+// Live controllers by token. The end notification runs on an engine thread and finds its
+// controller here under the lock; the destructor removes itself under the same lock, so a
+// notification either posts to a controller that is still alive (Qt drops the posted call
+// if the controller is destroyed before it runs) or finds nothing.
+std::mutex g_liveMutex;
+std::unordered_map<std::uintptr_t, PlayerController*> g_live;
+std::uintptr_t g_nextToken = 1;
+
+}  // namespace
+
+void PlayerController::endOfStreamProc(HSYNC sync, DWORD channel, DWORD /*data*/, void* user)
+{
+    const auto token = reinterpret_cast<std::uintptr_t>(user);
+    std::lock_guard<std::mutex> lock(g_liveMutex);
+    const auto it = g_live.find(token);
+    if (it == g_live.end())
+        return;
+    PlayerController* controller = it->second;
+    // Touches nothing here: the call runs later on the controller's (user-interface) thread.
+    QMetaObject::invokeMethod(
+        controller, [controller, sync, channel] { controller->onEndOfStream(sync, channel); },
+        Qt::QueuedConnection);
+}
+
+PlayerController::PlayerController(MainFormUi& ui_, AppState& state_, QObject* parent)
+    : QObject(parent), ui(ui_), state(state_)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_liveMutex);
+        m_token = g_nextToken++;
+        g_live.emplace(m_token, this);
+    }
+
+    ui.Timer1->setInterval(1000);
+    ui.Timer1->stop();
+
+    connect(ui.BitBtn10, &QPushButton::clicked, this, &PlayerController::BitBtn10Click);
+    connect(ui.BitBtn11, &QPushButton::clicked, this, &PlayerController::BitBtn11Click);
+    connect(ui.ThinTrackBar1, &QSlider::valueChanged, this, &PlayerController::ThinTrackBar1Change);
+    connect(ui.Timer1, &QTimer::timeout, this, &PlayerController::Timer1Timer);
+    connect(ui.ListView1, &QTreeWidget::itemDoubleClicked, this, &PlayerController::ListView1DblClick);
+    connect(ui.ThinTrackBar2, &QSlider::valueChanged, this, &PlayerController::ThinTrackBar2Change);
+    connect(ui.ComboBox4, &QComboBox::currentIndexChanged, this, &PlayerController::ComboBox4Change);
+    connect(ui.ComboBox4, &QComboBox::activated, this, &PlayerController::ComboBox4CloseUp);
+    connect(ui.ThinTrackBar4, &QSlider::valueChanged, this, &PlayerController::ThinTrackBar4Change);
+    connect(ui.Label1, &LinkLabel::clicked, this, &PlayerController::Label1Click);
+    connect(ui.Label9, &LinkLabel::clicked, this, &PlayerController::Label9Click);
+    connect(ui.Label27, &LinkLabel::clicked, this, &PlayerController::Label27Click);
+}
+
+PlayerController::~PlayerController()
+{
+    std::lock_guard<std::mutex> lock(g_liveMutex);
+    g_live.erase(m_token);
+}
+
+bool PlayerController::holdsStream() const
+{
+    if (state.ActiveChannel == 0 || state.ActiveChannel != m_stream)
+        return false;
+    BASS_CHANNELINFO info{};
+    return BASS_ChannelGetInfo(state.ActiveChannel, &info) != FALSE;
+}
+
+void PlayerController::setSliderMaximum(int maximum)
+{
+    // A maximum below the minimum is ignored (a plain QSlider would lower its minimum).
+    if (maximum < ui.ThinTrackBar1->minimum())
+        return;
+    ui.ThinTrackBar1->setMaximum(maximum);
+}
+
+bool PlayerController::OpenForPreview(const QString& path)
+{
+    state.LoadedFilePath = path;
+    const qint64 probed = ProbeLengthMs(path);
+    state.PreviewLengthMs = probed > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                          : probed < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min()
+                                                                     : int(probed);
+    state.TempoFactor = player::TempoFactorFor(ui.ThinTrackBar2->value());
+    state.TotalTimeText = FormatTimeText(player::PlayedLengthMs(state.PreviewLengthMs, state.TempoFactor));
+
+    // The previous preview stream goes, with its decoder.
+    if (state.ActiveChannel)
+        BASS_StreamFree(state.ActiveChannel);
+    state.ActiveChannel = 0;
+    m_stream = 0;
+    m_endSync = 0;
+
+    const QByteArray name = QFile::encodeName(path);
+    const HSTREAM decoder = BASS_StreamCreateFile(
+        FALSE, name.constData(), 0, 0, BASS_STREAM_DECODE | BASS_STREAM_PRESCAN | BASS_SAMPLE_FLOAT);
+    HSTREAM stream = 0;
+    if (decoder) {
+        stream = BASS_FX_TempoCreate(decoder, BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT);
+        if (!stream) {
+            const int code = BASS_ErrorGetCode();
+            const QString detail = QString::fromUtf8(BASS_ErrorGetDetail());
+            BASS_StreamFree(decoder);
+            m_lastOpenError = QString::fromUtf8(BASS_ErrorGetText(code));
+            if (!detail.isEmpty())
+                m_lastOpenError += QStringLiteral(" (") + detail + QLatin1Char(')');
+        }
+    } else {
+        const QString detail = QString::fromUtf8(BASS_ErrorGetDetail());
+        m_lastOpenError = QString::fromUtf8(BASS_ErrorGetText(BASS_ErrorGetCode()));
+        if (!detail.isEmpty())
+            m_lastOpenError += QStringLiteral(" (") + detail + QLatin1Char(')');
+    }
+
+    if (ui.btnOpen)
+        ui.btnOpen->setText(path);
+
+    if (!stream) {
+        // Nothing to play: the slider goes home without seeking, and the status bar says so.
+        if (m_lastOpenError.isEmpty())
+            m_lastOpenError = QStringLiteral("The file could not be opened.");
+        Guard = 1;
+        ui.ThinTrackBar1->setValue(0);
+        Guard = 0;
+        ui.StatusPanel[0]->setText(QString());
+        ui.StatusPanel[1]->setText(QStringLiteral("Cannot play"));
+        ui.StatusPanel[2]->setText(player::FileNamePart(path));
+        return false;
+    }
+
+    m_lastOpenError.clear();
+    state.ActiveChannel = stream;
+    m_stream = stream;
+
+    applyKey();
+    applyTempo();
+    applyVolume();
+
+    // With the guard clear, so that a change of position seeks the new stream and shows it.
+    Guard = 0;
+    setSliderMaximum(ScaledLengthSeconds());
+    ui.ThinTrackBar1->setValue(0);
+
+    m_endSync = BASS_ChannelSetSync(stream, BASS_SYNC_END, 0, &PlayerController::endOfStreamProc,
+                                    reinterpret_cast<void*>(m_token));
+    return true;
+}
+
+int PlayerController::ScaledLengthSeconds() const
+{
+    if (!state.ActiveChannel)
+        return -1;
+    const QWORD bytes = BASS_ChannelGetLength(state.ActiveChannel, BASS_POS_BYTE);
+    if (bytes == QWORD(-1))
+        return -1;
+    const qint64 scaled = player::ScaleBytesTruncated(bytes, state.TempoFactor);
+    const float seconds = float(BASS_ChannelBytes2Seconds(state.ActiveChannel, QWORD(scaled)));
+    if (!(seconds >= 0.0f))
+        return -1;
+    if (seconds >= float(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return int(seconds);
+}
+
+void PlayerController::applyKey()
+{
+    const int index = ui.ComboBox4->currentIndex();
+    state.KeyShift = (index < 0 ? 12 : index) - 12;
+    if (state.ActiveChannel)
+        BASS_FX_TempoSet(state.ActiveChannel, -100.0f, 0.0f, float(state.KeyShift));
+}
+
+void PlayerController::applyTempo()
+{
+    state.TempoPercent = ui.ThinTrackBar2->value() - 100;
+    if (state.ActiveChannel)
+        BASS_FX_TempoSet(state.ActiveChannel, float(state.TempoPercent), 0.0f, -100.0f);
+}
+
+void PlayerController::applyVolume()
+{
+    if (state.ActiveChannel)
+        BASS_ChannelSetAttributes(state.ActiveChannel, -1, 100 - ui.ThinTrackBar4->value(), -101);
+}
+
+QString PlayerController::selectedPath() const
+{
+    const QList<QTreeWidgetItem*> selected = ui.ListView1->selectedItems();
+    if (selected.isEmpty())
+        return QString();
+    return selected.first()->text(2);
+}
+
+void PlayerController::showOpenFailure(const QString& path)
+{
+    ui.StatusPanel[0]->setText(QString());
+    ui.StatusPanel[1]->setText(QStringLiteral("Cannot play"));
+    ui.StatusPanel[2]->setText(player::FileNamePart(path));
+    dialogs().message(ui.TForm1, QString(),
+                      QStringLiteral("Cannot play %1: %2").arg(player::FileNamePart(path), m_lastOpenError),
+                      Dialogs::Icon::Warning);
+}
+
+void PlayerController::BitBtn10Click()
+{
+    if (ui.BitBtn10->text() == QLatin1String("Pause")) {
+        ui.BitBtn10->setText(QStringLiteral("Play"));
+        if (state.ActiveChannel)
+            BASS_ChannelPause(state.ActiveChannel);
+        ui.Timer1->stop();
+        return;
+    }
+    if (ui.ListView1->topLevelItemCount() == 0 || ui.ListView1->selectedItems().isEmpty()
+        || ui.BitBtn10->text() != QLatin1String("Play"))
+        return;
+
+    const QString path = selectedPath();
+    if (path != state.LoadedFilePath || ui.ThinTrackBar1->value() == 0 || !holdsStream()) {
+        if (!OpenForPreview(path)) {
+            // Not a player that claims to play silence: back to Stopped, and say why.
+            ui.Timer1->stop();
+            ui.BitBtn10->setText(QStringLiteral("Play"));
+            showOpenFailure(path);
+            return;
+        }
+    }
+    ui.BitBtn10->setText(QStringLiteral("Pause"));
+
+    // Continue from the slider's place (played seconds -> source bytes).
+    BASS_CHANNELINFO info{};
+    BASS_ChannelGetInfo(state.ActiveChannel, &info);
+    const quint32 frame = info.chans * ((info.flags & BASS_SAMPLE_FLOAT) ? 4u : 2u);
+    const QWORD played = BASS_ChannelSeconds2Bytes(state.ActiveChannel, double(ui.ThinTrackBar1->value()));
+    if (played != QWORD(-1))
+        BASS_ChannelSetPosition(state.ActiveChannel,
+                                player::SourceBytesForPlayed(played, state.TempoFactor, frame), BASS_POS_BYTE);
+
+    BASS_ChannelPlay(state.ActiveChannel, FALSE);
+
+    ui.Timer1->setInterval(1);
+    ui.Timer1->start();
+}
+
+void PlayerController::BitBtn11Click()
+{
+    ui.Timer1->stop();
+    if (state.ActiveChannel)
+        BASS_ChannelStop(state.ActiveChannel);
+    ui.ThinTrackBar1->setValue(0);
+    if (state.ActiveChannel)
+        BASS_ChannelSetPosition(state.ActiveChannel, BASS_ChannelSeconds2Bytes(state.ActiveChannel, 0.0),
+                                BASS_POS_BYTE);
+    ui.BitBtn10->setText(QStringLiteral("Play"));
+    for (QLabel* panel : ui.StatusPanel)
+        panel->setText(QString());
+}
+
+void PlayerController::ThinTrackBar1Change()
+{
+    if (Guard == 1)
+        return;
+    const int position = ui.ThinTrackBar1->value();
+    if (state.ActiveChannel) {
+        BASS_CHANNELINFO info{};
+        BASS_ChannelGetInfo(state.ActiveChannel, &info);
+        const quint32 frame = info.chans * ((info.flags & BASS_SAMPLE_FLOAT) ? 4u : 2u);
+        const QWORD played = BASS_ChannelSeconds2Bytes(state.ActiveChannel, double(position));
+        if (played != QWORD(-1))
+            BASS_ChannelSetPosition(state.ActiveChannel,
+                                    player::SourceBytesForPlayed(played, state.TempoFactor, frame), BASS_POS_BYTE);
+    }
+    ui.StatusPanel[0]->setText(player::PositionText(position, state.TotalTimeText));
+}
+
+void PlayerController::Timer1Timer()
+{
+    ui.Timer1->setInterval(1000);
+    Guard = 1;
+    const int position = ui.ThinTrackBar1->value();
+    ui.StatusPanel[0]->setText(player::PositionText(position, state.TotalTimeText));
+    ui.StatusPanel[2]->setText(player::FileNamePart(state.LoadedFilePath));
+    ui.ThinTrackBar1->setValue(position + 1);
+    Guard = 0;
+}
+
+void PlayerController::ListView1DblClick()
+{
+    if (ui.ListView1->topLevelItemCount() == 0 || ui.ListView1->selectedItems().isEmpty())
+        return;
+    const QString path = selectedPath();
+    if (!OpenForPreview(path)) {
+        BitBtn11Click();
+        showOpenFailure(path);
+        return;
+    }
+    ui.BitBtn11->click();
+    ui.BitBtn10->click();
+}
+
+void PlayerController::ThinTrackBar2Change()
+{
+    const int position = ui.ThinTrackBar2->value();
+    ui.Label1->setText(QStringLiteral("Tempo %1%").arg(position));
+    applyTempo();
+    state.TempoFactor = player::TempoFactorFor(position);
+    Guard = 1;
+    setSliderMaximum(ScaledLengthSeconds());
+    state.TotalTimeText = FormatTimeText(player::PlayedLengthMs(state.PreviewLengthMs, state.TempoFactor));
+    if (state.LoadedFilePath.isEmpty())
+        return;  // the guard stays set until playback starts or a later tempo change
+    if (state.ActiveChannel) {
+        const QWORD bytes = BASS_ChannelGetPosition(state.ActiveChannel, BASS_POS_BYTE);
+        if (bytes != QWORD(-1)) {
+            const double source = BASS_ChannelBytes2Seconds(state.ActiveChannel, bytes);
+            ui.ThinTrackBar1->setValue(player::PlayedSecondsRounded(source, state.TempoFactor));
+        }
+    }
+    if (!ui.StatusPanel[0]->text().isEmpty())
+        ui.StatusPanel[0]->setText(player::PositionText(ui.ThinTrackBar1->value(), state.TotalTimeText));
+    Guard = 0;
+}
+
+void PlayerController::ComboBox4Change()
+{
+    applyKey();
+}
+
+void PlayerController::ComboBox4CloseUp()
+{
+    applyKey();
+}
+
+void PlayerController::ThinTrackBar4Change()
+{
+    applyVolume();
+}
+
+void PlayerController::Label1Click()
+{
+    ui.ThinTrackBar2->setValue(100);
+}
+
+void PlayerController::Label9Click()
+{
+    ui.ComboBox4->setCurrentIndex(12);
+    ComboBox4Change();
+}
+
+void PlayerController::Label27Click()
+{
+    ui.ThinTrackBar4->setValue(50);
+}
+
+void PlayerController::onEndOfStream(DWORD sync, DWORD channel)
+{
+    // A late notification for a stream that was freed or replaced since does nothing.
+    if (channel == 0 || channel != m_stream || channel != state.ActiveChannel || sync != m_endSync)
+        return;
+    BitBtn11Click();
+    emit previewEnded();
+}

@@ -1,0 +1,84 @@
+// The preview player of the main window: Play/Pause, Stop, the position slider, the
+// one-second display tick, double-click preview, and the tempo, key and volume controls
+// of the player strip, all applied to the shared preview stream AppState::ActiveChannel.
+//
+// Everything here runs on the user-interface thread. The only thing that arrives from
+// elsewhere is the engine's end-of-stream notification: it is posted to this object's
+// thread and checked there against the stream it was registered for, so a notification
+// for a stream that has been freed or replaced since, or one arriving after the
+// controller is gone, does nothing.
+#pragma once
+
+#include "engine/bass.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+
+struct MainFormUi;
+struct AppState;
+
+class PlayerController : public QObject {
+    Q_OBJECT
+public:
+    PlayerController(MainFormUi& ui, AppState& state, QObject* parent = nullptr);
+    ~PlayerController() override;
+
+    // Loads path into the player without starting it. Returns false when the engine
+    // cannot open it: the player then holds no stream, LastOpenError() says why, and the
+    // status bar shows that the file cannot be played (interactive callers also show a
+    // message; see BitBtn10Click / ListView1DblClick).
+    bool OpenForPreview(const QString& path);
+    // The loaded stream's length in whole seconds of played time (truncated); -1 when no
+    // stream is loaded or its length is unknown.
+    int ScaledLengthSeconds() const;
+
+    void BitBtn10Click();        // Play / Pause
+    void BitBtn11Click();        // Stop
+    void ThinTrackBar1Change();  // seek
+    void Timer1Timer();          // the display tick
+    void ListView1DblClick();    // preview the selected row
+    void ThinTrackBar2Change();  // tempo
+    void ComboBox4Change();      // key
+    void ComboBox4CloseUp();     // key (the drop-down closed on a choice)
+    void ThinTrackBar4Change();  // volume
+    void Label1Click();          // tempo back to 100%
+    void Label9Click();          // key back to "Original Key"
+    void Label27Click();         // volume back to 50
+
+    // The position slider's guard (its tag): 1 while the program moves the slider, so
+    // that ThinTrackBar1Change does not seek; 0 otherwise.
+    int Guard = 0;
+
+    // "<engine sentence>[ (<detail>)]" for the last OpenForPreview that failed; empty after
+    // one that succeeded.
+    QString LastOpenError() const { return m_lastOpenError; }
+
+signals:
+    // The stream reached its end and the player has returned to Stopped (emitted on the
+    // user-interface thread after the Stop).
+    void previewEnded();
+
+private:
+    // The engine's end notification (an engine thread): posts onEndOfStream.
+    static void endOfStreamProc(HSYNC sync, DWORD channel, DWORD data, void* user);
+    // Runs on the user-interface thread for each end notification of the engine.
+    void onEndOfStream(DWORD sync, DWORD channel);
+    // True when ActiveChannel is the stream this player opened and it is still alive.
+    bool holdsStream() const;
+    void setSliderMaximum(int maximum);
+    void applyKey();
+    void applyTempo();
+    void applyVolume();
+    // Status bar and message box for a file that cannot be played.
+    void showOpenFailure(const QString& path);
+    QString selectedPath() const;
+
+    MainFormUi& ui;
+    AppState& state;
+    HSTREAM m_stream = 0;  // the stream OpenForPreview created (0 after a failed open)
+    HSYNC m_endSync = 0;   // its end notification
+    std::uintptr_t m_token = 0;
+    QString m_lastOpenError;
+};
