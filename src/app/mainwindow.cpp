@@ -25,8 +25,14 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
     ui.BitBtn10->installEventFilter(this);
 
     // WIRE(filelist): construct
+    fileList = std::make_unique<FileListController>(ui, state);
     // WIRE(convert): construct
+    formatPage = std::make_unique<FormatPageController>(ui, state);
     // WIRE(batch): construct
+    batch = std::make_unique<BatchController>(
+        ui, state,
+        BatchLinks{[this] { fileList->QueueCheckedFiles(); }, [this] { return conversion.get(); },
+                   [this] { return progress.get(); }, [this] { return overwritePrompt.get(); }});
     // WIRE(player): construct
     player = std::make_unique<PlayerController>(ui, state);
     // WIRE(settings): construct
@@ -61,7 +67,10 @@ void TForm1::CreateSecondaryWindows()
 {
     // WIRE(help): create TForm4
     // WIRE(batch): create TForm2
+    overwritePrompt = std::make_unique<TForm2>(this);
     // WIRE(convert): create TForm3
+    progress = std::make_unique<TForm3>(this);
+    conversion = std::make_unique<ConversionController>(ui, state, *formatPage, *progress);
 }
 
 QString TForm1::GetAppDataFolder() const
@@ -102,10 +111,13 @@ void TForm1::FormCreate()
     setAcceptDrops(true);
     // 9.
     // WIRE(filelist): step 9 CheckBox3Click
+    fileList->CheckBox3Click();
     // 10.
     // WIRE(settings): step 10 LoadSettings
     // 11.
     // WIRE(convert): step 11 ComboBox5Change, ComboBox7Change
+    formatPage->ComboBox5Change();
+    formatPage->ComboBox7Change();
     // 12.
     state.TempoFactor = 1.0f;
     // 13. The marker file in the working folder reveals the test page.
@@ -229,4 +241,5 @@ void TForm1::dropEvent(QDropEvent* e)
     e->acceptProposedAction();
     [[maybe_unused]] const QStringList paths = droppedPaths(e->mimeData());
     // WIRE(filelist): drop
+    fileList->HandleDroppedFiles(paths);
 }

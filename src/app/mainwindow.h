@@ -11,8 +11,14 @@
 #include <memory>
 
 // WIRE(filelist): include
+#include "filelist/filelistcontroller.h"
 // WIRE(convert): include
+#include "convert/conversioncontroller.h"
+#include "convert/formatpage.h"
+#include "convert/progresswindow.h"
 // WIRE(batch): include
+#include "convert/batchcontroller.h"
+#include "convert/overwriteprompt.h"
 // WIRE(player): include
 #include "player/playercontroller.h"
 // WIRE(settings): include
@@ -41,8 +47,14 @@ public:
     AppState state;
 
     // WIRE(filelist): member
+    std::unique_ptr<FileListController> fileList;
     // WIRE(convert): member
+    std::unique_ptr<FormatPageController> formatPage;
+    std::unique_ptr<TForm3> progress;  // the progress window, created with the other windows
+    std::unique_ptr<ConversionController> conversion;
     // WIRE(batch): member
+    std::unique_ptr<TForm2> overwritePrompt;  // created with the other windows
+    std::unique_ptr<BatchController> batch;
     // WIRE(player): member
     std::unique_ptr<PlayerController> player;
     // WIRE(settings): member

@@ -1,0 +1,224 @@
+#include "convert/batchcontroller.h"
+
+#include "app/shell/appstate.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/mainform.h"
+#include "app/shell/pathidentity.h"
+#include "convert/conversioncontroller.h"
+#include "convert/overwriteprompt.h"
+#include "convert/progresswindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <exception>
+
+namespace {
+
+// At most this many failed files are named in the closing report.
+constexpr int kReportedFailures = 10;
+
+}  // namespace
+
+BatchController::BatchController(MainFormUi& ui_, AppState& state_, BatchLinks links_, QObject* parent)
+    : QObject(parent), ui(ui_), state(state_), links(std::move(links_))
+{
+    connect(ui.BitBtn9, &QPushButton::clicked, this, &BatchController::BitBtn9Click);
+    // Clicks and restored settings both change the buttons' state.
+    connect(ui.RadioButton1, &QRadioButton::toggled, this, &BatchController::RadioButton1Click);
+    connect(ui.RadioButton2, &QRadioButton::toggled, this, &BatchController::RadioButton2Click);
+    connect(ui.BitBtn1, &QPushButton::clicked, this, &BatchController::BitBtn1Click);
+    updateDestinationControls();
+}
+
+void BatchController::updateDestinationControls()
+{
+    const bool other = !ui.RadioButton1->isChecked();
+    ui.Edit1->setEnabled(other);
+    ui.BitBtn1->setEnabled(other);
+}
+
+void BatchController::RadioButton1Click()
+{
+    updateDestinationControls();
+}
+
+void BatchController::RadioButton2Click()
+{
+    updateDestinationControls();
+}
+
+QString BatchController::BrowseForFolder(const QString& title)
+{
+    return dialogs().chooseFolder(ui.TForm1, title);
+}
+
+void BatchController::BitBtn1Click()
+{
+    const QString folder = BrowseForFolder(QStringLiteral("Choose destination folder"));
+    if (!folder.isEmpty())
+        ui.Edit1->setText(folder);
+}
+
+QString BatchController::BuildOutputPath(const QString& source) const
+{
+    const DestinationMode mode =
+        ui.RadioButton1->isChecked() ? DestinationMode::SameFolder : DestinationMode::OtherFolder;
+    return ::BuildOutputPath(source, mode, ui.Edit1->text(), state.TargetFormat, state.QueuedPaths.items(),
+                             &SameFile);
+}
+
+void BatchController::BitBtn9Click()
+{
+    if (active)
+        return;  // one batch at a time
+    if (ui.RadioButton2->isChecked() && !QFileInfo(ui.Edit1->text()).isDir()) {
+        dialogs().message(ui.TForm1, QStringLiteral("Warning!"), QStringLiteral("Please choose destination folder!"),
+                          Dialogs::Icon::None);
+        return;
+    }
+    if (links.queueCheckedFiles)
+        links.queueCheckedFiles();
+    state.TargetFormat = ui.ComboBox1->currentText();
+    if (!state.QueuedPaths.isEmpty()) {
+        ui.BitBtn11->click();  // stops the preview
+        StartBatch();
+    }
+}
+
+void BatchController::StartBatch()
+{
+    TForm3* progress = links.progress ? links.progress() : nullptr;
+    if (active || state.QueuedPaths.isEmpty() || !progress)
+        return;
+    TForm3* form = progress;
+    InstallPathIdentity(form->WrittenOutputs);
+    if (watchedProgress != form) {
+        form->installEventFilter(this);
+        watchedProgress = form;
+    }
+    disconnect(tickConnection);
+    tickConnection = connect(form, &TForm3::Timer1Timer, this, &BatchController::RunBatch, Qt::SingleShotConnection);
+    active = true;
+    form->BatchRunning = true;
+    // A Cancel of an earlier batch is not this batch's.
+    form->CancelRequested = false;
+    failures.clear();
+    ui.TForm1->setEnabled(false);
+    form->show();
+}
+
+bool BatchController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The progress window closed before its first tick: the batch never starts, and the
+    // main window must not stay reserved for it.
+    if (watched == watchedProgress && event->type() == QEvent::Hide && active && !looping)
+        finishBatch();
+    return QObject::eventFilter(watched, event);
+}
+
+void BatchController::finishBatch()
+{
+    TForm3* progress = links.progress ? links.progress() : nullptr;
+    active = false;
+    looping = false;
+    disconnect(tickConnection);
+    if (progress)
+        progress->BatchRunning = false;
+    ui.TForm1->setEnabled(true);
+}
+
+QString BatchController::failureReport(int queued) const
+{
+    QString text = QStringLiteral("%1 of %2 files could not be converted:\n").arg(failures.size()).arg(queued);
+    for (int i = 0; i < failures.size() && i < kReportedFailures; ++i)
+        text += QStringLiteral("\n%1\n    %2").arg(failures.at(i).source, failures.at(i).reason);
+    if (failures.size() > kReportedFailures)
+        text += QStringLiteral("\n\n... and %1 more.").arg(failures.size() - kReportedFailures);
+    if (failures.size() < queued)
+        text += QStringLiteral("\n\nThe other files were converted or skipped.");
+    return text;
+}
+
+void BatchController::RunBatch()
+{
+    TForm3* progress = links.progress ? links.progress() : nullptr;
+    TForm2* prompt = links.prompt ? links.prompt() : nullptr;
+    ConversionController* conversion = links.conversion ? links.conversion() : nullptr;
+    if (!active || !progress || !prompt || !conversion) {
+        finishBatch();
+        if (progress)
+            progress->close();
+        return;
+    }
+
+    looping = true;
+    progress->setWindowTitle(QStringLiteral("Converting to ") + state.TargetFormat + QStringLiteral(" format"));
+    bool overwriteAll = ui.CheckBox1->isChecked();
+    progress->WrittenOutputs.clear();
+    prompt->Tag = -1;
+    failures.clear();
+
+    // The queue cannot change while the batch runs (the main window is disabled), but the
+    // loop works on its own copy all the same.
+    const QStringList queue = state.QueuedPaths.items();
+    const int count = int(queue.size());
+    const QFontMetrics metrics(progress->font());
+    const auto width = [&metrics](const QString& s) { return metrics.horizontalAdvance(s); };
+
+    for (int i = 0; i < count; ++i) {
+        const QString& source = queue.at(i);
+        const QString output = BuildOutputPath(source);
+
+        if (!overwriteAll && QFileInfo::exists(output)) {
+            if (prompt->Tag == 3)
+                continue;  // Skip all
+            const int answer = prompt->ask(FileNamePart(output));
+            if (answer == 1)
+                overwriteAll = true;
+            else if (answer == 2 || answer == 3)
+                continue;
+        }
+
+        progress->WrittenOutputs.add(output);
+        progress->Label1->setText(QStringLiteral("Converting %1/%2").arg(progress->WrittenOutputs.count()).arg(count));
+        progress->Label2->setText(ShortenPath(source, kPathLabelWidth, width));
+        progress->Label3->setText(ShortenPath(output, kPathLabelWidth, width));
+
+        ConversionOutcome outcome;
+        try {
+            outcome = conversion->ConvertOneFile(output, source, state.TargetFormat);
+        } catch (const std::exception& e) {
+            outcome = {ConversionOutcome::Failed, QString::fromLocal8Bit(e.what())};
+        } catch (...) {
+            outcome = {ConversionOutcome::Failed, QStringLiteral("An unexpected error stopped the conversion.")};
+        }
+        if (outcome.status == ConversionOutcome::Failed)
+            failures.append({source, outcome.reason.isEmpty() ? QStringLiteral("The file could not be converted.")
+                                                              : outcome.reason});
+        if (progress->CancelRequested || outcome.status == ConversionOutcome::Cancelled) {
+            // Cancel: no further file and no closing message; the progress window is closed
+            // and the main window back already.
+            finishBatch();
+            if (progress->isVisible())
+                progress->close();
+            return;
+        }
+    }
+
+    finishBatch();
+    progress->close();
+    if (failures.isEmpty())
+        dialogs().message(ui.TForm1, QStringLiteral("Information"),
+                          QStringLiteral("Completed Running Audio File Convert"), Dialogs::Icon::Information);
+    else
+        dialogs().message(ui.TForm1, QStringLiteral("Warning!"), failureReport(count), Dialogs::Icon::Warning);
+}

@@ -1,0 +1,80 @@
+// Convert and the batch: the destination page's controls, the destination check, queueing
+// the checked files, the progress window's run over the queue with the overwrite prompt,
+// and the closing report.
+#pragma once
+
+#include "convert/core/naming.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct MainFormUi;
+struct AppState;
+class ConversionController;
+class TForm2;
+class TForm3;
+
+// The batch's partners, looked up when needed: the progress window, the conversion and the
+// prompt are created after this controller.
+struct BatchLinks {
+    std::function<void()> queueCheckedFiles;        // rebuilds AppState::QueuedPaths
+    std::function<ConversionController*()> conversion;
+    std::function<TForm3*()> progress;
+    std::function<TForm2*()> prompt;
+};
+
+class BatchController : public QObject {
+    Q_OBJECT
+public:
+    // The width the progress window's path labels are shortened to.
+    static constexpr int kPathLabelWidth = 280;
+
+    BatchController(MainFormUi& ui, AppState& state, BatchLinks links, QObject* parent = nullptr);
+
+    // Convert: destination check, queue, TargetFormat, stop the preview, StartBatch.
+    void BitBtn9Click();
+    // Disables the main window and shows the progress window; its first tick runs RunBatch.
+    void StartBatch();
+    // The loop over QueuedPaths (runs inside the progress window's first tick).
+    void RunBatch();
+    // The output path for one source, in the destination page's mode, for TargetFormat; the
+    // queued paths count as the batch's sources.
+    QString BuildOutputPath(const QString& source) const;
+
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void BitBtn1Click();  // Browse
+    // The folder browser; an empty text when cancelled.
+    QString BrowseForFolder(const QString& title);
+
+    // True from StartBatch until the batch has ended or been cancelled.
+    bool batchActive() const { return active; }
+
+    struct Failure {
+        QString source;
+        QString reason;
+    };
+    // The files of the last batch that could not be converted.
+    const QList<Failure>& lastFailures() const { return failures; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void updateDestinationControls();
+    void finishBatch();
+    QString failureReport(int queued) const;
+
+    MainFormUi& ui;
+    AppState& state;
+    BatchLinks links;
+    bool active = false;
+    bool looping = false;
+    QObject* watchedProgress = nullptr;
+    QMetaObject::Connection tickConnection;
+    QList<Failure> failures;
+};

@@ -1,0 +1,205 @@
+#include "filelist/filelistcontroller.h"
+
+#include "app/shell/appstate.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/mainform.h"
+#include "app/shell/pathidentity.h"
+#include "filelist/filelistlogic.h"
+#include "filelist/probe.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPathColumnWidth = 300;
+
+// The file-name part of a path: the text after its last "/".
+QString fileNamePart(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+}  // namespace
+
+FileListController::FileListController(MainFormUi& ui_, AppState& state_, QObject* parent)
+    : QObject(parent), ui(ui_), state(state_)
+{
+    InstallPathIdentity(state.KnownPaths);
+    InstallPathIdentity(state.QueuedPaths);
+
+    connect(ui.BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(ui.BitBtn2); });
+    connect(ui.BitBtn3, &QPushButton::clicked, this, &FileListController::BitBtn3Click);
+    connect(ui.BitBtn4, &QPushButton::clicked, this, &FileListController::BitBtn4Click);
+    connect(ui.BitBtn5, &QPushButton::clicked, this, &FileListController::BitBtn5Click);
+    connect(ui.BitBtn6, &QPushButton::clicked, this, &FileListController::BitBtn6Click);
+    connect(ui.BitBtn7, &QPushButton::clicked, this, &FileListController::BitBtn7Click);
+    // Every change of the box's state: a click, or the settings file restoring it.
+    connect(ui.CheckBox3, &QCheckBox::toggled, this, &FileListController::CheckBox3Click);
+    connect(ui.ListView1->header(), &QHeaderView::sectionClicked, this, &FileListController::ListView1ColumnClick);
+    connect(ui.ListView1, &QTreeWidget::itemChanged, this, &FileListController::ListView1Change);
+    connect(ui.ListView1, &QTreeWidget::itemSelectionChanged, this, &FileListController::ListView1Change);
+}
+
+bool FileListController::IsSupportedExtension(const QString& path)
+{
+    return ::IsSupportedExtension(path);
+}
+
+void FileListController::BitBtn2Click(QObject* sender)
+{
+    if (sender != ui.ListView1)
+        OpenDialog1Files = dialogs().openFiles(ui.TForm1, SupportedFilesFilter());
+    // A cancelled dialog leaves the list empty; only the selection rule below runs then.
+    for (const QString& path : OpenDialog1Files)
+        addPath(path);
+
+    QTreeWidget* lv = ui.ListView1;
+    if (lv->selectedItems().isEmpty() && lv->topLevelItemCount() > 0) {
+        lv->setCurrentItem(lv->topLevelItem(0));
+        lv->topLevelItem(0)->setSelected(true);
+    }
+}
+
+void FileListController::addPath(const QString& path)
+{
+    if (path.isEmpty() || !state.KnownPaths.add(path))
+        return;  // the same file is listed already
+    auto* item = new QTreeWidgetItem;
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren);
+    item->setText(FileColumn, fileNamePart(path));
+    item->setText(LengthColumn, LengthText(ProbeLengthMs(path)));
+    item->setText(PathColumn, path);
+    item->setCheckState(FileColumn, Qt::Unchecked);
+    ui.ListView1->addTopLevelItem(item);
+}
+
+void FileListController::BitBtn3Click()
+{
+    QTreeWidget* lv = ui.ListView1;
+    state.KnownPaths.clear();
+    for (int i = lv->topLevelItemCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem* item = lv->topLevelItem(i);
+        if (item->checkState(FileColumn) == Qt::Checked)
+            delete lv->takeTopLevelItem(i);
+        else
+            state.KnownPaths.add(item->text(PathColumn));
+        UpdateConvertButton();
+    }
+}
+
+void FileListController::BitBtn4Click()
+{
+    state.KnownPaths.clear();
+    ui.ListView1->clear();
+    ui.BitBtn11->click();  // stops the preview
+    UpdateConvertButton();
+}
+
+void FileListController::BitBtn5Click()
+{
+    QTreeWidget* lv = ui.ListView1;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        lv->topLevelItem(i)->setCheckState(FileColumn, Qt::Checked);
+}
+
+void FileListController::BitBtn6Click()
+{
+    QTreeWidget* lv = ui.ListView1;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        lv->topLevelItem(i)->setCheckState(FileColumn, Qt::Unchecked);
+}
+
+void FileListController::BitBtn7Click()
+{
+    QTreeWidget* lv = ui.ListView1;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lv->topLevelItem(i);
+        item->setCheckState(FileColumn, item->checkState(FileColumn) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+void FileListController::CheckBox3Click()
+{
+    QTreeWidget* lv = ui.ListView1;
+    if (ui.CheckBox3->isChecked()) {
+        lv->setColumnHidden(PathColumn, false);
+        lv->setColumnWidth(PathColumn, kPathColumnWidth);
+    } else {
+        lv->setColumnHidden(PathColumn, true);  // a hidden column is 0 pixels wide
+    }
+}
+
+int FileListController::ListView1Compare(const QTreeWidgetItem* item1, const QTreeWidgetItem* item2) const
+{
+    const int column = (SortColumn >= 0 && SortColumn <= PathColumn) ? SortColumn : FileColumn;
+    return CompareSortText(item1->text(column), item2->text(column));
+}
+
+void FileListController::ListView1ColumnClick(int column)
+{
+    SortColumn = column;
+    QTreeWidget* lv = ui.ListView1;
+    QTreeWidgetItem* current = lv->currentItem();
+    const QList<QTreeWidgetItem*> selected = lv->selectedItems();
+
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(lv->topLevelItemCount());
+    while (lv->topLevelItemCount() > 0)
+        rows.append(lv->takeTopLevelItem(0));
+    // Rows whose texts compare equal keep their order.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [this](const QTreeWidgetItem* a, const QTreeWidgetItem* b) { return ListView1Compare(a, b) < 0; });
+    lv->addTopLevelItems(rows);
+
+    if (current)
+        lv->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    for (QTreeWidgetItem* item : selected)
+        item->setSelected(true);
+}
+
+void FileListController::ListView1Change()
+{
+    UpdateConvertButton();
+}
+
+void FileListController::UpdateConvertButton()
+{
+    QTreeWidget* lv = ui.ListView1;
+    bool anyChecked = false;
+    for (int i = 0; i < lv->topLevelItemCount() && !anyChecked; ++i)
+        anyChecked = lv->topLevelItem(i)->checkState(FileColumn) == Qt::Checked;
+    ui.BitBtn9->setEnabled(anyChecked);
+}
+
+void FileListController::QueueCheckedFiles()
+{
+    state.QueuedPaths.clear();
+    QTreeWidget* lv = ui.ListView1;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lv->topLevelItem(i);
+        if (item->checkState(FileColumn) == Qt::Checked)
+            state.QueuedPaths.add(item->text(PathColumn));
+    }
+}
+
+void FileListController::HandleDroppedFiles(const QStringList& paths)
+{
+    if (!ui.TForm1->isEnabled())
+        return;  // a batch runs: the drop is only released
+    OpenDialog1Files.clear();
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (info.exists() && info.isFile() && IsSupportedExtension(path))
+            OpenDialog1Files.append(path);
+    }
+    if (ui.PageControl1->currentWidget() == ui.TabSheet2)
+        BitBtn2Click(ui.ListView1);
+}

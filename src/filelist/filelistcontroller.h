@@ -1,0 +1,54 @@
+// The Files page: the checklist of source files and the buttons that fill and edit it,
+// dropped files, sorting, and the queue that Convert builds from the checked rows.
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+struct MainFormUi;
+struct AppState;
+class QTreeWidgetItem;
+
+class FileListController : public QObject {
+    Q_OBJECT
+public:
+    // Column indexes of the source list.
+    enum Column { FileColumn = 0, LengthColumn = 1, PathColumn = 2 };
+
+    // Connects the handlers to the Files page's controls and makes KnownPaths and
+    // QueuedPaths compare paths by file identity.
+    FileListController(MainFormUi& ui, AppState& state, QObject* parent = nullptr);
+
+    // "Add files...": with ListView1 as sender the paths come from OpenDialog1Files (filled
+    // by a drop) and no dialog is shown; otherwise the open dialog asks for them.
+    void BitBtn2Click(QObject* sender);
+    void BitBtn3Click();  // Remove the checked rows
+    void BitBtn4Click();  // Remove all, and stop the preview
+    void BitBtn5Click();  // Check all
+    void BitBtn6Click();  // Uncheck all
+    void BitBtn7Click();  // Invert
+    void CheckBox3Click();  // "Show path": Path column 300 pixels wide or hidden
+    void ListView1ColumnClick(int column);
+    int ListView1Compare(const QTreeWidgetItem* item1, const QTreeWidgetItem* item2) const;
+    void ListView1Change();
+    void UpdateConvertButton();
+    // Rebuilds QueuedPaths from the Path cells of the checked rows.
+    void QueueCheckedFiles();
+    // Paths dropped on the main window (local file paths, in the drop's order): the existing
+    // files with a supported extension replace OpenDialog1Files and, while the Files page is
+    // the active page, are added as by "Add files...". Ignored while the main window is
+    // disabled (a batch runs).
+    void HandleDroppedFiles(const QStringList& paths);
+    static bool IsSupportedExtension(const QString& path);
+
+    // The file list of the open dialog: the paths last chosen or accepted from a drop.
+    QStringList OpenDialog1Files;
+    // The index of the column header last clicked.
+    int SortColumn = 0;
+
+private:
+    void addPath(const QString& path);
+
+    MainFormUi& ui;
+    AppState& state;
+};
