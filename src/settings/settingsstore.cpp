@@ -1,0 +1,142 @@
+#include "settings/settingsstore.h"
+
+#include "settings/core/settingsfile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QTabWidget>
+
+namespace {
+
+enum class Kind { None, CheckBox, RadioButton, ComboBox, Edit };
+
+// Exact class only: a drive list (a QComboBox subclass), sliders and memos do not count.
+Kind kindOf(const QObject* o)
+{
+    const QMetaObject* m = o->metaObject();
+    if (m == &QCheckBox::staticMetaObject) return Kind::CheckBox;
+    if (m == &QRadioButton::staticMetaObject) return Kind::RadioButton;
+    if (m == &QComboBox::staticMetaObject) return Kind::ComboBox;
+    if (m == &QLineEdit::staticMetaObject) return Kind::Edit;
+    return Kind::None;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(MainFormUi& ui, AppState& state, QObject* parent)
+    : QObject(parent), ui_(ui), state_(state)
+{
+}
+
+QString SettingsStore::SettingsFilePath() const
+{
+    return state_.SettingsFolder + QStringLiteral("settings.dat");
+}
+
+QList<QWidget*> SettingsStore::SettingsControls(const QTabWidget* pages)
+{
+    QList<QWidget*> out;
+    auto take = [&out](QObject* o) {
+        if (kindOf(o) != Kind::None) out.append(static_cast<QWidget*>(o));
+    };
+    for (int i = 0; i < pages->count(); ++i) {
+        for (QObject* child : pages->widget(i)->children()) {
+            if (qobject_cast<QGroupBox*>(child)) {
+                for (QObject* inner : child->children()) take(inner);
+            } else {
+                take(child);
+            }
+        }
+    }
+    return out;
+}
+
+QString SettingsStore::ValueOf(const QWidget* control)
+{
+    switch (kindOf(control)) {
+    case Kind::CheckBox:
+    case Kind::RadioButton:
+        return settingsfile::TruthText(static_cast<const QAbstractButton*>(control)->isChecked());
+    case Kind::ComboBox:
+        return QString::number(static_cast<const QComboBox*>(control)->currentIndex());
+    case Kind::Edit:
+        return static_cast<const QLineEdit*>(control)->text();
+    case Kind::None:
+        break;
+    }
+    return {};
+}
+
+bool SettingsStore::Restore(QWidget* control, const QString& value)
+{
+    switch (kindOf(control)) {
+    case Kind::CheckBox:
+    case Kind::RadioButton: {
+        const auto checked = settingsfile::ParseTruth(value);
+        if (!checked) return false;
+        // A radio that is the checked one of its group cannot be unchecked on its own: the
+        // group keeps one checked radio until another one is checked.
+        static_cast<QAbstractButton*>(control)->setChecked(*checked);
+        return true;
+    }
+    case Kind::ComboBox: {
+        const auto n = settingsfile::ParseIndex(value);
+        if (!n) return false;
+        auto* combo = static_cast<QComboBox*>(control);
+        combo->setCurrentIndex(*n >= 0 && *n < combo->count() ? *n : -1);
+        return true;
+    }
+    case Kind::Edit:
+        static_cast<QLineEdit*>(control)->setText(value);
+        return true;
+    case Kind::None:
+        break;
+    }
+    return false;
+}
+
+bool SettingsStore::SaveSettings()
+{
+    const QList<QWidget*> controls = SettingsControls(ui_.PageControl1);
+    state_.SettingsLines.clear();
+    for (const QWidget* c : controls) state_.SettingsLines.add(c->objectName() + QLatin1Char('=') + ValueOf(c));
+
+    QList<QByteArray> encoded;
+    for (const QString& line : state_.SettingsLines.items()) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        encoded.append(settingsfile::EncodeLine(line.left(eq), line.mid(eq + 1)));
+    }
+    QSaveFile file(SettingsFilePath());
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QByteArray bytes = settingsfile::BuildFile(encoded);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void SettingsStore::LoadSettings()
+{
+    const QString path = SettingsFilePath();
+    if (!QFileInfo(path).isFile()) return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    // Read one byte past the cap so that a file whose size is not known beforehand is caught too.
+    const QByteArray bytes = file.read(settingsfile::MaxFileSize + 1);
+    if (bytes.size() > settingsfile::MaxFileSize) return;
+
+    state_.SettingsLines.clear();
+    for (const QString& line : settingsfile::ReadFile(bytes)) state_.SettingsLines.add(line);
+
+    for (QWidget* c : SettingsControls(ui_.PageControl1)) {
+        if (const auto value = settingsfile::FindValue(state_.SettingsLines.items(), c->objectName()))
+            Restore(c, *value);
+    }
+}
