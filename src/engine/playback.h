@@ -1,6 +1,14 @@
 // Hooks from the channel core into live playback. The playback module keeps its own
 // map from handle to play state; the core calls these so that playback notices what
 // happens to a channel it plays.
+//
+// The hooks may be called with the channel's own lock held, but never from inside a
+// read of the channel, and onChannelFreed never with that lock held (it waits for the
+// playback thread, which may be waiting for the lock).
+//
+// Position of a played stream: the channel's position is the decoding position, ahead
+// of what is heard by the audio buffered for the output (about 0.2 s at most).
+// BASS_GetOutputFramesPlayed counts what has been handed to the output.
 #pragma once
 
 #include "engine/bass.h"

@@ -1,0 +1,137 @@
+// How long the user waits for the preview: opening a long MP3 the way the player does
+// (pre-scanned float decoder under a tempo stage), and the time from BASS_ChannelPlay
+// to the first audio handed to the output ("no sound" device, which runs in real time).
+//
+// Usage: bench_player [--minutes N] [--runs N] [--cache DIR]
+// Prints one line per case: case=<name> key=value ...
+#include "engine/bass.h"
+#include "support/audiofixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Opened {
+    HSTREAM tempo = 0;
+    double openMs = 0;
+};
+
+Opened openAsPlayer(const QByteArray& path)
+{
+    Opened o;
+    const auto t = Clock::now();
+    const HSTREAM decoder = BASS_StreamCreateFile(FALSE, path.constData(), 0, 0,
+                                                  BASS_STREAM_DECODE | BASS_STREAM_PRESCAN | BASS_SAMPLE_FLOAT);
+    if (decoder)
+        o.tempo = BASS_FX_TempoCreate(decoder, BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT);
+    o.openMs = msSince(t);
+    return o;
+}
+
+// Plays from `seconds` and returns the ms until the output got its first frame (-1: never).
+double playLatency(HSTREAM h, double seconds)
+{
+    BASS_ChannelSetPosition(h, BASS_ChannelSeconds2Bytes(h, seconds), BASS_POS_BYTE);
+    const QWORD before = BASS_GetOutputFramesPlayed();
+    const auto t = Clock::now();
+    if (!BASS_ChannelPlay(h, FALSE))
+        return -1;
+    while (BASS_GetOutputFramesPlayed() == before) {
+        if (msSince(t) > 5000)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    const double ms = msSince(t);
+    BASS_ChannelStop(h);
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    double minutes = 10;
+    int runs = 5;
+    QString cache;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--minutes")
+            minutes = args[i + 1].toDouble();
+        else if (args[i] == "--runs")
+            runs = std::max(1, args[i + 1].toInt());
+        else if (args[i] == "--cache")
+            cache = args[i + 1];
+    }
+    QTemporaryDir tmp;
+    if (cache.isEmpty())
+        cache = tmp.path();
+    QDir().mkpath(cache);
+    const QString mp3 = QDir(cache).filePath(QStringLiteral("music-%1min.mp3").arg(minutes));
+    if (!QFileInfo::exists(mp3)) {
+        std::fprintf(stderr, "generating %s ...\n", qPrintable(mp3));
+        const QString wav = QDir(tmp.path()).filePath("music.wav");
+        if (!fixtures::writeMusicWav(wav, minutes * 60) || !fixtures::encodeWav(wav, mp3 + ".part") ||
+            !QFile::rename(mp3 + ".part", mp3)) {
+            std::fprintf(stderr, "could not make the test MP3\n");
+            return 1;
+        }
+        QFile::remove(wav);
+    }
+    if (!BASS_Init(0, 44100, 0, nullptr, nullptr)) {
+        std::fprintf(stderr, "BASS_Init(0) failed: %d\n", BASS_ErrorGetCode());
+        return 1;
+    }
+    const QByteArray path = QFile::encodeName(mp3);
+
+    std::vector<double> open, start, startTempo, startMiddle;
+    for (int r = 0; r < runs; ++r) {
+        Opened o = openAsPlayer(path);
+        if (!o.tempo) {
+            std::fprintf(stderr, "open failed: %d\n", BASS_ErrorGetCode());
+            return 1;
+        }
+        open.push_back(o.openMs);
+        // The player applies key, tempo and volume to each new stream, then plays from 0.
+        BASS_FX_TempoSet(o.tempo, -100, 0, 0);
+        BASS_FX_TempoSet(o.tempo, 0, 0, -100);
+        BASS_ChannelSetAttributes(o.tempo, -1, 50, -101);
+        start.push_back(playLatency(o.tempo, 0));
+        // The same with the tempo stage at work (125%) and from the middle of the file.
+        BASS_FX_TempoSet(o.tempo, 25, 0, -100);
+        startTempo.push_back(playLatency(o.tempo, 0));
+        startMiddle.push_back(playLatency(o.tempo, minutes * 30));
+        BASS_StreamFree(o.tempo);
+    }
+    BASS_Free();
+
+    const double worst = *std::max_element(start.begin(), start.end());
+    std::printf("case=open_prescan ms=%.1f minutes=%g runs=%d\n", median(open), minutes, runs);
+    std::printf("case=play_start latency_ms=%.1f max_ms=%.1f runs=%d\n", median(start), worst, runs);
+    std::printf("case=play_start_tempo125 latency_ms=%.1f\n", median(startTempo));
+    std::printf("case=play_start_tempo125_middle latency_ms=%.1f\n", median(startMiddle));
+    return 0;
+}

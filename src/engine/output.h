@@ -1,0 +1,41 @@
+// Audio outputs for live playback: the system's sound device through PortAudio, and
+// the "no sound" device that consumes audio in real time without hardware.
+//
+// An output pulls interleaved float frames from a RenderProc on its own real-time
+// thread (PortAudio's callback thread, or the no-sound device's pacing thread). The
+// RenderProc must not allocate, lock, log or block: it only copies prepared audio.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace engine::output {
+
+// Fills `frames` interleaved frames of out (channels given when the output was opened).
+using RenderProc = void (*)(float* out, std::size_t frames, void* user);
+
+class Output {
+public:
+    virtual ~Output() = default;
+    // Starts pulling (RenderProc calls begin). False when the device refuses.
+    virtual bool start() = 0;
+    // Stops pulling. drain: let audio already handed to the device play out first;
+    // otherwise stop at once. After stop() returns, the RenderProc is not running and
+    // will not be called again until the next start().
+    virtual void stop(bool drain) = 0;
+};
+
+// The device chosen at initialisation: -1 default output, 0 no sound, n >= 1 the n-th
+// output device. Returns a BASS_ERROR_* code (BASS_OK on success). For a real device
+// the device is actually opened and started once, so a listed but unusable device
+// (no sound card) fails here with BASS_ERROR_DEVICE.
+int initDevice(int device, unsigned rate);
+// Closes the device layer (every Output must be destroyed first).
+void freeDevice();
+bool deviceInitialised();
+
+// Opens an output of the initialised device for the given format. Returns nullptr and
+// sets *error (BASS_ERROR_*) on failure. The output starts stopped.
+std::unique_ptr<Output> open(unsigned rate, unsigned channels, RenderProc proc, void* user, int* error);
+
+}  // namespace engine::output

@@ -1,0 +1,606 @@
+// Live playback of engine streams.
+//
+// Each played stream gets a Player: a feeder thread pulls float audio from the channel
+// (under the channel's own lock, never under the player's) into a single-producer,
+// single-consumer ring; the output's real-time thread (PortAudio's callback, or the
+// "no sound" device's pacing thread) only takes frames from the ring and applies volume
+// and pan. The render path never allocates, locks, logs or touches anything else.
+//
+// Positions: BASS_ChannelGetPosition of a played stream is the decoding position, which
+// runs ahead of what is heard by the audio waiting in the ring (at most about 0.2 s).
+// Seeking, stopping and restarting drop that audio, so the new place is heard at once.
+//
+// Locks: the player's mutex is never held while the channel's lock is taken, so the
+// channel core may call the hooks below with the channel's lock held. The hooks must
+// not be called from inside the render path (they are not).
+#include "engine/playback.h"
+
+#include "engine/channel.h"
+#include "engine/output.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::playback {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::atomic<QWORD> g_framesPlayed{0};  // frames of real audio handed to any output
+std::atomic<HSYNC> g_lastSync{0};
+
+constexpr std::uint64_t kBlockFrames = 1024;  // one pull from the channel
+constexpr std::uint64_t kPrefillFrames = 2048;  // buffered before the output starts
+constexpr auto kPoll = 5ms;  // how often the feeder looks at a full ring or a draining end
+
+std::uint64_t ringFramesFor(DWORD rate)
+{
+    // About 0.15 s or more, rounded up to a power of two: 8192 frames at 44.1 or 48 kHz.
+    std::uint64_t frames = 4096;
+    while (frames < std::uint64_t(rate) * 15 / 100)
+        frames <<= 1;
+    return frames;
+}
+
+struct Sync {
+    HSYNC id;
+    SYNCPROC proc;
+    void* user;
+};
+
+class Player : public std::enable_shared_from_this<Player> {
+public:
+    Player(DWORD handle, std::shared_ptr<Channel> channel)
+        : m_handle(handle), m_channel(std::move(channel)), m_format(m_channel->format()),
+          m_channels(m_format.channels), m_capacity(ringFramesFor(m_format.rate)),
+          m_ring(new float[m_capacity * m_channels]())
+    {
+    }
+    ~Player() { shutdown(); }
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    const std::shared_ptr<Channel>& channel() const { return m_channel; }
+
+    bool play(bool restart)
+    {
+        if (restart) {
+            if (!m_channel->setPosition(0))
+                return false;  // the channel set the error
+            positionChanged();
+        }
+        std::unique_lock lock(m_mutex);
+        if (m_quit) {
+            setError(BASS_ERROR_HANDLE);
+            return false;
+        }
+        if (!m_output) {
+            int error = BASS_OK;
+            m_output = output::open(m_format.rate, m_channels, &Player::render, this, &error);
+            if (!m_output) {
+                setError(error);
+                return false;
+            }
+        }
+        if (!m_feeder.joinable())
+            m_feeder = std::thread([self = shared_from_this()] { self->feed(); });
+        if (!m_outputRunning)
+            m_lastGain = m_gain.load();  // the render side is not running: start at the set volume
+        m_played = true;
+        m_state.store(BASS_ACTIVE_PLAYING);
+        lock.unlock();
+        m_cv.notify_all();
+        setOk();
+        return true;
+    }
+
+    bool pause()
+    {
+        std::lock_guard lock(m_mutex);
+        switch (m_state.load()) {
+        case BASS_ACTIVE_PLAYING:
+            // The output keeps running and plays silence; the ring keeps its audio, so
+            // playing again resumes exactly where it was.
+            m_state.store(BASS_ACTIVE_PAUSED);
+            setOk();
+            return true;
+        case BASS_ACTIVE_PAUSED:
+            setError(BASS_ERROR_ALREADY);
+            return false;
+        default:
+            setError(BASS_ERROR_NOTAVAIL);  // not playing
+            return false;
+        }
+    }
+
+    void stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_state.store(BASS_ACTIVE_STOPPED);
+            stopOutputLocked(false);
+            flushLocked();
+        }
+        m_cv.notify_all();
+    }
+
+    void positionChanged()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            flushLocked();
+        }
+        m_cv.notify_all();
+    }
+
+    void setVolume(int volume) { m_gain.store(float(volume) / 100.0f); }
+    void setPan(int pan)
+    {
+        m_leftGain.store(pan > 0 ? float(100 - pan) / 100.0f : 1.0f);
+        m_rightGain.store(pan < 0 ? float(100 + pan) / 100.0f : 1.0f);
+    }
+
+    HSYNC addSync(SYNCPROC proc, void* user)
+    {
+        std::lock_guard lock(m_mutex);
+        HSYNC id = ++g_lastSync;
+        if (id == 0)
+            id = ++g_lastSync;
+        m_syncs.push_back({id, proc, user});
+        return id;
+    }
+
+    bool played() const { return m_played.load(); }
+    DWORD state() const { return m_state.load(); }
+
+    // Stops everything and joins the feeder (or lets it go when called from the feeder
+    // itself, i.e. from an end callback that frees the stream). Idempotent.
+    void shutdown()
+    {
+        std::unique_ptr<output::Output> out;
+        std::thread feeder;
+        {
+            std::lock_guard lock(m_mutex);
+            m_quit = true;
+            m_state.store(BASS_ACTIVE_STOPPED);
+            stopOutputLocked(false);
+            out = std::move(m_output);
+            feeder = std::move(m_feeder);
+            m_syncs.clear();
+        }
+        m_cv.notify_all();
+        out.reset();
+        if (feeder.joinable()) {
+            if (feeder.get_id() == std::this_thread::get_id())
+                feeder.detach();  // the thread owns a reference to this player and ends by itself
+            else
+                feeder.join();
+        }
+    }
+
+private:
+    // ---- real-time side: runs on the output's thread ----------------------------------------
+    static void render(float* out, std::size_t frames, void* user)
+    {
+        static_cast<Player*>(user)->renderFrames(out, frames);
+    }
+
+    void renderFrames(float* out, std::size_t frames)
+    {
+        const std::uint64_t discard = m_discard.load(std::memory_order_acquire);
+        std::uint64_t read = std::max(m_read.load(std::memory_order_relaxed), discard);
+        std::size_t n = 0;
+        if (m_state.load(std::memory_order_acquire) == BASS_ACTIVE_PLAYING) {
+            const std::uint64_t write = m_write.load(std::memory_order_acquire);
+            n = std::size_t(std::min<std::uint64_t>(write - read, frames));
+            // Volume moves linearly across the block so that a change does not click.
+            const float from = m_lastGain;
+            const float to = m_gain.load(std::memory_order_relaxed);
+            const float left = m_leftGain.load(std::memory_order_relaxed);
+            const float right = m_rightGain.load(std::memory_order_relaxed);
+            const std::uint64_t mask = m_capacity - 1;
+            for (std::size_t i = 0; i < n; ++i) {
+                const float g = from + (to - from) * float(i + 1) / float(n);
+                const float* src = &m_ring[((read + i) & mask) * m_channels];
+                float* dst = out + i * m_channels;
+                if (m_channels == 2) {
+                    dst[0] = src[0] * g * left;
+                    dst[1] = src[1] * g * right;
+                } else {
+                    for (unsigned c = 0; c < m_channels; ++c)
+                        dst[c] = src[c] * g;
+                }
+            }
+            if (n > 0)
+                m_lastGain = to;
+        }
+        std::memset(out + n * m_channels, 0, (frames - n) * m_channels * sizeof(float));
+        m_read.store(read + n, std::memory_order_release);
+        if (n > 0)
+            g_framesPlayed.fetch_add(n, std::memory_order_relaxed);
+    }
+
+    // ---- control side (player's mutex held) ---------------------------------------------------
+    void stopOutputLocked(bool drain)
+    {
+        if (m_outputRunning && m_output)
+            m_output->stop(drain);
+        m_outputRunning = false;
+    }
+
+    void startOutputLocked()
+    {
+        if (m_outputRunning || !m_output)
+            return;
+        if (m_output->start()) {
+            m_outputRunning = true;
+        } else {
+            // The device went away after it was opened: the stream simply stops.
+            m_state.store(BASS_ACTIVE_STOPPED);
+            flushLocked();
+        }
+    }
+
+    // Drops buffered audio and whatever the feeder is pulling right now.
+    void flushLocked()
+    {
+        ++m_generation;
+        m_ended = false;
+        const std::uint64_t write = m_write.load(std::memory_order_relaxed);
+        if (m_outputRunning)
+            m_discard.store(write, std::memory_order_release);  // the render side skips to it
+        else
+            m_read.store(write, std::memory_order_release);     // the render side is not running
+    }
+
+    std::uint64_t bufferedLocked() const
+    {
+        return m_write.load(std::memory_order_relaxed) - m_read.load(std::memory_order_acquire);
+    }
+
+    // ---- feeder thread ---------------------------------------------------------------------
+    void feed()
+    {
+        const DWORD frameBytes = m_format.frameBytes();
+        std::vector<unsigned char> bytes(kBlockFrames * frameBytes);
+        std::vector<float> block(kBlockFrames * m_channels);
+        const std::uint64_t prefill = std::min(kPrefillFrames, m_capacity / 2);
+
+        std::unique_lock lock(m_mutex);
+        while (!m_quit) {
+            const DWORD state = m_state.load();
+            if (state == BASS_ACTIVE_STOPPED) {
+                m_cv.wait(lock);
+                continue;
+            }
+            if (m_ended) {
+                if (state == BASS_ACTIVE_PLAYING)
+                    startOutputLocked();  // a stream shorter than the prefill
+                if (state == BASS_ACTIVE_PLAYING && m_outputRunning &&
+                    std::max(m_read.load(std::memory_order_acquire), m_discard.load()) >= m_endIndex) {
+                    finishLocked(lock);
+                    continue;
+                }
+                m_cv.wait_for(lock, kPoll);
+                continue;
+            }
+            if (m_capacity - bufferedLocked() < kBlockFrames) {
+                if (state == BASS_ACTIVE_PLAYING)
+                    startOutputLocked();
+                m_cv.wait_for(lock, kPoll);
+                continue;
+            }
+
+            // Pull one block without the player's lock, so that control calls never wait
+            // for decoding; a seek or stop meanwhile makes the block stale.
+            const std::uint64_t generation = m_generation;
+            lock.unlock();
+            const std::int64_t got = m_channel->read(bytes.data(), bytes.size());
+            std::uint64_t frames = got > 0 ? std::uint64_t(got) / frameBytes : 0;
+            if (m_format.isFloat) {
+                std::memcpy(block.data(), bytes.data(), frames * frameBytes);
+            } else {
+                for (std::uint64_t i = 0; i < frames * m_channels; ++i) {
+                    std::int16_t s;
+                    std::memcpy(&s, bytes.data() + i * 2, 2);
+                    block[i] = float(s) / 32768.0f;
+                }
+            }
+            lock.lock();
+            if (m_quit || generation != m_generation)
+                continue;
+            if (frames == 0) {  // the end (or a read error, which ends playback the same way)
+                m_ended = true;
+                m_endIndex = m_write.load(std::memory_order_relaxed);
+                continue;
+            }
+            pushLocked(block.data(), frames);
+            if (m_state.load() == BASS_ACTIVE_PLAYING && bufferedLocked() >= prefill)
+                startOutputLocked();
+        }
+    }
+
+    void pushLocked(const float* data, std::uint64_t frames)
+    {
+        const std::uint64_t write = m_write.load(std::memory_order_relaxed);
+        const std::uint64_t at = write & (m_capacity - 1);
+        const std::uint64_t first = std::min(frames, m_capacity - at);
+        std::memcpy(&m_ring[at * m_channels], data, first * m_channels * sizeof(float));
+        std::memcpy(&m_ring[0], data + first * m_channels, (frames - first) * m_channels * sizeof(float));
+        m_write.store(write + frames, std::memory_order_release);
+    }
+
+    // Every frame up to the end has been handed to the output: the stream stops and the
+    // end callbacks run, on this (engine) thread and without the player's lock.
+    void finishLocked(std::unique_lock<std::mutex>& lock)
+    {
+        m_state.store(BASS_ACTIVE_STOPPED);
+        stopOutputLocked(true);
+        flushLocked();
+        const std::vector<Sync> syncs = m_syncs;
+        lock.unlock();
+        for (const Sync& s : syncs)
+            s.proc(s.id, m_handle, 0, s.user);
+        lock.lock();
+    }
+
+    const DWORD m_handle;
+    const std::shared_ptr<Channel> m_channel;
+    const SampleFormat m_format;
+    const unsigned m_channels;
+
+    // Ring: frame indices grow for ever; a slot is index & (capacity - 1).
+    const std::uint64_t m_capacity;
+    const std::unique_ptr<float[]> m_ring;
+    std::atomic<std::uint64_t> m_write{0};    // written by the feeder only
+    std::atomic<std::uint64_t> m_read{0};     // written by the render side (or by control when it is not running)
+    std::atomic<std::uint64_t> m_discard{0};  // render side skips up to here (a flush while running)
+
+    std::atomic<DWORD> m_state{BASS_ACTIVE_STOPPED};
+    std::atomic<bool> m_played{false};
+    std::atomic<float> m_gain{1.0f};
+    std::atomic<float> m_leftGain{1.0f};
+    std::atomic<float> m_rightGain{1.0f};
+    float m_lastGain = 1.0f;  // render side only
+
+    // Under m_mutex.
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::unique_ptr<output::Output> m_output;
+    bool m_outputRunning = false;
+    std::thread m_feeder;
+    bool m_quit = false;
+    std::uint64_t m_generation = 0;
+    bool m_ended = false;
+    std::uint64_t m_endIndex = 0;
+    std::vector<Sync> m_syncs;
+};
+
+// ---- players by handle -------------------------------------------------------------------
+
+std::mutex g_playersMutex;
+std::unordered_map<DWORD, std::shared_ptr<Player>>& players()
+{
+    static std::unordered_map<DWORD, std::shared_ptr<Player>> map;
+    return map;
+}
+
+std::shared_ptr<Player> findPlayer(DWORD handle)
+{
+    std::lock_guard lock(g_playersMutex);
+    auto it = players().find(handle);
+    return it == players().end() ? nullptr : it->second;
+}
+
+// The player of a channel, made on first use. A channel freed meanwhile gets none: the
+// registry drops a handle before it tells playback, so a player inserted first and then
+// found still registered is always seen by onChannelFreed.
+std::shared_ptr<Player> obtainPlayer(DWORD handle, const std::shared_ptr<Channel>& channel)
+{
+    std::shared_ptr<Player> player;
+    {
+        std::lock_guard lock(g_playersMutex);
+        auto& map = players();
+        auto it = map.find(handle);
+        if (it != map.end())
+            return it->second;
+        player = std::make_shared<Player>(handle, channel);
+        map.emplace(handle, player);
+    }
+    if (findChannel(handle) != channel) {
+        {
+            std::lock_guard lock(g_playersMutex);
+            auto it = players().find(handle);
+            if (it != players().end() && it->second == player)
+                players().erase(it);
+        }
+        player->shutdown();
+        setError(BASS_ERROR_HANDLE);
+        return nullptr;
+    }
+    return player;
+}
+
+// The channel for a playback call: valid and playable (not decode-only).
+std::shared_ptr<Channel> playableChannel(DWORD handle)
+{
+    auto channel = findChannel(handle);
+    if (!channel)
+        return nullptr;
+    if (channel->isDecodeOnly()) {
+        setError(BASS_ERROR_DECODE);
+        return nullptr;
+    }
+    return channel;
+}
+
+void shutdownAll()
+{
+    std::unordered_map<DWORD, std::shared_ptr<Player>> left;
+    {
+        std::lock_guard lock(g_playersMutex);
+        left.swap(players());
+    }
+    for (auto& [handle, player] : left)
+        player->shutdown();
+}
+
+}  // namespace
+
+void onChannelFreed(DWORD handle)
+{
+    std::shared_ptr<Player> player;
+    {
+        std::lock_guard lock(g_playersMutex);
+        auto it = players().find(handle);
+        if (it == players().end())
+            return;
+        player = std::move(it->second);
+        players().erase(it);
+    }
+    player->shutdown();
+}
+
+void onPositionChanged(DWORD handle)
+{
+    if (auto player = findPlayer(handle))
+        player->positionChanged();
+}
+
+bool isPlaybackChannel(DWORD handle, DWORD* activeState)
+{
+    auto player = findPlayer(handle);
+    if (!player || !player->played())
+        return false;
+    if (activeState)
+        *activeState = player->state();
+    return true;
+}
+
+}  // namespace engine::playback
+
+using namespace engine;
+
+extern "C" {
+
+BOOL BASS_Init(int device, DWORD freq, DWORD, void*, const void*)
+{
+    if (freq > 384000) {
+        setError(BASS_ERROR_ILLPARAM);
+        return FALSE;
+    }
+    const int error = output::initDevice(device, freq ? freq : 44100);
+    setError(error);
+    return error == BASS_OK;
+}
+
+BOOL BASS_Free()
+{
+    if (!output::deviceInitialised()) {
+        setError(BASS_ERROR_INIT);
+        return FALSE;
+    }
+    freeAllChannels();            // stops and joins every player through onChannelFreed
+    playback::shutdownAll();      // players whose channels went some other way
+    output::freeDevice();
+    setOk();
+    return TRUE;
+}
+
+BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
+{
+    if (!output::deviceInitialised()) {
+        setError(BASS_ERROR_INIT);
+        return FALSE;
+    }
+    auto channel = playback::playableChannel(handle);
+    if (!channel)
+        return FALSE;
+    auto player = playback::obtainPlayer(handle, channel);
+    return player && player->play(restart != FALSE);
+}
+
+BOOL BASS_ChannelPause(DWORD handle)
+{
+    if (!playback::playableChannel(handle))
+        return FALSE;
+    auto player = playback::findPlayer(handle);
+    if (!player) {
+        setError(BASS_ERROR_NOTAVAIL);  // never played
+        return FALSE;
+    }
+    return player->pause();
+}
+
+BOOL BASS_ChannelStop(DWORD handle)
+{
+    if (!playback::playableChannel(handle))
+        return FALSE;
+    if (auto player = playback::findPlayer(handle))
+        player->stop();
+    setOk();
+    return TRUE;
+}
+
+BOOL BASS_ChannelSetAttributes(DWORD handle, int freq, int volume, int pan)
+{
+    auto channel = playback::playableChannel(handle);
+    if (!channel)
+        return FALSE;
+    // Only the channel's own rate can be played: -1 leaves it, 0 means the original.
+    if (freq != -1 && freq != 0 && DWORD(freq) != channel->format().rate) {
+        setError(BASS_ERROR_NOTAVAIL);
+        return FALSE;
+    }
+    if (volume != -1 && (volume < 0 || volume > 100)) {
+        setError(BASS_ERROR_ILLPARAM);
+        return FALSE;
+    }
+    if (pan != -101 && (pan < -100 || pan > 100)) {
+        setError(BASS_ERROR_ILLPARAM);
+        return FALSE;
+    }
+    auto player = playback::obtainPlayer(handle, channel);
+    if (!player)
+        return FALSE;
+    if (volume != -1)
+        player->setVolume(volume);
+    if (pan != -101)
+        player->setPan(pan);
+    setOk();
+    return TRUE;
+}
+
+HSYNC BASS_ChannelSetSync(DWORD handle, DWORD type, QWORD, SYNCPROC proc, void* user)
+{
+    auto channel = playback::playableChannel(handle);
+    if (!channel)
+        return 0;
+    if (type != BASS_SYNC_END || !proc) {
+        setError(BASS_ERROR_ILLPARAM);
+        return 0;
+    }
+    auto player = playback::obtainPlayer(handle, channel);
+    if (!player)
+        return 0;
+    const HSYNC sync = player->addSync(proc, user);
+    setOk();
+    return sync;
+}
+
+QWORD BASS_GetOutputFramesPlayed()
+{
+    setOk();
+    return engine::playback::g_framesPlayed.load();
+}
+
+}  // extern "C"

@@ -1,0 +1,451 @@
+// Live playback on the "no sound" device, which consumes audio in real time: play,
+// pause, stop, seek, volume, the end callback, and freeing streams while they play.
+#include "engine/bass.h"
+#include "support/audiofixtures.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Frees the stream when the test leaves, whatever happened.
+struct Stream {
+    HSTREAM h = 0;
+    explicit Stream(HSTREAM handle) : h(handle) {}
+    ~Stream()
+    {
+        if (h)
+            BASS_StreamFree(h);
+    }
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+};
+
+// Records every end callback: how often, when, and whether it came on the main thread.
+struct EndProbe {
+    std::atomic<int> count{0};
+    std::atomic<bool> onMainThread{false};
+    std::atomic<qint64> lastMs{-1};
+    std::atomic<DWORD> channel{0};
+    std::atomic<bool> freeInCallback{false};
+    std::thread::id mainThread = std::this_thread::get_id();
+    QElapsedTimer clock;
+
+    EndProbe() { clock.start(); }
+
+    static void proc(HSYNC, DWORD channel, DWORD, void* user)
+    {
+        auto* self = static_cast<EndProbe*>(user);
+        if (std::this_thread::get_id() == self->mainThread)
+            self->onMainThread = true;
+        self->channel = channel;
+        self->lastMs = self->clock.elapsed();
+        if (self->freeInCallback)
+            BASS_StreamFree(channel);
+        ++self->count;
+    }
+};
+
+QWORD played() { return BASS_GetOutputFramesPlayed(); }
+
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace
+
+class TestPlayback : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void devices();
+    void playsToTheEndOnce_data();
+    void playsToTheEndOnce();
+    void tempoStreamAsThePlayerOpensIt();
+    void pauseKeepsThePlace();
+    void stopThenRewind();
+    void seekWhilePlayingIsHeardAtOnce();
+    void attributes_data();
+    void attributes();
+    void callsOnStreamsThatCannotPlay();
+    void freeingAPlayingStreamIsSafe();
+    void freeFromTheEndCallback();
+    void engineFreeWhilePlaying();
+
+private:
+    QString tone(const QString& name, double seconds, int rate = 44100, int channels = 2,
+                 double silenceBefore = 0.0);
+    QTemporaryDir m_dir;
+};
+
+void TestPlayback::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+void TestPlayback::init()
+{
+    QVERIFY2(BASS_Init(0, 44100, 0, nullptr, nullptr), qPrintable(QString::number(BASS_ErrorGetCode())));
+}
+
+void TestPlayback::cleanup()
+{
+    BASS_Free();
+}
+
+QString TestPlayback::tone(const QString& name, double seconds, int rate, int channels, double silenceBefore)
+{
+    const QString path = m_dir.filePath(name);
+    if (!QFile::exists(path)) {
+        fixtures::Tone t;
+        t.frequency = 440;
+        t.seconds = seconds;
+        t.rate = rate;
+        t.channels = channels;
+        t.silenceBefore = silenceBefore;
+        if (!fixtures::writeToneWav(path, t))
+            return {};
+    }
+    return path;
+}
+
+static HSTREAM openPlayable(const QString& path, DWORD flags = BASS_SAMPLE_FLOAT)
+{
+    return BASS_StreamCreateFile(FALSE, QFile::encodeName(path).constData(), 0, 0, flags);
+}
+
+void TestPlayback::devices()
+{
+    // init() opened "no sound": a second start is refused, and so is any other device
+    // while it is open.
+    QVERIFY(!BASS_Init(0, 44100, 0, nullptr, nullptr));
+    QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_ALREADY));
+    QVERIFY(BASS_Free());
+    QVERIFY(!BASS_Free());
+    QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_INIT));
+
+    // Nothing plays before the engine is started.
+    const QString path = tone("short.wav", 0.5);
+    Stream s(openPlayable(path));
+    QVERIFY(s.h);
+    QVERIFY(!BASS_ChannelPlay(s.h, FALSE));
+    QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_INIT));
+
+    QVERIFY(!BASS_Init(-2, 44100, 0, nullptr, nullptr));
+    QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_DEVICE));
+    QVERIFY(!BASS_Init(0, 1000000, 0, nullptr, nullptr));
+    QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_ILLPARAM));
+
+    // The default device is really opened: a machine without sound hardware fails with
+    // a device error (PortAudio may still list a device that cannot be opened).
+    if (BASS_Init(-1, 44100, 0, nullptr, nullptr)) {
+        QVERIFY(BASS_Free());
+    } else {
+        QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_DEVICE));
+        QVERIFY(!BASS_Free());
+    }
+    // A device number beyond the outputs there are.
+    QVERIFY(!BASS_Init(1000, 44100, 0, nullptr, nullptr));
+    QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_DEVICE));
+
+    QVERIFY(BASS_Init(0, 0, 0, nullptr, nullptr));  // 0 Hz: the engine's default
+}
+
+void TestPlayback::playsToTheEndOnce_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<DWORD>("flags");
+    QTest::newRow("float stereo 44100") << 44100 << 2 << DWORD(BASS_SAMPLE_FLOAT);
+    QTest::newRow("16-bit stereo 44100") << 44100 << 2 << DWORD(0);
+    QTest::newRow("float mono 22050") << 22050 << 1 << DWORD(BASS_SAMPLE_FLOAT);
+}
+
+void TestPlayback::playsToTheEndOnce()
+{
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(DWORD, flags);
+    const double seconds = 1.5;
+    const qint64 frames = qint64(seconds * rate);
+    Stream s(openPlayable(tone(QStringLiteral("end-%1-%2.wav").arg(rate).arg(channels), seconds, rate, channels),
+                          flags));
+    QVERIFY(s.h);
+    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_STOPPED));  // never played
+    EndProbe probe;
+    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+
+    const QWORD before = played();
+    const qint64 start = probe.clock.elapsed();
+    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PLAYING));
+    QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
+    // Real time: the end comes after the stream's length, not at decoding speed.
+    const qint64 took = probe.lastMs - start;
+    QVERIFY2(took >= 1300 && took < 6000, qPrintable(QString::number(took)));
+    QVERIFY(!probe.onMainThread);
+    QCOMPARE(probe.channel.load(), s.h);
+    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_STOPPED));
+    // Every frame was handed to the output exactly once before the end was announced.
+    QCOMPARE(qint64(played() - before), frames);
+    sleepMs(200);
+    QCOMPARE(probe.count.load(), 1);
+
+    // Restart plays the whole stream again and ends again.
+    QVERIFY(BASS_ChannelPlay(s.h, TRUE));
+    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PLAYING));
+    QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 2, 10000);
+    QCOMPARE(qint64(played() - before), 2 * frames);
+    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_STOPPED));
+}
+
+void TestPlayback::tempoStreamAsThePlayerOpensIt()
+{
+    // A decoder under a tempo stage at 200%: the stream plays in half the time and
+    // hands half the frames to the output.
+    const QString path = tone("tempo.wav", 2.0);
+    const HSTREAM decoder = BASS_StreamCreateFile(FALSE, QFile::encodeName(path).constData(), 0, 0,
+                                                  BASS_STREAM_DECODE | BASS_STREAM_PRESCAN | BASS_SAMPLE_FLOAT);
+    QVERIFY(decoder);
+    Stream s(BASS_FX_TempoCreate(decoder, BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT));
+    QVERIFY(s.h);
+    QVERIFY(BASS_FX_TempoSet(s.h, 100, 0, -100));
+    QVERIFY(BASS_ChannelSetAttributes(s.h, -1, 50, -101));
+    EndProbe probe;
+    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    const QWORD before = played();
+    const qint64 start = probe.clock.elapsed();
+    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
+    const qint64 took = probe.lastMs - start;
+    QVERIFY2(took >= 800 && took < 1900, qPrintable(QString::number(took)));
+    QVERIFY(std::abs(qint64(played() - before) - 44100) <= 2);
+    // The stage reports source time: at the end it stands at the source's length.
+    QCOMPARE(BASS_ChannelGetPosition(s.h, BASS_POS_BYTE), BASS_ChannelGetLength(s.h, BASS_POS_BYTE));
+}
+
+void TestPlayback::pauseKeepsThePlace()
+{
+    const qint64 frames = 2 * 44100;
+    Stream s(openPlayable(tone("pause.wav", 2.0)));
+    QVERIFY(s.h);
+    EndProbe probe;
+    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    QVERIFY(!BASS_ChannelPause(s.h));  // not playing
+    QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_NOTAVAIL));
+    const QWORD before = played();
+    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    sleepMs(500);
+    QVERIFY(BASS_ChannelPause(s.h));
+    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PAUSED));
+    QVERIFY(!BASS_ChannelPause(s.h));
+    QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_ALREADY));
+    sleepMs(50);  // the output may be inside one last block
+    const QWORD atPause = played();
+    const QWORD position = BASS_ChannelGetPosition(s.h, BASS_POS_BYTE);
+    QVERIFY(atPause - before > 0 && atPause - before < QWORD(frames));
+    sleepMs(400);
+    QCOMPARE(played(), atPause);  // nothing is heard while paused
+    QCOMPARE(BASS_ChannelGetPosition(s.h, BASS_POS_BYTE), position);
+    QCOMPARE(probe.count.load(), 0);
+
+    // Resuming plays the rest: nothing lost, nothing repeated.
+    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PLAYING));
+    QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
+    QCOMPARE(qint64(played() - before), frames);
+}
+
+void TestPlayback::stopThenRewind()
+{
+    Stream s(openPlayable(tone("stop.wav", 2.0)));
+    QVERIFY(s.h);
+    EndProbe probe;
+    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    QVERIFY(BASS_ChannelStop(s.h));  // stopping a stream that never played is fine
+    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    sleepMs(300);
+    QVERIFY(BASS_ChannelStop(s.h));
+    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_STOPPED));
+    sleepMs(30);
+    const QWORD atStop = played();
+    sleepMs(300);
+    QCOMPARE(played(), atStop);
+    QCOMPARE(probe.count.load(), 0);  // a stop is not an end
+
+    // As the player does after Stop: back to the start, then play the whole stream.
+    QVERIFY(BASS_ChannelSetPosition(s.h, BASS_ChannelSeconds2Bytes(s.h, 0), BASS_POS_BYTE));
+    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
+    QCOMPARE(qint64(played() - atStop), qint64(2 * 44100));
+}
+
+void TestPlayback::seekWhilePlayingIsHeardAtOnce()
+{
+    // Three seconds of silence, then one second of tone. Jumping to 2.5 s while playing
+    // must drop what was already buffered from the silent part: from the jump on, the
+    // output gets 1.5 s and not a block more than that.
+    Stream s(openPlayable(tone("seek.wav", 1.0, 44100, 2, 3.0)));
+    QVERIFY(s.h);
+    EndProbe probe;
+    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    sleepMs(400);  // the buffer is full by now
+    const QWORD beforeSeek = played();
+    const qint64 seekAt = probe.clock.elapsed();
+    QVERIFY(BASS_ChannelSetPosition(s.h, BASS_ChannelSeconds2Bytes(s.h, 2.5), BASS_POS_BYTE));
+    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PLAYING));
+    QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
+    const qint64 afterSeek = qint64(played() - beforeSeek);
+    // One output block (10 ms) of the old place may already have been on its way.
+    QVERIFY2(afterSeek >= 66150 && afterSeek <= 66150 + 1024, qPrintable(QString::number(afterSeek)));
+    const qint64 took = probe.lastMs - seekAt;
+    QVERIFY2(took >= 1300 && took < 5000, qPrintable(QString::number(took)));
+
+    // A seek while paused is kept for the resume.
+    QVERIFY(BASS_ChannelPlay(s.h, TRUE));
+    sleepMs(200);
+    QVERIFY(BASS_ChannelPause(s.h));
+    QVERIFY(BASS_ChannelSetPosition(s.h, BASS_ChannelSeconds2Bytes(s.h, 3.5), BASS_POS_BYTE));
+    sleepMs(50);
+    const QWORD beforeResume = played();
+    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 2, 10000);
+    QCOMPARE(qint64(played() - beforeResume), qint64(22050));
+}
+
+void TestPlayback::attributes_data()
+{
+    QTest::addColumn<int>("freq");
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<int>("pan");
+    QTest::addColumn<int>("error");  // BASS_OK: accepted
+    QTest::newRow("volume 0") << -1 << 0 << -101 << int(BASS_OK);
+    QTest::newRow("volume 100") << -1 << 100 << -101 << int(BASS_OK);
+    QTest::newRow("volume 50") << -1 << 50 << -101 << int(BASS_OK);
+    QTest::newRow("all unchanged") << -1 << -1 << -101 << int(BASS_OK);
+    QTest::newRow("volume 101") << -1 << 101 << -101 << int(BASS_ERROR_ILLPARAM);
+    QTest::newRow("volume -2") << -1 << -2 << -101 << int(BASS_ERROR_ILLPARAM);
+    QTest::newRow("pan left") << -1 << -1 << -100 << int(BASS_OK);
+    QTest::newRow("pan 101") << -1 << 50 << 101 << int(BASS_ERROR_ILLPARAM);
+    QTest::newRow("own rate") << 44100 << 50 << -101 << int(BASS_OK);
+    QTest::newRow("other rate") << 22050 << 50 << -101 << int(BASS_ERROR_NOTAVAIL);
+}
+
+void TestPlayback::attributes()
+{
+    QFETCH(int, freq);
+    QFETCH(int, volume);
+    QFETCH(int, pan);
+    QFETCH(int, error);
+    Stream s(openPlayable(tone("attr.wav", 1.0)));
+    QVERIFY(s.h);
+    // Before and while playing.
+    QCOMPARE(BASS_ChannelSetAttributes(s.h, freq, volume, pan), BOOL(error == BASS_OK));
+    QCOMPARE(BASS_ErrorGetCode(), error);
+    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QCOMPARE(BASS_ChannelSetAttributes(s.h, freq, volume, pan), BOOL(error == BASS_OK));
+    QCOMPARE(BASS_ErrorGetCode(), error);
+    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PLAYING));
+}
+
+void TestPlayback::callsOnStreamsThatCannotPlay()
+{
+    const QString path = tone("decode.wav", 0.5);
+    Stream decoder(BASS_StreamCreateFile(FALSE, QFile::encodeName(path).constData(), 0, 0, BASS_STREAM_DECODE));
+    QVERIFY(decoder.h);
+    EndProbe probe;
+    struct Case {
+        DWORD handle;
+        int error;
+    };
+    for (const Case c : {Case{decoder.h, BASS_ERROR_DECODE}, Case{0xdeadbeef, BASS_ERROR_HANDLE}}) {
+        QVERIFY(!BASS_ChannelPlay(c.handle, FALSE));
+        QCOMPARE(BASS_ErrorGetCode(), c.error);
+        QVERIFY(!BASS_ChannelPause(c.handle));
+        QCOMPARE(BASS_ErrorGetCode(), c.error);
+        QVERIFY(!BASS_ChannelStop(c.handle));
+        QCOMPARE(BASS_ErrorGetCode(), c.error);
+        QVERIFY(!BASS_ChannelSetAttributes(c.handle, -1, 50, -101));
+        QCOMPARE(BASS_ErrorGetCode(), c.error);
+        QVERIFY(!BASS_ChannelSetSync(c.handle, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+        QCOMPARE(BASS_ErrorGetCode(), c.error);
+    }
+    Stream s(openPlayable(path));
+    QVERIFY(!BASS_ChannelSetSync(s.h, 1, 0, &EndProbe::proc, &probe));
+    QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_ILLPARAM));
+    QVERIFY(!BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, nullptr, nullptr));
+    QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_ILLPARAM));
+}
+
+void TestPlayback::freeingAPlayingStreamIsSafe()
+{
+    // Playing, paused and just started (the feeder still pulling its first blocks).
+    for (int variant = 0; variant < 3; ++variant) {
+        EndProbe probe;
+        const HSTREAM h = openPlayable(tone("free.wav", 2.0));
+        QVERIFY(h);
+        QVERIFY(BASS_ChannelSetSync(h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+        QVERIFY(BASS_ChannelPlay(h, FALSE));
+        if (variant < 2)
+            sleepMs(200);
+        if (variant == 1)
+            QVERIFY(BASS_ChannelPause(h));
+        QVERIFY(BASS_StreamFree(h));
+        QVERIFY(!BASS_ChannelPlay(h, FALSE));
+        QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_HANDLE));
+        QCOMPARE(BASS_ChannelIsActive(h), DWORD(BASS_ACTIVE_STOPPED));
+        const QWORD atFree = played();
+        sleepMs(100);
+        QCOMPARE(played(), atFree);
+        QCOMPARE(probe.count.load(), 0);
+    }
+}
+
+void TestPlayback::freeFromTheEndCallback()
+{
+    // The end callback frees its own stream: it runs on the thread that feeds the
+    // stream, which must then wind itself down.
+    EndProbe probe;
+    probe.freeInCallback = true;
+    const HSTREAM h = openPlayable(tone("selffree.wav", 0.3));
+    QVERIFY(h);
+    QVERIFY(BASS_ChannelSetSync(h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    QVERIFY(BASS_ChannelPlay(h, FALSE));
+    QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
+    QVERIFY(!BASS_ChannelPlay(h, FALSE));
+    QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_HANDLE));
+    sleepMs(100);  // let the detached feeder finish before the leak check
+}
+
+void TestPlayback::engineFreeWhilePlaying()
+{
+    EndProbe probe;
+    const HSTREAM a = openPlayable(tone("a.wav", 2.0));
+    const HSTREAM b = openPlayable(tone("b.wav", 2.0, 22050, 1));
+    QVERIFY(a && b);
+    QVERIFY(BASS_ChannelSetSync(a, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    QVERIFY(BASS_ChannelPlay(a, FALSE));
+    QVERIFY(BASS_ChannelPlay(b, FALSE));
+    QVERIFY(BASS_ChannelPause(b));
+    sleepMs(200);
+    QVERIFY(BASS_Free());
+    // Every stream went with the engine, and nothing plays on.
+    QVERIFY(!BASS_ChannelPlay(a, FALSE));
+    QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_INIT));
+    QVERIFY(!BASS_ChannelStop(b));
+    QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_HANDLE));
+    const QWORD atFree = played();
+    sleepMs(100);
+    QCOMPARE(played(), atFree);
+    QCOMPARE(probe.count.load(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestPlayback)
+#include "tst_playback.moc"
