@@ -149,6 +149,10 @@ DWORD BASS_ChannelIsActive(DWORD handle);
 DWORD BASS_ChannelGetData(DWORD handle, void* buffer, DWORD length);
 // type BASS_SYNC_END: proc runs on an engine thread each time playback reaches the end.
 HSYNC BASS_ChannelSetSync(DWORD handle, DWORD type, QWORD param, SYNCPROC proc, void* user);
+// Frames of stream audio handed to the output so far, all streams together, counted
+// from the start of the process (silence played while nothing is buffered is not
+// counted). For measuring how soon playback starts.
+QWORD BASS_GetOutputFramesPlayed();
 
 // ---- encoders on a channel -----------------------------------------------------------------
 // Every block later pulled from handle with BASS_ChannelGetData goes to the encoder.
