@@ -1,8 +1,9 @@
 #include "convert/progresswindow.h"
 
+#include "app/shell/pathidentity.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -13,21 +14,6 @@
 #include <QTimer>
 
 #include <sys/stat.h>
-
-namespace {
-
-// Two output paths are the same output when they are equal once cleaned, or when both name
-// one existing file. Letter case matters: on this system a.mp3 and A.mp3 are two files.
-bool sameOutput(const QString& a, const QString& b)
-{
-    if (QDir::cleanPath(a) == QDir::cleanPath(b))
-        return true;
-    struct stat sa {}, sb {};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
-        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-}  // namespace
 
 TForm3::TForm3(QWidget* mainWindow_)
     : QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -42,7 +28,7 @@ TForm3::TForm3(QWidget* mainWindow_)
     setFixedSize(329, 225);
 
     // FormCreate: the list of started outputs.
-    WrittenOutputs.setSameTest(sameOutput);
+    InstallPathIdentity(WrittenOutputs);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Progress"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));

@@ -21,7 +21,7 @@ public:
     explicit TForm3(QWidget* mainWindow);
 
     // Outputs started by the current batch (emptied by the batch at its start). Two entries
-    // are the same when their paths are equal or name the same existing file.
+    // are the same when they name the same file (letter case matters).
     SortedStringList WrittenOutputs;
     // Set by Cancel (and by closing the window during a batch); cleared before each file.
     bool CancelRequested = false;
