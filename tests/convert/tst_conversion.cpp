@@ -1,0 +1,442 @@
+// The conversion core through the real engine and the real encoders: every output format
+// decoded back (rate, channels, length, pitch), tempo and key, sources at other rates and
+// channel counts, cancel, and the failures that must leave no file behind.
+#include "convert/core/conversion.h"
+
+#include "engine/bass.h"
+#include "support/audiofixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <sys/mount.h>
+
+using fixtures::Decoded;
+using fixtures::Tone;
+
+namespace {
+
+// Cancels once `after` blocks have been pulled; counts blocks and progress reports.
+class CountingSink : public ConversionSink {
+public:
+    explicit CountingSink(int after = -1) : after(after) {}
+    void progress(int percent) override
+    {
+        lastPercent = percent;
+        if (percent < previous)
+            backwards = true;
+        previous = percent;
+    }
+    void pump() override { ++blocks; }
+    bool cancelRequested() override { return after >= 0 && blocks >= after; }
+    int after;
+    int blocks = 0;
+    int lastPercent = -1;
+    int previous = -1;
+    bool backwards = false;
+};
+
+ConversionSettings settingsFor(const QString& format, int rate, int channels, int bitrate = 128000, int quality = 3)
+{
+    ConversionSettings s;
+    s.format = format;
+    s.rate = rate;
+    s.channels = channels;
+    s.bitrate = bitrate;
+    s.oggQuality = quality;
+    return s;
+}
+
+// The first bit rate the WMA encoder offers for rate / channels; 0 when none.
+int firstWmaRate(int rate, int channels)
+{
+    const DWORD* rates = BASS_WMA_EncodeGetRates(DWORD(rate), DWORD(channels), 0);
+    return rates && rates[0] ? int(rates[0]) : 0;
+}
+
+// 16-bit PCM with header sizes that match the file.
+void verifyWavHeader(const QString& path)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray h = f.read(44);
+    QCOMPARE(h.size(), 44);
+    auto u32 = [&](int at) { return quint32(quint8(h[at])) | quint32(quint8(h[at + 1])) << 8
+                                    | quint32(quint8(h[at + 2])) << 16 | quint32(quint8(h[at + 3])) << 24; };
+    auto u16 = [&](int at) { return quint32(quint8(h[at])) | quint32(quint8(h[at + 1])) << 8; };
+    QCOMPARE(h.left(4), QByteArray("RIFF"));
+    QCOMPARE(qint64(u32(4)), f.size() - 8);
+    QCOMPARE(u16(20), 1u);   // PCM
+    QCOMPARE(u16(34), 16u);  // bits per sample
+    QCOMPARE(h.mid(36, 4), QByteArray("data"));
+    QCOMPARE(qint64(u32(40)), f.size() - 44);
+}
+
+QStringList entries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+}  // namespace
+
+class ConversionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void formats_data();
+    void formats();
+    void tempoScalesLength_data();
+    void tempoScalesLength();
+    void keyMovesPitch_data();
+    void keyMovesPitch();
+    void cancelStopsAfterBlock();
+    void oddOutputNames_data();
+    void oddOutputNames();
+    void missingEncoder_data();
+    void missingEncoder();
+    void badSourceOrOutput();
+    void fullDisk_data();
+    void fullDisk();
+
+private:
+    QTemporaryDir tmp;
+    QString tone44;     // 44100 Hz stereo, 1.5 s, 440 Hz
+    QString music;      // 44100 Hz stereo, 3 s, music-like
+};
+
+void ConversionTest::initTestCase()
+{
+    QVERIFY(tmp.isValid());
+    QVERIFY(BASS_Init(0, 44100, 0, nullptr, nullptr));
+    tone44 = tmp.filePath("tone44.wav");
+    QVERIFY(fixtures::writeToneWav(tone44, Tone{440, 1.5, 44100, 2, 0.5, 0}));
+    music = tmp.filePath("music.wav");
+    QVERIFY(fixtures::writeMusicWav(music, 3.0));
+}
+
+void ConversionTest::cleanupTestCase() { BASS_Free(); }
+
+void ConversionTest::formats_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("sourceExt");
+    QTest::addColumn<int>("sourceRate");
+    QTest::addColumn<int>("sourceChannels");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("quality");
+    QTest::addColumn<double>("tolerance");  // seconds of length difference allowed
+    // WAV lengths are exact (1 ms); lossy outputs within the codecs' padding.
+    QTest::newRow("wav 44100 stereo, no mixer") << "Wav" << "wav" << 44100 << 2 << 44100 << 2 << 3 << 0.001;
+    QTest::newRow("wav 8000 mono") << "Wav" << "wav" << 44100 << 2 << 8000 << 1 << 3 << 0.001;
+    QTest::newRow("wav 48000 stereo from 22050 mono") << "Wav" << "wav" << 22050 << 1 << 48000 << 2 << 3 << 0.001;
+    QTest::newRow("wav 44100 stereo from 48000 mono") << "Wav" << "wav" << 48000 << 1 << 44100 << 2 << 3 << 0.001;
+    QTest::newRow("wav 44100 stereo from 32000 stereo mp3") << "Wav" << "mp3" << 32000 << 2 << 44100 << 2 << 3 << 0.06;
+    QTest::newRow("mp3 44100 stereo") << "Mp3" << "wav" << 44100 << 2 << 44100 << 2 << 3 << 0.06;
+    QTest::newRow("mp3 22050 mono") << "Mp3" << "wav" << 44100 << 2 << 22050 << 1 << 3 << 0.06;
+    QTest::newRow("mp3 32000 stereo from 48000") << "Mp3" << "wav" << 48000 << 2 << 32000 << 2 << 3 << 0.06;
+    QTest::newRow("ogg 44100 stereo q3") << "Ogg" << "wav" << 44100 << 2 << 44100 << 2 << 3 << 0.02;
+    QTest::newRow("ogg 16000 mono q-1") << "Ogg" << "wav" << 44100 << 2 << 16000 << 1 << -1 << 0.02;
+    QTest::newRow("ogg 11025 stereo from ogg") << "Ogg" << "ogg" << 44100 << 1 << 11025 << 2 << 10 << 0.02;
+    QTest::newRow("wma 44100 stereo") << "Wma" << "wav" << 44100 << 2 << 44100 << 2 << 3 << 0.1;
+    QTest::newRow("wma 44100 stereo from 22050 mono") << "Wma" << "wav" << 22050 << 1 << 44100 << 2 << 3 << 0.1;
+    QTest::newRow("wma 11025 mono") << "Wma" << "wav" << 44100 << 2 << 11025 << 1 << 3 << 0.1;
+    QTest::newRow("wma 48000 stereo") << "Wma" << "wav" << 44100 << 2 << 48000 << 2 << 3 << 0.1;
+}
+
+void ConversionTest::formats()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, sourceExt);
+    QFETCH(int, sourceRate);
+    QFETCH(int, sourceChannels);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, quality);
+    QFETCH(double, tolerance);
+
+    const QString source = tmp.filePath(QStringLiteral("src_%1_%2.%3").arg(sourceRate).arg(sourceChannels).arg(sourceExt));
+    if (!QFileInfo::exists(source))
+        QVERIFY(fixtures::makeToneFile(source, Tone{440, 1.5, sourceRate, sourceChannels, 0.5, 0}));
+    const Decoded in = fixtures::decodeFile(source);
+    QVERIFY(in.ok());
+
+    const int bitrate = format == "Wma" ? firstWmaRate(rate, channels) : 128000;
+    QVERIFY2(bitrate > 0, "the WMA encoder offers no bit rate");
+    const QString output = tmp.filePath(QStringLiteral("out_%1.%2").arg(QTest::currentDataTag()).arg(format.toLower()));
+    CountingSink sink;
+    const ConversionOutcome outcome = convertFile(output, source, settingsFor(format, rate, channels, bitrate, quality), sink);
+    QVERIFY2(outcome.status == ConversionOutcome::Converted, qPrintable(outcome.reason));
+    QVERIFY(outcome.reason.isEmpty());
+    QVERIFY(sink.blocks > 0);
+    QVERIFY(!sink.backwards);
+    QVERIFY(sink.lastPercent >= 95 && sink.lastPercent <= 100);
+
+    const Decoded out = fixtures::decodeFile(output);
+    QVERIFY(out.ok());
+    QCOMPARE(out.rate, rate);
+    QCOMPARE(out.channels, channels);
+    QVERIFY2(std::abs(out.seconds() - in.seconds()) <= tolerance,
+             qPrintable(QStringLiteral("%1 s from %2 s").arg(out.seconds()).arg(in.seconds())));
+    const double f = fixtures::dominantFrequency(out, 0.3, 1.2);
+    QVERIFY2(std::abs(f - 440.0) < 440.0 * 0.01, qPrintable(QString::number(f)));
+    if (format == "Wav")
+        verifyWavHeader(output);
+}
+
+void ConversionTest::tempoScalesLength_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("tempo");
+    QTest::addColumn<double>("tolerance");
+    QTest::newRow("wav 50%") << "Wav" << 50 << 0.001;
+    QTest::newRow("wav 200%") << "Wav" << 200 << 0.001;
+    QTest::newRow("wav 125%") << "Wav" << 125 << 0.001;
+    QTest::newRow("wav 50% at 22050 mono") << "Wav" << 50 << 0.001;
+    QTest::newRow("mp3 200%") << "Mp3" << 200 << 0.06;
+    QTest::newRow("ogg 50%") << "Ogg" << 50 << 0.02;
+}
+
+void ConversionTest::tempoScalesLength()
+{
+    QFETCH(QString, format);
+    QFETCH(int, tempo);
+    QFETCH(double, tolerance);
+    // 0.5 s of silence, then 1 s of tone: the onset moves with the tempo as well.
+    const QString source = tmp.filePath("onset.wav");
+    if (!QFileInfo::exists(source))
+        QVERIFY(fixtures::writeToneWav(source, Tone{440, 1.0, 44100, 2, 0.5, 0.5}));
+    const bool mono = QByteArray(QTest::currentDataTag()).contains("mono");
+    ConversionSettings s = settingsFor(format, mono ? 22050 : 44100, mono ? 1 : 2);
+    s.tempoPosition = tempo;
+    const QString output = tmp.filePath(QStringLiteral("tempo_%1.%2").arg(QTest::currentDataTag()).arg(format.toLower()));
+    NullConversionSink sink;
+    const ConversionOutcome outcome = convertFile(output, source, s, sink);
+    QVERIFY2(outcome.status == ConversionOutcome::Converted, qPrintable(outcome.reason));
+
+    const double factor = 100.0 / tempo;
+    const Decoded out = fixtures::decodeFile(output);
+    QVERIFY(out.ok());
+    QVERIFY2(std::abs(out.seconds() - 1.5 * factor) <= tolerance,
+             qPrintable(QStringLiteral("%1 s, expected %2 s").arg(out.seconds()).arg(1.5 * factor)));
+    const double onset = fixtures::onsetSeconds(out, 0.05);
+    QVERIFY2(std::abs(onset - 0.5 * factor) <= 0.01 + (format == "Wav" ? 0.0 : tolerance),
+             qPrintable(QStringLiteral("onset %1 s, expected %2 s").arg(onset).arg(0.5 * factor)));
+    // Tempo keeps the pitch.
+    const double f = fixtures::dominantFrequency(out, 0.5 * factor + 0.1, 1.5 * factor - 0.1);
+    QVERIFY2(std::abs(f - 440.0) < 440.0 * 0.02, qPrintable(QString::number(f)));
+}
+
+void ConversionTest::keyMovesPitch_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("-12") << -12 << 44100 << 220.0;
+    QTest::newRow("+12") << 12 << 44100 << 880.0;
+    QTest::newRow("+3 with mixer") << 3 << 32000 << 440.0 * std::pow(2.0, 3.0 / 12.0);
+}
+
+void ConversionTest::keyMovesPitch()
+{
+    QFETCH(int, key);
+    QFETCH(int, rate);
+    QFETCH(double, expected);
+    ConversionSettings s = settingsFor("Wav", rate, 2);
+    s.keyShift = key;
+    const QString output = tmp.filePath(QStringLiteral("key_%1.wav").arg(QTest::currentDataTag()));
+    NullConversionSink sink;
+    const ConversionOutcome outcome = convertFile(output, tone44, s, sink);
+    QVERIFY2(outcome.status == ConversionOutcome::Converted, qPrintable(outcome.reason));
+    const Decoded out = fixtures::decodeFile(output);
+    QCOMPARE(out.rate, rate);
+    QVERIFY2(std::abs(out.seconds() - 1.5) <= 0.001, qPrintable(QString::number(out.seconds())));
+    const double f = fixtures::dominantFrequency(out, 0.3, 1.2);
+    QVERIFY2(std::abs(f - expected) < expected * 0.015, qPrintable(QString::number(f)));
+}
+
+void ConversionTest::cancelStopsAfterBlock()
+{
+    for (const QString format : {"Wav", "Mp3", "Ogg", "Wma"}) {
+        const QString output = tmp.filePath("cancelled." + format.toLower());
+        CountingSink sink(3);
+        const int bitrate = format == "Wma" ? firstWmaRate(44100, 2) : 128000;
+        const ConversionOutcome outcome = convertFile(output, music, settingsFor(format, 44100, 2, bitrate), sink);
+        QCOMPARE(outcome.status, ConversionOutcome::Cancelled);
+        QVERIFY(outcome.reason.isEmpty());
+        QCOMPARE(sink.blocks, 3);  // no block after the one in progress
+        // The partial output stays; deleting it is the caller's decision.
+        QVERIFY2(QFileInfo::exists(output), qPrintable(format));
+        QVERIFY(QFile::remove(output));
+    }
+}
+
+void ConversionTest::oddOutputNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("blanks") << "my song  2.x";
+    QTest::newRow("double quotes") << "say \"hi\".x";
+    QTest::newRow("shell characters") << "$HOME `ls` $(id) ; & | > 'q'.x";
+    QTest::newRow("unicode") << QString::fromUtf8("\xc3\xa9t\xc3\xa9 \xe2\x99\xab \xe6\x97\xa5\xe6\x9c\xac.x");
+    QTest::newRow("leading dash") << "-o -b 8 --help.x";
+    QTest::newRow("lone dash") << "-";
+    QTest::newRow("backslash") << "a\\b.x";
+}
+
+void ConversionTest::oddOutputNames()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Through a relative path too, so that "-" and "-o" would be read as options if passed as given.
+    const QString oldCwd = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    for (const QString format : {"Mp3", "Ogg", "Wav"}) {
+        const QString fileName = name + format.toLower();
+        NullConversionSink sink;
+        const ConversionOutcome outcome = convertFile(fileName, tone44, settingsFor(format, 44100, 2), sink);
+        QVERIFY2(outcome.status == ConversionOutcome::Converted, qPrintable(format + ": " + outcome.reason));
+        QCOMPARE(entries(dir.path()), QStringList{fileName});
+        const Decoded out = fixtures::decodeFile(dir.filePath(fileName));
+        QVERIFY2(out.ok() && out.seconds() > 1.4, qPrintable(format));
+        QVERIFY(QFile::remove(dir.filePath(fileName)));
+    }
+    QVERIFY(QDir::setCurrent(oldCwd));
+}
+
+void ConversionTest::missingEncoder_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("mp3") << "Mp3" << "The MP3 encoder 'lame' was not found; install the lame package.";
+    QTest::newRow("ogg") << "Ogg" << "The OGG encoder 'oggenc' was not found; install the vorbis-tools package.";
+}
+
+void ConversionTest::missingEncoder()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, reason);
+    QTemporaryDir emptyBin, outDir;
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(emptyBin.path()));
+    NullConversionSink sink;
+    const ConversionOutcome outcome =
+        convertFile(outDir.filePath("out." + format.toLower()), tone44, settingsFor(format, 44100, 2), sink);
+    qputenv("PATH", oldPath);
+    QCOMPARE(outcome.status, ConversionOutcome::Failed);
+    QCOMPARE(outcome.reason, reason);
+    QVERIFY(entries(outDir.path()).isEmpty());
+}
+
+void ConversionTest::badSourceOrOutput()
+{
+    QTemporaryDir dir;
+    NullConversionSink sink;
+    auto fails = [&](const QString& out, const QString& src, const ConversionSettings& s) {
+        const ConversionOutcome o = convertFile(out, src, s, sink);
+        if (o.status != ConversionOutcome::Failed || o.reason.isEmpty() || o.reason.contains('\n'))
+            qWarning() << "unexpected outcome" << o.status << o.reason;
+        return o.status == ConversionOutcome::Failed && !o.reason.isEmpty() && !o.reason.contains('\n');
+    };
+
+    // A source that cannot be decoded: no output, for every format; an existing output stays as it was.
+    const QString garbage = dir.filePath("garbage.mp3");
+    {
+        QFile g(garbage);
+        QVERIFY(g.open(QIODevice::WriteOnly));
+        g.write(QByteArray(4000, 'x'));
+    }
+    for (const QString format : {"Wav", "Mp3", "Ogg", "Wma"}) {
+        const int bitrate = format == "Wma" ? firstWmaRate(44100, 2) : 128000;
+        QVERIFY2(fails(dir.filePath("g." + format.toLower()), garbage, settingsFor(format, 44100, 2, bitrate)),
+                 qPrintable(format));
+        QVERIFY2(fails(dir.filePath("g." + format.toLower()), garbage, settingsFor(format, 22050, 1, firstWmaRate(22050, 1))),
+                 qPrintable(format));
+        QVERIFY(!QFileInfo::exists(dir.filePath("g." + format.toLower())));
+    }
+    const QString keep = dir.filePath("keep.wav");
+    {
+        QFile k(keep);
+        QVERIFY(k.open(QIODevice::WriteOnly));
+        k.write("precious");
+    }
+    QVERIFY(fails(keep, garbage, settingsFor("Wav", 44100, 2)));
+    QFile k(keep);
+    QVERIFY(k.open(QIODevice::ReadOnly));
+    QCOMPARE(k.readAll(), QByteArray("precious"));
+    k.close();
+
+    // A missing source.
+    QVERIFY(fails(dir.filePath("m.wav"), dir.filePath("nothing.wav"), settingsFor("Wav", 44100, 2)));
+    // A folder that does not exist, an output that is a folder, the source itself.
+    QVERIFY(fails(dir.filePath("no/such/folder/o.mp3"), tone44, settingsFor("Mp3", 44100, 2)));
+    QVERIFY(QDir(dir.path()).mkdir("folder.wav"));
+    QVERIFY(fails(dir.filePath("folder.wav"), tone44, settingsFor("Wav", 44100, 2)));
+    QVERIFY(QFileInfo(dir.filePath("folder.wav")).isDir());
+    const QString self = dir.filePath("self.wav");
+    QVERIFY(QFile::copy(tone44, self));
+    const QByteArray before = [&] { QFile f(self); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    QVERIFY(fails(dir.path() + "/./self.wav", self, settingsFor("Wav", 8000, 1)));
+    QCOMPARE([&] { QFile f(self); f.open(QIODevice::ReadOnly); return f.readAll(); }(), before);
+    // A format name that is not one of the four (exact), a WMA bit rate the encoder does not offer.
+    QVERIFY(fails(dir.filePath("lower.wav"), tone44, settingsFor("wav", 44100, 2)));
+    QVERIFY(!QFileInfo::exists(dir.filePath("lower.wav")));
+    QVERIFY(fails(dir.filePath("rate.wma"), tone44, settingsFor("Wma", 44100, 2, 7000)));
+    QVERIFY(!QFileInfo::exists(dir.filePath("rate.wma")));
+
+    // A read-only file system (we may run as root, for whom permissions do not count).
+    QTemporaryDir ro;
+    if (::mount("zephra-test", QFile::encodeName(ro.path()).constData(), "tmpfs", MS_RDONLY, "size=64k") == 0) {
+        QVERIFY(fails(ro.filePath("o.mp3"), tone44, settingsFor("Mp3", 44100, 2)));
+        QVERIFY(fails(ro.filePath("o.wav"), tone44, settingsFor("Wav", 44100, 2)));
+        QVERIFY(entries(ro.path()).isEmpty());
+        ::umount(QFile::encodeName(ro.path()).constData());
+    } else {
+        qInfo("read-only mount not available: skipped that case");
+    }
+}
+
+void ConversionTest::fullDisk_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("existing");  // the output existed before: overwritten, so removed too
+    QTest::newRow("wav") << "Wav" << false;
+    QTest::newRow("wav over an existing file") << "Wav" << true;
+    QTest::newRow("mp3") << "Mp3" << false;
+    QTest::newRow("ogg") << "Ogg" << false;
+    QTest::newRow("wma") << "Wma" << false;
+}
+
+void ConversionTest::fullDisk()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, existing);
+    QTemporaryDir small;
+    const QByteArray where = QFile::encodeName(small.path());
+    if (::mount("zephra-test", where.constData(), "tmpfs", 0, "size=16k") != 0)
+        QSKIP("cannot mount a small tmpfs here");
+    const QString output = small.filePath("full." + format.toLower());
+    if (existing) {
+        QFile f(output);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    NullConversionSink sink;
+    const int bitrate = format == "Wma" ? firstWmaRate(44100, 2) : 128000;
+    const ConversionOutcome outcome = convertFile(output, music, settingsFor(format, 44100, 2, bitrate, 10), sink);
+    const QStringList left = entries(small.path());
+    ::umount(where.constData());
+    QCOMPARE(outcome.status, ConversionOutcome::Failed);
+    QVERIFY(!outcome.reason.isEmpty());
+    qInfo() << format << "reason:" << outcome.reason;
+    QCOMPARE(left, QStringList{});
+}
+
+QTEST_GUILESS_MAIN(ConversionTest)
+#include "tst_conversion.moc"
