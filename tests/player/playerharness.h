@@ -1,0 +1,124 @@
+// A player strip of its own for the player tests: the main window's controls built on a
+// plain window, shared state, the player controller, the engine on its "no sound" device,
+// a message-box double, and generated tone files.
+#pragma once
+
+#include "app/shell/appstate.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/mainform.h"
+#include "engine/bass.h"
+#include "player/playercontroller.h"
+#include "support/audiofixtures.h"
+
+#include <QComboBox>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+class MessageLog : public Dialogs {
+public:
+    QStringList messages;
+    void message(QWidget*, const QString&, const QString& text, Icon) override { messages << text; }
+    QStringList openFiles(QWidget*, const QString&) override { return {}; }
+    QString chooseFolder(QWidget*, const QString&) override { return {}; }
+};
+
+struct PlayerHarness {
+    QMainWindow window;
+    MainFormUi ui;
+    AppState state;
+    MessageLog log;
+    std::unique_ptr<PlayerController> player;
+
+    PlayerHarness()
+    {
+        buildMainForm(&window, ui);
+        setDialogs(&log);
+        player = std::make_unique<PlayerController>(ui, state);
+    }
+    ~PlayerHarness()
+    {
+        player.reset();
+        if (state.ActiveChannel)
+            BASS_StreamFree(state.ActiveChannel);
+        setDialogs(nullptr);
+    }
+
+    // A row of the source list as the file list makes it: File, Length, Path.
+    QTreeWidgetItem* addRow(const QString& path)
+    {
+        auto* item = new QTreeWidgetItem(ui.ListView1);
+        item->setText(0, path.mid(path.lastIndexOf('/') + 1));
+        item->setText(1, QStringLiteral("00:00"));
+        item->setText(2, path);
+        return item;
+    }
+    void select(QTreeWidgetItem* item)
+    {
+        ui.ListView1->setCurrentItem(item);
+        item->setSelected(true);
+    }
+
+    QString caption() const { return ui.BitBtn10->text(); }
+    int slider() const { return ui.ThinTrackBar1->value(); }
+    QString panel(int i) const { return ui.StatusPanel[i]->text(); }
+
+    // The engine's position of the preview stream in source seconds; -1 without a stream.
+    double sourceSeconds() const
+    {
+        const QWORD pos = BASS_ChannelGetPosition(state.ActiveChannel, BASS_POS_BYTE);
+        return pos == QWORD(-1) ? -1.0 : BASS_ChannelBytes2Seconds(state.ActiveChannel, pos);
+    }
+};
+
+// Tone files made once per test program.
+struct ToneFiles {
+    QTemporaryDir dir;
+    QString oneSecond;     // 1 s, 440 Hz
+    QString twoSeconds;    // 2 s, 440 Hz
+    QString sixtySeconds;  // 60 s (a cheap low-rate mono WAV)
+    QString ninetyPoint9;  // 90.9 s: measured as 91 s
+    QString garbage;       // an ".mp3" that is no audio at all
+    QString missing;       // a path that does not exist
+
+    bool make()
+    {
+        if (!dir.isValid())
+            return false;
+        oneSecond = dir.filePath("one second.wav");
+        twoSeconds = dir.filePath("two.wav");
+        sixtySeconds = dir.filePath("sixty.wav");
+        ninetyPoint9 = dir.filePath("ninety.wav");
+        garbage = dir.filePath("bad.mp3");
+        missing = dir.filePath("gone.wav");
+        fixtures::Tone t;
+        t.seconds = 1.0;
+        if (!fixtures::writeToneWav(oneSecond, t))
+            return false;
+        t.seconds = 2.0;
+        if (!fixtures::writeToneWav(twoSeconds, t))
+            return false;
+        fixtures::Tone low;
+        low.rate = 8000;
+        low.channels = 1;
+        low.frequency = 200;
+        low.seconds = 60.0;
+        if (!fixtures::writeToneWav(sixtySeconds, low))
+            return false;
+        low.seconds = 90.9;
+        if (!fixtures::writeToneWav(ninetyPoint9, low))
+            return false;
+        QFile bad(garbage);
+        if (!bad.open(QIODevice::WriteOnly))
+            return false;
+        bad.write(QByteArray("this is not an mp3 file, only text\n").repeated(50));
+        return true;
+    }
+};
