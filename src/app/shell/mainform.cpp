@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
@@ -94,6 +95,31 @@ TThinTrackBar::TThinTrackBar(Qt::Orientation o, QWidget* parent) : QSlider(o, pa
 {
     setTickPosition(QSlider::NoTicks);
     setPageStep(1);
+}
+
+void TThinTrackBar::paintEvent(QPaintEvent*)
+{
+    // The style's groove may fill the part before the handle (a selection-like band):
+    // draw a thin, unfilled channel instead, then the handle and tick marks as usual.
+    QPainter p(this);
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+    QRect channel;
+    if (orientation() == Qt::Horizontal) {
+        const int cy = handle.center().y();
+        channel = QRect(groove.left() + 2, cy - 2, groove.width() - 4, 4);
+    } else {
+        const int cx = handle.center().x();
+        channel = QRect(cx - 2, groove.top() + 2, 4, groove.height() - 4);
+    }
+    p.setPen(palette().color(QPalette::Dark));
+    p.setBrush(palette().color(isEnabled() ? QPalette::Base : QPalette::Window));
+    p.drawRect(channel.adjusted(0, 0, -1, -1));
+    opt.subControls = QStyle::SC_SliderHandle;
+    if (tickPosition() != QSlider::NoTicks) opt.subControls |= QStyle::SC_SliderTickmarks;
+    style()->drawComplexControl(QStyle::CC_Slider, &opt, &p, this);
 }
 
 DriveComboBox::DriveComboBox(QWidget* parent) : QComboBox(parent)

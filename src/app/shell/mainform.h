@@ -53,6 +53,8 @@ class TThinTrackBar : public QSlider {
     Q_OBJECT
 public:
     explicit TThinTrackBar(Qt::Orientation o, QWidget* parent = nullptr);
+protected:
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // A drop-down list of drives ("a special drop-down list"): on this platform it lists the

@@ -1,0 +1,702 @@
+// The main window: designed controls and defaults, pages, the creation and close steps,
+// link hover colours, focus after Play, drop acceptance per page, size and layout.
+#include "app/mainwindow.h"
+#include "app/shell/mainform.h"
+#include "engine/bass.h"
+#include "testdialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+StartupOptions noSound()
+{
+    StartupOptions o;
+    o.engineDevice = 0;
+    return o;
+}
+
+// Runs the window's creation in a folder of our choice (the marker file is looked up in
+// the working folder) and restores the working folder afterwards.
+class ScopedCurrentDir {
+public:
+    explicit ScopedCurrentDir(const QString& dir) : saved_(QDir::currentPath()) { QDir::setCurrent(dir); }
+    ~ScopedCurrentDir() { QDir::setCurrent(saved_); }
+private:
+    QString saved_;
+};
+
+QString textOf(QWidget* w)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+    return QString();
+}
+
+QString rangeOf(QWidget* w)
+{
+    if (auto* s = qobject_cast<QAbstractSlider*>(w))
+        return QString("%1..%2@%3").arg(s->minimum()).arg(s->maximum()).arg(s->value());
+    return QString();
+}
+
+int checkedOf(QWidget* w)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) return b->isChecked() ? 1 : 0;
+    return -1;
+}
+
+const QStringList kSettingsOrder = {
+    "CheckBox3",     "ComboBox1",     "ComboBox2",   "RadioButton9", "RadioButton10", "RadioButton3",
+    "RadioButton4",  "ComboBox5",     "ComboBox6",   "ComboBox3",    "ComboBox7",     "RadioButton5",
+    "RadioButton6",  "ComboBox10",    "RadioButton11", "RadioButton12", "RadioButton1", "RadioButton2",
+    "Edit1",         "CheckBox1",     "ComboBox8",   "ComboBox9",    "Edit4",         "Edit3"};
+
+bool isSettingsKind(const QObject* o)
+{
+    const QMetaObject* m = o->metaObject();
+    return m == &QCheckBox::staticMetaObject || m == &QRadioButton::staticMetaObject ||
+           m == &QComboBox::staticMetaObject || m == &QLineEdit::staticMetaObject;
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void designedControls_data();
+    void designedControls();
+    void listsAndComponents();
+    void pagesAndTabs();
+    void settingsControlOrder();
+    void testTabFollowsMarkerFile_data();
+    void testTabFollowsMarkerFile();
+    void creationStep();
+    void settingsFolderCreatedOneLevel_data();
+    void settingsFolderCreatedOneLevel();
+    void engineErrorIsReported();
+    void closeStepClosesEngineOnce();
+    void severalWindowsInOneProcess();
+    void linkHoverColours();
+    void focusToListAfterPlay();
+    void dropAcceptancePerPage_data();
+    void dropAcceptancePerPage();
+    void droppedPathsInOrder();
+    void minimumSizeAndLayout();
+    void nothingClippedAtDesignedSize();
+
+private:
+    std::unique_ptr<QTemporaryDir> tmp_;
+    RecordingDialogs dialogs_;
+};
+
+void TestMainWindow::initTestCase()
+{
+    tmp_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(tmp_->isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(tmp_->filePath("config")));
+    qputenv("HOME", QFile::encodeName(tmp_->path()));
+    QDir().mkpath(tmp_->filePath("config"));
+    QDir().mkpath(tmp_->filePath("work"));
+    QDir::setCurrent(tmp_->filePath("work"));
+}
+
+void TestMainWindow::init()
+{
+    dialogs_.messages.clear();
+    setDialogs(&dialogs_);
+}
+
+void TestMainWindow::cleanup()
+{
+    setDialogs(nullptr);
+}
+
+void TestMainWindow::designedControls_data()
+{
+    QTest::addColumn<QString>("cls");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");    // items of a drop-down list, else -1
+    QTest::addColumn<int>("index");    // selected item, else -1
+    QTest::addColumn<QString>("range"); // slider "min..max@position"
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("checked");  // -1: not checkable
+
+    auto row = [](const char* name, const char* cls, const QString& text, int count = -1, int index = -1,
+                  const QString& range = QString(), bool enabled = true, int checked = -1) {
+        QTest::newRow(name) << cls << text << count << index << range << enabled << checked;
+    };
+    // Links and Files page
+    row("Label6", "LinkLabel", "Help");
+    row("Label10", "LinkLabel", "About");
+    row("Label3", "QLabel", "Step 1: Choose source files");
+    row("GroupBox2", "QGroupBox", "Source files");
+    row("ListView1", "QTreeWidget", "");
+    row("BitBtn2", "QPushButton", "Add files...");
+    row("BitBtn3", "QPushButton", "Remove");
+    row("BitBtn4", "QPushButton", "Remove all");
+    row("BitBtn5", "QPushButton", "Check all");
+    row("BitBtn6", "QPushButton", "Uncheck all");
+    row("BitBtn7", "QPushButton", "Invert");
+    row("Bevel1", "QFrame", "");
+    row("Bevel2", "QFrame", "");
+    row("Bevel3", "QFrame", "");
+    row("Label8", "QLabel", "New format:");
+    row("ComboBox1", "QComboBox", "Wav", 4, 0);
+    row("BitBtn9", "QPushButton", "Convert", -1, -1, QString(), false);
+    row("CheckBox3", "QCheckBox", "Show path", -1, -1, QString(), true, 0);
+    // Format page
+    row("Label5", "QLabel", "Step 2: Set new format parameters");
+    row("Label19", "LinkLabel", "Reset all");
+    row("GroupBox4", "QGroupBox", "Wav settings");
+    row("GroupBox5", "QGroupBox", "Mp3 settings");
+    row("GroupBox6", "QGroupBox", "Wma settings");
+    row("GroupBox8", "QGroupBox", "Ogg settings");
+    for (const char* n : {"ComboBox2", "ComboBox5", "ComboBox7", "ComboBox10"})
+        row(n, "QComboBox", "44100 Hz", 7, 1);
+    for (const char* n : {"ComboBox6", "ComboBox3"}) row(n, "QComboBox", "128 Kbps", 10, 4);
+    for (const char* n : {"RadioButton9", "RadioButton3", "RadioButton5", "RadioButton11"})
+        row(n, "QRadioButton", "Stereo", -1, -1, QString(), true, 1);
+    for (const char* n : {"RadioButton10", "RadioButton4", "RadioButton6", "RadioButton12"})
+        row(n, "QRadioButton", "Mono", -1, -1, QString(), true, 0);
+    row("ThinTrackBar3", "TThinTrackBar", "", -1, -1, "-1..10@3");
+    row("Label23", "QLabel", "3");
+    row("Label22", "QLabel",
+        "Specify quality, between -1 (very low) and 10 (very high) instead of specifying a particular "
+        "bitrate. The default quality level is 3.");
+    row("Label11", "QLabel", "Sample rate:");
+    row("Label12", "QLabel", "Channels:");
+    row("Label15", "QLabel", "Bitrate:");
+    // Destination page
+    row("Label4", "QLabel", "Step 3: Choose destination folder");
+    row("GroupBox1", "QGroupBox", "Destination folder");
+    row("RadioButton1", "QRadioButton", "Same as file's source folder", -1, -1, QString(), true, 1);
+    row("RadioButton2", "QRadioButton", "Other folder", -1, -1, QString(), true, 0);
+    row("Edit1", "QLineEdit", "", -1, -1, QString(), false);
+    row("BitBtn1", "QPushButton", "Browse", -1, -1, QString(), false);
+    row("CheckBox1", "QCheckBox", "Overwrite existing files", -1, -1, QString(), true, 1);
+    row("Label7", "QLabel", "This program will NEVER delete/overwrite original files!");
+    row("Label25", "QLabel",
+        "For conversion to same file format (mp3->mp3 with different tempo for example) please choose "
+        "\"other folder\" option for destination,otherwise an \"converted\" tag will be added to the end "
+        "of converted filename.");
+    // Test page
+    row("lbTitle", "QLabel", "");
+    row("btnOpen", "QPushButton", "click here to open a file...");
+    row("Button1", "QPushButton", "export wav");
+    row("Button4", "QPushButton", "play");
+    row("Button5", "QPushButton", "stop");
+    row("ScrollBar1", "QScrollBar", "", -1, -1, "-12..12@0");
+    row("Label2", "QLabel", "Label2");
+    row("ScrollBar2", "QScrollBar", "", -1, -1, "25..200@100");
+    row("Button6", "QPushButton", "get tempo");
+    row("Button8", "QPushButton", "Button8");
+    row("ComboBox8", "QComboBox", "128 Kbps", 11, 4);
+    row("ComboBox9", "QComboBox", "128 Kbps", 11, 1);
+    row("Label24", "QLabel", "za ogg quality");
+    row("Edit4", "QLineEdit", "3");
+    row("Edit3", "QLineEdit", "Edit3");
+    row("GroupBoxSoundfont", "QGroupBox", "Soundfonf");
+    row("LabelSoundfont", "QLabel", "no soundfont");
+    row("GroupBoxReverb", "QGroupBox", "Reverb");
+    row("tbrReverb", "QSlider", "", -1, -1, "0..20@0");  // the creation step sets 10
+    row("Memo1", "QPlainTextEdit", "");
+    row("DriveComboBox1", "DriveComboBox", "/", 1, 0);
+    row("DirectoryListBox1", "QListWidget", "");
+    row("FileListBox1", "QListWidget", "");
+    // Player strip
+    row("BitBtn10", "QPushButton", "Play");
+    row("BitBtn11", "QPushButton", "Stop");
+    row("ThinTrackBar1", "TThinTrackBar", "", -1, -1, "0..100@0");
+    row("Label27", "LinkLabel", "Vol");
+    row("ThinTrackBar4", "TThinTrackBar", "", -1, -1, "0..100@50");
+    row("Label9", "LinkLabel", "Key");
+    row("ComboBox4", "QComboBox", "Original Key", 25, 12);
+    row("Label1", "LinkLabel", "Tempo 100%");
+    row("ThinTrackBar2", "TThinTrackBar", "", -1, -1, "50..200@100");
+}
+
+void TestMainWindow::designedControls()
+{
+    // The designed state, before any subsystem touches the controls.
+    QMainWindow window;
+    MainFormUi ui;
+    buildMainForm(&window, ui);
+
+    const QString name = QTest::currentDataTag();
+    QFETCH(QString, cls);
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    QFETCH(int, index);
+    QFETCH(QString, range);
+    QFETCH(bool, enabled);
+    QFETCH(int, checked);
+
+    const auto found = window.findChildren<QWidget*>(name);
+    QCOMPARE(found.size(), 1);
+    QWidget* w = found.first();
+    QCOMPARE(QString(w->metaObject()->className()), cls);
+    QCOMPARE(textOf(w), text);
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        QCOMPARE(c->count(), count);
+        QCOMPARE(c->currentIndex(), index);
+        QVERIFY(!c->isEditable());
+    } else {
+        QCOMPARE(count, -1);
+    }
+    QCOMPARE(rangeOf(w), range);
+    QCOMPARE(w->isEnabled(), enabled);
+    QCOMPARE(checkedOf(w), checked);
+}
+
+void TestMainWindow::listsAndComponents()
+{
+    QMainWindow window;
+    MainFormUi ui;
+    buildMainForm(&window, ui);
+
+    // Every member of MainFormUi carries its own name.
+    QCOMPARE(ui.TForm1, &window);
+    QCOMPARE(ui.ListView1->objectName(), QString("ListView1"));
+    QCOMPARE(ui.Timer1->objectName(), QString("Timer1"));
+
+    // The file list: report view, three columns, check boxes, grid, whole-row single selection.
+    QTreeWidget* lv = ui.ListView1;
+    QCOMPARE(lv->columnCount(), 3);
+    QCOMPARE(lv->headerItem()->text(0), QString("File"));
+    QCOMPARE(lv->headerItem()->text(1), QString("Length"));
+    QCOMPARE(lv->headerItem()->text(2), QString("Path"));
+    QCOMPARE(lv->columnWidth(0), 200);
+    QCOMPARE(lv->columnWidth(1), 50);
+    QCOMPARE(lv->columnWidth(2), 300);
+    QVERIFY(!lv->rootIsDecorated());
+    QCOMPARE(lv->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(lv->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(lv->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(lv->header()->sectionsClickable());
+    QCOMPARE(lv->palette().color(QPalette::Inactive, QPalette::Highlight),
+             lv->palette().color(QPalette::Active, QPalette::Highlight));
+
+    // Memo1: the fourteen distinct bit rates, one per line, with both scroll bars.
+    const QStringList memo = ui.Memo1->toPlainText().split('\n');
+    QCOMPARE(memo.size(), 14);
+    QCOMPARE(memo.first(), QString("320 Kbps"));
+    QCOMPARE(memo.last(), QString("8 Kbps"));
+    QCOMPARE(QSet<QString>(memo.begin(), memo.end()).size(), 14);
+    QCOMPARE(ui.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(ui.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+    // Key list: index i is a change of i - 12 semitones.
+    QCOMPARE(ui.ComboBox4->itemText(0), QString("-12 (Octave down)"));
+    QCOMPARE(ui.ComboBox4->itemText(11), QString("-1 semitone"));
+    QCOMPARE(ui.ComboBox4->itemText(13), QString("+1 semitone"));
+    QCOMPARE(ui.ComboBox4->itemText(22), QString("+10 semitones"));
+    QCOMPARE(ui.ComboBox4->itemText(24), QString("+12 (Octave up)"));
+
+    // Sliders: only the OGG quality slider has tick marks; volume is vertical.
+    QCOMPARE(ui.ThinTrackBar3->tickPosition(), QSlider::TicksBelow);
+    QCOMPARE(ui.ThinTrackBar3->tickInterval(), 1);
+    for (QSlider* s : {static_cast<QSlider*>(ui.ThinTrackBar1), static_cast<QSlider*>(ui.ThinTrackBar2),
+                       static_cast<QSlider*>(ui.ThinTrackBar4)})
+        QCOMPARE(s->tickPosition(), QSlider::NoTicks);
+    QCOMPARE(ui.ThinTrackBar4->orientation(), Qt::Vertical);
+    QCOMPARE(ui.tbrReverb->orientation(), Qt::Vertical);
+
+    // Radio buttons are exclusive within their own group box only.
+    ui.RadioButton10->setChecked(true);
+    QVERIFY(!ui.RadioButton9->isChecked());
+    QVERIFY(ui.RadioButton3->isChecked());
+    ui.RadioButton2->setChecked(true);
+    QVERIFY(!ui.RadioButton1->isChecked());
+
+    // Status bar panels and the timer.
+    QCOMPARE(ui.StatusPanel[0]->width(), 80);
+    QCOMPARE(ui.StatusPanel[1]->width(), 80);
+    QCOMPARE(ui.StatusPanel[2]->width(), 50);
+    for (QLabel* p : ui.StatusPanel) QCOMPARE(p->parentWidget(), static_cast<QWidget*>(ui.StatusBar1));
+    QVERIFY(!ui.Timer1->isActive());
+    QCOMPARE(ui.Timer1->interval(), 1000);
+
+    // The test page's file browser shows only MIDI and karaoke files of its folder.
+    QTemporaryDir dir;
+    for (const char* n : {"a.mid", "b.KAR", "c.mp3", "d.kar"}) {
+        QFile f(dir.filePath(n));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QDir(dir.path()).mkdir("sub.mid");
+    setBrowserFolder(ui, dir.path());
+    QStringList shown;
+    for (int i = 0; i < ui.FileListBox1->count(); ++i) shown << ui.FileListBox1->item(i)->text();
+    shown.sort(Qt::CaseInsensitive);
+    QCOMPARE(shown, QStringList({"a.mid", "d.kar"}) + QStringList());
+    QCOMPARE(ui.FileListBox1->item(0)->data(Qt::UserRole).toString(), dir.filePath(ui.FileListBox1->item(0)->text()));
+    QCOMPARE(ui.DirectoryListBox1->property("directory").toString(), QDir(dir.path()).absolutePath());
+}
+
+void TestMainWindow::pagesAndTabs()
+{
+    TForm1 form(noSound());
+    QTabWidget* pc = form.ui.PageControl1;
+    QCOMPARE(pc->count(), 4);
+    const QStringList names = {"TabSheet2", "TabSheet3", "TabSheet4", "TabSheet1"};
+    const QStringList captions = {"1. Files   ", "2. New Format Settings", "3. Destination", "TabSheet1"};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(pc->widget(i)->objectName(), names[i]);
+        QCOMPARE(pc->tabText(i), captions[i]);
+    }
+    QCOMPARE(pc->currentWidget(), form.ui.TabSheet2);
+    QCOMPARE(form.windowTitle(), QString("ZEPHRA! Audio Converter"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QString("ZEPHRA! Audio Converter"));
+}
+
+void TestMainWindow::settingsControlOrder()
+{
+    // What the settings file visits: exact kinds directly on a page or in a group box
+    // directly on a page, pages by index, children in creation order.
+    TForm1 form(noSound());
+    QStringList visited;
+    QTabWidget* pc = form.ui.PageControl1;
+    for (int i = 0; i < pc->count(); ++i) {
+        for (QObject* child : pc->widget(i)->children()) {
+            if (isSettingsKind(child)) visited << child->objectName();
+            else if (child->metaObject() == &QGroupBox::staticMetaObject)
+                for (QObject* inner : child->children())
+                    if (isSettingsKind(inner)) visited << inner->objectName();
+        }
+    }
+    QCOMPARE(visited, kSettingsOrder);
+}
+
+void TestMainWindow::testTabFollowsMarkerFile_data()
+{
+    QTest::addColumn<bool>("marker");
+    QTest::newRow("no marker") << false;
+    QTest::newRow("empty marker") << true;
+}
+
+void TestMainWindow::testTabFollowsMarkerFile()
+{
+    QFETCH(bool, marker);
+    QTemporaryDir work;
+    if (marker) {
+        QFile f(work.filePath("showalltabs.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    ScopedCurrentDir cd(work.path());
+    TForm1 form(noSound());
+    QCOMPARE(form.ui.PageControl1->isTabVisible(3), marker);
+    QCOMPARE(form.ui.PageControl1->widget(3), form.ui.TabSheet1);  // the page exists either way
+    for (int i = 0; i < 3; ++i) QVERIFY(form.ui.PageControl1->isTabVisible(i));
+}
+
+void TestMainWindow::creationStep()
+{
+    TForm1 form(noSound());
+    QVERIFY(dialogs_.messages.isEmpty());
+    QVERIFY(form.engineOpened());
+    QCOMPARE(int(form.state.EditionFlag), 1);
+    QCOMPARE(form.state.SettingsFolder, tmp_->filePath("config") + "/ZephraAudioConverter/");
+    QVERIFY(QFileInfo(form.state.SettingsFolder).isDir());
+    QCOMPARE(form.state.TempoFactor, 1.0f);
+    QCOMPARE(form.ui.tbrReverb->value(), 10);
+    QVERIFY(form.dropAcceptance());
+    QCOMPARE(form.minimumSize(), QSize(571, 509));
+    QCOMPARE(form.size(), QSize(571, 509));
+    QCOMPARE(form.state.ActiveChannel, HSTREAM(0));
+}
+
+void TestMainWindow::settingsFolderCreatedOneLevel_data()
+{
+    QTest::addColumn<QString>("configHome");  // relative to the temporary folder
+    QTest::addColumn<bool>("created");
+    QTest::newRow("existing config folder") << "cfg-a" << true;
+    QTest::newRow("missing parent is not made") << "cfg-b/missing" << false;
+}
+
+void TestMainWindow::settingsFolderCreatedOneLevel()
+{
+    QFETCH(QString, configHome);
+    QFETCH(bool, created);
+    QTemporaryDir home;
+    QDir(home.path()).mkdir("cfg-a");
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(configHome)));
+    {
+        TForm1 form(noSound());
+        QCOMPARE(form.state.SettingsFolder, home.filePath(configHome) + "/ZephraAudioConverter/");
+        QCOMPARE(QFileInfo(form.state.SettingsFolder).isDir(), created);
+        QVERIFY(dialogs_.messages.isEmpty());  // a failure is not reported
+    }
+    qputenv("XDG_CONFIG_HOME", saved);
+
+    // Without XDG_CONFIG_HOME the folder is under ~/.config.
+    qunsetenv("XDG_CONFIG_HOME");
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QDir(home.path()).mkdir(".config");
+    {
+        TForm1 form(noSound());
+        QCOMPARE(form.state.SettingsFolder, home.path() + "/.config/ZephraAudioConverter/");
+        QVERIFY(QFileInfo(form.state.SettingsFolder).isDir());
+    }
+    qputenv("HOME", savedHome);
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
+void TestMainWindow::engineErrorIsReported()
+{
+    StartupOptions bad;
+    bad.engineDevice = 99;  // no such device
+    TForm1 form(bad);
+    QVERIFY(!form.engineOpened());
+    QCOMPARE(dialogs_.messages.size(), 1);
+    const auto& m = dialogs_.messages.first();
+    QVERIFY(m.caption.isEmpty());  // the default caption
+    QCOMPARE(m.icon, Dialogs::Icon::None);
+    QRegularExpression re("^Error initializing audio!\\n\\(Error code: (-?\\d+)\\)$");
+    const auto match = re.match(m.text);
+    QVERIFY2(match.hasMatch(), qPrintable(m.text));
+    QVERIFY(match.captured(1).toInt() != BASS_OK);
+    // The window is still complete.
+    QCOMPARE(form.ui.tbrReverb->value(), 10);
+    QCOMPARE(form.windowTitle(), QString("ZEPHRA! Audio Converter"));
+}
+
+void TestMainWindow::closeStepClosesEngineOnce()
+{
+    {
+        TForm1 form(noSound());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.state.ActiveChannel = 0;
+        QVERIFY(form.close());
+        QVERIFY(form.closeStepDone());
+        QVERIFY(!form.engineOpened());
+        QVERIFY(!form.isVisible());
+        // The engine is closed: it can be opened again, then closed by us.
+        QVERIFY(BASS_Init(0, 44100, 0, nullptr, nullptr));
+        QVERIFY(BASS_Free());
+        form.FormClose();  // a second call does nothing
+    }
+    QVERIFY(dialogs_.messages.isEmpty());
+}
+
+void TestMainWindow::severalWindowsInOneProcess()
+{
+    for (int i = 0; i < 3; ++i) {
+        auto form = std::make_unique<TForm1>(noSound());
+        QVERIFY2(form->engineOpened(), qPrintable(QString("window %1").arg(i)));
+    }
+    QVERIFY(dialogs_.messages.isEmpty());
+}
+
+void TestMainWindow::linkHoverColours()
+{
+    TForm1 form(noSound());
+    const QList<LinkLabel*> links = {form.ui.Label6, form.ui.Label10, form.ui.Label19,
+                                     form.ui.Label1, form.ui.Label9,  form.ui.Label27};
+    for (LinkLabel* l : links) {
+        QCOMPARE(l->textColor(), QColor(0, 0, 128));
+        QCOMPARE(l->cursor().shape(), Qt::PointingHandCursor);
+    }
+    for (LinkLabel* hovered : links) {
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(hovered, &enter);
+        for (LinkLabel* l : links)
+            QCOMPARE(l->textColor(), l == hovered ? QColor(255, 0, 0) : QColor(0, 0, 128));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(hovered, &leave);
+        QCOMPARE(hovered->textColor(), QColor(0, 0, 128));
+    }
+    // A left release inside a link is a click.
+    QSignalSpy clicked(form.ui.Label19, &LinkLabel::clicked);
+    QTest::mouseClick(form.ui.Label19, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+    QTest::mouseClick(form.ui.Label19, Qt::RightButton);
+    QCOMPARE(clicked.count(), 1);
+}
+
+void TestMainWindow::focusToListAfterPlay()
+{
+    TForm1 form(noSound());
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.ui.BitBtn2->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), form.ui.BitBtn2);
+    QTest::mouseClick(form.ui.BitBtn10, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.ui.ListView1));
+    form.close();
+}
+
+void TestMainWindow::dropAcceptancePerPage_data()
+{
+    QTest::addColumn<QList<int>>("pages");  // shown in this order after start
+    QTest::addColumn<bool>("accepting");
+    QTest::newRow("start") << QList<int>{} << true;
+    QTest::newRow("format") << QList<int>{1} << false;
+    QTest::newRow("destination") << QList<int>{2} << false;
+    QTest::newRow("back to files") << QList<int>{1, 0} << true;
+    QTest::newRow("files then test page") << QList<int>{1, 0, 3} << true;
+    QTest::newRow("format then test page") << QList<int>{1, 3} << false;
+    QTest::newRow("destination, test page, files") << QList<int>{2, 3, 0} << true;
+}
+
+void TestMainWindow::dropAcceptancePerPage()
+{
+    QFETCH(QList<int>, pages);
+    QFETCH(bool, accepting);
+    QTemporaryDir work;
+    QFile marker(work.filePath("showalltabs.txt"));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    ScopedCurrentDir cd(work.path());
+    TForm1 form(noSound());
+    for (int p : pages) form.ui.PageControl1->setCurrentIndex(p);
+    QCOMPARE(form.dropAcceptance(), accepting);
+
+    // The window only takes a drag of files while it accepts drops.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(work.filePath("a.mp3"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QApplication::sendEvent(&form, &enter);
+    QCOMPARE(enter.isAccepted(), accepting);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    drop.setAccepted(false);
+    QApplication::sendEvent(&form, &drop);
+    QCOMPARE(drop.isAccepted(), accepting);
+}
+
+void TestMainWindow::droppedPathsInOrder()
+{
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/music/b song.mp3"), QUrl("https://example.org/x.mp3"),
+                  QUrl::fromLocalFile("/music/ä #1.wav"), QUrl::fromLocalFile("/music/a.ogg")});
+    QCOMPARE(TForm1::droppedPaths(&mime),
+             QStringList({"/music/b song.mp3", "/music/ä #1.wav", "/music/a.ogg"}));
+    QMimeData text;
+    text.setText("/music/a.mp3");
+    QVERIFY(TForm1::droppedPaths(&text).isEmpty());
+    QVERIFY(TForm1::droppedPaths(nullptr).isEmpty());
+}
+
+void TestMainWindow::minimumSizeAndLayout()
+{
+    TForm1 form(noSound());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    MainFormUi& ui = form.ui;
+    QCOMPARE(form.minimumSize(), QSize(571, 509));
+    form.resize(400, 300);
+    QCOMPARE(form.size(), QSize(571, 509));
+
+    auto rightGap = [](QWidget* w) { return w->parentWidget()->width() - w->geometry().right(); };
+    auto bottomGap = [](QWidget* w) { return w->parentWidget()->height() - w->geometry().bottom(); };
+    struct Snapshot {
+        QRect list, groupBox4, groupBox1, play, tempo, help, position;
+        int addGap, showPathRight, showPathBottom, tempoRight, tempoBottom, playBottom, helpRight;
+    };
+    auto snap = [&] {
+        QApplication::processEvents();
+        return Snapshot{ui.ListView1->geometry(),  ui.GroupBox4->geometry(), ui.GroupBox1->geometry(),
+                        ui.BitBtn10->geometry(),   ui.ThinTrackBar2->geometry(), ui.Panel5->geometry(),
+                        ui.ThinTrackBar1->geometry(), rightGap(ui.BitBtn2), rightGap(ui.CheckBox3),
+                        bottomGap(ui.CheckBox3),   rightGap(ui.ThinTrackBar2), bottomGap(ui.ThinTrackBar2),
+                        bottomGap(ui.BitBtn10),    rightGap(ui.Panel5)};
+    };
+    const Snapshot before = snap();
+    form.resize(571 + 120, 509 + 80);
+    const Snapshot after = snap();
+
+    // The file list grows; the buttons and "Show path" keep to the right (and bottom).
+    QCOMPARE(after.list.width(), before.list.width() + 120);
+    QCOMPARE(after.list.height(), before.list.height() + 80);
+    QCOMPARE(after.addGap, before.addGap);
+    QCOMPARE(after.showPathRight, before.showPathRight);
+    QCOMPARE(after.showPathBottom, before.showPathBottom);
+    // The other pages keep their group boxes' place and size.
+    QCOMPARE(after.groupBox4, before.groupBox4);
+    QCOMPARE(after.groupBox1, before.groupBox1);
+    // Player strip: Play and position at the bottom left, tempo at the bottom right.
+    QCOMPARE(after.play.left(), before.play.left());
+    QCOMPARE(after.playBottom, before.playBottom);
+    QCOMPARE(after.position.size(), before.position.size());
+    QCOMPARE(after.tempo.size(), before.tempo.size());
+    QCOMPARE(after.tempoRight, before.tempoRight);
+    QCOMPARE(after.tempoBottom, before.tempoBottom);
+    // Links at the top right.
+    QCOMPARE(after.help.top(), before.help.top());
+    QCOMPARE(after.helpRight, before.helpRight);
+    form.close();
+}
+
+void TestMainWindow::nothingClippedAtDesignedSize()
+{
+    // At the designed size every control of every page lies inside its parent, and the
+    // captions fit their controls with this platform's fonts.
+    QTemporaryDir work;
+    QFile marker(work.filePath("showalltabs.txt"));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    ScopedCurrentDir cd(work.path());
+    TForm1 form(noSound());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    for (int page = 0; page < 4; ++page) {
+        form.ui.PageControl1->setCurrentIndex(page);
+        QApplication::processEvents();
+        for (QWidget* w : form.findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->isWindow() || w->objectName().isEmpty()) continue;
+            if (w->objectName().startsWith("qt_")) continue;
+            QWidget* parent = w->parentWidget();
+            QVERIFY2(parent->rect().contains(w->geometry()),
+                     qPrintable(w->objectName() + " sticks out of " + parent->objectName()));
+            const QString text = textOf(w);
+            if (text.isEmpty() || qobject_cast<QComboBox*>(w)) continue;
+            if (auto* l = qobject_cast<QLabel*>(w); l && l->wordWrap()) {
+                QVERIFY2(l->heightForWidth(l->width()) <= l->height(), qPrintable(w->objectName()));
+            } else if (qobject_cast<QGroupBox*>(w)) {
+                QVERIFY2(w->fontMetrics().horizontalAdvance(text) + 16 <= w->width(), qPrintable(w->objectName()));
+            } else if (w->metaObject() == &QPushButton::staticMetaObject) {
+                QVERIFY2(w->fontMetrics().horizontalAdvance(text) + 10 <= w->width(), qPrintable(w->objectName()));
+            } else {
+                const QSize hint = w->sizeHint();
+                QVERIFY2(hint.width() <= w->width() && hint.height() <= w->height() + 2,
+                         qPrintable(QString("%1: hint %2x%3, size %4x%5")
+                                        .arg(w->objectName())
+                                        .arg(hint.width()).arg(hint.height())
+                                        .arg(w->width()).arg(w->height())));
+            }
+        }
+    }
+    form.close();
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
