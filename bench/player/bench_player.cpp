@@ -94,8 +94,9 @@ int main(int argc, char** argv)
     if (!QFileInfo::exists(mp3)) {
         std::fprintf(stderr, "generating %s ...\n", qPrintable(mp3));
         const QString wav = QDir(tmp.path()).filePath("music.wav");
-        if (!fixtures::writeMusicWav(wav, minutes * 60) || !fixtures::encodeWav(wav, mp3 + ".part") ||
-            !QFile::rename(mp3 + ".part", mp3)) {
+        const QString part = mp3 + ".part.mp3";  // the extension picks the encoder
+        if (!fixtures::writeMusicWav(wav, minutes * 60) || !fixtures::encodeWav(wav, part) ||
+            !QFile::rename(part, mp3)) {
             std::fprintf(stderr, "could not make the test MP3\n");
             return 1;
         }
