@@ -2,7 +2,9 @@
 
 #include "engine/encoder.h"
 #include "engine/playback.h"
+#include "engine/wma.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -16,8 +18,9 @@ thread_local std::string t_detail;
 struct Registry {
     std::mutex mutex;
     std::unordered_map<DWORD, std::shared_ptr<Channel>> channels;
-    DWORD next = 0;
 };
+
+std::atomic<DWORD> g_nextHandle{0};
 
 Registry& registry()
 {
@@ -105,22 +108,39 @@ std::vector<std::shared_ptr<Encoder>> Channel::detachEncoders()
     return std::exchange(m_encoders, {});
 }
 
+bool Channel::detachEncoder(const Encoder* encoder)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = std::find_if(m_encoders.begin(), m_encoders.end(), [&](const auto& e) { return e.get() == encoder; });
+    if (it == m_encoders.end())
+        return false;
+    m_encoders.erase(it);
+    return true;
+}
+
 bool Channel::hasEncoders()
 {
     std::lock_guard lock(m_mutex);
     return !m_encoders.empty();
 }
 
+DWORD allocateHandle()
+{
+    DWORD h;
+    do {
+        h = ++g_nextHandle;
+    } while (h == 0 || h < 0x10);  // small values are left to plug-in handles
+    return h;
+}
+
 DWORD registerChannel(std::shared_ptr<Channel> channel)
 {
+    const DWORD h = allocateHandle();
     auto& r = registry();
     std::lock_guard lock(r.mutex);
-    do {
-        ++r.next;
-    } while (r.next == 0 || r.channels.count(r.next));
-    channel->m_handle = r.next;
-    r.channels.emplace(r.next, std::move(channel));
-    return r.next;
+    channel->m_handle = h;
+    r.channels.emplace(h, std::move(channel));
+    return h;
 }
 
 std::shared_ptr<Channel> findChannel(DWORD handle)
@@ -172,6 +192,7 @@ void freeAllChannels()
     }
     for (DWORD h : handles)
         freeChannel(h);  // owned ones may already be gone: that is fine
+    wma::closeAll();
     setOk();
 }
 

@@ -74,6 +74,8 @@ public:
     // the caller can finish them outside the channel's lock.
     void attachEncoder(std::shared_ptr<Encoder> encoder);
     std::vector<std::shared_ptr<Encoder>> detachEncoders();
+    // Detaches one encoder; false when it is not attached here.
+    bool detachEncoder(const Encoder* encoder);
     bool hasEncoders();
 
     // Channels whose handles are freed together with this one (a tempo stage created
@@ -106,6 +108,8 @@ private:
 };
 
 // ---- handle registry (thread-safe) ----------------------------------------------------
+// A fresh non-zero handle, unique among channels, encoders and every other engine object.
+DWORD allocateHandle();
 // Gives the channel a new non-zero handle.
 DWORD registerChannel(std::shared_ptr<Channel> channel);
 // The channel for a handle, or nullptr with BASS_ERROR_HANDLE set.

@@ -4,19 +4,38 @@
 #include "engine/channel.h"
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace engine {
 
 class Encoder {
 public:
     virtual ~Encoder() = default;
-    // Takes one block in format (the channel's). False with the thread's error set
+    // Takes one block in the channel's format. False with the thread's error set
     // (BASS_ERROR_WRITE / BASS_ERROR_ENCODER) once the output has failed.
     virtual bool write(const void* data, std::size_t bytes) = 0;
     // Completes the output (WAV sizes, end of the process's input and waiting for it).
-    // False with the thread's error set when the output is incomplete or the program failed.
+    // False with the thread's error set when the output is incomplete or the program
+    // failed. Calling it again repeats the first outcome.
     virtual bool finish() = 0;
     DWORD handle = 0;
 };
+
+// Writes a 16-bit PCM WAV file (float input is converted with clipping).
+// nullptr with BASS_ERROR_CREATE when the file cannot be created.
+std::shared_ptr<Encoder> createWavWriter(const std::string& path, const SampleFormat& format);
+
+// Starts argv (argv[0] looked up in PATH, no shell) with a 16-bit WAV stream of the
+// channel's audio on its standard input. nullptr with BASS_ERROR_NOPROGRAM when the
+// program cannot be started.
+std::shared_ptr<Encoder> createProcessEncoder(const std::vector<std::string>& argv, const SampleFormat& format);
+
+// Splits a command line into arguments: white space separates, double quotes group
+// (and are removed); nothing else is special.
+std::vector<std::string> splitCommandLine(const std::string& command);
+
+// The RIFF/WAVE header of 16-bit PCM; dataBytes 0xFFFFFFFF for a stream of unknown length.
+std::vector<std::uint8_t> wavHeader(DWORD rate, DWORD channels, std::uint32_t dataBytes);
 
 }  // namespace engine

@@ -1,0 +1,126 @@
+// The C interface for the tempo stage and the resampling mixer.
+#include "engine/bass.h"
+#include "engine/channel.h"
+#include "engine/mixer.h"
+#include "engine/tempo.h"
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::mutex g_mixersMutex;
+std::vector<std::weak_ptr<MixerChannel>> g_mixers;
+
+}  // namespace
+
+extern "C" {
+
+HSTREAM BASS_FX_TempoCreate(DWORD chan, DWORD flags)
+{
+    auto source = findChannel(chan);
+    if (!source)
+        return 0;
+    if (!source->isDecodeOnly()) {
+        setError(BASS_ERROR_DECODE, "The tempo stage needs a decode-only source.");
+        return 0;
+    }
+    try {
+        auto tempo = std::make_shared<TempoChannel>(source, flags);
+        const DWORD h = registerChannel(tempo);
+        setOk();
+        return h;
+    } catch (const std::bad_alloc&) {
+        setError(BASS_ERROR_MEM);
+        return 0;
+    }
+}
+
+BOOL BASS_FX_TempoSet(HSTREAM chan, float tempo, float rate, float pitch)
+{
+    auto ch = findChannel(chan);
+    if (!ch)
+        return FALSE;
+    auto* stage = dynamic_cast<TempoChannel*>(ch.get());
+    if (!stage) {
+        setError(BASS_ERROR_HANDLE, "The stream is not a tempo stage.");
+        return FALSE;
+    }
+    if (rate != 0) {
+        setError(BASS_ERROR_NOTAVAIL, "Changing the playback rate is not supported.");
+        return FALSE;
+    }
+    return stage->set(tempo, pitch) ? TRUE : FALSE;
+}
+
+HSTREAM BASS_Mixer_StreamCreate(DWORD freq, DWORD chans, DWORD flags)
+{
+    if (freq < 1000 || freq > 384000 || chans < 1 || chans > 8) {
+        setError(BASS_ERROR_FORMAT, "The mixer's sample rate or channel count is not supported.");
+        return 0;
+    }
+    try {
+        auto mixer = std::make_shared<MixerChannel>(freq, chans, flags);
+        const DWORD h = registerChannel(mixer);
+        std::lock_guard lock(g_mixersMutex);
+        std::erase_if(g_mixers, [](const auto& w) { return w.expired(); });
+        g_mixers.push_back(mixer);
+        setOk();
+        return h;
+    } catch (const std::bad_alloc&) {
+        setError(BASS_ERROR_MEM);
+        return 0;
+    }
+}
+
+BOOL BASS_Mixer_StreamAddChannel(HSTREAM handle, DWORD channel, DWORD flags)
+{
+    auto ch = findChannel(handle);
+    if (!ch)
+        return FALSE;
+    auto* mixer = dynamic_cast<MixerChannel*>(ch.get());
+    if (!mixer) {
+        setError(BASS_ERROR_HANDLE, "The stream is not a mixer.");
+        return FALSE;
+    }
+    auto source = findChannel(channel);
+    if (!source)
+        return FALSE;
+    if (!source->isDecodeOnly()) {
+        setError(BASS_ERROR_DECODE, "A mixer source must be decode-only.");
+        return FALSE;
+    }
+    if (source.get() == ch.get()) {
+        setError(BASS_ERROR_ILLPARAM);
+        return FALSE;
+    }
+    return mixer->addSource(std::move(source), flags) ? TRUE : FALSE;
+}
+
+QWORD BASS_Mixer_ChannelGetPosition(DWORD handle)
+{
+    auto source = findChannel(handle);
+    if (!source)
+        return QWORD(-1);
+    std::vector<std::shared_ptr<MixerChannel>> mixers;
+    {
+        std::lock_guard lock(g_mixersMutex);
+        for (const auto& w : g_mixers)
+            if (auto m = w.lock())
+                mixers.push_back(std::move(m));
+    }
+    const bool inMixer = std::any_of(mixers.begin(), mixers.end(), [&](const auto& m) {
+        return !m->isFreed() && m->hasSource(source.get());
+    });
+    if (!inMixer) {
+        setError(BASS_ERROR_HANDLE, "The channel is not in a mixer.");
+        return QWORD(-1);
+    }
+    return source->position();
+}
+
+}  // extern "C"

@@ -1,0 +1,509 @@
+#include "engine/decoder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace ff {
+void quietLogging()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+}  // namespace ff
+
+namespace {
+
+std::atomic<bool> g_wmaPlugin{false};
+std::atomic<bool> g_aacPlugin{false};
+
+// Containers the engine reads: MP3/MP2, WAV, OGG, WMA (ASF), AAC (ADTS), MP4/M4A.
+constexpr const char* kFormatWhitelist = "mp3,wav,ogg,asf,aac,mov,mp4,m4a,3gp,3g2,mj2";
+
+// Consecutive undecodable packets after which a stream counts as damaged beyond use.
+constexpr int kMaxBadPackets = 200;
+
+bool needsWma(const AVFormatContext* fmt, AVCodecID id)
+{
+    return std::strcmp(fmt->iformat->name, "asf") == 0 || id == AV_CODEC_ID_WMAV1 || id == AV_CODEC_ID_WMAV2
+        || id == AV_CODEC_ID_WMAPRO || id == AV_CODEC_ID_WMALOSSLESS || id == AV_CODEC_ID_WMAVOICE;
+}
+
+bool needsAac(const AVFormatContext* fmt, AVCodecID id)
+{
+    const char* name = fmt->iformat->name;
+    return std::strcmp(name, "aac") == 0 || std::strncmp(name, "mov,", 4) == 0 || id == AV_CODEC_ID_AAC;
+}
+
+}  // namespace
+
+void setPluginLoaded(int plugin, bool loaded)
+{
+    if (plugin == PluginWma)
+        g_wmaPlugin = loaded;
+    else if (plugin == PluginAac)
+        g_aacPlugin = loaded;
+}
+
+FileDecoder::FileDecoder(SampleFormat format, DWORD flags) : Channel(format, flags) {}
+
+FileDecoder::~FileDecoder()
+{
+    av_channel_layout_uninit(&m_swrLayout);
+}
+
+std::shared_ptr<FileDecoder> FileDecoder::open(const std::string& path, DWORD flags)
+{
+    ff::quietLogging();
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+        setError(BASS_ERROR_FILEOPEN, "The file does not exist.");
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        setError(BASS_ERROR_FILEOPEN, "The path is not a regular file.");
+        return nullptr;
+    }
+    if (::access(path.c_str(), R_OK) != 0) {
+        setError(BASS_ERROR_FILEOPEN, "The file cannot be read (no permission).");
+        return nullptr;
+    }
+    if (st.st_size == 0) {
+        setError(BASS_ERROR_FILEFORM, "The file is empty.");
+        return nullptr;
+    }
+
+    // Probe first to learn the output format; the channel is then built around it.
+    std::shared_ptr<FileDecoder> probe(new FileDecoder(SampleFormat{1, 1, false}, flags));
+    probe->m_path = path;
+    if (int err = probe->openInput(); err != BASS_OK)
+        return nullptr;
+    const AVCodecParameters* par = probe->m_fmt->streams[probe->m_stream]->codecpar;
+    SampleFormat format{DWORD(par->sample_rate), DWORD(par->ch_layout.nb_channels), (flags & BASS_SAMPLE_FLOAT) != 0};
+    if (format.rate == 0 || format.channels == 0 || format.channels > 8) {
+        setError(BASS_ERROR_FORMAT, "The audio has an unsupported sample rate or channel count.");
+        return nullptr;
+    }
+
+    std::shared_ptr<FileDecoder> dec(new FileDecoder(format, flags));
+    dec->m_path = path;
+    dec->m_fmt = std::move(probe->m_fmt);
+    dec->m_codec = std::move(probe->m_codec);
+    dec->m_stream = probe->m_stream;
+    dec->m_rawStream = probe->m_rawStream;
+    dec->m_frame.reset(av_frame_alloc());
+    dec->m_packet.reset(av_packet_alloc());
+    if (!dec->m_frame || !dec->m_packet) {
+        setError(BASS_ERROR_MEM);
+        return nullptr;
+    }
+
+    // ASF packet times are whole milliseconds and do not add up to the decoded
+    // length, so a WMA file is always counted by decoding it (fast for WMA).
+    const bool asf = std::strcmp(dec->m_fmt->iformat->name, "asf") == 0;
+    // MP4's edit list trims the end, which the decoder does not: clip to it.
+    dec->m_clipToLength = std::strncmp(dec->m_fmt->iformat->name, "mov,", 4) == 0;
+    const std::int64_t containerLength = dec->containerLength();
+    if ((flags & BASS_STREAM_PRESCAN) || asf) {
+        if (!dec->prescan())
+            return nullptr;
+        if (dec->m_clipToLength && containerLength > 0)
+            dec->m_length = std::min(dec->m_length, containerLength);
+    } else {
+        dec->m_length = containerLength >= 0 ? containerLength : dec->scanLength();
+    }
+    if (dec->m_clipToLength && dec->m_length < 0)
+        dec->m_clipToLength = false;
+    // A file must yield audio to count as readable: decode the first frame now.
+    if (!dec->decodeMore()) {
+        if (lastError() == BASS_OK || lastError() == BASS_ERROR_ENDED)
+            setError(BASS_ERROR_FILEFORM, "The file contains no decodable audio.");
+        return nullptr;
+    }
+    setOk();
+    return dec;
+}
+
+int FileDecoder::openInput()
+{
+    m_codec.reset();
+    m_fmt.reset();
+    m_swr.reset();
+    av_channel_layout_uninit(&m_swrLayout);
+    m_swrFormat = -1;
+
+    AVDictionary* opts = nullptr;
+    av_dict_set(&opts, "format_whitelist", kFormatWhitelist, 0);
+    av_dict_set(&opts, "protocol_whitelist", "file", 0);
+    AVFormatContext* raw = nullptr;
+    // "file:" keeps a name like "a:b.mp3" from being taken as a protocol.
+    const std::string url = "file:" + m_path;
+    int err = avformat_open_input(&raw, url.c_str(), nullptr, &opts);
+    av_dict_free(&opts);
+    if (err < 0) {
+        const int code = (err == AVERROR(ENOENT) || err == AVERROR(EACCES) || err == AVERROR(EISDIR))
+            ? BASS_ERROR_FILEOPEN : BASS_ERROR_FILEFORM;
+        setError(code, "The file's format is not recognised: " + ff::errorText(err) + ".");
+        return code;
+    }
+    m_fmt.reset(raw);
+    if ((err = avformat_find_stream_info(m_fmt.get(), nullptr)) < 0) {
+        setError(BASS_ERROR_FILEFORM, "The file is damaged: " + ff::errorText(err) + ".");
+        return BASS_ERROR_FILEFORM;
+    }
+    const AVCodec* codec = nullptr;
+    m_stream = av_find_best_stream(m_fmt.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (m_stream < 0) {
+        const int code = m_stream == AVERROR_DECODER_NOT_FOUND ? BASS_ERROR_CODEC : BASS_ERROR_FILEFORM;
+        setError(code, code == BASS_ERROR_CODEC ? "No decoder for the file's audio." : "The file has no audio.");
+        return code;
+    }
+    AVStream* stream = m_fmt->streams[m_stream];
+    for (unsigned i = 0; i < m_fmt->nb_streams; ++i)
+        m_fmt->streams[i]->discard = int(i) == m_stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    const AVCodecID id = stream->codecpar->codec_id;
+    if (needsWma(m_fmt.get(), id) && !g_wmaPlugin) {
+        setError(BASS_ERROR_NOPLUGIN, "WMA files need the plug-in basswma.dll, which is not loaded.");
+        return BASS_ERROR_NOPLUGIN;
+    }
+    if (needsAac(m_fmt.get(), id) && !g_aacPlugin) {
+        setError(BASS_ERROR_NOPLUGIN, "AAC, MP4 and M4A files need the plug-in bassaac.dll, which is not loaded.");
+        return BASS_ERROR_NOPLUGIN;
+    }
+    const char* fmtName = m_fmt->iformat->name;
+    m_rawStream = std::strcmp(fmtName, "mp3") == 0 || std::strcmp(fmtName, "aac") == 0;
+
+    m_codec.reset(avcodec_alloc_context3(codec));
+    if (!m_codec) {
+        setError(BASS_ERROR_MEM);
+        return BASS_ERROR_MEM;
+    }
+    if ((err = avcodec_parameters_to_context(m_codec.get(), stream->codecpar)) < 0
+        || (m_codec->pkt_timebase = stream->time_base, err = avcodec_open2(m_codec.get(), codec, nullptr)) < 0) {
+        setError(BASS_ERROR_CODEC, "The decoder could not be started: " + ff::errorText(err) + ".");
+        return BASS_ERROR_CODEC;
+    }
+    m_draining = false;
+    m_eof = false;
+    m_badPackets = 0;
+    return BASS_OK;
+}
+
+// The length a container states exactly (WAV, OGG, MP4), in frames; -1 otherwise.
+std::int64_t FileDecoder::containerLength() const
+{
+    const AVStream* stream = m_fmt->streams[m_stream];
+    const char* name = m_fmt->iformat->name;
+    const bool exact = std::strcmp(name, "wav") == 0 || std::strcmp(name, "ogg") == 0 || std::strncmp(name, "mov,", 4) == 0;
+    if (!exact || stream->duration <= 0 || stream->time_base.num <= 0)
+        return -1;
+    return av_rescale_q(stream->duration, stream->time_base, AVRational{1, int(format().rate)});
+}
+
+// Demuxes the whole file without decoding: packet durations less the samples the
+// decoder will drop (encoder delay and padding, marked as skip-samples side data).
+std::int64_t FileDecoder::scanLength()
+{
+    const int rate = int(format().rate);
+    FileDecoder scanner(format(), 0);
+    scanner.m_path = m_path;
+    if (scanner.openInput() != BASS_OK)
+        return -1;
+    ff::PacketPtr pkt(av_packet_alloc());
+    if (!pkt)
+        return -1;
+    std::int64_t duration = 0, skipped = 0;
+    while (av_read_frame(scanner.m_fmt.get(), pkt.get()) >= 0) {
+        if (pkt->stream_index == scanner.m_stream) {
+            duration += pkt->duration;
+            size_t size = 0;
+            const uint8_t* side = av_packet_get_side_data(pkt.get(), AV_PKT_DATA_SKIP_SAMPLES, &size);
+            if (side && size >= 8) {
+                std::uint32_t start, end;
+                std::memcpy(&start, side, 4);
+                std::memcpy(&end, side + 4, 4);
+                skipped += std::int64_t(start) + std::int64_t(end);
+            }
+        }
+        av_packet_unref(pkt.get());
+    }
+    const AVRational stb = scanner.m_fmt->streams[scanner.m_stream]->time_base;
+    const std::int64_t frames = av_rescale_q(duration, stb, AVRational{1, rate}) - skipped;
+    return frames > 0 ? frames : -1;
+}
+
+// Decodes the whole file once: the exact length, and for raw streams an index from
+// packet byte positions to output samples for sample-exact seeking.
+bool FileDecoder::prescan()
+{
+    std::int64_t samples = 0;
+    std::int64_t lastPos = -1;
+    for (;;) {
+        int ret = avcodec_receive_frame(m_codec.get(), m_frame.get());
+        if (ret == 0) {
+            if (m_rawStream && m_frame->pkt_pos > lastPos) {
+                m_index.push_back({m_frame->pkt_pos, samples});
+                lastPos = m_frame->pkt_pos;
+            }
+            samples += m_frame->nb_samples;
+            av_frame_unref(m_frame.get());
+            continue;
+        }
+        if (ret == AVERROR_EOF)
+            break;
+        if (ret != AVERROR(EAGAIN) && ret != AVERROR_INVALIDDATA)
+            break;  // a real decoder failure ends the scan; what was decoded counts
+        if (m_draining)
+            break;
+        ret = av_read_frame(m_fmt.get(), m_packet.get());
+        if (ret < 0) {
+            avcodec_send_packet(m_codec.get(), nullptr);
+            m_draining = true;
+            continue;
+        }
+        if (m_packet->stream_index == m_stream)
+            avcodec_send_packet(m_codec.get(), m_packet.get());
+        av_packet_unref(m_packet.get());
+    }
+    m_length = samples;
+    if (samples == 0) {
+        setError(BASS_ERROR_FILEFORM, "The file contains no decodable audio.");
+        return false;
+    }
+    // Start again from the top for playing.
+    return openInput() == BASS_OK;
+}
+
+std::int64_t FileDecoder::frameSample(const AVFrame* frame) const
+{
+    if (!m_index.empty() && frame->pkt_pos >= 0) {
+        auto it = std::lower_bound(m_index.begin(), m_index.end(), frame->pkt_pos,
+                                   [](const IndexEntry& e, std::int64_t pos) { return e.pos < pos; });
+        if (it != m_index.end() && it->pos == frame->pkt_pos)
+            return it->sample;
+    }
+    const std::int64_t pts = frame->best_effort_timestamp;
+    if (pts != AV_NOPTS_VALUE && m_firstPts != AV_NOPTS_VALUE) {
+        const AVRational tb = m_fmt->streams[m_stream]->time_base;
+        return av_rescale_q(pts - m_firstPts, tb, AVRational{1, int(format().rate)});
+    }
+    return m_nextSample;
+}
+
+bool FileDecoder::takeFrame()
+{
+    AVFrame* frame = m_frame.get();
+    if (m_firstPts == AV_NOPTS_VALUE && m_nextSample == 0)
+        m_firstPts = frame->best_effort_timestamp;
+    std::int64_t sample = m_nextSample;
+    if (m_discardUntil >= 0)
+        sample = frameSample(frame);
+    m_nextSample = sample + frame->nb_samples;
+
+    std::int64_t skip = 0;
+    if (m_discardUntil >= 0) {
+        if (sample + frame->nb_samples <= m_discardUntil)
+            return false;  // entirely before the seek target
+        skip = std::max<std::int64_t>(0, m_discardUntil - sample);
+        m_discardUntil = -1;
+    }
+
+    const SampleFormat& out = format();
+    const AVSampleFormat outFmt = out.isFloat ? AV_SAMPLE_FMT_FLT : AV_SAMPLE_FMT_S16;
+    if (!m_swr || m_swrFormat != frame->format || m_swrRate != frame->sample_rate
+        || av_channel_layout_compare(&m_swrLayout, &frame->ch_layout) != 0) {
+        AVChannelLayout inLayout{}, outLayout{};
+        if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame->ch_layout.nb_channels == 0)
+            av_channel_layout_default(&inLayout, frame->ch_layout.nb_channels ? frame->ch_layout.nb_channels
+                                                                              : int(out.channels));
+        else
+            av_channel_layout_copy(&inLayout, &frame->ch_layout);
+        av_channel_layout_default(&outLayout, int(out.channels));
+        SwrContext* swr = nullptr;
+        int err = swr_alloc_set_opts2(&swr, &outLayout, outFmt, int(out.rate), &inLayout,
+                                      AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
+        av_channel_layout_uninit(&inLayout);
+        av_channel_layout_uninit(&outLayout);
+        m_swr.reset(swr);
+        if (err < 0 || swr_init(swr) < 0) {
+            m_swr.reset();
+            setError(BASS_ERROR_FORMAT, "The decoded audio cannot be converted.");
+            return false;
+        }
+        m_swrFormat = frame->format;
+        m_swrRate = frame->sample_rate;
+        av_channel_layout_uninit(&m_swrLayout);
+        av_channel_layout_copy(&m_swrLayout, &frame->ch_layout);
+    }
+    const int capacity = swr_get_out_samples(m_swr.get(), frame->nb_samples);
+    if (capacity <= 0)
+        return false;
+    m_pending.resize(std::size_t(capacity) * out.frameBytes());
+    std::uint8_t* dst = m_pending.data();
+    const int got = swr_convert(m_swr.get(), &dst, capacity, const_cast<const std::uint8_t**>(frame->extended_data),
+                                frame->nb_samples);
+    if (got <= 0) {
+        m_pending.clear();
+        return false;
+    }
+    m_pending.resize(std::size_t(got) * out.frameBytes());
+    m_pendingOffset = std::size_t(std::min<std::int64_t>(skip, got)) * out.frameBytes();
+    return m_pendingOffset < m_pending.size();
+}
+
+bool FileDecoder::decodeMore()
+{
+    m_pending.clear();
+    m_pendingOffset = 0;
+    if (m_eof)
+        return false;
+    for (;;) {
+        int ret = avcodec_receive_frame(m_codec.get(), m_frame.get());
+        if (ret == 0) {
+            m_badPackets = 0;
+            const bool have = takeFrame();
+            av_frame_unref(m_frame.get());
+            if (have)
+                return true;
+            continue;
+        }
+        if (ret == AVERROR_EOF) {
+            m_eof = true;
+            return false;
+        }
+        if (ret == AVERROR_INVALIDDATA) {
+            // A damaged frame: skip it, like a player would.
+            if (++m_badPackets > kMaxBadPackets) {
+                m_eof = true;
+                return false;
+            }
+            continue;
+        }
+        if (ret != AVERROR(EAGAIN)) {
+            setError(BASS_ERROR_FILEFORM, "Decoding failed: " + ff::errorText(ret) + ".");
+            m_eof = true;
+            return false;
+        }
+        if (m_draining) {  // EAGAIN while draining should not happen; do not spin
+            m_eof = true;
+            return false;
+        }
+        ret = av_read_frame(m_fmt.get(), m_packet.get());
+        if (ret < 0) {
+            // End of file, or a read error / truncation: what was read is all there is.
+            avcodec_send_packet(m_codec.get(), nullptr);
+            m_draining = true;
+            continue;
+        }
+        if (m_packet->stream_index == m_stream) {
+            ret = avcodec_send_packet(m_codec.get(), m_packet.get());
+            if (ret < 0 && ret != AVERROR(EAGAIN) && ++m_badPackets > kMaxBadPackets) {
+                av_packet_unref(m_packet.get());
+                m_eof = true;
+                return false;
+            }
+        }
+        av_packet_unref(m_packet.get());
+    }
+}
+
+std::int64_t FileDecoder::readImpl(void* buffer, std::uint64_t bytes)
+{
+    auto* dst = static_cast<std::uint8_t*>(buffer);
+    std::uint64_t done = 0;
+    if (m_clipToLength)
+        bytes = std::min<std::uint64_t>(bytes, std::uint64_t(std::max<std::int64_t>(0, m_length - m_position)) * format().frameBytes());
+    while (done < bytes) {
+        if (m_pendingOffset >= m_pending.size() && !decodeMore())
+            break;
+        const std::size_t n = std::min<std::size_t>(m_pending.size() - m_pendingOffset, bytes - done);
+        std::memcpy(dst + done, m_pending.data() + m_pendingOffset, n);
+        m_pendingOffset += n;
+        done += n;
+    }
+    m_position += std::int64_t(done / format().frameBytes());
+    return std::int64_t(done);
+}
+
+QWORD FileDecoder::lengthImpl()
+{
+    if (m_length < 0) {
+        setError(BASS_ERROR_NOTAVAIL, "The length of the file is not known.");
+        return QWORD(-1);
+    }
+    setOk();
+    return QWORD(m_length) * format().frameBytes();
+}
+
+QWORD FileDecoder::positionImpl()
+{
+    setOk();
+    return QWORD(m_position) * format().frameBytes();
+}
+
+bool FileDecoder::setPositionImpl(QWORD bytes)
+{
+    const std::int64_t target = std::int64_t(bytes / format().frameBytes());
+    if (m_length >= 0 && target > m_length) {
+        setError(BASS_ERROR_POSITION, "The position is beyond the end of the file.");
+        return false;
+    }
+    m_pending.clear();
+    m_pendingOffset = 0;
+    m_discardUntil = -1;
+    if (target == 0) {
+        // Back to the top: reopen, so the start (and its encoder delay) decodes as at first.
+        if (openInput() != BASS_OK) {
+            m_eof = true;
+            return false;
+        }
+        m_nextSample = 0;
+        m_position = 0;
+        setOk();
+        return true;
+    }
+    const AVStream* stream = m_fmt->streams[m_stream];
+    int err = -1;
+    if (m_rawStream && !m_index.empty()) {
+        // A few packets of run-up, so that an MP3's bit reservoir is filled again.
+        auto it = std::upper_bound(m_index.begin(), m_index.end(), target,
+                                   [](std::int64_t t, const IndexEntry& e) { return t < e.sample; });
+        const std::ptrdiff_t back = std::min<std::ptrdiff_t>(it - m_index.begin(), 10);
+        const IndexEntry& entry = *(it - back);
+        err = av_seek_frame(m_fmt.get(), m_stream, entry.pos, AVSEEK_FLAG_BYTE);
+        m_nextSample = entry.sample;
+    }
+    if (err < 0) {
+        const std::int64_t first = m_firstPts == AV_NOPTS_VALUE ? 0 : m_firstPts;
+        const std::int64_t ts = first + av_rescale_q(target, AVRational{1, int(format().rate)}, stream->time_base);
+        err = av_seek_frame(m_fmt.get(), m_stream, ts, AVSEEK_FLAG_BACKWARD);
+        m_nextSample = target;
+    }
+    if (err < 0) {
+        setError(BASS_ERROR_POSITION, "The file cannot be repositioned: " + ff::errorText(err) + ".");
+        return false;
+    }
+    avcodec_flush_buffers(m_codec.get());
+    m_draining = false;
+    m_eof = false;
+    m_badPackets = 0;
+    m_discardUntil = target;
+    m_position = target;
+    setOk();
+    return true;
+}
+
+bool FileDecoder::endedImpl()
+{
+    if (m_clipToLength && m_position >= m_length)
+        return true;
+    return m_eof && m_pendingOffset >= m_pending.size();
+}
+
+}  // namespace engine

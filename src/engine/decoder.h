@@ -1,0 +1,75 @@
+// File decoder channel: FFmpeg demuxing and decoding to interleaved 16-bit or float.
+#pragma once
+
+#include "engine/channel.h"
+#include "engine/ffmpeg_util.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Which plug-ins are loaded (BASS_PluginLoad); formats behind them open only then.
+void setPluginLoaded(int plugin, bool loaded);
+enum Plugin { PluginWma = 1, PluginAac = 2 };
+
+class FileDecoder final : public Channel {
+public:
+    // Opens path (UTF-8) with BASS_SAMPLE_FLOAT / BASS_STREAM_PRESCAN / BASS_STREAM_DECODE
+    // flags; nullptr with the thread's error set when the file cannot be decoded.
+    static std::shared_ptr<FileDecoder> open(const std::string& path, DWORD flags);
+
+    ~FileDecoder() override;
+
+protected:
+    std::int64_t readImpl(void* buffer, std::uint64_t bytes) override;
+    QWORD lengthImpl() override;
+    QWORD positionImpl() override;
+    bool setPositionImpl(QWORD bytes) override;
+    bool endedImpl() override;
+
+private:
+    struct IndexEntry {
+        std::int64_t pos;     // byte position of the packet in the file
+        std::int64_t sample;  // first output sample that packet produces
+    };
+
+    FileDecoder(SampleFormat format, DWORD flags);
+    // Opens (or reopens) the demuxer and decoder; error code on failure.
+    int openInput();
+    // Decodes until pending output exists; false at the end or on a fatal error.
+    bool decodeMore();
+    // Stores the converted samples of m_frame, dropping those before m_discardUntil.
+    bool takeFrame();
+    std::int64_t frameSample(const AVFrame* frame) const;
+    std::int64_t scanLength();
+    std::int64_t containerLength() const;
+    bool prescan();
+
+    std::string m_path;
+    ff::InputPtr m_fmt;
+    ff::CodecPtr m_codec;
+    ff::SwrPtr m_swr;
+    ff::FramePtr m_frame;
+    ff::PacketPtr m_packet;
+    int m_stream = -1;
+    bool m_rawStream = false;
+    bool m_clipToLength = false;  // deliver no more than m_length (MP4 end trimming)  // raw elementary stream (MP3, MP2, ADTS): seek by byte index
+    int m_swrFormat = -1;
+    AVChannelLayout m_swrLayout{};
+    int m_swrRate = 0;
+
+    std::vector<std::uint8_t> m_pending;
+    std::size_t m_pendingOffset = 0;
+    std::int64_t m_position = 0;      // frames delivered (or seeked to)
+    std::int64_t m_nextSample = 0;    // sample index of the next decoded frame
+    std::int64_t m_discardUntil = -1; // after a seek: drop decoded samples before this
+    std::int64_t m_length = -1;       // frames; -1 unknown
+    std::int64_t m_firstPts = AV_NOPTS_VALUE;
+    bool m_draining = false;
+    bool m_eof = false;
+    int m_badPackets = 0;
+    std::vector<IndexEntry> m_index;  // with BASS_STREAM_PRESCAN
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+// Tempo and pitch stage over a source channel (SoundTouch).
+//
+// Timing contract: with a tempo factor f = 1 + tempo/100, a sound at source time t
+// comes out at t / f, and a source of N frames gives exactly round(N / f) frames.
+// SoundTouch's own start-up offset (which depends on tempo and pitch) is measured once
+// per setting and compensated, and the tail is flushed with silence and cut exactly.
+// Tempo 0 and pitch 0 bypass SoundTouch: the samples pass through unchanged.
+#pragma once
+
+#include "engine/channel.h"
+
+#include <SoundTouch.h>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class TempoChannel final : public Channel {
+public:
+    // source must stay readable (it is held); ownsSource: its handle is freed with ours.
+    TempoChannel(std::shared_ptr<Channel> source, DWORD flags);
+    // tempo: percent change; pitch: semitones; -100 leaves either unchanged.
+    bool set(float tempo, float pitch);
+    std::vector<DWORD> ownedHandles() const override;
+    const std::shared_ptr<Channel>& source() const { return m_source; }
+
+    // Output frames SoundTouch is early (negative) or late (positive) at the start of a
+    // stream for these settings; measured once per setting and cached.
+    static long startOffsetFrames(DWORD rate, double tempoFactor, double pitchSemitones);
+
+protected:
+    std::int64_t readImpl(void* buffer, std::uint64_t bytes) override;
+    QWORD lengthImpl() override;
+    QWORD positionImpl() override;
+    bool setPositionImpl(QWORD bytes) override;
+    bool endedImpl() override;
+
+private:
+    bool bypass() const { return m_tempo == 0 && m_pitch == 0; }
+    double factor() const { return 1.0 + m_tempo / 100.0; }
+    void applySettings();
+    void restart(std::int64_t sourceFrame);
+    // Reads up to frames source frames as float into m_in; frames read, 0 at end, -1 error.
+    std::int64_t readSource(std::int64_t frames);
+    void emit(const float* samples, std::int64_t frames, std::uint8_t* dst);
+
+    std::shared_ptr<Channel> m_source;
+    const DWORD m_sourceHandle;
+    const bool m_ownsSource;
+    const SampleFormat m_sourceFormat;
+    soundtouch::SoundTouch m_st;
+
+    double m_tempo = 0;  // percent change
+    double m_pitch = 0;  // semitones
+
+    // State since the last restart (start or seek).
+    bool m_started = false;    // audio has been fed since the restart
+    bool m_stActive = false;   // SoundTouch holds the stream (not bypassed)
+    std::int64_t m_leadPad = 0;   // silent frames still to emit (SoundTouch was early)
+    std::int64_t m_leadDrop = 0;  // output frames still to drop (SoundTouch was late)
+    double m_expectedOut = 0;     // output frames due for the source fed so far
+    std::int64_t m_delivered = 0; // output frames delivered
+    std::int64_t m_sourceBase = 0;
+    double m_sourceDone = 0;      // source frames that the delivered output stands for
+    bool m_sourceEnded = false;
+    std::int64_t m_target = -1;   // total output frames, known once the source has ended
+    std::int64_t m_zerosFed = 0;
+    bool m_ended = false;
+
+    std::vector<std::uint8_t> m_raw;
+    std::vector<float> m_in;
+    std::vector<float> m_out;
+};
+
+}  // namespace engine
