@@ -1,0 +1,127 @@
+// Driving the real main window in tests: a Dialogs double, private configuration folders,
+// a real drop of file URLs, and small file helpers.
+#pragma once
+
+#include "app/mainwindow.h"
+#include "app/shell/dialogs.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace harness {
+
+class TestDialogs : public Dialogs {
+public:
+    struct Message {
+        QString caption;
+        QString text;
+        Icon icon;
+    };
+    QList<Message> messages;
+    QStringList filesToOpen;
+    QString folderToChoose;
+    QString lastFilter;
+    QString lastFolderTitle;
+
+    void message(QWidget*, const QString& caption, const QString& text, Icon icon) override
+    {
+        messages.append({caption, text, icon});
+    }
+    QStringList openFiles(QWidget*, const QString& filter) override
+    {
+        lastFilter = filter;
+        return filesToOpen;
+    }
+    QString chooseFolder(QWidget*, const QString& title) override
+    {
+        lastFolderTitle = title;
+        return folderToChoose;
+    }
+};
+
+// Private HOME, configuration and runtime folders for the process.
+class PrivateEnvironment {
+public:
+    PrivateEnvironment()
+    {
+        qputenv("HOME", QFile::encodeName(dir.path() + "/home"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/config"));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path() + "/runtime"));
+        for (const char* sub : {"/home", "/config", "/runtime"})
+            QDir().mkpath(dir.path() + sub);
+    }
+    QTemporaryDir dir;
+};
+
+// The main window as the program builds it, without a sound card, with the hidden windows.
+struct Window {
+    Window()
+    {
+        setDialogs(&dialogs);
+        form = std::make_unique<TForm1>(StartupOptions{.engineDevice = 0});
+        form->CreateSecondaryWindows();
+        form->show();
+    }
+    ~Window()
+    {
+        form.reset();
+        setDialogs(nullptr);
+    }
+    TForm1* operator->() { return form.get(); }
+
+    TestDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+};
+
+// Delivers a drop of file URLs onto the middle of the window, as a file manager would.
+inline bool drop(QWidget* window, const QStringList& paths)
+{
+    QList<QUrl> urls;
+    for (const QString& p : paths)
+        urls << QUrl::fromLocalFile(p);
+    QMimeData mime;
+    mime.setUrls(urls);
+    const QPointF at(window->width() / 2.0, window->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    QDropEvent ev(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &ev);
+    return ev.isAccepted();
+}
+
+inline QStringList column(QTreeWidget* lv, int c)
+{
+    QStringList out;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        out << lv->topLevelItem(i)->text(c);
+    return out;
+}
+
+inline void setChecked(QTreeWidget* lv, const QString& path, bool checked)
+{
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        if (lv->topLevelItem(i)->text(2) == path)
+            lv->topLevelItem(i)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+inline QByteArray digest(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+}
+
+inline bool writeText(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+}
+
+}  // namespace harness
