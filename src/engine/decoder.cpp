@@ -243,14 +243,16 @@ std::int64_t FileDecoder::scanLength()
 bool FileDecoder::prescan()
 {
     std::int64_t samples = 0;
-    std::int64_t lastPos = -1;
     for (;;) {
         int ret = avcodec_receive_frame(m_codec.get(), m_frame.get());
         if (ret == 0) {
-            if (m_rawStream && m_frame->pkt_pos > lastPos) {
-                m_index.push_back({m_frame->pkt_pos, samples});
-                lastPos = m_frame->pkt_pos;
-            }
+            const std::int64_t pos = m_frame->pkt_pos, pts = m_frame->best_effort_timestamp;
+            // Raw streams are indexed by byte position, containers by time stamp; both
+            // only while they increase, so that the index can be searched.
+            const bool usable = m_rawStream ? pos >= 0 && (m_index.empty() || pos > m_index.back().pos)
+                                            : pts != AV_NOPTS_VALUE && (m_index.empty() || pts > m_index.back().pts);
+            if (usable)
+                m_index.push_back({pos, pts, samples});
             samples += m_frame->nb_samples;
             av_frame_unref(m_frame.get());
             continue;
@@ -282,10 +284,16 @@ bool FileDecoder::prescan()
 
 std::int64_t FileDecoder::frameSample(const AVFrame* frame) const
 {
-    if (!m_index.empty() && frame->pkt_pos >= 0) {
+    if (!m_index.empty() && m_rawStream && frame->pkt_pos >= 0) {
         auto it = std::lower_bound(m_index.begin(), m_index.end(), frame->pkt_pos,
                                    [](const IndexEntry& e, std::int64_t pos) { return e.pos < pos; });
         if (it != m_index.end() && it->pos == frame->pkt_pos)
+            return it->sample;
+    }
+    if (!m_index.empty() && !m_rawStream && frame->best_effort_timestamp != AV_NOPTS_VALUE) {
+        auto it = std::lower_bound(m_index.begin(), m_index.end(), frame->best_effort_timestamp,
+                                   [](const IndexEntry& e, std::int64_t pts) { return e.pts < pts; });
+        if (it != m_index.end() && it->pts == frame->best_effort_timestamp)
             return it->sample;
     }
     const std::int64_t pts = frame->best_effort_timestamp;
@@ -470,13 +478,25 @@ bool FileDecoder::setPositionImpl(QWORD bytes)
     }
     const AVStream* stream = m_fmt->streams[m_stream];
     int err = -1;
-    if (m_rawStream && !m_index.empty()) {
-        // A few packets of run-up, so that an MP3's bit reservoir is filled again.
+    if (!m_index.empty()) {
+        // A few frames of run-up, so that an MP3's bit reservoir and the codec's
+        // overlap are filled again before the target.
         auto it = std::upper_bound(m_index.begin(), m_index.end(), target,
                                    [](std::int64_t t, const IndexEntry& e) { return t < e.sample; });
         const std::ptrdiff_t back = std::min<std::ptrdiff_t>(it - m_index.begin(), 10);
         const IndexEntry& entry = *(it - back);
-        err = av_seek_frame(m_fmt.get(), m_stream, entry.pos, AVSEEK_FLAG_BYTE);
+        if (m_rawStream) {
+            err = av_seek_frame(m_fmt.get(), m_stream, entry.pos, AVSEEK_FLAG_BYTE);
+        } else {
+            // Containers are reopened first: the OGG demuxer does not come back exactly
+            // from a seek after it has read to the end.
+            if (openInput() != BASS_OK) {
+                m_eof = true;
+                return false;
+            }
+            stream = m_fmt->streams[m_stream];
+            err = avformat_seek_file(m_fmt.get(), m_stream, INT64_MIN, entry.pts, entry.pts, 0);
+        }
         m_nextSample = entry.sample;
     }
     if (err < 0) {
@@ -489,13 +509,36 @@ bool FileDecoder::setPositionImpl(QWORD bytes)
         setError(BASS_ERROR_POSITION, "The file cannot be repositioned: " + ff::errorText(err) + ".");
         return false;
     }
-    avcodec_flush_buffers(m_codec.get());
+    // A fresh decoder rather than a flushed one: some (Vorbis) do not come back exactly
+    // from avcodec_flush_buffers after a seek.
+    if (!resetCodec()) {
+        m_eof = true;
+        return false;
+    }
     m_draining = false;
     m_eof = false;
     m_badPackets = 0;
     m_discardUntil = target;
     m_position = target;
     setOk();
+    return true;
+}
+
+bool FileDecoder::resetCodec()
+{
+    const AVStream* stream = m_fmt->streams[m_stream];
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    ff::CodecPtr fresh(codec ? avcodec_alloc_context3(codec) : nullptr);
+    if (!fresh || avcodec_parameters_to_context(fresh.get(), stream->codecpar) < 0) {
+        setError(BASS_ERROR_MEM);
+        return false;
+    }
+    fresh->pkt_timebase = stream->time_base;
+    if (int err = avcodec_open2(fresh.get(), codec, nullptr); err < 0) {
+        setError(BASS_ERROR_CODEC, "The decoder could not be restarted: " + ff::errorText(err) + ".");
+        return false;
+    }
+    m_codec = std::move(fresh);
     return true;
 }
 

@@ -30,8 +30,9 @@ protected:
 
 private:
     struct IndexEntry {
-        std::int64_t pos;     // byte position of the packet in the file
-        std::int64_t sample;  // first output sample that packet produces
+        std::int64_t pos;     // byte position of the frame's packet in the file
+        std::int64_t pts;     // the frame's time stamp
+        std::int64_t sample;  // first output sample of the frame
     };
 
     FileDecoder(SampleFormat format, DWORD flags);
@@ -45,6 +46,7 @@ private:
     std::int64_t scanLength();
     std::int64_t containerLength() const;
     bool prescan();
+    bool resetCodec();
 
     std::string m_path;
     ff::InputPtr m_fmt;

@@ -1,0 +1,211 @@
+// Decoding every input format through the engine, without BASS_Init: lengths, formats,
+// plug-in gating, sample-exact seeking with pre-scan, and bad input.
+#include "engine/bass.h"
+#include "enginetest.h"
+#include "support/audiofixtures.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace enginetest;
+
+class TestEngineDecode : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path(const QString& file) const { return m_dir.filePath(file); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        fixtures::Tone tone;
+        tone.frequency = 440;
+        tone.seconds = 2.0;
+        for (const char* ext : {"wav", "mp3", "ogg", "wma", "aac", "mp4", "m4a", "mp2"})
+            QVERIFY2(fixtures::makeToneFile(path(QString("tone.") + ext), tone), ext);
+        loadPlugins();
+    }
+
+    void formatOpens_data()
+    {
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<uint>("flags");
+        for (const char* ext : {"wav", "mp3", "ogg", "wma", "aac", "mp4", "m4a", "mp2"}) {
+            QTest::addRow("%s 16-bit", ext) << QString(ext) << uint(BASS_STREAM_DECODE);
+            QTest::addRow("%s float prescan", ext) << QString(ext) << uint(BASS_STREAM_DECODE | BASS_STREAM_PRESCAN | BASS_SAMPLE_FLOAT);
+        }
+    }
+    // Every format opens at its rate and channel count, reports the length it then
+    // delivers to the frame, turns inactive at its end, and sounds right.
+    void formatOpens()
+    {
+        QFETCH(QString, ext);
+        QFETCH(uint, flags);
+        Stream s(open(path("tone." + ext), flags));
+        QVERIFY2(s.h, BASS_ErrorGetDetail());
+        BASS_CHANNELINFO info{};
+        QVERIFY(BASS_ChannelGetInfo(s.h, &info));
+        QCOMPARE(info.freq, 44100u);
+        QCOMPARE(info.chans, 2u);
+        QCOMPARE(info.flags & BASS_SAMPLE_FLOAT, flags & BASS_SAMPLE_FLOAT);
+        const QWORD length = BASS_ChannelGetLength(s.h, BASS_POS_BYTE);
+        QVERIFY(length != QWORD(-1));
+        const double seconds = BASS_ChannelBytes2Seconds(s.h, length);
+        QCOMPARE(BASS_ChannelSeconds2Bytes(s.h, seconds), length);
+        // Lossy formats may keep a frame of encoder delay or padding (ADTS, MP2 state none).
+        QVERIFY2(std::fabs(seconds - 2.0) < 0.06, qPrintable(QString::number(seconds)));
+        QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PLAYING));
+
+        const fixtures::Decoded pulled = fixtures::pullStream(s.h, 10000);
+        QVERIFY(pulled.ok());
+        const int frameBytes = (flags & BASS_SAMPLE_FLOAT ? 4 : 2) * 2;
+        QCOMPARE(QWORD(pulled.frames()) * frameBytes, length);
+        QCOMPARE(BASS_ChannelGetPosition(s.h, BASS_POS_BYTE), length);
+        QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_STOPPED));
+        QCOMPARE(BASS_ChannelGetData(s.h, nullptr, 0), 0u);
+        const double f = fixtures::dominantFrequency(pulled, 0.5, 1.5);
+        QVERIFY2(std::fabs(f - 440) < 2, qPrintable(QString::number(f)));
+    }
+
+    void pluginsGateFormats()
+    {
+        QCOMPARE(BASS_PluginLoad("other.dll", 0), 0u);
+        QVERIFY(BASS_ErrorGetCode() != BASS_OK);
+        const HPLUGIN wma = BASS_PluginLoad("basswma.dll", 0);
+        const HPLUGIN aac = BASS_PluginLoad("bassaac.dll", 0);
+        QVERIFY(wma && aac && wma != aac);
+        QVERIFY(BASS_PluginFree(wma));
+        QVERIFY(BASS_PluginFree(aac));
+        for (const char* ext : {"wma", "aac", "mp4", "m4a"}) {
+            QCOMPARE(open(path(QString("tone.") + ext), BASS_STREAM_DECODE), 0u);
+            QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_NOPLUGIN));
+        }
+        for (const char* ext : {"wav", "mp3", "ogg", "mp2"}) {
+            Stream s(open(path(QString("tone.") + ext), BASS_STREAM_DECODE));
+            QVERIFY2(s.h, ext);
+        }
+        loadPlugins();
+        Stream s(open(path("tone.wma"), BASS_STREAM_DECODE));
+        QVERIFY(s.h);
+    }
+
+    void prescanSeeksToTheSample_data()
+    {
+        QTest::addColumn<QString>("ext");
+        for (const char* ext : {"wav", "mp3", "ogg", "m4a", "mp2", "aac"})
+            QTest::newRow(ext) << QString(ext);
+    }
+    // After a seek the stream delivers exactly the samples a straight decode has there.
+    void prescanSeeksToTheSample()
+    {
+        QFETCH(QString, ext);
+        const DWORD flags = BASS_STREAM_DECODE | BASS_STREAM_PRESCAN | BASS_SAMPLE_FLOAT;
+        Stream s(open(path("tone." + ext), flags));
+        QVERIFY(s.h);
+        const fixtures::Decoded all = fixtures::pullStream(s.h, 8192);
+        QVERIFY(all.frames() > 80000);
+        for (qint64 target : {qint64(70001), qint64(12345), qint64(44100), qint64(0)}) {
+            QVERIFY(BASS_ChannelSetPosition(s.h, QWORD(target) * 8, BASS_POS_BYTE));
+            QCOMPARE(BASS_ChannelGetPosition(s.h, BASS_POS_BYTE), QWORD(target) * 8);
+            QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PLAYING));
+            std::vector<float> got(2048);
+            QCOMPARE(BASS_ChannelGetData(s.h, got.data(), 8192), 8192u);
+            float worst = 0;
+            for (size_t i = 0; i < got.size(); ++i)
+                worst = std::max(worst, std::fabs(got[i] - all.samples[size_t(target) * 2 + i]));
+            QVERIFY2(worst < 2e-3f, qPrintable(QString("at %1: %2").arg(target).arg(worst)));
+        }
+        QVERIFY(!BASS_ChannelSetPosition(s.h, QWORD(all.frames() + 100) * 8, BASS_POS_BYTE));
+        QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_POSITION));
+    }
+
+    void badInputFails_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");  // "<dir>" makes a folder, "<none>" nothing
+        QFile mp3(path("tone.mp3"));
+        QVERIFY(mp3.open(QIODevice::ReadOnly));
+        const QByteArray mp3Bytes = mp3.readAll();
+        QFile m4a(path("tone.m4a"));
+        QVERIFY(m4a.open(QIODevice::ReadOnly));
+        const QByteArray m4aBytes = m4a.readAll();
+        QFile ogg(path("tone.ogg"));
+        QVERIFY(ogg.open(QIODevice::ReadOnly));
+        const QByteArray oggBytes = ogg.readAll();
+        QByteArray random(65536, '\0');
+        quint32 x = 12345;
+        for (char& c : random) {
+            x = x * 1664525u + 1013904223u;
+            c = char(x >> 24);
+        }
+        QTest::newRow("missing") << "missing.mp3" << QByteArray("<none>");
+        QTest::newRow("empty") << "empty.mp3" << QByteArray();
+        QTest::newRow("folder") << "folder.mp3" << QByteArray("<dir>");
+        QTest::newRow("text as mp3") << "text.mp3" << QByteArray("This is a text file, not audio at all.\n").repeated(50);
+        QTest::newRow("random mp3") << "random.mp3" << random;
+        QTest::newRow("random wma") << "random.wma" << random;
+        QTest::newRow("random ogg") << "random.ogg" << random;
+        QTest::newRow("random m4a") << "random.m4a" << random;
+        QTest::newRow("random wav") << "random.wav" << random;
+        QTest::newRow("mp3 cut in header") << "cut.mp3" << mp3Bytes.left(100);
+        QTest::newRow("m4a cut in header") << "cut.m4a" << m4aBytes.left(400);
+        QTest::newRow("ogg cut in header") << "cut.ogg" << oggBytes.left(200);
+        QTest::newRow("wav header only") << "cut.wav" << QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16);
+    }
+    void badInputFails()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        const QString p = path("bad/" + file);
+        QDir().mkpath(path("bad"));
+        if (content == "<dir>") {
+            QVERIFY(QDir().mkpath(p));
+        } else if (content != "<none>") {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        for (DWORD flags : {DWORD(BASS_STREAM_DECODE), DWORD(BASS_STREAM_DECODE | BASS_STREAM_PRESCAN | BASS_SAMPLE_FLOAT)}) {
+            QCOMPARE(open(p, flags), 0u);
+            const int code = BASS_ErrorGetCode();
+            QVERIFY(code == BASS_ERROR_FILEOPEN || code == BASS_ERROR_FILEFORM || code == BASS_ERROR_CODEC);
+            QVERIFY(QByteArray(BASS_ErrorGetText(code)).size() > 10);
+        }
+    }
+
+    // A file cut in the middle of its audio opens and delivers what is there.
+    void fileCutInAudioPlaysWhatIsThere()
+    {
+        QFile src(path("tone.mp3"));
+        QVERIFY(src.open(QIODevice::ReadOnly));
+        QFile cut(path("half.mp3"));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(src.readAll().left(int(src.size() / 2)));
+        cut.close();
+        Stream s(open(cut.fileName(), BASS_STREAM_DECODE));
+        QVERIFY(s.h);
+        const fixtures::Decoded d = fixtures::pullStream(s.h);
+        QVERIFY(d.seconds() > 0.8 && d.seconds() < 1.2);
+    }
+
+    void invalidHandlesFailCleanly()
+    {
+        QCOMPARE(BASS_ChannelGetLength(0xdead, BASS_POS_BYTE), QWORD(-1));
+        QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_HANDLE));
+        QVERIFY(!BASS_StreamFree(0xdead));
+        QCOMPARE(BASS_ChannelGetData(0xdead, nullptr, 0), DWORD(-1));
+        QCOMPARE(BASS_ChannelIsActive(0xdead), DWORD(BASS_ACTIVE_STOPPED));
+        Stream s(open(path("tone.wav"), BASS_STREAM_DECODE));
+        const HSTREAM h = s.release();
+        QVERIFY(BASS_StreamFree(h));
+        QVERIFY(!BASS_StreamFree(h));
+        QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_HANDLE));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEngineDecode)
+#include "tst_enginedecode.moc"
