@@ -342,7 +342,8 @@ void TestMainWindow::listsAndComponents()
     QVERIFY(!ui.Timer1->isActive());
     QCOMPARE(ui.Timer1->interval(), 1000);
 
-    // The test page's file browser shows only MIDI and karaoke files of its folder.
+    // The test page's file browser shows only MIDI and karaoke files of its folder
+    // (matched ignoring case, as the file mask always was).
     QTemporaryDir dir;
     for (const char* n : {"a.mid", "b.KAR", "c.mp3", "d.kar"}) {
         QFile f(dir.filePath(n));
@@ -353,7 +354,7 @@ void TestMainWindow::listsAndComponents()
     QStringList shown;
     for (int i = 0; i < ui.FileListBox1->count(); ++i) shown << ui.FileListBox1->item(i)->text();
     shown.sort(Qt::CaseInsensitive);
-    QCOMPARE(shown, QStringList({"a.mid", "d.kar"}) + QStringList());
+    QCOMPARE(shown, QStringList({"a.mid", "b.KAR", "d.kar"}));
     QCOMPARE(ui.FileListBox1->item(0)->data(Qt::UserRole).toString(), dir.filePath(ui.FileListBox1->item(0)->text()));
     QCOMPARE(ui.DirectoryListBox1->property("directory").toString(), QDir(dir.path()).absolutePath());
 }
@@ -678,11 +679,13 @@ void TestMainWindow::nothingClippedAtDesignedSize()
             QVERIFY2(parent->rect().contains(w->geometry()),
                      qPrintable(w->objectName() + " sticks out of " + parent->objectName()));
             const QString text = textOf(w);
-            if (text.isEmpty() || qobject_cast<QComboBox*>(w)) continue;
+            if (text.isEmpty()) continue;
             if (auto* l = qobject_cast<QLabel*>(w); l && l->wordWrap()) {
                 QVERIFY2(l->heightForWidth(l->width()) <= l->height(), qPrintable(w->objectName()));
             } else if (qobject_cast<QGroupBox*>(w)) {
                 QVERIFY2(w->fontMetrics().horizontalAdvance(text) + 16 <= w->width(), qPrintable(w->objectName()));
+            } else if (qobject_cast<QLineEdit*>(w)) {
+                QVERIFY2(w->sizeHint().height() <= w->height() + 2, qPrintable(w->objectName()));
             } else if (w->metaObject() == &QPushButton::staticMetaObject) {
                 QVERIFY2(w->fontMetrics().horizontalAdvance(text) + 10 <= w->width(), qPrintable(w->objectName()));
             } else {
