@@ -1,0 +1,279 @@
+// Conversion speed and memory: a 10-minute music-like MP3 converted by the conversion
+// core, each case in a process of its own, timed against the tool chain that bounds it.
+//
+// Usage:
+//   bench_convert run [--cache DIR] [--runs N] [--long]
+//       Prints, per case:  case=<name> xrt=<ours> ref_xrt=<reference> ratio=<ours/reference wall time>
+//       then               peak_rss_mb=<largest conversion process>
+//       and with --long    peak_rss_60min_mb=<the mp3_t100 case on a 60-minute source>
+//   bench_convert convert <source> <output> <format> <rate> <channels> <bitrate> <quality> <tempo> <key>
+//       One conversion (what "run" starts for each case); exit status 0 on success.
+#include "convert/core/conversion.h"
+#include "engine/bass.h"
+#include "support/audiofixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The window's sink: lets events run after every block, as the main window does.
+class PumpingSink : public ConversionSink {
+public:
+    void progress(int) override {}
+    void pump() override { QCoreApplication::processEvents(); }
+    bool cancelRequested() override { return false; }
+};
+
+int convertMain(const QStringList& a)
+{
+    if (a.size() != 11) {
+        std::fprintf(stderr, "convert: wrong arguments\n");
+        return 2;
+    }
+    if (!BASS_Init(0, 44100, 0, nullptr, nullptr)) {
+        std::fprintf(stderr, "engine: %s\n", BASS_ErrorGetText(BASS_ErrorGetCode()));
+        return 1;
+    }
+    ConversionSettings s;
+    s.format = a[4];
+    s.rate = a[5].toInt();
+    s.channels = a[6].toInt();
+    s.bitrate = a[7].toInt();
+    s.oggQuality = a[8].toInt();
+    s.tempoPosition = a[9].toInt();
+    s.keyShift = a[10].toInt();
+    PumpingSink sink;
+    const ConversionOutcome o = convertFile(a[3], a[2], s, sink);
+    BASS_Free();
+    if (o.status != ConversionOutcome::Converted) {
+        std::fprintf(stderr, "convert failed: %s\n", qPrintable(o.reason));
+        return 1;
+    }
+    return 0;
+}
+
+struct Measured {
+    double seconds = 0;
+    long maxRssKb = 0;
+    bool ok = false;
+};
+
+// Runs argv as a child process; wall time and the peak resident size of the process
+// (and of the encoder processes it waited for).
+Measured runProcess(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& s : args)
+        argv.push_back(const_cast<char*>(s.c_str()));
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid < 0)
+        return {};
+    if (pid == 0) {
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage ru {};
+    if (wait4(pid, &status, 0, &ru) != pid)
+        return {};
+    Measured m;
+    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    m.maxRssKb = ru.ru_maxrss;
+    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return m;
+}
+
+std::string shellQuote(const QString& s)
+{
+    std::string out = "'";
+    for (char c : s.toStdString()) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+Measured runShell(const std::string& command) { return runProcess({"/bin/sh", "-c", command}); }
+
+bool makeSource(const QString& dir, int minutes, QString& mp3, QString& wav)
+{
+    const QString music = dir + QStringLiteral("/music%1.wav").arg(minutes);
+    mp3 = dir + QStringLiteral("/src%1.mp3").arg(minutes);
+    wav = dir + QStringLiteral("/src%1_decoded.wav").arg(minutes);
+    if (!QFileInfo::exists(mp3)) {
+        std::fprintf(stderr, "generating a %d-minute source...\n", minutes);
+        if (!fixtures::writeMusicWav(music, minutes * 60.0))
+            return false;
+        if (!runShell("lame --quiet -b 192 " + shellQuote(music) + " " + shellQuote(mp3 + ".part")).ok
+            || !QFile::rename(mp3 + ".part", mp3))
+            return false;
+        QFile::remove(music);
+    }
+    if (!QFileInfo::exists(wav)) {
+        // The same audio as the MP3 decodes to, as a 16-bit WAV: what the encoders alone get.
+        if (!runShell("ffmpeg -v error -y -i " + shellQuote(mp3) + " -c:a pcm_s16le " + shellQuote(wav + ".part.wav"))
+                 .ok
+            || !QFile::rename(wav + ".part.wav", wav))
+            return false;
+    }
+    return true;
+}
+
+struct Case {
+    const char* name;
+    const char* format;
+    int rate, channels, bitrate, quality, tempo, key;
+    const char* ext;
+    // The reference command; %SRC% the MP3, %WAV% its decoded WAV, %OUT% the output.
+    const char* reference;
+};
+
+const Case kCases[] = {
+    {"mp3_t100", "Mp3", 44100, 2, 128000, 3, 100, 0, "mp3", "lame -b 128 %WAV% %OUT%"},
+    {"ogg_t100", "Ogg", 44100, 2, 128000, 3, 100, 0, "ogg", "oggenc -q 3 %WAV% -o %OUT%"},
+    {"mp3_t125_k3", "Mp3", 44100, 2, 128000, 3, 125, 3, "mp3",
+     "ffmpeg -v error -i %SRC% -f wav - | soundstretch stdin stdout -tempo=25 -pitch=3 | lame -b 128 - %OUT%"},
+    {"wav_t125", "Wav", 44100, 2, 128000, 3, 125, 0, "wav", "ffmpeg -v error -y -i %SRC% -af atempo=1.25 %OUT%"},
+    {"wav_22k_mono_t100", "Wav", 22050, 1, 128000, 3, 100, 0, "wav",
+     "ffmpeg -v error -y -i %SRC% -ar 22050 -ac 1 %OUT%"},
+    {"wma_t100", "Wma", 44100, 2, 128000, 3, 100, 0, "wma",
+     "ffmpeg -v error -y -i %SRC% -c:a wmav2 -b:a 128k %OUT%"},
+};
+
+std::string referenceCommand(const Case& c, const QString& src, const QString& wav, const QString& out)
+{
+    std::string cmd = c.reference;
+    auto replace = [&](const std::string& key, const std::string& value) {
+        for (size_t at; (at = cmd.find(key)) != std::string::npos;)
+            cmd.replace(at, key.size(), value);
+    };
+    replace("%SRC%", shellQuote(src));
+    replace("%WAV%", shellQuote(wav));
+    replace("%OUT%", shellQuote(out));
+    return "exec 2>/dev/null; " + cmd;
+}
+
+Measured ours(const QString& self, const Case& c, const QString& src, const QString& out)
+{
+    return runProcess({self.toStdString(), "convert", src.toStdString(), out.toStdString(), c.format,
+                       std::to_string(c.rate), std::to_string(c.channels), std::to_string(c.bitrate),
+                       std::to_string(c.quality), std::to_string(c.tempo), std::to_string(c.key)});
+}
+
+int runMain(const QStringList& args)
+{
+    QString cache = QDir::tempPath() + QStringLiteral("/zephra-bench-convert");
+    int runs = 1;
+    bool longCase = false;
+    QStringList only;
+    for (int i = 2; i < args.size(); ++i) {
+        if (args[i] == "--cache" && i + 1 < args.size())
+            cache = args[++i];
+        else if (args[i] == "--runs" && i + 1 < args.size())
+            runs = std::max(1, args[++i].toInt());
+        else if (args[i] == "--long")
+            longCase = true;
+        else if (args[i] == "--case" && i + 1 < args.size())
+            only << args[++i];
+        else {
+            std::fprintf(stderr, "usage: bench_convert run [--cache DIR] [--runs N] [--case NAME]... [--long]\n");
+            return 2;
+        }
+    }
+    QDir().mkpath(cache);
+    const QString self = QCoreApplication::applicationFilePath();
+    QString src, wav;
+    if (!makeSource(cache, 10, src, wav)) {
+        std::fprintf(stderr, "cannot make the source (lame and ffmpeg are needed)\n");
+        return 1;
+    }
+    const double audioSeconds = fixtures::decodeFile(src).seconds();
+    const QString outDir = cache + QStringLiteral("/out");
+    QDir().mkpath(outDir);
+
+    long peakKb = 0;
+    long peakMp3Kb = 0;
+    int failures = 0;
+    for (const Case& c : kCases) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(c.name)))
+            continue;
+        const QString outOurs = outDir + "/ours." + c.ext;
+        const QString outRef = outDir + "/ref." + c.ext;
+        double bestOurs = 1e30, bestRef = 1e30;
+        for (int r = 0; r < runs; ++r) {
+            const Measured o = ours(self, c, src, outOurs);
+            const Measured ref = runShell(referenceCommand(c, src, wav, outRef));
+            if (!o.ok || !ref.ok) {
+                std::fprintf(stderr, "%s: %s failed\n", c.name, !o.ok ? "our conversion" : "the reference");
+                ++failures;
+                break;
+            }
+            bestOurs = std::min(bestOurs, o.seconds);
+            bestRef = std::min(bestRef, ref.seconds);
+            peakKb = std::max(peakKb, o.maxRssKb);
+            if (std::strcmp(c.name, "mp3_t100") == 0)
+                peakMp3Kb = std::max(peakMp3Kb, o.maxRssKb);
+        }
+        QFile::remove(outOurs);
+        QFile::remove(outRef);
+        if (bestOurs < 1e30)
+            std::printf("case=%s xrt=%.1f ref_xrt=%.1f ratio=%.3f\n", c.name, audioSeconds / bestOurs,
+                        audioSeconds / bestRef, bestOurs / bestRef);
+        std::fflush(stdout);
+    }
+    std::printf("peak_rss_mb=%.1f\n", peakKb / 1024.0);
+    if (longCase) {
+        QString src60, wav60;
+        if (!makeSource(cache, 60, src60, wav60)) {
+            std::fprintf(stderr, "cannot make the 60-minute source\n");
+            return 1;
+        }
+        QFile::remove(wav60);  // not needed: our conversion only
+        const QString out60 = outDir + "/ours60.mp3";
+        const Measured o = ours(self, kCases[0], src60, out60);
+        QFile::remove(out60);
+        if (!o.ok) {
+            std::fprintf(stderr, "the 60-minute conversion failed\n");
+            return 1;
+        }
+        if (peakMp3Kb == 0) {
+            const Measured ten = ours(self, kCases[0], src, outDir + "/ours10.mp3");
+            QFile::remove(outDir + "/ours10.mp3");
+            peakMp3Kb = ten.maxRssKb;
+        }
+        std::printf("peak_rss_10min_mp3_t100_mb=%.1f\n", peakMp3Kb / 1024.0);
+        std::printf("peak_rss_60min_mb=%.1f\n", o.maxRssKb / 1024.0);
+    }
+    return failures ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 2 && args[1] == "convert")
+        return convertMain(args);
+    if (args.size() >= 2 && args[1] == "run")
+        return runMain(args);
+    std::fprintf(stderr, "usage: bench_convert run [--cache DIR] [--runs N] [--long] | convert ...\n");
+    return 2;
+}
