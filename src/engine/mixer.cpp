@@ -38,7 +38,17 @@ bool MixerChannel::initSwr(Source& s)
         av_opt_set_int(swr, "filter_size", 64, 0);
         av_opt_set_int(swr, "phase_shift", 10, 0);
         av_opt_set_double(swr, "cutoff", 0.97, 0);
-        err = swr_init(swr);
+        // Stereo to mono averages and mono to stereo copies, so that the level of a
+        // centred sound stays (FFmpeg's own matrices move it by 3 dB).
+        if (in.channels == 2 && out.channels == 1) {
+            const double m[2] = {0.5, 0.5};
+            err = swr_set_matrix(swr, m, 2);
+        } else if (in.channels == 1 && out.channels == 2) {
+            const double m[2] = {1.0, 1.0};
+            err = swr_set_matrix(swr, m, 1);
+        }
+        if (err >= 0)
+            err = swr_init(swr);
     }
     if (err < 0) {
         s.swr.reset();
