@@ -1,0 +1,304 @@
+// Encoders on a channel: the engine's WAV writer, lame and oggenc fed through their
+// standard input, awkward output names, programs that are missing, fail or quit early,
+// and a full disk.
+#include "engine/bass.h"
+#include "engine/encoder.h"
+#include "enginetest.h"
+#include "support/audiofixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/mount.h>
+
+#include <cmath>
+
+using namespace enginetest;
+
+Q_DECLARE_METATYPE(std::vector<std::string>)
+
+namespace {
+
+// Pulls the chain to its end as the conversion does; false if a pull failed.
+bool pullAll(HSTREAM h, int* failCode = nullptr)
+{
+    std::vector<char> block(10000);
+    for (;;) {
+        const DWORD n = BASS_ChannelGetData(h, block.data(), 10000);
+        if (n == DWORD(-1)) {
+            if (failCode)
+                *failCode = BASS_ErrorGetCode();
+            return false;
+        }
+        if (n == 0)
+            return true;
+    }
+}
+
+}  // namespace
+
+class TestEngineEncode : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path(const QString& file) const { return m_dir.filePath(file); }
+
+    // decoder -> tempo stage (float), the conversion's chain without the mixer.
+    HSTREAM chain(const QString& file = "tone.wav")
+    {
+        const HSTREAM dec = open(path(file), BASS_STREAM_DECODE);
+        return dec ? BASS_FX_TempoCreate(dec, BASS_STREAM_DECODE | BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT) : 0;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        fixtures::Tone tone;
+        tone.frequency = 440;
+        tone.seconds = 2.0;
+        QVERIFY(fixtures::makeToneFile(path("tone.wav"), tone));
+        tone.amplitude = 0.8;
+        tone.frequency = 300;
+        QVERIFY(fixtures::makeToneFile(path("loud.wav"), tone));
+    }
+
+    void splitsCommandLines_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<std::vector<std::string>>("args");
+        QTest::newRow("spaces") << "lame  -b 128\t-" << std::vector<std::string>{"lame", "-b", "128", "-"};
+        QTest::newRow("quotes group") << "oggenc -o \"/tmp/a b.ogg\" -" << std::vector<std::string>{"oggenc", "-o", "/tmp/a b.ogg", "-"};
+        QTest::newRow("quotes inside a word") << "x\"y z\"w" << std::vector<std::string>{"xy zw"};
+        QTest::newRow("empty quotes") << "a \"\" b" << std::vector<std::string>{"a", "", "b"};
+        QTest::newRow("shell characters are plain") << "echo $HOME `id` ; | & > x"
+                                                    << std::vector<std::string>{"echo", "$HOME", "`id`", ";", "|", "&", ">", "x"};
+    }
+    void splitsCommandLines()
+    {
+        QFETCH(QString, command);
+        QFETCH(std::vector<std::string>, args);
+        QCOMPARE(engine::splitCommandLine(command.toStdString()), args);
+    }
+
+    // 16-bit input reaches the WAV file bit for bit; the header states the real sizes.
+    void wavWriterIsBitExact()
+    {
+        Stream dec(open(path("tone.wav"), BASS_STREAM_DECODE));
+        const QString out = path("exact out.wav");
+        QVERIFY(BASS_Encode_Start(dec.h, name(out).constData(), BASS_ENCODE_PCM, nullptr, nullptr));
+        QVERIFY(pullAll(dec.h));
+        QVERIFY(BASS_Encode_Stop(dec.h));
+        const fixtures::Decoded a = fixtures::decodeFile(path("tone.wav"));
+        const fixtures::Decoded b = fixtures::decodeFile(out);
+        QVERIFY(b.ok());
+        QCOMPARE(b.rate, 44100);
+        QCOMPARE(b.channels, 2);
+        QVERIFY(a.samples == b.samples);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        auto le32 = [&](int at) { return quint32(quint8(bytes[at])) | quint32(quint8(bytes[at + 1])) << 8 | quint32(quint8(bytes[at + 2])) << 16 | quint32(quint8(bytes[at + 3])) << 24; };
+        QCOMPARE(bytes.left(4), QByteArray("RIFF"));
+        QCOMPARE(le32(4), quint32(bytes.size() - 8));
+        QCOMPARE(bytes.mid(36, 4), QByteArray("data"));
+        QCOMPARE(le32(40), quint32(bytes.size() - 44));
+        QCOMPARE(le32(40), quint32(88200 * 4));
+    }
+
+    // Float above full scale (two loud sources mixed) is clipped, never wrapped around.
+    void wavWriterClipsFloat()
+    {
+        Stream a(open(path("loud.wav"), BASS_STREAM_DECODE));
+        Stream b(open(path("loud.wav"), BASS_STREAM_DECODE));
+        Stream mixer(BASS_Mixer_StreamCreate(44100, 2, BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT));
+        QVERIFY(BASS_Mixer_StreamAddChannel(mixer.h, a.h, 0));
+        QVERIFY(BASS_Mixer_StreamAddChannel(mixer.h, b.h, 0));
+        const QString out = path("clipped.wav");
+        QVERIFY(BASS_Encode_Start(mixer.h, name(out).constData(), BASS_ENCODE_PCM, nullptr, nullptr));
+        QVERIFY(pullAll(mixer.h));
+        QVERIFY(BASS_Encode_Stop(mixer.h));
+        const fixtures::Decoded d = fixtures::decodeFile(out);
+        QCOMPARE(d.seconds(), 2.0);
+        int atTop = 0;
+        for (size_t i = 1; i < d.samples.size(); ++i) {
+            QVERIFY(std::fabs(d.samples[i] - d.samples[i - 1]) < 0.2f);  // no jump from +1 to -1
+            atTop += d.samples[i] >= 32767.0f / 32768.0f;
+        }
+        QVERIFY(atTop > 1000);
+    }
+
+    void externalEncoderRoundTrips_data()
+    {
+        QTest::addColumn<QString>("command");  // %1 = output path
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("channels");
+        QTest::newRow("lame") << "lame --silent -b 128 - \"%1\"" << "mp3" << 44100 << 2;
+        QTest::newRow("lame mono 22050") << "lame --silent -m m -b 64 --resample 22.05 - \"%1\"" << "mp3" << 22050 << 1;
+        QTest::newRow("oggenc") << "oggenc -Q -q 3 -o \"%1\" -" << "ogg" << 44100 << 2;
+        QTest::newRow("oggenc mono 22050") << "oggenc -Q -q 3 -o \"%1\" -" << "ogg" << 22050 << 1;
+    }
+    // The chain's WAV stream on standard input gives a file of the right duration.
+    void externalEncoderRoundTrips()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, ext);
+        QFETCH(int, rate);
+        QFETCH(int, channels);
+        HSTREAM end = 0;
+        Stream dec(open(path("tone.wav"), BASS_STREAM_DECODE));
+        if (rate == 44100) {
+            end = BASS_FX_TempoCreate(dec.release(), BASS_STREAM_DECODE | BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT);
+        } else {
+            const HSTREAM mixer = BASS_Mixer_StreamCreate(DWORD(rate), DWORD(channels), BASS_STREAM_DECODE);
+            QVERIFY(BASS_Mixer_StreamAddChannel(mixer, dec.h, BASS_MIXER_DOWNMIX));
+            end = BASS_FX_TempoCreate(mixer, BASS_STREAM_DECODE | BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT);
+        }
+        Stream t(end);
+        QVERIFY(t.h);
+        const QString out = path(QString("round trip %1.%2").arg(QTest::currentDataTag(), ext));
+        QVERIFY2(BASS_Encode_Start(t.h, name(command.arg(out)).constData(), 0, nullptr, nullptr), BASS_ErrorGetDetail());
+        QVERIFY(pullAll(t.h));
+        QVERIFY2(BASS_Encode_Stop(t.h), BASS_ErrorGetDetail());
+        const fixtures::Decoded d = fixtures::decodeFile(out);
+        QVERIFY(d.ok());
+        QCOMPARE(d.rate, rate);
+        QCOMPARE(d.channels, channels);
+        QVERIFY2(std::fabs(d.seconds() - 2.0) < 0.06, qPrintable(QString::number(d.seconds())));
+        const double f = fixtures::dominantFrequency(d, 0.5, 1.5);
+        QVERIFY2(std::fabs(f - 440) < 3, qPrintable(QString::number(f)));
+    }
+
+    void awkwardOutputNames_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("spaces") << "with  two  spaces.mp3";
+        QTest::newRow("double quote") << "say \"cheese\".mp3";
+        QTest::newRow("dollar") << "cost $HOME $(id).mp3";
+        QTest::newRow("backticks") << "run `touch pwned`.mp3";
+        QTest::newRow("unicode") << "Ünïcødé ♫ 音楽.mp3";
+        QTest::newRow("leading dash") << "-b 8 -leading.mp3";
+        QTest::newRow("semicolon and pipe") << "a; rm -rf x | y & z.mp3";
+    }
+    // Given one by one, names reach the program exactly as they are.
+    void awkwardOutputNames()
+    {
+        QFETCH(QString, file);
+        QDir().mkpath(path("names"));
+        const QString out = path("names/" + file);
+        Stream t(chain());
+        const QByteArray outName = name(out);
+        const char* argv[] = {"lame", "--silent", "-b", "96", "-", outName.constData(), nullptr};
+        QVERIFY2(BASS_Encode_StartArgv(t.h, argv, 0), BASS_ErrorGetDetail());
+        QVERIFY(pullAll(t.h));
+        QVERIFY2(BASS_Encode_Stop(t.h), BASS_ErrorGetDetail());
+        QVERIFY(QFile::exists(out));
+        QCOMPARE(QDir(path("names")).entryList(QDir::Files), QStringList{file});
+        QVERIFY(std::fabs(fixtures::decodeFile(out).seconds() - 2.0) < 0.06);
+        QVERIFY(!QFile::exists(QDir::current().filePath("pwned")));
+        QDir(path("names")).removeRecursively();
+    }
+
+    // In a command line, quotes group and shell characters stay plain text.
+    void commandLineNamesAreNotShellText()
+    {
+        const QString out = path("cmd $HOME `touch pwned2` ; x.ogg");
+        Stream t(chain());
+        const QString command = QString("oggenc -Q -o \"%1\" -").arg(out);
+        QVERIFY2(BASS_Encode_Start(t.h, name(command).constData(), 0, nullptr, nullptr), BASS_ErrorGetDetail());
+        QVERIFY(pullAll(t.h));
+        QVERIFY2(BASS_Encode_Stop(t.h), BASS_ErrorGetDetail());
+        QVERIFY(QFile::exists(out));
+        QVERIFY(!QFile::exists(QDir::current().filePath("pwned2")));
+    }
+
+    void missingProgramFails()
+    {
+        Stream t(chain());
+        QCOMPARE(BASS_Encode_Start(t.h, "zephra-no-such-encoder -o x -", 0, nullptr, nullptr), 0u);
+        QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_NOPROGRAM));
+        const char* argv[] = {"/nonexistent/dir/encoder", "-", nullptr};
+        QCOMPARE(BASS_Encode_StartArgv(t.h, argv, 0), 0u);
+        QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_NOPROGRAM));
+        QCOMPARE(BASS_Encode_Start(t.h, "", 0, nullptr, nullptr), 0u);
+        QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_NOPROGRAM));
+        QCOMPARE(BASS_Encode_Start(t.h, name(path("no/such/folder/x.wav")).constData(), BASS_ENCODE_PCM, nullptr, nullptr), 0u);
+        QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_CREATE));
+        QVERIFY(pullAll(t.h));  // the chain itself is unharmed
+    }
+
+    void failingProgramIsReported_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("exit status") << "cat >/dev/null; echo 'first line' >&2; echo 'it went wrong' >&2; exit 3" << "it went wrong";
+        QTest::newRow("quits at once") << "echo 'cannot go on' >&2; exit 1" << "cannot go on";
+        QTest::newRow("quits without error") << "head -c 100 >/dev/null" << "";
+    }
+    // A program that fails or stops reading neither kills nor hangs us: the pull or the
+    // stop reports BASS_ERROR_ENCODER with the program's last line of complaint.
+    void failingProgramIsReported()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, detail);
+        Stream t(chain());
+        const QByteArray s = script.toUtf8();
+        const char* argv[] = {"sh", "-c", s.constData(), nullptr};
+        QVERIFY(BASS_Encode_StartArgv(t.h, argv, 0));
+        int pullError = BASS_OK;
+        const bool pulled = pullAll(t.h, &pullError);
+        if (!pulled)
+            QCOMPARE(pullError, int(BASS_ERROR_ENCODER));
+        QVERIFY(!BASS_Encode_Stop(t.h));
+        QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_ENCODER));
+        if (!detail.isEmpty())
+            QCOMPARE(QString(BASS_ErrorGetDetail()), detail);
+        QVERIFY(QByteArray(BASS_ErrorGetDetail()).size() > 0);
+    }
+
+    // Freeing the channel ends its encoder and completes the file; an encoder handle
+    // stops just that encoder.
+    void encodersEndWithTheirChannel()
+    {
+        const QString a = path("freed.wav"), b = path("by handle.wav");
+        HSTREAM dec = open(path("tone.wav"), BASS_STREAM_DECODE);
+        QVERIFY(BASS_Encode_Start(dec, name(a).constData(), BASS_ENCODE_PCM, nullptr, nullptr));
+        const HENCODE second = BASS_Encode_Start(dec, name(b).constData(), BASS_ENCODE_PCM, nullptr, nullptr);
+        QVERIFY(second);
+        std::vector<char> block(44100 * 4);
+        QCOMPARE(BASS_ChannelGetData(dec, block.data(), DWORD(block.size())), DWORD(block.size()));
+        QVERIFY(BASS_Encode_Stop(second));
+        QCOMPARE(BASS_ChannelGetData(dec, block.data(), DWORD(block.size())), DWORD(block.size()));
+        QVERIFY(BASS_StreamFree(dec));
+        QCOMPARE(fixtures::decodeFile(a).seconds(), 2.0);
+        QCOMPARE(fixtures::decodeFile(b).seconds(), 1.0);
+    }
+
+    // A full disk makes the pull or the stop fail with BASS_ERROR_WRITE.
+    void fullDiskIsReported()
+    {
+        const QString dir = path("tiny");
+        QVERIFY(QDir().mkpath(dir));
+        if (::mount("tmpfs", name(dir).constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("cannot mount a small tmpfs here (needs root)");
+        Stream t(chain());
+        const QString out = dir + "/full.wav";
+        QVERIFY(BASS_Encode_Start(t.h, name(out).constData(), BASS_ENCODE_PCM, nullptr, nullptr));
+        int pullError = BASS_OK;
+        const bool pulled = pullAll(t.h, &pullError);
+        const bool stopped = BASS_Encode_Stop(t.h);
+        const int stopError = BASS_ErrorGetCode();
+        ::umount2(name(dir).constData(), MNT_DETACH);
+        QVERIFY(!pulled || !stopped);
+        if (!pulled)
+            QCOMPARE(pullError, int(BASS_ERROR_WRITE));
+        if (!stopped)
+            QCOMPARE(stopError, int(BASS_ERROR_WRITE));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEngineEncode)
+#include "tst_engineencode.moc"
