@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -25,6 +26,9 @@ std::mutex g_mutex;
 bool g_initialised = false;
 bool g_portAudio = false;                 // Pa_Initialize succeeded and needs Pa_Terminate
 PaDeviceIndex g_paDevice = paNoDevice;    // the real device, when not "no sound"
+
+std::atomic<TapProc> g_tap{nullptr};
+std::atomic<void*> g_tapUser{nullptr};
 
 // ALSA and JACK print pages of complaints to stderr while PortAudio probes a machine
 // without sound hardware. Nothing of ours writes there, so stderr is pointed at
@@ -61,7 +65,7 @@ private:
 class NullOutput final : public Output {
 public:
     NullOutput(unsigned rate, unsigned channels, RenderProc proc, void* user)
-        : m_rate(rate), m_period(std::max(64u, rate / 100)),  // 10 ms blocks
+        : m_rate(rate), m_channels(channels), m_period(std::max(64u, rate / 100)),  // 10 ms blocks
           m_buffer(std::size_t(m_period) * channels), m_proc(proc), m_user(user)
     {
     }
@@ -99,6 +103,8 @@ private:
         while (!m_quit) {
             lock.unlock();
             m_proc(m_buffer.data(), m_period, m_user);
+            if (const TapProc tap = g_tap.load())
+                tap(m_buffer.data(), m_period, m_channels, g_tapUser.load());
             lock.lock();
             next += period;
             // A device does not catch up after a stall (a loaded machine, a debugger):
@@ -110,6 +116,7 @@ private:
     }
 
     const unsigned m_rate;
+    const unsigned m_channels;
     const unsigned m_period;
     std::vector<float> m_buffer;
     const RenderProc m_proc;
@@ -274,6 +281,12 @@ void freeDevice()
     g_portAudio = false;
     g_paDevice = paNoDevice;
     g_initialised = false;
+}
+
+void setNoSoundTap(TapProc tap, void* user)
+{
+    g_tapUser.store(user);
+    g_tap.store(tap);
 }
 
 bool deviceInitialised()

@@ -38,4 +38,10 @@ bool deviceInitialised();
 // sets *error (BASS_ERROR_*) on failure. The output starts stopped.
 std::unique_ptr<Output> open(unsigned rate, unsigned channels, RenderProc proc, void* user, int* error);
 
+// For tests: every block the "no sound" device plays is also given to tap (on the
+// device's pacing thread, after the RenderProc). Set it only while nothing plays;
+// nullptr removes it.
+using TapProc = void (*)(const float* frames, std::size_t count, unsigned channels, void* user);
+void setNoSoundTap(TapProc tap, void* user);
+
 }  // namespace engine::output

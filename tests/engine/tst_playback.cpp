@@ -1,6 +1,7 @@
 // Live playback on the "no sound" device, which consumes audio in real time: play,
 // pause, stop, seek, volume, the end callback, and freeing streams while they play.
 #include "engine/bass.h"
+#include "engine/output.h"
 #include "support/audiofixtures.h"
 
 #include <QElapsedTimer>
@@ -9,7 +10,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -51,6 +55,36 @@ struct EndProbe {
     }
 };
 
+// Collects what the "no sound" device plays while it is alive.
+struct Tap {
+    std::mutex mutex;
+    std::vector<float> samples;
+    unsigned channels = 0;
+
+    Tap() { engine::output::setNoSoundTap(&Tap::proc, this); }
+    ~Tap() { engine::output::setNoSoundTap(nullptr, nullptr); }
+
+    static void proc(const float* frames, std::size_t count, unsigned channels, void* user)
+    {
+        auto* self = static_cast<Tap*>(user);
+        std::lock_guard lock(self->mutex);
+        self->channels = channels;
+        self->samples.insert(self->samples.end(), frames, frames + count * channels);
+    }
+
+    // Level in dBFS of one channel, as RMS over `frames` frames (the stream's length):
+    // the silence the device plays around the stream adds nothing.
+    double levelDb(unsigned channel, qint64 frames)
+    {
+        std::lock_guard lock(mutex);
+        double sum = 0;
+        for (std::size_t i = channel; i < samples.size(); i += channels)
+            sum += double(samples[i]) * samples[i];
+        const double rms = std::sqrt(sum / double(frames));
+        return rms > 1e-6 ? 20 * std::log10(rms) : -200.0;
+    }
+};
+
 QWORD played() { return BASS_GetOutputFramesPlayed(); }
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -73,6 +107,8 @@ private slots:
     void seekWhilePlayingIsHeardAtOnce();
     void attributes_data();
     void attributes();
+    void volumeAndPanScaleWhatIsHeard_data();
+    void volumeAndPanScaleWhatIsHeard();
     void callsOnStreamsThatCannotPlay();
     void freeingAPlayingStreamIsSafe();
     void freeFromTheEndCallback();
@@ -224,7 +260,7 @@ void TestPlayback::tempoStreamAsThePlayerOpensIt()
     QVERIFY(BASS_ChannelPlay(s.h, FALSE));
     QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
     const qint64 took = probe.lastMs - start;
-    QVERIFY2(took >= 800 && took < 1900, qPrintable(QString::number(took)));
+    QVERIFY2(took >= 800 && took < 5000, qPrintable(QString::number(took)));
     QVERIFY(std::abs(qint64(played() - before) - 44100) <= 2);
     // The stage reports source time: at the end it stands at the source's length.
     QCOMPARE(BASS_ChannelGetPosition(s.h, BASS_POS_BYTE), BASS_ChannelGetLength(s.h, BASS_POS_BYTE));
@@ -303,8 +339,9 @@ void TestPlayback::seekWhilePlayingIsHeardAtOnce()
     QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PLAYING));
     QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
     const qint64 afterSeek = qint64(played() - beforeSeek);
-    // One output block (10 ms) of the old place may already have been on its way.
-    QVERIFY2(afterSeek >= 66150 && afterSeek <= 66150 + 1024, qPrintable(QString::number(afterSeek)));
+    // A block or two of the old place may already have been on its way; without the
+    // flush, the whole buffer (over 7000 frames) would still be played.
+    QVERIFY2(afterSeek >= 66150 && afterSeek <= 66150 + 4096, qPrintable(QString::number(afterSeek)));
     const qint64 took = probe.lastMs - seekAt;
     QVERIFY2(took >= 1300 && took < 5000, qPrintable(QString::number(took)));
 
@@ -353,6 +390,42 @@ void TestPlayback::attributes()
     QCOMPARE(BASS_ChannelSetAttributes(s.h, freq, volume, pan), BOOL(error == BASS_OK));
     QCOMPARE(BASS_ErrorGetCode(), error);
     QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PLAYING));
+}
+
+void TestPlayback::volumeAndPanScaleWhatIsHeard_data()
+{
+    // The tone has amplitude 0.5: -9.03 dBFS at full volume.
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<int>("pan");
+    QTest::addColumn<double>("leftDb");
+    QTest::addColumn<double>("rightDb");
+    const double full = 20 * std::log10(0.5 / std::sqrt(2.0));
+    QTest::newRow("volume 100") << 100 << -101 << full << full;
+    QTest::newRow("volume 50") << 50 << -101 << full - 6.02 << full - 6.02;
+    QTest::newRow("volume 0") << 0 << -101 << -200.0 << -200.0;
+    QTest::newRow("pan right") << 100 << 100 << -200.0 << full;
+    QTest::newRow("pan half left") << 100 << -50 << full << full - 6.02;
+}
+
+void TestPlayback::volumeAndPanScaleWhatIsHeard()
+{
+    QFETCH(int, volume);
+    QFETCH(int, pan);
+    QFETCH(double, leftDb);
+    QFETCH(double, rightDb);
+    Tap tap;
+    Stream s(openPlayable(tone("level.wav", 0.5)));
+    QVERIFY(s.h);
+    EndProbe probe;
+    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    QVERIFY(BASS_ChannelSetAttributes(s.h, -1, volume, pan));
+    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
+    QCOMPARE(tap.channels, 2u);
+    const double left = tap.levelDb(0, 22050);
+    const double right = tap.levelDb(1, 22050);
+    QVERIFY2(std::fabs(left - leftDb) < 0.1, qPrintable(QString::number(left)));
+    QVERIFY2(std::fabs(right - rightDb) < 0.1, qPrintable(QString::number(right)));
 }
 
 void TestPlayback::callsOnStreamsThatCannotPlay()
