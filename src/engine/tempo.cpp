@@ -32,6 +32,13 @@ long findOnset(const std::vector<float>& x, long from, float threshold)
     return -1;
 }
 
+// The same processing settings for the stage and for measuring its start-up offset.
+void configure(soundtouch::SoundTouch& st)
+{
+    // The quick overlap search is several times cheaper and not audibly worse on music.
+    st.setSetting(SETTING_USE_QUICKSEEK, 1);
+}
+
 }  // namespace
 
 long TempoChannel::startOffsetFrames(DWORD rate, double tempoFactor, double pitchSemitones)
@@ -61,6 +68,7 @@ long TempoChannel::startOffsetFrames(DWORD rate, double tempoFactor, double pitc
         st.setChannels(1);
         st.setTempo(tempoFactor);
         st.setPitchSemiTones(pitchSemitones);
+        configure(st);
         st.putSamples(in.data(), uint(total));
         out.resize(std::size_t(st.numSamples()));
         out.resize(st.receiveSamples(out.data(), uint(out.size())));
@@ -86,6 +94,7 @@ TempoChannel::TempoChannel(std::shared_ptr<Channel> source, DWORD flags)
 {
     m_st.setSampleRate(m_sourceFormat.rate);
     m_st.setChannels(m_sourceFormat.channels);
+    configure(m_st);
     applySettings();
     m_sourceBase = std::int64_t(m_source->position() / m_sourceFormat.frameBytes());
 }
