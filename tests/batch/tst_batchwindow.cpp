@@ -1,0 +1,468 @@
+// Convert and the batch on the real main window with real files: both destination modes,
+// the overwrite prompt, Cancel, the queue's order, failures, and outputs that must never
+// take a source's place. Outputs are decoded back.
+#include "batch/windowharness.h"
+#include "support/audiofixtures.h"
+
+#include "convert/overwriteprompt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace harness;
+
+namespace {
+
+// Watches a running batch after every pumped block: the progress texts, whether the main
+// window stayed disabled, and runs a test's own step (answers, Cancel).
+class BatchWatch {
+public:
+    explicit BatchWatch(TForm1* form) : form(form)
+    {
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
+        timer.start();
+    }
+    std::function<void()> step;
+    QStringList steps;  // "count|source|output" as shown, each change once
+    bool mainEnabledWhileRunning = false;
+
+private:
+    void poll()
+    {
+        TForm3* p = form->progress.get();
+        if (p->isVisible() && !p->Label1->text().isEmpty()) {
+            const QString s = p->Label1->text() + "|" + p->Label2->text() + "|" + p->Label3->text();
+            if (steps.isEmpty() || steps.last() != s)
+                steps << s;
+            if (form->batch->batchActive() && !p->CancelRequested && form->isEnabled())
+                mainEnabledWhileRunning = true;
+        }
+        if (step)
+            step();
+    }
+    TForm1* form;
+    QTimer timer;
+};
+
+bool waitForBatchEnd(Window& w, int ms = 60000)
+{
+    return QTest::qWaitFor([&] { return !w->batch->batchActive() && !w->progress->isVisible(); }, ms);
+}
+
+}  // namespace
+
+class TestBatchWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void convertSameFolderInSortedOrder();
+    void otherFolderToMp3();
+    void destinationCheck();
+    void overwriteRules_data();
+    void overwriteRules();
+    void cancelDuringSecondFile_data();
+    void cancelDuringSecondFile();
+    void failedFileIsReported();
+    void outputNeverTakesASourcePlace_data();
+    void outputNeverTakesASourcePlace();
+
+private:
+    QString tone(const QString& name, double seconds, double freq = 440, int rate = 22050, int channels = 1);
+    void addAndCheck(Window& w, const QStringList& paths);
+    PrivateEnvironment env;
+    QString dir;
+};
+
+void TestBatchWindow::initTestCase()
+{
+    QVERIFY(env.dir.isValid());
+}
+
+void TestBatchWindow::init()
+{
+    dir = env.dir.path() + "/" + QTest::currentTestFunction();
+    if (QTest::currentDataTag() && *QTest::currentDataTag())
+        dir += "/" + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+    QVERIFY(QDir().mkpath(dir));
+}
+
+QString TestBatchWindow::tone(const QString& name, double seconds, double freq, int rate, int channels)
+{
+    const QString path = dir + "/" + name;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    fixtures::Tone t;
+    t.frequency = freq;
+    t.seconds = seconds;
+    t.rate = rate;
+    t.channels = channels;
+    const bool ok = path.endsWith(".wav") ? fixtures::writeToneWav(path, t) : fixtures::makeToneFile(path, t);
+    return ok ? path : QString();
+}
+
+void TestBatchWindow::addAndCheck(Window& w, const QStringList& paths)
+{
+    w.dialogs.filesToOpen = paths;
+    w->ui.BitBtn2->click();
+    for (const QString& p : paths)
+        setChecked(w->ui.ListView1, p, true);
+}
+
+// Two sources listed z above a, converted to Wav beside them: a converts first, both
+// outputs are 44.1 kHz stereo with the source's pitch and length, the main window is
+// disabled throughout, and the end says "Completed Running Audio File Convert".
+void TestBatchWindow::convertSameFolderInSortedOrder()
+{
+    const QString deep = "a rather long folder name/and another long folder name/and a third one";
+    const QString z = tone(deep + "/z.wav", 1.0, 660), a = tone(deep + "/a.wav", 1.0, 440);
+    QVERIFY(!z.isEmpty() && !a.isEmpty());
+    const QByteArray zBefore = digest(z), aBefore = digest(a);
+    Window w;
+    addAndCheck(w, {z, a});
+    QCOMPARE(w->ui.ComboBox1->currentText(), QStringLiteral("Wav"));
+
+    BatchWatch watch(w.form.get());
+    int dropsDuringBatch = 0;
+    const QString late = tone("late.wav", 0.5);
+    watch.step = [&] {
+        if (w->batch->batchActive() && w->progress->isVisible() && dropsDuringBatch == 0) {
+            ++dropsDuringBatch;
+            drop(w.form.get(), {late});  // the main window is disabled: nothing is added
+            w->batch->BitBtn9Click();    // and no second batch starts
+        }
+    };
+    w->ui.BitBtn9->click();
+    QVERIFY(waitForBatchEnd(w));
+
+    QCOMPARE(dropsDuringBatch, 1);
+    QCOMPARE(w->ui.ListView1->topLevelItemCount(), 2);
+    QVERIFY(!watch.mainEnabledWhileRunning);
+    QVERIFY(w->isEnabled());
+    QCOMPARE(w->progress->windowTitle(), QStringLiteral("Converting to Wav format"));
+    QCOMPARE(w.dialogs.messages.size(), 1);
+    QCOMPARE(w.dialogs.messages[0].caption, QStringLiteral("Information"));
+    QCOMPARE(w.dialogs.messages[0].text, QStringLiteral("Completed Running Audio File Convert"));
+    QCOMPARE(w.dialogs.messages[0].icon, Dialogs::Icon::Information);
+
+    // a before z; the labels are shortened to fit 280 pixels, leading folders as ".../".
+    QCOMPARE(watch.steps.size(), 2);
+    const QStringList first = watch.steps[0].split('|'), second = watch.steps[1].split('|');
+    QCOMPARE(first[0], QStringLiteral("Converting 1/2"));
+    QCOMPARE(second[0], QStringLiteral("Converting 2/2"));
+    QVERIFY2(first[1].endsWith("/a.wav") && first[1].startsWith(".../"), qPrintable(first[1]));
+    QVERIFY2(first[2].endsWith("/a.wav") || first[2].endsWith("a-CONVERTED.wav"), qPrintable(first[2]));
+    QVERIFY(second[1].endsWith("z.wav"));
+    const QFontMetrics fm(w->progress->font());
+    for (const QString& text : {first[1], first[2], second[1], second[2]})
+        QVERIFY2(fm.horizontalAdvance(text) <= 280, qPrintable(text));
+
+    // Wav to Wav in the same folder gets the tag; sources untouched.
+    const QString folder = QFileInfo(a).absolutePath();
+    for (const auto& [out, freq] : {std::pair{folder + "/a-CONVERTED.wav", 440.0}, std::pair{folder + "/z-CONVERTED.wav", 660.0}}) {
+        const fixtures::Decoded d = fixtures::decodeFile(out);
+        QVERIFY2(d.ok(), qPrintable(out));
+        QCOMPARE(d.rate, 44100);
+        QCOMPARE(d.channels, 2);
+        QVERIFY(qAbs(d.seconds() - 1.0) < 0.05);
+        QVERIFY(qAbs(fixtures::dominantFrequency(d, 0.1, 0.9) - freq) < freq * 0.01);
+    }
+    QCOMPARE(digest(a), aBefore);
+    QCOMPARE(digest(z), zBefore);
+}
+
+// "Other folder" chosen through Browse, MP3 through the real encoder.
+void TestBatchWindow::otherFolderToMp3()
+{
+    const QString src = tone("music/song.wav", 1.5, 440, 44100, 2);
+    const QString out = dir + "/out";
+    QVERIFY(QDir().mkpath(out));
+    Window w;
+    addAndCheck(w, {src});
+    w->ui.RadioButton2->click();
+    QVERIFY(w->ui.Edit1->isEnabled() && w->ui.BitBtn1->isEnabled());
+    w.dialogs.folderToChoose = out;
+    w->ui.BitBtn1->click();
+    QCOMPARE(w.dialogs.lastFolderTitle, QStringLiteral("Choose destination folder"));
+    QCOMPARE(w->ui.Edit1->text(), out);
+    w->ui.ComboBox1->setCurrentText("Mp3");
+
+    w->ui.BitBtn9->click();
+    QVERIFY(waitForBatchEnd(w));
+    QCOMPARE(w.dialogs.messages.size(), 1);
+    QCOMPARE(w.dialogs.messages[0].text, QStringLiteral("Completed Running Audio File Convert"));
+    const fixtures::Decoded d = fixtures::decodeFile(out + "/song.mp3");  // other folder: no tag
+    QVERIFY(d.ok());
+    QCOMPARE(d.rate, 44100);
+    QVERIFY2(qAbs(d.seconds() - 1.5) < 0.1, qPrintable(QString::number(d.seconds())));
+    QVERIFY(qAbs(fixtures::dominantFrequency(d, 0.2, 1.3) - 440.0) < 5.0);
+    QVERIFY(!QFile::exists(dir + "/music/song.mp3"));
+}
+
+void TestBatchWindow::destinationCheck()
+{
+    const QString src = tone("a.wav", 0.5);
+    Window w;
+    addAndCheck(w, {src});
+    w->ui.RadioButton2->click();
+    // No folder yet: refused with the warning, nothing queued, no batch.
+    w->ui.BitBtn9->click();
+    QCOMPARE(w.dialogs.messages.size(), 1);
+    QCOMPARE(w.dialogs.messages[0].caption, QStringLiteral("Warning!"));
+    QCOMPARE(w.dialogs.messages[0].text, QStringLiteral("Please choose destination folder!"));
+    QCOMPARE(w.dialogs.messages[0].icon, Dialogs::Icon::None);
+    QVERIFY(w->state.QueuedPaths.isEmpty());
+    QVERIFY(!w->progress->isVisible() && !w->batch->batchActive());
+
+    // A cancelled browse keeps the folder text; a folder removed since is refused too.
+    w.dialogs.folderToChoose = dir + "/gone";
+    QVERIFY(QDir().mkpath(dir + "/gone"));
+    w->ui.BitBtn1->click();
+    w.dialogs.folderToChoose.clear();
+    w->ui.BitBtn1->click();
+    QCOMPARE(w->ui.Edit1->text(), dir + "/gone");
+    QVERIFY(QDir(dir + "/gone").removeRecursively());
+    w->ui.BitBtn9->click();
+    QCOMPARE(w.dialogs.messages.size(), 2);
+    QVERIFY(!w->batch->batchActive());
+
+    // Back to the same folder: folder box and Browse disabled, the text kept; no check.
+    w->ui.RadioButton1->click();
+    QVERIFY(!w->ui.Edit1->isEnabled() && !w->ui.BitBtn1->isEnabled());
+    QCOMPARE(w->ui.Edit1->text(), dir + "/gone");
+    w->ui.BitBtn9->click();
+    QVERIFY(waitForBatchEnd(w));
+    QCOMPARE(w.dialogs.messages.last().text, QStringLiteral("Completed Running Audio File Convert"));
+    QVERIFY(QFile::exists(dir + "/a-CONVERTED.wav"));
+}
+
+// Three queued files whose outputs exist; "Overwrite existing files" unchecked unless said.
+// answers: the button pressed at each prompt (0 Overwrite .. 3 Skip all).
+void TestBatchWindow::overwriteRules_data()
+{
+    QTest::addColumn<bool>("overwriteChecked");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QList<bool>>("replaced");
+    QTest::addColumn<QString>("firstCount");
+    QTest::newRow("overwrite checked: no prompt") << true << QList<int>{} << QList<bool>{true, true, true} << "Converting 1/3";
+    QTest::newRow("overwrite all") << false << QList<int>{1} << QList<bool>{true, true, true} << "Converting 1/3";
+    QTest::newRow("overwrite each") << false << QList<int>{0, 0, 0} << QList<bool>{true, true, true} << "Converting 1/3";
+    QTest::newRow("skip, overwrite, skip all") << false << QList<int>{2, 0, 3} << QList<bool>{false, true, false}
+                                               << "Converting 1/3";
+    QTest::newRow("skip all") << false << QList<int>{3} << QList<bool>{false, false, false} << "";
+}
+
+void TestBatchWindow::overwriteRules()
+{
+    QFETCH(bool, overwriteChecked);
+    QFETCH(QList<int>, answers);
+    QFETCH(QList<bool>, replaced);
+    QFETCH(QString, firstCount);
+
+    QStringList sources;
+    for (const char* n : {"one.wav", "two.wav", "three.wav"})
+        sources << tone(QString("src/") + n, 0.5);
+    const QString out = dir + "/out";
+    QVERIFY(QDir().mkpath(out));
+    const QStringList outputs{out + "/one.wav", out + "/two.wav", out + "/three.wav"};
+    for (const QString& o : outputs)
+        QVERIFY(writeText(o, "old"));
+
+    Window w;
+    addAndCheck(w, sources);
+    w->ui.RadioButton2->click();
+    w->ui.Edit1->setText(out);
+    w->ui.CheckBox1->setChecked(overwriteChecked);
+
+    BatchWatch watch(w.form.get());
+    QStringList asked;
+    bool closedWhileUnanswered = false;
+    watch.step = [&] {
+        TForm2* prompt = w->overwritePrompt.get();
+        if (!prompt->isVisible() || QApplication::activeModalWidget() != prompt)
+            return;
+        if (asked.size() >= answers.size()) {
+            prompt->BitBtn4->click();  // more prompts than expected: end them, the test fails below
+            asked << "unexpected";
+            return;
+        }
+        // Neither the close box nor Escape ends a prompt without an answer.
+        prompt->close();
+        QTest::keyClick(prompt, Qt::Key_Escape);
+        closedWhileUnanswered = closedWhileUnanswered || !prompt->isVisible();
+        asked << prompt->Label2->text();
+        QPushButton* buttons[] = {prompt->BitBtn1, prompt->BitBtn2, prompt->BitBtn3, prompt->BitBtn4};
+        buttons[answers.at(asked.size() - 1)]->click();
+    };
+    w->ui.BitBtn9->click();
+    QVERIFY(waitForBatchEnd(w));
+
+    QVERIFY(!closedWhileUnanswered);
+    // The prompts name the outputs in queue order: one.wav, three.wav, two.wav (sorted sources).
+    const QStringList sortedNames{"one.wav", "three.wav", "two.wav"};
+    QCOMPARE(asked, sortedNames.mid(0, answers.size()));
+    const QStringList sortedOutputs{outputs[0], outputs[2], outputs[1]};
+    for (int i = 0; i < 3; ++i) {
+        const bool isOld = QFileInfo(sortedOutputs[i]).size() == 3;
+        QVERIFY2(isOld != replaced[i], qPrintable(sortedOutputs[i]));
+        if (replaced[i])
+            QVERIFY(fixtures::decodeFile(sortedOutputs[i]).ok());
+    }
+    if (!firstCount.isEmpty())
+        QCOMPARE(watch.steps.value(0).section('|', 0, 0), firstCount);
+    else
+        QVERIFY(watch.steps.isEmpty());
+    QCOMPARE(w.dialogs.messages.size(), 1);
+    QCOMPARE(w.dialogs.messages[0].text, QStringLiteral("Completed Running Audio File Convert"));
+    QCOMPARE(w->overwritePrompt->Tag, answers.isEmpty() ? -1 : answers.last());
+}
+
+void TestBatchWindow::cancelDuringSecondFile_data()
+{
+    QTest::addColumn<bool>("deleteOnCancel");
+    QTest::addColumn<bool>("byCloseBox");
+    QTest::newRow("cancel, delete") << true << false;
+    QTest::newRow("cancel, keep") << false << false;
+    QTest::newRow("close box, delete") << true << true;
+}
+
+// Cancel in the middle of the second of three files.
+void TestBatchWindow::cancelDuringSecondFile()
+{
+    QFETCH(bool, deleteOnCancel);
+    QFETCH(bool, byCloseBox);
+    const QStringList sources{tone("a.wav", 2.0), tone("b.wav", 2.0), tone("c.wav", 2.0)};
+    const QStringList outputs{dir + "/a-CONVERTED.wav", dir + "/b-CONVERTED.wav", dir + "/c-CONVERTED.wav"};
+    QList<QByteArray> before;
+    for (const QString& s : sources)
+        before << digest(s);
+
+    Window w;
+    addAndCheck(w, sources);
+    w->progress->CheckBox1->setChecked(deleteOnCancel);
+    BatchWatch watch(w.form.get());
+    bool cancelled = false;
+    watch.step = [&] {
+        TForm3* p = w->progress.get();
+        if (!cancelled && p->isVisible() && p->Label1->text() == "Converting 2/3" && p->ProgressBar1->value() >= 20) {
+            cancelled = true;
+            if (byCloseBox)
+                p->close();
+            else
+                p->BitBtn1->click();
+            QVERIFY(w->isEnabled());  // the main window is back at once
+        }
+    };
+    w->ui.BitBtn9->click();
+    QVERIFY(waitForBatchEnd(w));
+    QVERIFY(cancelled);
+    QVERIFY(w->isEnabled());
+    QVERIFY(w.dialogs.messages.isEmpty());  // no completion message
+    QVERIFY(!QFile::exists(outputs[2]));    // the third never started
+    if (deleteOnCancel) {
+        QVERIFY(!QFile::exists(outputs[0]));
+        QVERIFY(!QFile::exists(outputs[1]));
+    } else {
+        const fixtures::Decoded full = fixtures::decodeFile(outputs[0]);
+        QVERIFY(full.ok());
+        QVERIFY(qAbs(full.seconds() - 2.0) < 0.05);
+        QVERIFY(QFile::exists(outputs[1]));
+        QVERIFY(QFileInfo(outputs[1]).size() < QFileInfo(outputs[0]).size());
+    }
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(digest(sources[i]), before[i]);
+
+    // A later batch runs normally.
+    w->ui.BitBtn9->click();
+    QVERIFY(waitForBatchEnd(w));
+    QCOMPARE(w.dialogs.messages.size(), 1);
+    QCOMPARE(w.dialogs.messages[0].text, QStringLiteral("Completed Running Audio File Convert"));
+}
+
+// One undecodable file and one good one: the good one converts, the end names the bad one.
+void TestBatchWindow::failedFileIsReported()
+{
+    const QString bad = dir + "/bad.wav";
+    QVERIFY(writeText(bad, QByteArray(20000, 'z')));
+    const QString good = tone("good.wav", 1.0);
+    Window w;
+    addAndCheck(w, {bad, good});
+    w->ui.BitBtn9->click();
+    QVERIFY(waitForBatchEnd(w));
+
+    QCOMPARE(w.dialogs.messages.size(), 1);
+    const auto& m = w.dialogs.messages[0];
+    QVERIFY(m.text != QStringLiteral("Completed Running Audio File Convert"));
+    QCOMPARE(m.icon, Dialogs::Icon::Warning);
+    QVERIFY2(m.text.contains(bad) && m.text.contains("1 of 2"), qPrintable(m.text));
+    QVERIFY2(!m.text.contains(good), qPrintable(m.text));
+    QCOMPARE(w->batch->lastFailures().size(), 1);
+    QVERIFY(!w->batch->lastFailures()[0].reason.isEmpty());
+    QVERIFY(fixtures::decodeFile(dir + "/good-CONVERTED.wav").ok());
+    QVERIFY(!QFile::exists(dir + "/bad-CONVERTED.wav"));
+    QCOMPARE(QFileInfo(bad).size(), 20000);
+}
+
+// Destinations that are the sources' own folder under another name, and two sources that
+// would share an output which is one of them: the tag goes on, no source is touched.
+void TestBatchWindow::outputNeverTakesASourcePlace_data()
+{
+    QTest::addColumn<QString>("folderKind");  // "link", "spelling", "shared"
+    QTest::newRow("symbolic link destination") << "link";
+    QTest::newRow("source folder spelled otherwise") << "spelling";
+    QTest::newRow("two sources sharing an output") << "shared";
+}
+
+void TestBatchWindow::outputNeverTakesASourcePlace()
+{
+    QFETCH(QString, folderKind);
+    const QString music = dir + "/music";
+    const QString wav = tone("music/a.wav", 1.0, 440);
+    QStringList sources{wav};
+    if (folderKind == "shared")
+        sources << tone("music/a.mp3", 1.0, 880, 44100, 2);
+    QVERIFY(!sources.contains(QString()));
+    QList<QByteArray> before;
+    for (const QString& s : sources)
+        before << digest(s);
+
+    Window w;
+    addAndCheck(w, sources);
+    if (folderKind == "link") {
+        QVERIFY(QFile::link(music, dir + "/link"));
+        w->ui.RadioButton2->click();
+        w->ui.Edit1->setText(dir + "/link");
+    } else if (folderKind == "spelling") {
+        w->ui.RadioButton2->click();
+        w->ui.Edit1->setText(dir + "/./music/../music/");
+    }
+    BatchWatch watch(w.form.get());
+    w->ui.BitBtn9->click();
+    QVERIFY(waitForBatchEnd(w));
+    QCOMPARE(w.dialogs.messages.size(), 1);
+    QCOMPARE(w.dialogs.messages[0].text, QStringLiteral("Completed Running Audio File Convert"));
+
+    for (int i = 0; i < sources.size(); ++i)
+        QCOMPARE(digest(sources[i]), before[i]);
+    const fixtures::Decoded d = fixtures::decodeFile(music + "/a-CONVERTED.wav");
+    QVERIFY(d.ok());
+    if (folderKind == "shared") {
+        // Both sources name a-CONVERTED.wav: the count does not advance for the second,
+        // which (overwriting allowed) replaces the first one's output: a.wav, sorted last.
+        QCOMPARE(watch.steps.size(), 2);
+        QCOMPARE(watch.steps[0].section('|', 0, 0), QStringLiteral("Converting 1/2"));
+        QCOMPARE(watch.steps[1].section('|', 0, 0), QStringLiteral("Converting 1/2"));
+        QVERIFY(qAbs(fixtures::dominantFrequency(d, 0.1, 0.9) - 440.0) < 5.0);
+    }
+}
+
+QTEST_MAIN(TestBatchWindow)
+#include "tst_batchwindow.moc"
