@@ -55,6 +55,7 @@ FileDecoder::FileDecoder(SampleFormat format, DWORD flags) : Channel(format, fla
 
 FileDecoder::~FileDecoder()
 {
+    stopWorker();
     av_channel_layout_uninit(&m_swrLayout);
 }
 
@@ -428,15 +429,98 @@ std::int64_t FileDecoder::readImpl(void* buffer, std::uint64_t bytes)
     if (m_clipToLength)
         bytes = std::min<std::uint64_t>(bytes, std::uint64_t(std::max<std::int64_t>(0, m_length - m_position)) * format().frameBytes());
     while (done < bytes) {
-        if (m_pendingOffset >= m_pending.size() && !decodeMore())
+        if (!m_workerRunning) {
+            if (m_pendingOffset < m_pending.size()) {  // decoded before the worker started
+                const std::size_t n = std::min<std::size_t>(m_pending.size() - m_pendingOffset, bytes - done);
+                std::memcpy(dst + done, m_pending.data() + m_pendingOffset, n);
+                m_pendingOffset += n;
+                done += n;
+                continue;
+            }
+            if (m_eof)
+                break;
+            startWorker();
+        }
+        std::unique_lock lock(m_queueMutex);
+        m_queueCv.wait(lock, [&] { return !m_queue.empty() || m_workerDone; });
+        if (m_queue.empty())
             break;
-        const std::size_t n = std::min<std::size_t>(m_pending.size() - m_pendingOffset, bytes - done);
-        std::memcpy(dst + done, m_pending.data() + m_pendingOffset, n);
-        m_pendingOffset += n;
+        const std::vector<std::uint8_t>& front = m_queue.front();
+        const std::size_t n = std::min<std::size_t>(front.size() - m_queueFront, bytes - done);
+        std::memcpy(dst + done, front.data() + m_queueFront, n);
+        m_queueFront += n;
+        m_queuedBytes -= n;
         done += n;
+        if (m_queueFront == front.size()) {
+            m_queue.pop_front();
+            m_queueFront = 0;
+        }
+        lock.unlock();
+        m_queueCv.notify_all();
     }
     m_position += std::int64_t(done / format().frameBytes());
     return std::int64_t(done);
+}
+
+namespace {
+// About 0.7 s of stereo float at 44.1 kHz: enough to ride over a slow block.
+constexpr std::size_t kMaxQueuedBytes = 256 * 1024;
+}  // namespace
+
+void FileDecoder::startWorker()
+{
+    m_workerStop = false;
+    m_workerDone = false;
+    m_workerRunning = true;
+    m_worker = std::thread([this] { workerLoop(); });
+}
+
+void FileDecoder::stopWorker()
+{
+    if (!m_workerRunning)
+        return;
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_workerStop = true;
+    }
+    m_queueCv.notify_all();
+    m_worker.join();
+    m_workerRunning = false;
+    m_workerStop = false;
+    m_workerDone = false;
+    m_queue.clear();
+    m_queueFront = 0;
+    m_queuedBytes = 0;
+    m_pending.clear();
+    m_pendingOffset = 0;
+}
+
+void FileDecoder::workerLoop()
+{
+    for (;;) {
+        {
+            std::unique_lock lock(m_queueMutex);
+            m_queueCv.wait(lock, [&] { return m_workerStop || m_queuedBytes < kMaxQueuedBytes; });
+            if (m_workerStop)
+                return;
+        }
+        const bool more = decodeMore();
+        std::vector<std::uint8_t> chunk;
+        if (more)
+            chunk.assign(m_pending.begin() + std::ptrdiff_t(m_pendingOffset), m_pending.end());
+        {
+            std::lock_guard lock(m_queueMutex);
+            if (more) {
+                m_queuedBytes += chunk.size();
+                m_queue.push_back(std::move(chunk));
+            } else {
+                m_workerDone = true;
+            }
+        }
+        m_queueCv.notify_all();
+        if (!more)
+            return;
+    }
 }
 
 QWORD FileDecoder::lengthImpl()
@@ -462,6 +546,7 @@ bool FileDecoder::setPositionImpl(QWORD bytes)
         setError(BASS_ERROR_POSITION, "The position is beyond the end of the file.");
         return false;
     }
+    stopWorker();
     m_pending.clear();
     m_pendingOffset = 0;
     m_discardUntil = -1;
@@ -546,6 +631,10 @@ bool FileDecoder::endedImpl()
 {
     if (m_clipToLength && m_position >= m_length)
         return true;
+    if (m_workerRunning) {
+        std::lock_guard lock(m_queueMutex);
+        return m_workerDone && m_queue.empty();
+    }
     return m_eof && m_pendingOffset >= m_pending.size();
 }
 

@@ -4,7 +4,11 @@
 #include "engine/channel.h"
 #include "engine/ffmpeg_util.h"
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -72,6 +76,23 @@ private:
     bool m_eof = false;
     int m_badPackets = 0;
     std::vector<IndexEntry> m_index;  // with BASS_STREAM_PRESCAN
+
+    // Read-ahead: once reading starts, a worker thread decodes into a bounded queue, so
+    // that decoding overlaps with the work of the stages pulling from us. While it runs
+    // only the worker touches the demuxer, the decoder and m_pending; seeking and
+    // destruction stop it first.
+    void startWorker();
+    void stopWorker();
+    void workerLoop();
+    std::thread m_worker;
+    std::mutex m_queueMutex;
+    std::condition_variable m_queueCv;
+    std::deque<std::vector<std::uint8_t>> m_queue;
+    std::size_t m_queueFront = 0;  // bytes of the front chunk already taken
+    std::size_t m_queuedBytes = 0;
+    bool m_workerStop = false;
+    bool m_workerDone = false;
+    bool m_workerRunning = false;
 };
 
 }  // namespace engine
