@@ -108,6 +108,12 @@ public:
         m_packet.reset(av_packet_alloc());
         if (!m_fifo || !m_frame || !m_packet)
             return fail(BASS_ERROR_MEM, "");
+        // The WMA decoder drops the first frame it decodes; one frame of silence ahead of
+        // the audio keeps the audio's start (and so its timing) intact.
+        std::vector<float> silence(std::size_t(m_codec->frame_size), 0.0f);
+        std::vector<void*> planes(chans, silence.data());
+        if (av_audio_fifo_write(m_fifo, planes.data(), m_codec->frame_size) < m_codec->frame_size)
+            return fail(BASS_ERROR_MEM, "");
         return BASS_OK;
     }
 

@@ -53,14 +53,15 @@ private slots:
                 QTest::addRow("%u Hz %u ch", rate, chans) << uint(rate) << uint(chans);
     }
     // Each listed bit rate writes a file that decodes back at the right rate, channel
-    // count and duration; float and 16-bit input both work.
+    // count and duration, with the audio where it was; float and 16-bit input both work.
     void everyListedRateRoundTrips()
     {
         QFETCH(uint, rate);
         QFETCH(uint, chans);
         fixtures::Tone tone;
         tone.frequency = 440;
-        tone.seconds = 2.0;
+        tone.silenceBefore = 0.5;
+        tone.seconds = 1.5;
         tone.rate = int(rate);
         tone.channels = int(chans);
         const QString src = path(QString("src %1 %2.wav").arg(rate).arg(chans));
@@ -83,9 +84,12 @@ private slots:
             QCOMPARE(info.freq, DWORD(rate));
             QCOMPARE(info.chans, DWORD(chans));
             const fixtures::Decoded d = fixtures::pullStream(back.h);
-            // wmav2 works in whole frames of up to 2048 samples.
-            QVERIFY2(std::fabs(d.seconds() - 2.0) <= 2048.0 / rate + 0.001, qPrintable(QString("%1 bps: %2 s").arg(*r).arg(d.seconds())));
-            const double f = fixtures::dominantFrequency(d, 0.5, 1.5);
+            // wmav2 works in whole frames of up to 2048 samples: the last one is filled up.
+            QVERIFY2(d.seconds() >= 2.0 && d.seconds() <= 2.0 + 2048.0 / rate,
+                     qPrintable(QString("%1 bps: %2 s").arg(*r).arg(d.seconds())));
+            const double onset = fixtures::onsetSeconds(d);
+            QVERIFY2(std::fabs(onset - 0.5) < 0.005, qPrintable(QString("%1 bps: onset %2 s").arg(*r).arg(onset)));
+            const double f = fixtures::dominantFrequency(d, 0.7, 1.7);
             QVERIFY2(std::fabs(f - 440) < 5, qPrintable(QString("%1 bps: %2 Hz").arg(*r).arg(f)));
         }
     }
