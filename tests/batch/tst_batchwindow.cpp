@@ -73,6 +73,7 @@ private slots:
     void cancelDuringSecondFile_data();
     void cancelDuringSecondFile();
     void failedFileIsReported();
+    void progressClosedBeforeFirstTick();
     void outputNeverTakesASourcePlace_data();
     void outputNeverTakesASourcePlace();
 
@@ -409,6 +410,29 @@ void TestBatchWindow::failedFileIsReported()
     QVERIFY(fixtures::decodeFile(dir + "/good-CONVERTED.wav").ok());
     QVERIFY(!QFile::exists(dir + "/bad-CONVERTED.wav"));
     QCOMPARE(QFileInfo(bad).size(), 20000);
+}
+
+// The progress window closed before its first tick: no file converts, the main window comes
+// back, and Convert works again afterwards.
+void TestBatchWindow::progressClosedBeforeFirstTick()
+{
+    const QString src = tone("a.wav", 0.5);
+    Window w;
+    addAndCheck(w, {src});
+    w->ui.BitBtn9->click();
+    QVERIFY(w->progress->isVisible());
+    QVERIFY(!w->isEnabled());
+    w->progress->close();
+    QVERIFY(w->isEnabled());
+    QVERIFY(!w->batch->batchActive());
+    QTest::qWait(250);  // past the first tick
+    QVERIFY(!QFile::exists(dir + "/a-CONVERTED.wav"));
+    QVERIFY(w.dialogs.messages.isEmpty());
+
+    w->ui.BitBtn9->click();
+    QVERIFY(waitForBatchEnd(w));
+    QVERIFY(QFile::exists(dir + "/a-CONVERTED.wav"));
+    QCOMPARE(w.dialogs.messages.size(), 1);
 }
 
 // Destinations that are the sources' own folder under another name, and two sources that
