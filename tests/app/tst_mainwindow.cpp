@@ -100,6 +100,7 @@ private slots:
     void settingsFolderCreatedOneLevel_data();
     void settingsFolderCreatedOneLevel();
     void engineErrorIsReported();
+    void closeStepClosesEngineOnce_data();
     void closeStepClosesEngineOnce();
     void severalWindowsInOneProcess();
     void linkHoverColours();
@@ -488,22 +489,39 @@ void TestMainWindow::engineErrorIsReported()
     QCOMPARE(form.windowTitle(), QString("ZEPHRA! Audio Converter"));
 }
 
+void TestMainWindow::closeStepClosesEngineOnce_data()
+{
+    QTest::addColumn<bool>("settingsWritable");
+    QTest::newRow("settings saved") << true;
+    // A file where the settings folder should be: saving fails, the window closes anyway.
+    QTest::newRow("settings cannot be saved") << false;
+}
+
 void TestMainWindow::closeStepClosesEngineOnce()
 {
+    QFETCH(bool, settingsWritable);
+    QTemporaryDir config;
+    if (!settingsWritable) {
+        QFile blocker(config.filePath("ZephraAudioConverter"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     {
         TForm1 form(noSound());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.state.ActiveChannel = 0;
         QVERIFY(form.close());
         QVERIFY(form.closeStepDone());
         QVERIFY(!form.engineOpened());
         QVERIFY(!form.isVisible());
+        QCOMPARE(QFileInfo::exists(config.filePath("ZephraAudioConverter/settings.dat")), settingsWritable);
         // The engine is closed: it can be opened again, then closed by us.
         QVERIFY(BASS_Init(0, 44100, 0, nullptr, nullptr));
         QVERIFY(BASS_Free());
         form.FormClose();  // a second call does nothing
     }
+    qputenv("XDG_CONFIG_HOME", saved);
     QVERIFY(dialogs_.messages.isEmpty());
 }
 
