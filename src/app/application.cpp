@@ -42,7 +42,8 @@ InstanceGuard acquireSingleInstance()
 {
     const QByteArray path = QFile::encodeName(singleInstanceLockPath());
     // Close-on-exec: encoder processes must not inherit the lock and outlive us with it.
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // No symbolic links: in a shared /tmp someone else could plant one.
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return InstanceGuard::First;
     int rc;
     do {
@@ -61,6 +62,7 @@ int runApplication(int argc, char* argv[])
 {
     // 1. Module start-up (the text helpers' shared object exists for the whole process).
     // WIRE(help): module start-up
+    StartHelpModule();
 
     // 2. Single instance: a second copy ends silently, before any window.
     if (acquireSingleInstance() == InstanceGuard::AlreadyRunning) return 0;
@@ -81,5 +83,6 @@ int runApplication(int argc, char* argv[])
     }
 
     // WIRE(help): module shutdown
+    ShutdownHelpModule();
     return result;
 }
