@@ -67,6 +67,7 @@ int convertMain(const QStringList& a)
 
 struct Measured {
     double seconds = 0;
+    double cpuSeconds = 0;  // user + system, with the processes it waited for
     long maxRssKb = 0;
     bool ok = false;
 };
@@ -94,6 +95,7 @@ Measured runProcess(const std::vector<std::string>& args)
     Measured m;
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     m.maxRssKb = ru.ru_maxrss;
+    m.cpuSeconds = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
     m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return m;
 }
@@ -112,7 +114,7 @@ std::string shellQuote(const QString& s)
 
 Measured runShell(const std::string& command) { return runProcess({"/bin/sh", "-c", command}); }
 
-bool makeSource(const QString& dir, int minutes, QString& mp3, QString& wav)
+bool makeSource(const QString& dir, int minutes, QString& mp3, QString& wav, bool withWav = true)
 {
     const QString music = dir + QStringLiteral("/music%1.wav").arg(minutes);
     mp3 = dir + QStringLiteral("/src%1.mp3").arg(minutes);
@@ -126,7 +128,7 @@ bool makeSource(const QString& dir, int minutes, QString& mp3, QString& wav)
             return false;
         QFile::remove(music);
     }
-    if (!QFileInfo::exists(wav)) {
+    if (withWav && !QFileInfo::exists(wav)) {
         // The same audio as the MP3 decodes to, as a 16-bit WAV: what the encoders alone get.
         if (!runShell("ffmpeg -v error -y -i " + shellQuote(mp3) + " -c:a pcm_s16le " + shellQuote(wav + ".part.wav"))
                  .ok
@@ -225,6 +227,8 @@ int runMain(const QStringList& args)
                 ++failures;
                 break;
             }
+            std::fprintf(stderr, "  %s run %d: ours %.2f s wall, %.2f s cpu, %.1f MB; reference %.2f s wall, %.2f s cpu\n",
+                         c.name, r + 1, o.seconds, o.cpuSeconds, o.maxRssKb / 1024.0, ref.seconds, ref.cpuSeconds);
             bestOurs = std::min(bestOurs, o.seconds);
             bestRef = std::min(bestRef, ref.seconds);
             peakKb = std::max(peakKb, o.maxRssKb);
@@ -241,11 +245,10 @@ int runMain(const QStringList& args)
     std::printf("peak_rss_mb=%.1f\n", peakKb / 1024.0);
     if (longCase) {
         QString src60, wav60;
-        if (!makeSource(cache, 60, src60, wav60)) {
+        if (!makeSource(cache, 60, src60, wav60, false)) {
             std::fprintf(stderr, "cannot make the 60-minute source\n");
             return 1;
         }
-        QFile::remove(wav60);  // not needed: our conversion only
         const QString out60 = outDir + "/ours60.mp3";
         const Measured o = ours(self, kCases[0], src60, out60);
         QFile::remove(out60);
