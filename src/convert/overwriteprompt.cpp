@@ -26,9 +26,6 @@ TForm2::TForm2(QWidget* mainWindow_)
     };
     Label1 = label("Label1", QStringLiteral("Destination file already exists:"), 8);
     Label2 = label("Label2", QString(), 28);
-    QFont bold = Label2->font();
-    bold.setBold(true);
-    Label2->setFont(bold);
     Label3 = label("Label3", QStringLiteral("Do you want to overwrite it?"), 52);
 
     auto button = [this](const char* name, const QString& text, int x, int y) {
