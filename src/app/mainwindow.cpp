@@ -36,8 +36,17 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
     // WIRE(player): construct
     player = std::make_unique<PlayerController>(ui, state);
     // WIRE(settings): construct
+    settings = std::make_unique<SettingsStore>(ui, state);
     // WIRE(help): construct
+    help = std::make_unique<ContextHelp>(ui, state);
     // WIRE(testpage): construct
+    testPage = std::make_unique<TestPageController>(
+        ui, state,
+        TestPageLinks{[this]() -> QStringList& { return fileList->OpenDialog1Files; },
+                      [this](const QString& out, const QString& source, const QString& format) {
+                          return conversion ? conversion->ConvertOneFile(out, source, format) : ConversionOutcome{};
+                      },
+                      [this](const QString& path) { return player->OpenForPreview(path); }});
 
     FormCreate();
 }
@@ -66,6 +75,8 @@ TForm1* TForm1::of(const QWidget* w)
 void TForm1::CreateSecondaryWindows()
 {
     // WIRE(help): create TForm4
+    aboutBox = std::make_unique<TForm4>(state.EditionFlag, this);
+    help->setAboutBox(aboutBox.get());
     // WIRE(batch): create TForm2
     overwritePrompt = std::make_unique<TForm2>(this);
     // WIRE(convert): create TForm3
@@ -75,8 +86,9 @@ void TForm1::CreateSecondaryWindows()
 
 QString TForm1::GetAppDataFolder() const
 {
+    // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG rules say.
     QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (folder.isEmpty()) folder = QDir::homePath() + QStringLiteral("/.config");
+    if (folder.isEmpty() || QDir::isRelativePath(folder)) folder = QDir::homePath() + QStringLiteral("/.config");
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     return folder;
 }
@@ -114,6 +126,7 @@ void TForm1::FormCreate()
     fileList->CheckBox3Click();
     // 10.
     // WIRE(settings): step 10 LoadSettings
+    settings->LoadSettings();
     // 11.
     // WIRE(convert): step 11 ComboBox5Change, ComboBox7Change
     formatPage->ComboBox5Change();
@@ -143,6 +156,7 @@ void TForm1::FormClose()
     BASS_Free();
     engineOpened_ = false;
     // WIRE(settings): close step 3 SaveSettings
+    settings->SaveSettings();
 }
 
 void TForm1::closeEvent(QCloseEvent* e)

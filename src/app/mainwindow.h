@@ -22,8 +22,13 @@
 // WIRE(player): include
 #include "player/playercontroller.h"
 // WIRE(settings): include
+#include "settings/settingsstore.h"
 // WIRE(help): include
+#include "help/aboutbox.h"
+#include "help/contexthelp.h"
+#include "help/helpviewer.h"
 // WIRE(testpage): include
+#include "testpage/testpagecontroller.h"
 
 class QMimeData;
 
@@ -58,8 +63,12 @@ public:
     // WIRE(player): member
     std::unique_ptr<PlayerController> player;
     // WIRE(settings): member
+    std::unique_ptr<SettingsStore> settings;
     // WIRE(help): member
+    std::unique_ptr<ContextHelp> help;
+    std::unique_ptr<TForm4> aboutBox;  // created with the other windows
     // WIRE(testpage): member
+    std::unique_ptr<TestPageController> testPage;
 
     // The hidden windows: about box, overwrite prompt, progress window (in this order).
     void CreateSecondaryWindows();

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHelpEngineCore>
 #include <QHelpLink>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -74,6 +75,14 @@ bool startViewer(const HelpModuleOptions& options)
     engine->setReadOnly(false);
     if (!engine->setupData()) return false;
     g_viewer.reset(new HelpViewer(std::move(temp), std::move(engine)));
+    // Help windows must go while the application still exists: a program whose module
+    // shutdown runs after the application object is gone has them closed when the loop ends.
+    static QPointer<QCoreApplication> hooked;
+    if (hooked != QCoreApplication::instance()) {
+        hooked = QCoreApplication::instance();
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, QCoreApplication::instance(),
+                         [] { ShutdownHelpModule(); });
+    }
     return true;
 }
 
@@ -161,6 +170,8 @@ bool HelpViewer::show(const QUrl& url, const QString& title)
         window_ = new QWidget(nullptr, Qt::Window);
         window_->setAttribute(Qt::WA_DeleteOnClose);
         window_->setObjectName(QStringLiteral("HelpWindow"));
+        // An open help window does not keep the program running once the main window closes.
+        window_->setAttribute(Qt::WA_QuitOnClose, false);
         window_->resize(640, 520);
         auto* layout = new QVBoxLayout(window_);
         layout->setContentsMargins(0, 0, 0, 0);

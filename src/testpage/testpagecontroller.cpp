@@ -1,0 +1,83 @@
+#include "testpage/testpagecontroller.h"
+
+#include "app/shell/appstate.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/mainform.h"
+#include "app/shell/strman.h"
+#include "filelist/filelistlogic.h"
+#include "help/contexthelp.h"
+#include "player/playertime.h"
+
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScrollBar>
+
+TestPageController::TestPageController(MainFormUi& ui, AppState& state, TestPageLinks links, QObject* parent)
+    : QObject(parent), ui(ui), state(state), links(std::move(links))
+{
+    connect(ui.btnOpen, &QPushButton::clicked, this, &TestPageController::btnOpenClick);
+    connect(ui.Button1, &QPushButton::clicked, this, &TestPageController::Button1Click);
+    connect(ui.Button4, &QPushButton::clicked, this, &TestPageController::Button4Click);
+    connect(ui.Button5, &QPushButton::clicked, this, &TestPageController::Button5Click);
+    connect(ui.Button6, &QPushButton::clicked, this, &TestPageController::Button6Click);
+    connect(ui.Button8, &QPushButton::clicked, this, &TestPageController::Button8Click);
+    connect(ui.ScrollBar1, &QScrollBar::valueChanged, this, &TestPageController::ScrollBar1Change);
+    connect(ui.ScrollBar2, &QScrollBar::valueChanged, this, &TestPageController::ScrollBar2Change);
+}
+
+void TestPageController::btnOpenClick()
+{
+    const QStringList chosen = dialogs().openFiles(ui.TForm1, SupportedFilesFilter());
+    if (chosen.isEmpty()) return;
+    links.openDialogFiles() = chosen;
+    state.OpenedFilePath = chosen.first();
+    BASS_StreamFree(state.ActiveChannel);
+    state.ActiveChannel = 0;
+    ui.btnOpen->setText(QStringLiteral("click here to open a file..."));
+    ui.lbTitle->setText(QString());
+    ReportEngineError(ui.TForm1, QStringLiteral("Can\"t play the file"));
+}
+
+void TestPageController::Button1Click()
+{
+    BASS_StreamFree(state.ActiveChannel);
+    state.ActiveChannel = 0;
+    state.TargetFormat = ui.ComboBox1->currentText();
+    const QStringList& chosen = links.openDialogFiles();
+    const QString source = chosen.isEmpty() ? QString() : chosen.first();
+    LastExport = links.convertOneFile(state.SettingsFolder, source, state.TargetFormat);
+}
+
+void TestPageController::Button4Click()
+{
+    const QList<QListWidgetItem*> selected = ui.FileListBox1->selectedItems();
+    const QString path = selected.isEmpty() ? QString() : selected.first()->data(Qt::UserRole).toString();
+    links.openForPreview(path);
+    BASS_ChannelPlay(state.ActiveChannel, TRUE);
+}
+
+void TestPageController::Button5Click()
+{
+    BASS_ChannelStop(state.ActiveChannel);
+}
+
+void TestPageController::ScrollBar1Change()
+{
+    ui.Label2->setText(QString::number(ui.ScrollBar1->value()));
+}
+
+void TestPageController::ScrollBar2Change()
+{
+    state.TempoFactor = player::TempoFactorFor(ui.ScrollBar2->value());
+    state.TotalTimeText = FormatTimeText(player::PlayedLengthMs(state.PreviewLengthMs, state.TempoFactor));
+}
+
+void TestPageController::Button6Click()
+{
+}
+
+void TestPageController::Button8Click()
+{
+    ShowNoPage(ui.PageControl1);
+}

@@ -1,0 +1,165 @@
+// The settings file on the real main window: written by the close step, restored by the
+// creation step with the side effects the other pages rely on.
+#include "batch/windowharness.h"
+#include "settings/core/settingsfile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace harness;
+
+namespace {
+
+void pick(QComboBox* combo, const QString& text)
+{
+    const int i = combo->findText(text);
+    QVERIFY2(i >= 0, qPrintable(text));
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+}
+
+QStringList items(const QComboBox* combo)
+{
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
+    return out;
+}
+
+QString settingsFile()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + "/ZephraAudioConverter/settings.dat";
+}
+
+}  // namespace
+
+class TestSettingsWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(env_.dir.isValid()); }
+    void firstRunKeepsDesignAndWritesEveryControl();
+    void restartRestoresSettingsWithSideEffects();
+    void damagedFileStartsWithDesignedValues();
+
+private:
+    PrivateEnvironment env_;
+};
+
+void TestSettingsWindow::firstRunKeepsDesignAndWritesEveryControl()
+{
+    QFile::remove(settingsFile());
+    {
+        Window w;
+        QVERIFY(w->ui.CheckBox1->isChecked());
+        QVERIFY(w->ui.RadioButton1->isChecked());
+        QVERIFY(!w->ui.Edit1->isEnabled());
+        QCOMPARE(w->ui.Edit4->text(), QString("3"));
+        w->close();
+    }
+    QFile f(settingsFile());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QList<QByteArray> lines = settingsfile::SplitText(settingsfile::ShiftText(bytes.chopped(2), -settingsfile::SettingsShift));
+    QCOMPARE(lines.size(), 24);
+}
+
+void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
+{
+    QTemporaryDir out;
+    QStringList wmaRates;
+    {
+        Window w;
+        auto& ui = w->ui;
+        QTest::mouseClick(ui.CheckBox3, Qt::LeftButton);
+        pick(ui.ComboBox1, "Ogg");
+        ui.PageControl1->setCurrentIndex(2);
+        QTest::mouseClick(ui.RadioButton2, Qt::LeftButton, {}, QPoint(5, ui.RadioButton2->height() / 2));
+        QVERIFY(ui.RadioButton2->isChecked());
+        w.dialogs.folderToChoose = out.path();
+        QTest::mouseClick(ui.BitBtn1, Qt::LeftButton);
+        QCOMPARE(ui.Edit1->text(), out.path());
+        QTest::mouseClick(ui.CheckBox1, Qt::LeftButton, {}, QPoint(5, ui.CheckBox1->height() / 2));
+        QVERIFY(!ui.CheckBox1->isChecked());
+        // MP3: 22050 Hz remembers "64 Kbps" in the low-rate list; 44100 Hz keeps "192 Kbps".
+        pick(ui.ComboBox5, "44100 Hz");
+        pick(ui.ComboBox6, "192 Kbps");
+        pick(ui.ComboBox5, "22050 Hz");
+        pick(ui.ComboBox6, "64 Kbps");
+        QTest::mouseClick(ui.RadioButton4, Qt::LeftButton, {}, QPoint(5, ui.RadioButton4->height() / 2));
+        // WMA: 22050 Hz mono, and not the first bit rate.
+        pick(ui.ComboBox7, "22050 Hz");
+        ui.RadioButton6->setChecked(true);
+        QVERIFY(ui.ComboBox3->count() > 1);
+        ui.ComboBox3->setCurrentIndex(1);
+        wmaRates = items(ui.ComboBox3);
+        pick(ui.ComboBox2, "8000 Hz");
+        pick(ui.ComboBox10, "32000 Hz");
+        ui.RadioButton12->setChecked(true);
+        ui.ThinTrackBar3->setValue(8);
+        QCOMPARE(ui.Edit4->text(), QString("8"));
+        ui.Edit3->setText(QString("oggenc -q 8 - -o \"") + out.path() + "/ü.ogg\"");
+        w->close();
+    }
+    Window w;
+    auto& ui = w->ui;
+    // "Show path": the path column is back.
+    QVERIFY(ui.CheckBox3->isChecked());
+    QCOMPARE(ui.ListView1->columnWidth(2), 300);
+    QCOMPARE(ui.ComboBox1->currentText(), QString("Ogg"));
+    // "Other folder" enables the folder box and Browse, as a click would.
+    QVERIFY(ui.RadioButton2->isChecked());
+    QVERIFY(!ui.RadioButton1->isChecked());
+    QVERIFY(ui.Edit1->isEnabled());
+    QVERIFY(ui.BitBtn1->isEnabled());
+    QCOMPARE(ui.Edit1->text(), out.path());
+    QVERIFY(!ui.CheckBox1->isChecked());
+    // The MP3 list follows the restored rate with the remembered choice of each range.
+    QCOMPARE(ui.ComboBox5->currentText(), QString("22050 Hz"));
+    QCOMPARE(items(ui.ComboBox6), items(ui.ComboBox9));
+    QCOMPARE(ui.ComboBox6->currentText(), QString("64 Kbps"));
+    QCOMPARE(ui.ComboBox8->currentText(), QString("192 Kbps"));
+    QVERIFY(ui.RadioButton4->isChecked());
+    // The WMA list is refilled for the restored rate and channels and shows its first item.
+    QCOMPARE(ui.ComboBox7->currentText(), QString("22050 Hz"));
+    QVERIFY(ui.RadioButton6->isChecked());
+    QCOMPARE(items(ui.ComboBox3), wmaRates);
+    QCOMPARE(ui.ComboBox3->currentIndex(), 0);
+    QCOMPARE(ui.ComboBox2->currentText(), QString("8000 Hz"));
+    QCOMPARE(ui.ComboBox10->currentText(), QString("32000 Hz"));
+    QVERIFY(ui.RadioButton12->isChecked());
+    // The OGG quality comes back through Edit4.
+    QCOMPARE(ui.Edit4->text(), QString("8"));
+    QCOMPARE(ui.ThinTrackBar3->value(), 8);
+    QCOMPARE(ui.Label23->text(), QString("8"));
+    QCOMPARE(ui.Edit3->text(), QString("oggenc -q 8 - -o \"") + out.path() + "/ü.ogg\"");
+    // Not stored: the page, tempo, key and volume.
+    QCOMPARE(ui.PageControl1->currentIndex(), 0);
+    QCOMPARE(ui.ThinTrackBar2->value(), 100);
+    QVERIFY(w.dialogs.messages.isEmpty());
+}
+
+void TestSettingsWindow::damagedFileStartsWithDesignedValues()
+{
+    QFile f(settingsFile());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QByteArray junk(4096, '\0');
+    for (int i = 0; i < junk.size(); ++i) junk[i] = char((i * 37 + 11) % 256);
+    f.write(junk);
+    f.close();
+    Window w;
+    auto& ui = w->ui;
+    QVERIFY(ui.RadioButton1->isChecked() != ui.RadioButton2->isChecked());
+    QCOMPARE(ui.Edit1->isEnabled(), ui.RadioButton2->isChecked());
+    QVERIFY(ui.RadioButton5->isChecked() != ui.RadioButton6->isChecked());
+    QCOMPARE(ui.ComboBox3->currentIndex(), 0);
+    QVERIFY(w.dialogs.messages.isEmpty());
+}
+
+QTEST_MAIN(TestSettingsWindow)
+#include "tst_settingswindow.moc"
