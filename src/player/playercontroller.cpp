@@ -375,6 +375,9 @@ void PlayerController::onEndOfStream(DWORD sync, DWORD channel)
     // A late notification for a stream that was freed or replaced since does nothing.
     if (channel == 0 || channel != m_stream || channel != state.ActiveChannel || sync != m_endSync)
         return;
+    // Nor does one for a stream that has been started again since it ended.
+    if (BASS_ChannelIsActive(channel) == BASS_ACTIVE_PLAYING)
+        return;
     BitBtn11Click();
     emit previewEnded();
 }

@@ -22,6 +22,11 @@
 
 #include <memory>
 
+// While a stream plays, the engine's position is where decoding has got to: ahead of what
+// is heard by the audio buffered for the output (a fraction of a second of played time;
+// twice that in source time at 200%). Checks of a position during playback allow for it.
+constexpr double kAheadWhilePlaying = 0.8;  // source seconds
+
 class MessageLog : public Dialogs {
 public:
     QStringList messages;
@@ -83,8 +88,8 @@ struct ToneFiles {
     QTemporaryDir dir;
     QString oneSecond;     // 1 s, 440 Hz
     QString twoSeconds;    // 2 s, 440 Hz
-    QString sixtySeconds;  // 60 s (a cheap low-rate mono WAV)
-    QString ninetyPoint9;  // 90.9 s: measured as 91 s
+    QString sixtySeconds;  // 60 s, mono
+    QString ninetyPoint9;  // 90.9 s, mono at 8 kHz: measured as 91 s
     QString garbage;       // an ".mp3" that is no audio at all
     QString missing;       // a path that does not exist
 
@@ -92,8 +97,8 @@ struct ToneFiles {
     {
         if (!dir.isValid())
             return false;
-        oneSecond = dir.filePath("one second.wav");
-        twoSeconds = dir.filePath("two.wav");
+        oneSecond = dir.filePath("one second #1.wav");
+        twoSeconds = dir.filePath("zwei Sekunden – ü.wav");
         sixtySeconds = dir.filePath("sixty.wav");
         ninetyPoint9 = dir.filePath("ninety.wav");
         garbage = dir.filePath("bad.mp3");
@@ -105,13 +110,15 @@ struct ToneFiles {
         t.seconds = 2.0;
         if (!fixtures::writeToneWav(twoSeconds, t))
             return false;
+        // Mono keeps them cheap; the 60 s file keeps the usual rate so that the audio the
+        // engine buffers ahead while playing stays a fraction of a second.
         fixtures::Tone low;
-        low.rate = 8000;
         low.channels = 1;
         low.frequency = 200;
         low.seconds = 60.0;
         if (!fixtures::writeToneWav(sixtySeconds, low))
             return false;
+        low.rate = 8000;
         low.seconds = 90.9;
         if (!fixtures::writeToneWav(ninetyPoint9, low))
             return false;

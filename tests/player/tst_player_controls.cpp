@@ -249,7 +249,7 @@ void TestPlayerControls::tempoChangeMovesSliderToSamePlace()
     QCOMPARE(h.slider(), 20);
     QCOMPARE(h.panel(0), QStringLiteral("00:20 / 00:30"));
     QCOMPARE(h.player->Guard, 0);
-    QVERIFY(qAbs(h.sourceSeconds() - 40.0) <= 1.0 / 8000);  // moving the slider did not seek
+    QVERIFY(qAbs(h.sourceSeconds() - 40.0) <= 1.0 / 44100);  // moving the slider did not seek
 
     h.ui.ThinTrackBar2->setValue(50);
     QCOMPARE(h.ui.ThinTrackBar1->maximum(), 120);
@@ -259,7 +259,7 @@ void TestPlayerControls::tempoChangeMovesSliderToSamePlace()
     // Resuming continues at the same place in the music.
     h.ui.BitBtn10->click();
     const double at = h.sourceSeconds();
-    QVERIFY2(at >= 40.0 && at < 40.6, qPrintable(QString::number(at)));
+    QVERIFY2(at >= 40.0 && at < 40.0 + kAheadWhilePlaying, qPrintable(QString::number(at)));
     h.ui.BitBtn11->click();
 }
 

@@ -149,7 +149,7 @@ void TestPlayerTransport::seekConvertsPlayedToSourceTime()
     h.ui.ThinTrackBar2->setValue(200);
     QVERIFY(h.player->OpenForPreview(files.sixtySeconds));
     h.ui.ThinTrackBar1->setValue(10);  // ten played seconds at 200%
-    QVERIFY(qAbs(h.sourceSeconds() - 20.0) <= 1.0 / 8000);
+    QVERIFY(qAbs(h.sourceSeconds() - 20.0) <= 1.0 / 44100);
     QCOMPARE(h.panel(0), QStringLiteral("00:10 / 00:30"));
     QCOMPARE(h.caption(), QStringLiteral("Play"));  // seeking does not start playback
 
@@ -161,7 +161,7 @@ void TestPlayerTransport::seekConvertsPlayedToSourceTime()
     QCOMPARE(h.caption(), QStringLiteral("Pause"));
     h.ui.ThinTrackBar1->setValue(25);
     const double at = h.sourceSeconds();
-    QVERIFY2(at >= 50.0 && at < 50.6, qPrintable(QString::number(at)));
+    QVERIFY2(at >= 50.0 && at < 50.0 + kAheadWhilePlaying, qPrintable(QString::number(at)));
     h.ui.BitBtn11->click();
 }
 
@@ -192,7 +192,7 @@ void TestPlayerTransport::playPauseResumeAtSlider()
     QCOMPARE(h.caption(), QStringLiteral("Pause"));
     QCOMPARE(h.state.ActiveChannel, stream);
     const double at = h.sourceSeconds();
-    QVERIFY2(at >= 20.0 && at < 20.6, qPrintable(QString::number(at)));
+    QVERIFY2(at >= 20.0 && at < 20.0 + kAheadWhilePlaying, qPrintable(QString::number(at)));
     QCOMPARE(h.slider(), 10);
     h.ui.BitBtn11->click();
 }
@@ -270,7 +270,7 @@ void TestPlayerTransport::playAfterPauseOnAnotherRowOpensIt()
     QCOMPARE(h.state.LoadedFilePath, files.twoSeconds);
     QCOMPARE(h.ui.ThinTrackBar1->maximum(), 2);
     QCOMPARE(h.slider(), 0);
-    QVERIFY(h.sourceSeconds() < 0.6);
+    QVERIFY(h.sourceSeconds() < kAheadWhilePlaying);
     QCOMPARE(h.caption(), QStringLiteral("Pause"));
     h.ui.BitBtn11->click();
 }
@@ -350,6 +350,7 @@ void TestPlayerTransport::lateEndNotificationIsIgnored_data()
     QTest::newRow("stream replaced") << 0;
     QTest::newRow("stream freed by a conversion") << 1;
     QTest::newRow("controller destroyed") << 2;
+    QTest::newRow("stream started again") << 3;
 }
 
 void TestPlayerTransport::lateEndNotificationIsIgnored()
@@ -367,13 +368,15 @@ void TestPlayerTransport::lateEndNotificationIsIgnored()
     } else if (what == 1) {
         BASS_StreamFree(h.state.ActiveChannel);
         h.state.ActiveChannel = 0;
-    } else {
+    } else if (what == 2) {
         h.player.reset();
+    } else {
+        QVERIFY(BASS_ChannelPlay(h.state.ActiveChannel, TRUE));
     }
     QTest::qWait(300);
     QCOMPARE(ended.count(), 0);
     QCOMPARE(h.caption(), QStringLiteral("Pause"));
-    if (what == 0)
+    if (what == 0 || what == 3)
         QCOMPARE(BASS_ChannelIsActive(h.state.ActiveChannel), DWORD(BASS_ACTIVE_PLAYING));
     if (h.player)
         h.ui.BitBtn11->click();
@@ -403,7 +406,7 @@ void TestPlayerTransport::doubleClickPlaysRowFromStart()
     QVERIFY(h.ui.Timer1->isActive());
     QVERIFY(h.slider() <= 1);
     QCOMPARE(h.ui.ThinTrackBar1->maximum(), 2);
-    QVERIFY(h.sourceSeconds() < 0.6);
+    QVERIFY(h.sourceSeconds() < kAheadWhilePlaying);
     QTRY_COMPARE(BASS_ChannelIsActive(h.state.ActiveChannel), DWORD(BASS_ACTIVE_PLAYING));
 
     // No selected row: a double click does nothing.

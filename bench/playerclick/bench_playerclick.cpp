@@ -1,0 +1,166 @@
+// From the click on Play to the first audio handed to the output, through the player
+// controller: the length probe, the pre-scanned open, key/tempo/volume, the seek to the
+// slider and the start, on the "no sound" device (which consumes audio in real time).
+//
+// Usage: bench_playerclick [--minutes N] [--runs N] [--cache DIR]
+// Prints one line per case: case=<name> key=value ...
+#include "app/shell/appstate.h"
+#include "app/shell/mainform.h"
+#include "engine/bass.h"
+#include "filelist/probe.h"
+#include "player/playercontroller.h"
+#include "support/audiofixtures.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double worst(const std::vector<double>& v)
+{
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+struct Timing {
+    double clickMs = -1;  // the click handler's own time
+    double soundMs = -1;  // click to the first frame handed to the output
+};
+
+Timing clickAndWait(QPushButton* play)
+{
+    Timing t;
+    const QWORD before = BASS_GetOutputFramesPlayed();
+    const auto start = Clock::now();
+    play->click();
+    t.clickMs = msSince(start);
+    while (BASS_GetOutputFramesPlayed() == before) {
+        if (msSince(start) > 5000)
+            return t;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    t.soundMs = msSince(start);
+    return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    double minutes = 10;
+    int runs = 7;
+    QString cache;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--minutes")
+            minutes = args[i + 1].toDouble();
+        else if (args[i] == "--runs")
+            runs = std::max(1, args[i + 1].toInt());
+        else if (args[i] == "--cache")
+            cache = args[i + 1];
+    }
+    QTemporaryDir tmp;
+    if (cache.isEmpty())
+        cache = tmp.path();
+    QDir().mkpath(cache);
+    const QString mp3 = QDir(cache).filePath(QStringLiteral("music-%1min.mp3").arg(minutes));
+    if (!QFileInfo::exists(mp3)) {
+        std::fprintf(stderr, "generating %s ...\n", qPrintable(mp3));
+        const QString wav = QDir(tmp.path()).filePath("music.wav");
+        const QString part = mp3 + ".part.mp3";  // the extension picks the encoder
+        if (!fixtures::writeMusicWav(wav, minutes * 60) || !fixtures::encodeWav(wav, part)
+            || !QFile::rename(part, mp3)) {
+            std::fprintf(stderr, "could not make the test MP3\n");
+            return 1;
+        }
+        QFile::remove(wav);
+    }
+    if (!BASS_Init(0, 44100, 0, nullptr, nullptr)) {
+        std::fprintf(stderr, "BASS_Init(0) failed: %d\n", BASS_ErrorGetCode());
+        return 1;
+    }
+
+    std::vector<double> probe, click, sound, resumeSound, middleClick, middleSound;
+    {
+        QMainWindow window;
+        MainFormUi ui;
+        AppState state;
+        buildMainForm(&window, ui);
+        PlayerController player(ui, state);
+        auto* row = new QTreeWidgetItem(ui.ListView1);
+        row->setText(0, QFileInfo(mp3).fileName());
+        row->setText(2, mp3);
+        ui.ListView1->setCurrentItem(row);
+        row->setSelected(true);
+
+        for (int r = 0; r < runs; ++r) {
+            // The length probe alone (a part of every open).
+            const auto p = Clock::now();
+            if (ProbeLengthMs(mp3) <= 0) {
+                std::fprintf(stderr, "the MP3 cannot be measured\n");
+                return 1;
+            }
+            probe.push_back(msSince(p));
+
+            // Play after Stop: the file is opened afresh.
+            ui.BitBtn11->click();
+            Timing t = clickAndWait(ui.BitBtn10);
+            if (t.soundMs < 0 || state.ActiveChannel == 0) {
+                std::fprintf(stderr, "no audio reached the output\n");
+                return 1;
+            }
+            click.push_back(t.clickMs);
+            sound.push_back(t.soundMs);
+
+            // Pause, drag to the middle, Play: resumes the loaded stream there.
+            ui.BitBtn10->click();
+            ui.ThinTrackBar1->setValue(ui.ThinTrackBar1->maximum() / 2);
+            t = clickAndWait(ui.BitBtn10);
+            middleClick.push_back(t.clickMs);
+            middleSound.push_back(t.soundMs);
+
+            // Pause and resume in place.
+            ui.BitBtn10->click();
+            t = clickAndWait(ui.BitBtn10);
+            resumeSound.push_back(t.soundMs);
+            ui.BitBtn11->click();
+        }
+        ui.BitBtn11->click();
+        BASS_StreamFree(state.ActiveChannel);
+        state.ActiveChannel = 0;
+    }
+    BASS_Free();
+
+    std::printf("case=click_play_from_stop latency_ms=%.1f max_ms=%.1f handler_ms=%.1f minutes=%g runs=%d\n",
+                median(sound), worst(sound), median(click), minutes, runs);
+    std::printf("case=length_probe ms=%.1f\n", median(probe));
+    std::printf("case=click_play_from_middle latency_ms=%.1f max_ms=%.1f handler_ms=%.1f\n", median(middleSound),
+                worst(middleSound), median(middleClick));
+    std::printf("case=click_resume latency_ms=%.1f max_ms=%.1f\n", median(resumeSound), worst(resumeSound));
+    return 0;
+}
