@@ -112,7 +112,7 @@ void TestStartup::lockHeldElsewhere()
     const QString root = tmp_.filePath("held");
     QVERIFY(QDir().mkpath(root + "/config"));
     QVERIFY(QDir().mkpath(root + "/run"));
-    const int fd = ::open(QFile::encodeName(root + "/run/12ghsuuipahshshs").constData(), O_RDWR | O_CREAT, 0600);
+    const int fd = ::open(QFile::encodeName(root + "/run/12ghsuuipahshshs").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     QVERIFY(fd >= 0);
     QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
     {
