@@ -122,8 +122,9 @@ std::shared_ptr<FileDecoder> FileDecoder::open(const std::string& path, DWORD fl
     if (dec->m_clipToLength && dec->m_length < 0)
         dec->m_clipToLength = false;
     // A file must yield audio to count as readable: decode the first frame now.
+    setOk();
     if (!dec->decodeMore()) {
-        if (lastError() == BASS_OK || lastError() == BASS_ERROR_ENDED)
+        if (lastError() == BASS_OK)
             setError(BASS_ERROR_FILEFORM, "The file contains no decodable audio.");
         return nullptr;
     }
