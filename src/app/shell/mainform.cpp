@@ -93,8 +93,10 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* e)
 
 TThinTrackBar::TThinTrackBar(Qt::Orientation o, QWidget* parent) : QSlider(o, parent)
 {
+    // A track bar's defaults: no tick marks, arrow keys move by 1, page keys by 2.
     setTickPosition(QSlider::NoTicks);
-    setPageStep(1);
+    setSingleStep(1);
+    setPageStep(2);
 }
 
 void TThinTrackBar::paintEvent(QPaintEvent*)
