@@ -10,6 +10,14 @@
 // runs ahead of what is heard by the audio waiting in the ring (at most about 0.2 s).
 // Seeking, stopping and restarting drop that audio, so the new place is heard at once.
 //
+// Seeks are recognised by the feeder itself: it reads the channel's position before and
+// after each block within one hold of the channel's lock, so a block that starts
+// somewhere other than where the previous one ended was read after a seek, and the
+// audio buffered from the old place is dropped right before it. The seek hook only
+// wakes the feeder (to drop the buffer at once when it is full and not reading). This
+// keeps the first block of the new place even when the seek and the hook reach us
+// around one of the feeder's reads.
+//
 // Locks: the player's mutex is never held while the channel's lock is taken, so the
 // channel core may call the hooks below with the channel's lock held. The hooks must
 // not be called from inside the render path (they are not).
@@ -133,11 +141,12 @@ public:
         m_cv.notify_all();
     }
 
+    // The channel was moved (BASS_ChannelSetPosition): the feeder notices where it is now.
     void positionChanged()
     {
         {
             std::lock_guard lock(m_mutex);
-            flushLocked();
+            m_seekHint = true;
         }
         m_cv.notify_all();
     }
@@ -254,6 +263,12 @@ private:
     void flushLocked()
     {
         ++m_generation;
+        dropBufferedLocked();
+    }
+
+    // Drops buffered audio.
+    void dropBufferedLocked()
+    {
         m_ended = false;
         const std::uint64_t write = m_write.load(std::memory_order_relaxed);
         if (m_outputRunning)
@@ -282,6 +297,17 @@ private:
                 m_cv.wait(lock);
                 continue;
             }
+            if (m_seekHint) {
+                m_seekHint = false;
+                lock.unlock();
+                const QWORD now = m_channel->position();
+                lock.lock();
+                if (m_expectedKnown && now != m_expected) {
+                    dropBufferedLocked();
+                    m_expected = now;
+                }
+                continue;
+            }
             if (m_ended) {
                 if (state == BASS_ACTIVE_PLAYING)
                     startOutputLocked();  // a stream shorter than the prefill
@@ -304,7 +330,14 @@ private:
             // for decoding; a seek or stop meanwhile makes the block stale.
             const std::uint64_t generation = m_generation;
             lock.unlock();
-            const std::int64_t got = m_channel->read(bytes.data(), bytes.size());
+            QWORD before = 0, after = 0;
+            std::int64_t got = 0;
+            {
+                std::lock_guard channelLock(m_channel->mutex());
+                before = m_channel->position();
+                got = m_channel->read(bytes.data(), bytes.size());
+                after = m_channel->position();
+            }
             std::uint64_t frames = got > 0 ? std::uint64_t(got) / frameBytes : 0;
             if (m_format.isFloat) {
                 std::memcpy(block.data(), bytes.data(), frames * frameBytes);
@@ -316,8 +349,13 @@ private:
                 }
             }
             lock.lock();
+            const bool moved = m_expectedKnown && before != m_expected;
+            m_expected = after;
+            m_expectedKnown = true;
             if (m_quit || generation != m_generation)
-                continue;
+                continue;  // stopped meanwhile
+            if (moved)
+                dropBufferedLocked();  // the block comes from the place the channel was moved to
             if (frames == 0) {  // the end (or a read error, which ends playback the same way)
                 m_ended = true;
                 m_endIndex = m_write.load(std::memory_order_relaxed);
@@ -379,7 +417,10 @@ private:
     bool m_outputRunning = false;
     std::thread m_feeder;
     bool m_quit = false;
-    std::uint64_t m_generation = 0;
+    std::uint64_t m_generation = 0;  // counts stops: a block read across one is dropped
+    bool m_seekHint = false;          // the channel was moved; see where it is
+    QWORD m_expected = 0;             // the channel's position after the feeder's last read
+    bool m_expectedKnown = false;
     bool m_ended = false;
     std::uint64_t m_endIndex = 0;
     std::vector<Sync> m_syncs;

@@ -105,6 +105,7 @@ private slots:
     void pauseKeepsThePlace();
     void stopThenRewind();
     void seekWhilePlayingIsHeardAtOnce();
+    void seeksInQuickSuccession();
     void attributes_data();
     void attributes();
     void volumeAndPanScaleWhatIsHeard_data();
@@ -355,6 +356,31 @@ void TestPlayback::seekWhilePlayingIsHeardAtOnce()
     QVERIFY(BASS_ChannelPlay(s.h, FALSE));
     QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 2, 10000);
     QCOMPARE(qint64(played() - beforeResume), qint64(22050));
+}
+
+void TestPlayback::seeksInQuickSuccession()
+{
+    // Right after a seek the feeder refills its buffer block after block; a second
+    // seek then lands in the middle of that, with a read in flight. From each last
+    // seek on, exactly the rest of the stream must be played: no block of the old
+    // place, and none of the new place lost.
+    Stream s(openPlayable(tone("seek2.wav", 0.1, 44100, 2, 3.0)));
+    QVERIFY(s.h);
+    EndProbe probe;
+    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    const QWORD target = BASS_ChannelSeconds2Bytes(s.h, 2.9);  // 0.2 s before the end
+    for (int round = 0; round < 6; ++round) {
+        QVERIFY(BASS_ChannelPlay(s.h, TRUE));
+        sleepMs(100);
+        QVERIFY(BASS_ChannelSetPosition(s.h, BASS_ChannelSeconds2Bytes(s.h, 1.0), BASS_POS_BYTE));
+        std::this_thread::sleep_for(std::chrono::microseconds(300 * round));
+        const QWORD before = played();
+        QVERIFY(BASS_ChannelSetPosition(s.h, target, BASS_POS_BYTE));
+        QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), round + 1, 10000);
+        const qint64 after = qint64(played() - before);
+        QVERIFY2(after >= 8820 && after <= 8820 + 2048,
+                 qPrintable(QStringLiteral("round %1: %2 frames").arg(round).arg(after)));
+    }
 }
 
 void TestPlayback::attributes_data()
