@@ -210,7 +210,7 @@ std::int64_t FileDecoder::containerLength() const
 
 // Demuxes the whole file without decoding: packet durations less the samples the
 // decoder will drop (encoder delay and padding, marked as skip-samples side data).
-std::int64_t FileDecoder::scanLength()
+std::int64_t FileDecoder::scanLength(std::vector<IndexEntry>* index)
 {
     const int rate = int(format().rate);
     FileDecoder scanner(format(), 0);
@@ -220,30 +220,45 @@ std::int64_t FileDecoder::scanLength()
     ff::PacketPtr pkt(av_packet_alloc());
     if (!pkt)
         return -1;
+    const AVRational stb = scanner.m_fmt->streams[scanner.m_stream]->time_base;
     std::int64_t duration = 0, skipped = 0;
     while (av_read_frame(scanner.m_fmt.get(), pkt.get()) >= 0) {
         if (pkt->stream_index == scanner.m_stream) {
-            duration += pkt->duration;
             size_t size = 0;
             const uint8_t* side = av_packet_get_side_data(pkt.get(), AV_PKT_DATA_SKIP_SAMPLES, &size);
+            std::uint32_t start = 0, end = 0;
             if (side && size >= 8) {
-                std::uint32_t start, end;
                 std::memcpy(&start, side, 4);
                 std::memcpy(&end, side + 4, 4);
-                skipped += std::int64_t(start) + std::int64_t(end);
             }
+            // The packet's first output sample: what the packets before it give, after
+            // the decoder has dropped its own skip samples.
+            if (index && pkt->pos >= 0 && (index->empty() || pkt->pos > index->back().pos))
+                index->push_back({pkt->pos, AV_NOPTS_VALUE, av_rescale_q(duration, stb, AVRational{1, rate}) - skipped});
+            duration += pkt->duration;
+            skipped += std::int64_t(start) + std::int64_t(end);
         }
         av_packet_unref(pkt.get());
     }
-    const AVRational stb = scanner.m_fmt->streams[scanner.m_stream]->time_base;
     const std::int64_t frames = av_rescale_q(duration, stb, AVRational{1, rate}) - skipped;
     return frames > 0 ? frames : -1;
 }
 
-// Decodes the whole file once: the exact length, and for raw streams an index from
-// packet byte positions to output samples for sample-exact seeking.
+// Decodes the whole file once: the exact length, and an index from time stamps to
+// output samples for sample-exact seeking.
 bool FileDecoder::prescan()
 {
+    if (m_rawStream) {
+        // Raw MP3/MP2/ADTS: one packet is one decoded frame, so the demuxer alone gives
+        // the exact length and the position index, without decoding (fast on long files).
+        m_length = scanLength(&m_index);
+        if (m_length <= 0) {
+            m_index.clear();
+            setError(BASS_ERROR_FILEFORM, "The file contains no decodable audio.");
+            return false;
+        }
+        return true;
+    }
     std::int64_t samples = 0;
     for (;;) {
         int ret = avcodec_receive_frame(m_codec.get(), m_frame.get());

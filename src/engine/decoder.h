@@ -47,7 +47,7 @@ private:
     // Stores the converted samples of m_frame, dropping those before m_discardUntil.
     bool takeFrame();
     std::int64_t frameSample(const AVFrame* frame) const;
-    std::int64_t scanLength();
+    std::int64_t scanLength(std::vector<IndexEntry>* index = nullptr);
     std::int64_t containerLength() const;
     bool prescan();
     bool resetCodec();

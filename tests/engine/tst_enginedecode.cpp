@@ -5,6 +5,7 @@
 #include "support/audiofixtures.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,6 +28,8 @@ private slots:
         tone.seconds = 2.0;
         for (const char* ext : {"wav", "mp3", "ogg", "wma", "aac", "mp4", "m4a", "mp2"})
             QVERIFY2(fixtures::makeToneFile(path(QString("tone.") + ext), tone), ext);
+        // A variable bit rate MP3 as well (Xing table of contents, no fixed bytes per second).
+        QCOMPARE(QProcess::execute("lame", {"--quiet", "-V", "2", path("tone.wav"), path("tone.vbr.mp3")}), 0);
         loadPlugins();
     }
 
@@ -96,7 +99,7 @@ private slots:
     void prescanSeeksToTheSample_data()
     {
         QTest::addColumn<QString>("ext");
-        for (const char* ext : {"wav", "mp3", "ogg", "m4a", "mp2", "aac"})
+        for (const char* ext : {"wav", "mp3", "vbr.mp3", "ogg", "m4a", "mp2", "aac"})
             QTest::newRow(ext) << QString(ext);
     }
     // After a seek the stream delivers exactly the samples a straight decode has there.
@@ -106,8 +109,10 @@ private slots:
         const DWORD flags = BASS_STREAM_DECODE | BASS_STREAM_PRESCAN | BASS_SAMPLE_FLOAT;
         Stream s(open(path("tone." + ext), flags));
         QVERIFY(s.h);
+        const QWORD length = BASS_ChannelGetLength(s.h, BASS_POS_BYTE);
         const fixtures::Decoded all = fixtures::pullStream(s.h, 8192);
         QVERIFY(all.frames() > 80000);
+        QCOMPARE(QWORD(all.frames()) * 8, length);
         for (qint64 target : {qint64(70001), qint64(12345), qint64(44100), qint64(0)}) {
             QVERIFY(BASS_ChannelSetPosition(s.h, QWORD(target) * 8, BASS_POS_BYTE));
             QCOMPARE(BASS_ChannelGetPosition(s.h, BASS_POS_BYTE), QWORD(target) * 8);
