@@ -95,6 +95,8 @@ private slots:
     void tempoScalesLength();
     void keyMovesPitch_data();
     void keyMovesPitch();
+    void loudSourceClipsNotWraps_data();
+    void loudSourceClipsNotWraps();
     void cancelStopsAfterBlock();
     void oddOutputNames_data();
     void oddOutputNames();
@@ -132,22 +134,26 @@ void ConversionTest::formats_data()
     QTest::addColumn<int>("channels");
     QTest::addColumn<int>("quality");
     QTest::addColumn<double>("tolerance");  // seconds of length difference allowed
+    QTest::addColumn<int>("bitrate");       // Mp3; 0: 128000
     // WAV lengths are exact (1 ms); lossy outputs within the codecs' padding.
-    QTest::newRow("wav 44100 stereo, no mixer") << "Wav" << "wav" << 44100 << 2 << 44100 << 2 << 3 << 0.001;
-    QTest::newRow("wav 8000 mono") << "Wav" << "wav" << 44100 << 2 << 8000 << 1 << 3 << 0.001;
-    QTest::newRow("wav 48000 stereo from 22050 mono") << "Wav" << "wav" << 22050 << 1 << 48000 << 2 << 3 << 0.001;
-    QTest::newRow("wav 44100 stereo from 48000 mono") << "Wav" << "wav" << 48000 << 1 << 44100 << 2 << 3 << 0.001;
-    QTest::newRow("wav 44100 stereo from 32000 stereo mp3") << "Wav" << "mp3" << 32000 << 2 << 44100 << 2 << 3 << 0.06;
-    QTest::newRow("mp3 44100 stereo") << "Mp3" << "wav" << 44100 << 2 << 44100 << 2 << 3 << 0.06;
-    QTest::newRow("mp3 22050 mono") << "Mp3" << "wav" << 44100 << 2 << 22050 << 1 << 3 << 0.06;
-    QTest::newRow("mp3 32000 stereo from 48000") << "Mp3" << "wav" << 48000 << 2 << 32000 << 2 << 3 << 0.06;
-    QTest::newRow("ogg 44100 stereo q3") << "Ogg" << "wav" << 44100 << 2 << 44100 << 2 << 3 << 0.03;
-    QTest::newRow("ogg 16000 mono q-1") << "Ogg" << "wav" << 44100 << 2 << 16000 << 1 << -1 << 0.03;
-    QTest::newRow("ogg 11025 stereo from ogg") << "Ogg" << "ogg" << 44100 << 1 << 11025 << 2 << 10 << 0.03;
-    QTest::newRow("wma 44100 stereo") << "Wma" << "wav" << 44100 << 2 << 44100 << 2 << 3 << 0.1;
-    QTest::newRow("wma 44100 stereo from 22050 mono") << "Wma" << "wav" << 22050 << 1 << 44100 << 2 << 3 << 0.1;
-    QTest::newRow("wma 11025 mono") << "Wma" << "wav" << 44100 << 2 << 11025 << 1 << 3 << 0.1;
-    QTest::newRow("wma 48000 stereo") << "Wma" << "wav" << 44100 << 2 << 48000 << 2 << 3 << 0.1;
+    QTest::newRow("wav 44100 stereo, no mixer") << "Wav" << "wav" << 44100 << 2 << 44100 << 2 << 3 << 0.001 << 0;
+    QTest::newRow("wav 8000 mono") << "Wav" << "wav" << 44100 << 2 << 8000 << 1 << 3 << 0.001 << 0;
+    QTest::newRow("wav 48000 stereo from 22050 mono") << "Wav" << "wav" << 22050 << 1 << 48000 << 2 << 3 << 0.001 << 0;
+    QTest::newRow("wav 44100 stereo from 48000 mono") << "Wav" << "wav" << 48000 << 1 << 44100 << 2 << 3 << 0.001 << 0;
+    QTest::newRow("wav 44100 stereo from 32000 stereo mp3") << "Wav" << "mp3" << 32000 << 2 << 44100 << 2 << 3 << 0.06 << 0;
+    QTest::newRow("mp3 44100 stereo") << "Mp3" << "wav" << 44100 << 2 << 44100 << 2 << 3 << 0.06 << 0;
+    QTest::newRow("mp3 22050 mono") << "Mp3" << "wav" << 44100 << 2 << 22050 << 1 << 3 << 0.06 << 0;
+    QTest::newRow("mp3 44100 stereo at 32 Kbps") << "Mp3" << "wav" << 44100 << 2 << 44100 << 2 << 3 << 0.06 << 32000;
+    QTest::newRow("mp3 48000 mono at 48 Kbps") << "Mp3" << "wav" << 44100 << 2 << 48000 << 1 << 3 << 0.06 << 48000;
+    QTest::newRow("mp3 8000 stereo at 160 Kbps") << "Mp3" << "wav" << 44100 << 2 << 8000 << 2 << 3 << 0.06 << 160000;
+    QTest::newRow("mp3 32000 stereo from 48000") << "Mp3" << "wav" << 48000 << 2 << 32000 << 2 << 3 << 0.06 << 0;
+    QTest::newRow("ogg 44100 stereo q3") << "Ogg" << "wav" << 44100 << 2 << 44100 << 2 << 3 << 0.03 << 0;
+    QTest::newRow("ogg 16000 mono q-1") << "Ogg" << "wav" << 44100 << 2 << 16000 << 1 << -1 << 0.03 << 0;
+    QTest::newRow("ogg 11025 stereo from ogg") << "Ogg" << "ogg" << 44100 << 1 << 11025 << 2 << 10 << 0.03 << 0;
+    QTest::newRow("wma 44100 stereo") << "Wma" << "wav" << 44100 << 2 << 44100 << 2 << 3 << 0.1 << 0;
+    QTest::newRow("wma 44100 stereo from 22050 mono") << "Wma" << "wav" << 22050 << 1 << 44100 << 2 << 3 << 0.1 << 0;
+    QTest::newRow("wma 11025 mono") << "Wma" << "wav" << 44100 << 2 << 11025 << 1 << 3 << 0.1 << 0;
+    QTest::newRow("wma 48000 stereo") << "Wma" << "wav" << 44100 << 2 << 48000 << 2 << 3 << 0.1 << 0;
 }
 
 void ConversionTest::formats()
@@ -160,6 +166,7 @@ void ConversionTest::formats()
     QFETCH(int, channels);
     QFETCH(int, quality);
     QFETCH(double, tolerance);
+    QFETCH(int, bitrate);
 
     const QString source = tmp.filePath(QStringLiteral("src_%1_%2.%3").arg(sourceRate).arg(sourceChannels).arg(sourceExt));
     if (!QFileInfo::exists(source))
@@ -167,7 +174,10 @@ void ConversionTest::formats()
     const Decoded in = fixtures::decodeFile(source);
     QVERIFY(in.ok());
 
-    const int bitrate = format == "Wma" ? firstWmaRate(rate, channels) : 128000;
+    if (format == "Wma")
+        bitrate = firstWmaRate(rate, channels);
+    else if (bitrate == 0)
+        bitrate = 128000;
     QVERIFY2(bitrate > 0, "the WMA encoder offers no bit rate");
     const QString output = tmp.filePath(QStringLiteral("out_%1.%2").arg(QTest::currentDataTag()).arg(format.toLower()));
     CountingSink sink;
@@ -261,6 +271,42 @@ void ConversionTest::keyMovesPitch()
     QVERIFY2(std::abs(out.seconds() - 1.5) <= 0.001, qPrintable(QString::number(out.seconds())));
     const double f = fixtures::dominantFrequency(out, 0.3, 1.2);
     QVERIFY2(std::abs(f - expected) < expected * 0.015, qPrintable(QString::number(f)));
+}
+
+void ConversionTest::loudSourceClipsNotWraps_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("key");
+    QTest::newRow("key +12") << 44100 << 12;
+    QTest::newRow("resampled, key -5") << 22050 << -5;
+}
+
+void ConversionTest::loudSourceClipsNotWraps()
+{
+    // A full-scale tone: the tempo stage and the resampler overshoot 1.0 in float; the
+    // 16-bit WAV must clip those samples, not wrap them around.
+    QFETCH(int, rate);
+    QFETCH(int, key);
+    const QString source = tmp.filePath("loud.wav");
+    if (!QFileInfo::exists(source))
+        QVERIFY(fixtures::writeToneWav(source, Tone{1000, 1.0, 44100, 2, 1.0, 0}));
+    ConversionSettings s = settingsFor("Wav", rate, 2);
+    s.keyShift = key;
+    const QString output = tmp.filePath(QStringLiteral("loud_%1.wav").arg(rate));
+    NullConversionSink sink;
+    const ConversionOutcome outcome = convertFile(output, source, s, sink);
+    QVERIFY2(outcome.status == ConversionOutcome::Converted, qPrintable(outcome.reason));
+    verifyWavHeader(output);
+    const Decoded out = fixtures::decodeFile(output);
+    QVERIFY(out.frames() > 0);
+    // The largest step of a full-scale sine of at most 2000 Hz is 2*pi*2000/rate per sample;
+    // a wrapped sample jumps by nearly 2.
+    const double maxStep = 2 * 3.14159265 * 2000.0 / rate * 1.2;
+    float biggest = 0;
+    for (qint64 i = 2; i < out.frames(); ++i)
+        biggest = std::max(biggest, std::abs(out.samples[size_t(i * 2)] - out.samples[size_t((i - 1) * 2)]));
+    QVERIFY2(biggest <= maxStep, qPrintable(QString::number(biggest)));
+    QVERIFY(fixtures::rmsDb(out, 0.2, 0.8) > -4.0);
 }
 
 void ConversionTest::cancelStopsAfterBlock()

@@ -73,8 +73,12 @@ void ConvertLogicTest::oggencCommand()
 void ConvertLogicTest::argumentVectors()
 {
     const QByteArray out = "/tmp/-odd \"name\" `x` $HOME.mp3";
-    const std::vector<QByteArray> lame = LameArguments(128000, out);
-    QCOMPARE(lame, (std::vector<QByteArray>{"lame", "-b", "128", "-", out}));
+    QCOMPARE(LameArguments(44100, 128000, out),
+             (std::vector<QByteArray>{"lame", "-b", "128", "--resample", "44.1", "-", out}));
+    QCOMPARE(LameArguments(11025, 8000, out),
+             (std::vector<QByteArray>{"lame", "-b", "8", "--resample", "11.025", "-", out}));
+    QCOMPARE(LameArguments(8000, 64000, out)[4], QByteArray("8"));
+    QCOMPARE(LameArguments(22050, 64000, out)[4], QByteArray("22.05"));
     const std::vector<QByteArray> ogg = OggencArguments(-1, out);
     QCOMPARE(ogg, (std::vector<QByteArray>{"oggenc", "-q", "-1", "-", "-o", out}));
 }

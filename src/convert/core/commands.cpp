@@ -15,10 +15,12 @@ QString BuildOggencCommand(int /*Rate*/, int /*Bitrate*/, int /*Channels*/, cons
          + QStringLiteral("- ") + QStringLiteral("-o ") + QLatin1Char('"') + OutputPath + QLatin1Char('"');
 }
 
-std::vector<QByteArray> LameArguments(int Bitrate, const QByteArray& outputFile)
+std::vector<QByteArray> LameArguments(int Rate, int Bitrate, const QByteArray& outputFile)
 {
-    return {QByteArrayLiteral("lame"), QByteArrayLiteral("-b"), QByteArray::number(Bitrate / 1000),
-            QByteArrayLiteral("-"), outputFile};
+    // lame takes the rate in kHz: 8, 11.025, 22.05, 44.1, 48...
+    return {QByteArrayLiteral("lame"),       QByteArrayLiteral("-b"), QByteArray::number(Bitrate / 1000),
+            QByteArrayLiteral("--resample"), QByteArray::number(Rate / 1000.0, 'g', 6),
+            QByteArrayLiteral("-"),          outputFile};
 }
 
 std::vector<QByteArray> OggencArguments(int quality, const QByteArray& outputFile)

@@ -17,10 +17,12 @@ QString BuildLameCommand(int Rate, int Bitrate, int Channels, const QString& Out
 // "oggenc -q <quality> - -o \"<OutputPath>\"". Only quality and OutputPath appear.
 QString BuildOggencCommand(int Rate, int Bitrate, int Channels, const QString& OutputPath, int quality);
 
-// The arguments (argv[0] is the program) that start the encoders: {"lame","-b","128","-",out}
-// and {"oggenc","-q","3","-","-o",out}. outputFile is the file-system encoding of an
-// absolute path (see encodeOutputPath).
-std::vector<QByteArray> LameArguments(int Bitrate, const QByteArray& outputFile);
+// The arguments (argv[0] is the program) that start the encoders:
+// {"lame","-b","128","--resample","44.1","-",out} and {"oggenc","-q","3","-","-o",out}.
+// lame gets the output rate as well: left to itself it lowers the sample rate for low bit
+// rates (44100 Hz at 32 Kbps would become 16000 Hz), and the output must have the rate
+// chosen. outputFile is the file-system encoding of an absolute path (see encodeOutputPath).
+std::vector<QByteArray> LameArguments(int Rate, int Bitrate, const QByteArray& outputFile);
 std::vector<QByteArray> OggencArguments(int quality, const QByteArray& outputFile);
 
 // The absolute path of path in the file-system encoding, or an empty array when the name

@@ -269,7 +269,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
         break;
     case Kind::Mp3:
     case Kind::Ogg: {
-        const std::vector<QByteArray> args = kind == Kind::Mp3 ? LameArguments(s.bitrate, outFile)
+        const std::vector<QByteArray> args = kind == Kind::Mp3 ? LameArguments(s.rate, s.bitrate, outFile)
                                                                : OggencArguments(s.oggQuality, outFile);
         std::vector<const char*> argv;
         argv.reserve(args.size() + 1);
