@@ -29,6 +29,18 @@ std::mutex g_liveMutex;
 std::unordered_map<std::uintptr_t, PlayerController*> g_live;
 std::uintptr_t g_nextToken = 1;
 
+// The engine's sentence for the calling thread's last failure, with its detail if any.
+QString engineReason()
+{
+    const QString detail = QString::fromUtf8(BASS_ErrorGetDetail());
+    QString reason = QString::fromUtf8(BASS_ErrorGetText(BASS_ErrorGetCode()));
+    if (reason.isEmpty())
+        reason = QStringLiteral("The file could not be opened.");
+    if (!detail.isEmpty())
+        reason += QStringLiteral(" (") + detail + QLatin1Char(')');
+    return reason;
+}
+
 }  // namespace
 
 void PlayerController::endOfStreamProc(HSYNC sync, DWORD channel, DWORD /*data*/, void* user)
@@ -117,18 +129,11 @@ bool PlayerController::OpenForPreview(const QString& path)
     if (decoder) {
         stream = BASS_FX_TempoCreate(decoder, BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT);
         if (!stream) {
-            const int code = BASS_ErrorGetCode();
-            const QString detail = QString::fromUtf8(BASS_ErrorGetDetail());
+            m_lastOpenError = engineReason();  // before the free below replaces the error
             BASS_StreamFree(decoder);
-            m_lastOpenError = QString::fromUtf8(BASS_ErrorGetText(code));
-            if (!detail.isEmpty())
-                m_lastOpenError += QStringLiteral(" (") + detail + QLatin1Char(')');
         }
     } else {
-        const QString detail = QString::fromUtf8(BASS_ErrorGetDetail());
-        m_lastOpenError = QString::fromUtf8(BASS_ErrorGetText(BASS_ErrorGetCode()));
-        if (!detail.isEmpty())
-            m_lastOpenError += QStringLiteral(" (") + detail + QLatin1Char(')');
+        m_lastOpenError = engineReason();
     }
 
     if (ui.btnOpen)
@@ -136,8 +141,6 @@ bool PlayerController::OpenForPreview(const QString& path)
 
     if (!stream) {
         // Nothing to play: the slider goes home without seeking, and the status bar says so.
-        if (m_lastOpenError.isEmpty())
-            m_lastOpenError = QStringLiteral("The file could not be opened.");
         Guard = 1;
         ui.ThinTrackBar1->setValue(0);
         Guard = 0;
