@@ -20,6 +20,7 @@
 #include <QRadioButton>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -72,8 +73,13 @@ QString BatchController::BuildOutputPath(const QString& source) const
 {
     const DestinationMode mode =
         ui.RadioButton1->isChecked() ? DestinationMode::SameFolder : DestinationMode::OtherFolder;
-    return ::BuildOutputPath(source, mode, ui.Edit1->text(), state.TargetFormat, state.QueuedPaths.items(),
-                             &SameFile);
+    // During a batch its sources are known once; otherwise the queue as it stands.
+    std::optional<PathIdentitySet> queued;
+    if (!looping)
+        queued.emplace(state.QueuedPaths.items());
+    const PathIdentitySet& sources = looping ? batchSources : *queued;
+    return ::BuildOutputPath(source, mode, ui.Edit1->text(), state.TargetFormat,
+                             [&](const QString& path) { return sources.contains(path) || SameFile(path, source); });
 }
 
 void BatchController::BitBtn9Click()
@@ -171,6 +177,7 @@ void BatchController::RunBatch()
     // loop works on its own copy all the same.
     const QStringList queue = state.QueuedPaths.items();
     const int count = int(queue.size());
+    batchSources = PathIdentitySet(queue);
     const QFontMetrics metrics(progress->font());
     const auto width = [&metrics](const QString& s) { return metrics.horizontalAdvance(s); };
 

@@ -3,6 +3,7 @@
 // and the closing report.
 #pragma once
 
+#include "app/shell/pathidentity.h"
 #include "convert/core/naming.h"
 
 #include <QMetaObject>
@@ -77,4 +78,5 @@ private:
     QObject* watchedProgress = nullptr;
     QMetaObject::Connection tickConnection;
     QList<Failure> failures;
+    PathIdentitySet batchSources;  // the running batch's sources
 };

@@ -58,8 +58,11 @@ void FileListController::BitBtn2Click(QObject* sender)
     if (sender != ui.ListView1)
         OpenDialog1Files = dialogs().openFiles(ui.TForm1, SupportedFilesFilter());
     // A cancelled dialog leaves the list empty; only the selection rule below runs then.
-    for (const QString& path : OpenDialog1Files)
-        addPath(path);
+    {
+        const PathIdentityScope identity;  // each listed file is asked about once
+        for (const QString& path : OpenDialog1Files)
+            addPath(path);
+    }
 
     QTreeWidget* lv = ui.ListView1;
     if (lv->selectedItems().isEmpty() && lv->topLevelItemCount() > 0) {
@@ -84,6 +87,7 @@ void FileListController::addPath(const QString& path)
 void FileListController::BitBtn3Click()
 {
     QTreeWidget* lv = ui.ListView1;
+    const PathIdentityScope identity;
     state.KnownPaths.clear();
     for (int i = lv->topLevelItemCount() - 1; i >= 0; --i) {
         QTreeWidgetItem* item = lv->topLevelItem(i);
@@ -181,6 +185,7 @@ void FileListController::UpdateConvertButton()
 
 void FileListController::QueueCheckedFiles()
 {
+    const PathIdentityScope identity;
     state.QueuedPaths.clear();
     QTreeWidget* lv = ui.ListView1;
     for (int i = 0; i < lv->topLevelItemCount(); ++i) {

@@ -50,7 +50,9 @@ void TestNaming::outputNames()
     QFETCH(QString, format);
     QFETCH(QString, output);
     const DestinationMode mode = other ? DestinationMode::OtherFolder : DestinationMode::SameFolder;
-    QCOMPARE(BuildOutputPath(source, mode, folder, format, {source}, &SameFile), output);
+    const PathIdentitySet sources({source});
+    QCOMPARE(BuildOutputPath(source, mode, folder, format, [&](const QString& p) { return sources.contains(p); }),
+             output);
 }
 
 // A destination reached through a symbolic link or another spelling of the source's folder,
@@ -68,11 +70,16 @@ void TestNaming::identityCases()
     QVERIFY(QFile::link(d + "/music", d + "/link"));
     const QString m = d + "/music";
 
+    auto build = [](DestinationMode mode, const QString& folder, const QString& src, const QString& fmt,
+                    const QStringList& batch) {
+        const PathIdentitySet sources(batch);
+        return BuildOutputPath(src, mode, folder, fmt, [&](const QString& p) { return sources.contains(p); });
+    };
     auto other = [&](const QString& folder, const QString& src, const QString& fmt, const QStringList& batch) {
-        return BuildOutputPath(src, DestinationMode::OtherFolder, folder, fmt, batch, &SameFile);
+        return build(DestinationMode::OtherFolder, folder, src, fmt, batch);
     };
     auto same = [&](const QString& src, const QString& fmt, const QStringList& batch) {
-        return BuildOutputPath(src, DestinationMode::SameFolder, QString(), fmt, batch, &SameFile);
+        return build(DestinationMode::SameFolder, QString(), src, fmt, batch);
     };
 
     // The destination is the source's folder through a link, or spelled another way.

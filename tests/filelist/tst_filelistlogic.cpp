@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 class TestFileListLogic : public QObject {
     Q_OBJECT
 private slots:
@@ -18,7 +20,9 @@ private slots:
     void sortComparison();
     void lengthText_data();
     void lengthText();
+    void sameFile_data();
     void sameFile();
+    void identitySet();
     void pathListsKeepCaseDistinctFiles();
 };
 
@@ -99,8 +103,19 @@ void TestFileListLogic::lengthText()
     QCOMPARE(LengthText(ms), QString(text).replace(QLatin1Char(':'), sep));
 }
 
+void TestFileListLogic::sameFile_data()
+{
+    QTest::addColumn<bool>("scoped");
+    QTest::newRow("asking every time") << false;
+    QTest::newRow("inside an identity scope") << true;
+}
+
 void TestFileListLogic::sameFile()
 {
+    QFETCH(bool, scoped);
+    std::optional<PathIdentityScope> scope;
+    if (scoped)
+        scope.emplace();
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
     const QString d = tmp.path();
@@ -124,6 +139,25 @@ void TestFileListLogic::sameFile()
     QVERIFY(!SameFile(d + "/real/a.wav", d + "/real/b.wav"));
     QVERIFY(!SameFile(d + "/nowhere/x.wav", d + "/elsewhere/x.wav"));
     QVERIFY(SameFile(d + "/nowhere/x.wav", d + "/nowhere//x.wav"));
+}
+
+void TestFileListLogic::identitySet()
+{
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    QVERIFY(QDir(d).mkpath("real"));
+    for (const char* n : {"/real/a.wav", "/real/A.wav"}) {
+        QFile f(d + n);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::link(d + "/real", d + "/link"));
+    const PathIdentitySet set({d + "/real/a.wav", d + "/real/planned.wav"});
+    QVERIFY(set.contains(d + "/link/a.wav"));
+    QVERIFY(set.contains(d + "/real//a.wav"));
+    QVERIFY(!set.contains(d + "/real/A.wav"));
+    QVERIFY(set.contains(d + "/link/planned.wav"));  // not existing: the same name in the same folder
+    QVERIFY(!set.contains(d + "/link/Planned.wav"));
+    QVERIFY(!set.contains(QString()));
 }
 
 void TestFileListLogic::pathListsKeepCaseDistinctFiles()

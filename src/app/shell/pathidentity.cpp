@@ -5,18 +5,66 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <sys/stat.h>
 
 namespace {
 
-bool statFile(const QString& path, struct stat& st)
+struct FileKey {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool canonicalKnown = false;
+    QString canonical;
+};
+
+FileKey statKey(const QString& path)
 {
+    FileKey key;
+    struct stat st {};
     const QByteArray name = QFile::encodeName(path);
-    return !name.isEmpty() && ::stat(name.constData(), &st) == 0;
+    if (!name.isEmpty() && ::stat(name.constData(), &st) == 0) {
+        key.exists = true;
+        key.dev = st.st_dev;
+        key.ino = st.st_ino;
+    }
+    return key;
 }
 
 }  // namespace
+
+struct PathIdentityScope::Cache {
+    QHash<QString, FileKey> keys;
+};
+
+namespace {
+
+thread_local PathIdentityScope::Cache* activeCache = nullptr;
+
+FileKey& cachedKey(PathIdentityScope::Cache& cache, const QString& path)
+{
+    auto it = cache.keys.find(path);
+    if (it == cache.keys.end())
+        it = cache.keys.insert(path, statKey(path));
+    return it.value();
+}
+
+}  // namespace
+
+PathIdentityScope::PathIdentityScope()
+{
+    if (!activeCache) {
+        own = std::make_unique<Cache>();
+        activeCache = own.get();
+    }
+}
+
+PathIdentityScope::~PathIdentityScope()
+{
+    if (own)
+        activeCache = nullptr;
+}
 
 QString CanonicalPathForm(const QString& path)
 {
@@ -40,14 +88,53 @@ bool SameFile(const QString& a, const QString& b)
         return true;
     if (a.isEmpty() || b.isEmpty())
         return false;
-    struct stat sa {}, sb {};
-    const bool ea = statFile(a, sa);
-    const bool eb = statFile(b, sb);
-    if (ea && eb)
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    if (ea != eb)
-        return false;  // one exists, the other does not: two different names
+    if (PathIdentityScope::Cache* cache = activeCache) {
+        cachedKey(*cache, a);
+        FileKey& kb = cachedKey(*cache, b);
+        FileKey& ka = cache->keys[a];  // present: no insertion, so kb stays valid
+        if (ka.exists || kb.exists)
+            return ka.exists && kb.exists && ka.dev == kb.dev && ka.ino == kb.ino;
+        for (auto [key, path] : {std::pair{&ka, &a}, std::pair{&kb, &b}})
+            if (!key->canonicalKnown) {
+                key->canonical = CanonicalPathForm(*path);
+                key->canonicalKnown = true;
+            }
+        return ka.canonical == kb.canonical;
+    }
+    const FileKey ka = statKey(a), kb = statKey(b);
+    if (ka.exists || kb.exists)  // one exists and the other not: two different names
+        return ka.exists && kb.exists && ka.dev == kb.dev && ka.ino == kb.ino;
     return CanonicalPathForm(a) == CanonicalPathForm(b);
+}
+
+PathIdentitySet::PathIdentitySet(const QStringList& paths)
+{
+    for (const QString& p : paths)
+        add(p);
+}
+
+void PathIdentitySet::add(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    texts.insert(path);
+    const FileKey key = statKey(path);
+    if (key.exists)
+        files.insert({quint64(key.dev), quint64(key.ino)});
+    else
+        absent.insert(CanonicalPathForm(path));
+}
+
+bool PathIdentitySet::contains(const QString& path) const
+{
+    if (path.isEmpty())
+        return false;
+    if (texts.contains(path))
+        return true;
+    const FileKey key = statKey(path);
+    if (key.exists)
+        return files.contains({quint64(key.dev), quint64(key.ino)});
+    return !absent.isEmpty() && absent.contains(CanonicalPathForm(path));
 }
 
 void InstallPathIdentity(SortedStringList& list)

@@ -29,7 +29,7 @@ QString FileNamePart(const QString& path)
 }
 
 QString BuildOutputPath(const QString& source, DestinationMode mode, const QString& folder,
-                        const QString& targetFormat, const QStringList& batchSources, const SameFileFn& sameFile)
+                        const QString& targetFormat, const NamesASourceFn& namesASource)
 {
     const QString ext = QLatin1Char('.') + asciiLower(targetFormat);
     QString joined = source;
@@ -42,20 +42,13 @@ QString BuildOutputPath(const QString& source, DestinationMode mode, const QStri
     QString stem = stemOf(joined);
 
     auto takesASourcePlace = [&](const QString& output) {
-        if (output.compare(source, Qt::CaseInsensitive) == 0)
-            return true;
-        if (sameFile && sameFile(output, source))
-            return true;
-        if (sameFile)
-            for (const QString& other : batchSources)
-                if (sameFile(output, other))
-                    return true;
-        return false;
+        return output.compare(source, Qt::CaseInsensitive) == 0 || (namesASource && namesASource(output));
     };
 
     QString output = stem + ext;
-    // Each round lengthens the name, so only as many rounds as there are sources can match.
-    for (qsizetype round = 0; round <= batchSources.size() && takesASourcePlace(output); ++round) {
+    // Each round gives a longer name, so a finite set of sources lets the loop end; the
+    // bound only guards against a predicate that never says no.
+    for (int round = 0; round < 10000 && takesASourcePlace(output); ++round) {
         stem += QLatin1String(kConvertedTag);
         output = stem + ext;
     }

@@ -9,8 +9,8 @@
 
 enum class DestinationMode { SameFolder, OtherFolder };
 
-// True when two path texts name the same file.
-using SameFileFn = std::function<bool(const QString&, const QString&)>;
+// True when a path names one of the batch's sources (the file itself, under any spelling).
+using NamesASourceFn = std::function<bool(const QString&)>;
 
 // The literal inserted between an output's name and its extension when the plain name
 // would take the place of a source.
@@ -21,11 +21,12 @@ inline constexpr char kConvertedTag[] = "-CONVERTED";
 // - other folder: folder + "/" + the source's file name, its extension replaced the same way
 //   (no separator is doubled when the folder already ends with "/").
 // The extension is cut at the last "." of the file-name part; a name without a dot keeps
-// its whole text. When the output would take the place of the source (same text ignoring
-// letter case, or the same file by sameFile) or of any file of batchSources (sameFile), the
-// tag "-CONVERTED" goes in front of the extension, again until no source is named.
+// its whole text. When the output would take the place of its source (the same text ignoring
+// letter case) or names a source of the batch (namesASource, which should know the source
+// itself too), the tag "-CONVERTED" goes in front of the extension, again until no source is
+// named.
 QString BuildOutputPath(const QString& source, DestinationMode mode, const QString& folder,
-                        const QString& targetFormat, const QStringList& batchSources, const SameFileFn& sameFile);
+                        const QString& targetFormat, const NamesASourceFn& namesASource);
 
 // The file-name part of a path: the text after its last "/" (the whole text without one).
 QString FileNamePart(const QString& path);

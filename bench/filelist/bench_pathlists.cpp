@@ -1,0 +1,64 @@
+// The cost of file identity in the path lists and in output naming: adding N listed files
+// to KnownPaths (every add asks every entry whether it is the same file), and naming the
+// outputs of an N-file batch (every name is tested against every source of the batch).
+//
+// Usage: bench_pathlists [N...]   (default 500 2000)
+// Prints per N: case=<name> n=<N> ms=<wall time>
+#include "app/shell/appstate.h"
+#include "app/shell/pathidentity.h"
+#include "convert/core/naming.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    if (sizes.isEmpty())
+        sizes = {500, 2000};
+
+    for (const int n : sizes) {
+        QTemporaryDir dir;
+        QStringList paths;
+        for (int i = 0; i < n; ++i) {
+            const QString p = dir.path() + QStringLiteral("/track %1.wav").arg(i, 5, 10, QLatin1Char('0'));
+            QFile f(p);
+            if (!f.open(QIODevice::WriteOnly))
+                return 1;
+            paths << p;
+        }
+
+        SortedStringList known;
+        InstallPathIdentity(known);
+        QElapsedTimer t;
+        t.start();
+        {
+            const PathIdentityScope identity;  // as the Files page adds one drop
+            for (const QString& p : paths)
+                known.add(p);
+            for (const QString& p : paths)  // every file dropped a second time: all refused
+                known.add(p);
+        }
+        std::printf("case=knownpaths_add_twice n=%d ms=%lld\n", n, static_cast<long long>(t.elapsed()));
+
+        t.restart();
+        int tagged = 0;
+        const PathIdentitySet sources(known.items());  // as the batch knows its sources
+        for (const QString& p : paths)
+            tagged += BuildOutputPath(p, DestinationMode::SameFolder, QString(), QStringLiteral("Mp3"),
+                                      [&](const QString& out) { return sources.contains(out); })
+                          .contains(QLatin1String(kConvertedTag));
+        std::printf("case=name_batch n=%d ms=%lld tagged=%d\n", n, static_cast<long long>(t.elapsed()), tagged);
+        if (known.count() != n)
+            return 1;
+    }
+    return 0;
+}
