@@ -8,9 +8,7 @@
 #include "player/playertime.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFile>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
