@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
