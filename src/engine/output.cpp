@@ -217,10 +217,10 @@ bool deviceWorks(PaDeviceIndex device, unsigned rate)
     if (!info || info->maxOutputChannels < 1)
         return false;
     channels = std::min<unsigned>(channels, unsigned(info->maxOutputChannels));
+    StderrSilencer quiet;  // declared first: closing the probe may complain too
     PortAudioOutput probe(&silenceProc, &channels);
     if (probe.open(device, rate, channels) != paNoError)
         return false;
-    StderrSilencer quiet;
     if (!probe.start())
         return false;
     probe.stop(false);
