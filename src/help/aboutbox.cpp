@@ -2,6 +2,7 @@
 
 #include "help/branding.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFrame>
@@ -45,6 +46,10 @@ TForm4::TForm4(int EditionFlag, QWidget* mainWindow)
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     setAutoFillBackground(true);
+    // The layout is in pixels: the texts get the main window's fixed 11-pixel font.
+    QFont font = QApplication::font();
+    font.setPixelSize(11);
+    setFont(font);
 
     // As designed: the primary branding.
     const Branding& primary = BrandingFor(0);
@@ -68,6 +73,16 @@ TForm4::TForm4(int EditionFlag, QWidget* mainWindow)
     Label2->installEventFilter(this);
     Label4 = textLabel(Panel1, "Label4", QStringLiteral("Mp3 encoding by LAME"), {215, 269}, text);
     Label5 = textLabel(Panel1, "Label5", QStringLiteral("Ogg encoding by Vorbis"), {215, 285}, text);
+    // The credits start near the right edge and the design's narrow bitmap font is not
+    // here: a pixel smaller, and moved left where they would still run past the edge.
+    for (QLabel* credit : {Label4, Label5}) {
+        QFont small = credit->font();
+        small.setPixelSize(10);
+        credit->setFont(small);
+        credit->adjustSize();
+        const int overflow = credit->geometry().right() - (width() - 4);
+        if (overflow > 0) credit->move(credit->x() - overflow, credit->y());
+    }
 
     Image2 = new QLabel(Panel1);
     Image2->setObjectName(QStringLiteral("Image2"));

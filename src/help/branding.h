@@ -6,7 +6,7 @@
 
 struct Branding {
     QString productName;    // about box name label, window captions
-    QString webAddress;     // shown on the about box's web label
+    QString webAddress;     // the site's host name, shown on the about box's web label
     QString helpFileName;   // compiled help file, beside the program
     QString pictureFile;    // about box picture (a resource path)
 };
@@ -14,5 +14,5 @@ struct Branding {
 // 0: the primary branding; any other value: the alternate one.
 const Branding& BrandingFor(int EditionFlag);
 
-// The product page of a branding: its web address with the page path.
+// The product page of a branding: its site (https) with the page path.
 QUrl ProductPageUrl(int EditionFlag);

@@ -291,8 +291,8 @@ void TestHelp::aboutBoxBranding_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("web");
     QTest::addColumn<QString>("picture");
-    QTest::newRow("primary") << 0 << "Norvale Audio Converter" << "https://norvale.example.com" << ":/about/norvale.png";
-    QTest::newRow("alternate") << 1 << "ZEPHRA! Audio Converter" << "https://zephra.example.com" << ":/about/zephra.png";
+    QTest::newRow("primary") << 0 << "Norvale Audio Converter" << "norvale.example.com" << ":/about/norvale.png";
+    QTest::newRow("alternate") << 1 << "ZEPHRA! Audio Converter" << "zephra.example.com" << ":/about/zephra.png";
 }
 
 void TestHelp::aboutBoxBranding()
@@ -312,8 +312,12 @@ void TestHelp::aboutBoxBranding()
     QCOMPARE(box.BitBtn1->text(), QString("Close"));
     QCOMPARE(box.BitBtn1->geometry(), QRect(254, 302, 75, 25));
     QCOMPARE(box.Label1->pos(), QPoint(171, 14));
-    QCOMPARE(box.Label4->pos(), QPoint(215, 269));
+    QCOMPARE(box.Label4->y(), 269);
+    QVERIFY(box.Label4->x() <= 215);
     QVERIFY(box.Image2->isHidden());
+    // Every text stays inside the box.
+    for (QLabel* label : {box.Label1, box.Label2, box.Label3, box.Label4, box.Label5})
+        QVERIFY2(box.rect().contains(label->geometry()), qPrintable(label->text()));
 
     const QImage shown = box.Image1->pixmap().toImage();
     QCOMPARE(shown.size(), QSize(333, 333));
