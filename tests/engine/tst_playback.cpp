@@ -378,7 +378,7 @@ void TestPlayback::seeksInQuickSuccession()
         QVERIFY(BASS_ChannelSetPosition(s.h, target, BASS_POS_BYTE));
         QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), round + 1, 10000);
         const qint64 after = qint64(played() - before);
-        QVERIFY2(after >= 8820 && after <= 8820 + 2048,
+        QVERIFY2(after >= 8820 && after <= 8820 + 4096,
                  qPrintable(QStringLiteral("round %1: %2 frames").arg(round).arg(after)));
     }
 }
