@@ -61,7 +61,6 @@ InstanceGuard acquireSingleInstance()
 int runApplication(int argc, char* argv[])
 {
     // 1. Module start-up (the text helpers' shared object exists for the whole process).
-    // WIRE(help): module start-up
     StartHelpModule();
 
     // 2. Single instance: a second copy ends silently, before any window.
@@ -82,7 +81,6 @@ int runApplication(int argc, char* argv[])
         result = app.exec();
     }
 
-    // WIRE(help): module shutdown
     ShutdownHelpModule();
     return result;
 }

@@ -24,22 +24,15 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
     connect(ui.PageControl1, &QTabWidget::currentChanged, this, &TForm1::onPageChanged);
     ui.BitBtn10->installEventFilter(this);
 
-    // WIRE(filelist): construct
     fileList = std::make_unique<FileListController>(ui, state);
-    // WIRE(convert): construct
     formatPage = std::make_unique<FormatPageController>(ui, state);
-    // WIRE(batch): construct
     batch = std::make_unique<BatchController>(
         ui, state,
         BatchLinks{[this] { fileList->QueueCheckedFiles(); }, [this] { return conversion.get(); },
                    [this] { return progress.get(); }, [this] { return overwritePrompt.get(); }});
-    // WIRE(player): construct
     player = std::make_unique<PlayerController>(ui, state);
-    // WIRE(settings): construct
     settings = std::make_unique<SettingsStore>(ui, state);
-    // WIRE(help): construct
     help = std::make_unique<ContextHelp>(ui, state);
-    // WIRE(testpage): construct
     testPage = std::make_unique<TestPageController>(
         ui, state,
         TestPageLinks{[this]() -> QStringList& { return fileList->OpenDialog1Files; },
@@ -74,12 +67,9 @@ TForm1* TForm1::of(const QWidget* w)
 
 void TForm1::CreateSecondaryWindows()
 {
-    // WIRE(help): create TForm4
     aboutBox = std::make_unique<TForm4>(state.EditionFlag, this);
     help->setAboutBox(aboutBox.get());
-    // WIRE(batch): create TForm2
     overwritePrompt = std::make_unique<TForm2>(this);
-    // WIRE(convert): create TForm3
     progress = std::make_unique<TForm3>(this);
     conversion = std::make_unique<ConversionController>(ui, state, *formatPage, *progress);
 }
@@ -121,14 +111,11 @@ void TForm1::FormCreate()
     setMinimumWidth(designedClientSize().width());
     // 8. Files may be dropped on the window.
     setAcceptDrops(true);
-    // 9.
-    // WIRE(filelist): step 9 CheckBox3Click
+    // 9. The path column follows "Show path" before the settings are restored.
     fileList->CheckBox3Click();
-    // 10.
-    // WIRE(settings): step 10 LoadSettings
+    // 10. The saved settings.
     settings->LoadSettings();
-    // 11.
-    // WIRE(convert): step 11 ComboBox5Change, ComboBox7Change
+    // 11. The MP3 and WMA lists follow the restored sample rates.
     formatPage->ComboBox5Change();
     formatPage->ComboBox7Change();
     // 12.
@@ -155,7 +142,7 @@ void TForm1::FormClose()
     state.ActiveChannel = 0;
     BASS_Free();
     engineOpened_ = false;
-    // WIRE(settings): close step 3 SaveSettings
+    // The settings are written last, after the engine is closed.
     settings->SaveSettings();
 }
 
@@ -254,6 +241,5 @@ void TForm1::dropEvent(QDropEvent* e)
     }
     e->acceptProposedAction();
     [[maybe_unused]] const QStringList paths = droppedPaths(e->mimeData());
-    // WIRE(filelist): drop
     fileList->HandleDroppedFiles(paths);
 }

@@ -10,24 +10,17 @@
 
 #include <memory>
 
-// WIRE(filelist): include
 #include "filelist/filelistcontroller.h"
-// WIRE(convert): include
 #include "convert/conversioncontroller.h"
 #include "convert/formatpage.h"
 #include "convert/progresswindow.h"
-// WIRE(batch): include
 #include "convert/batchcontroller.h"
 #include "convert/overwriteprompt.h"
-// WIRE(player): include
 #include "player/playercontroller.h"
-// WIRE(settings): include
 #include "settings/settingsstore.h"
-// WIRE(help): include
 #include "help/aboutbox.h"
 #include "help/contexthelp.h"
 #include "help/helpviewer.h"
-// WIRE(testpage): include
 #include "testpage/testpagecontroller.h"
 
 class QMimeData;
@@ -51,23 +44,16 @@ public:
     MainFormUi ui;
     AppState state;
 
-    // WIRE(filelist): member
     std::unique_ptr<FileListController> fileList;
-    // WIRE(convert): member
     std::unique_ptr<FormatPageController> formatPage;
     std::unique_ptr<TForm3> progress;  // the progress window, created with the other windows
     std::unique_ptr<ConversionController> conversion;
-    // WIRE(batch): member
     std::unique_ptr<TForm2> overwritePrompt;  // created with the other windows
     std::unique_ptr<BatchController> batch;
-    // WIRE(player): member
     std::unique_ptr<PlayerController> player;
-    // WIRE(settings): member
     std::unique_ptr<SettingsStore> settings;
-    // WIRE(help): member
     std::unique_ptr<ContextHelp> help;
     std::unique_ptr<TForm4> aboutBox;  // created with the other windows
-    // WIRE(testpage): member
     std::unique_ptr<TestPageController> testPage;
 
     // The hidden windows: about box, overwrite prompt, progress window (in this order).
