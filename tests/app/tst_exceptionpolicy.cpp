@@ -2,7 +2,7 @@
 // object swallows it and the program goes on.
 #include "app/application.h"
 #include "app/mainwindow.h"
-#include "testdialogs.h"
+#include "support/testdialogs.h"
 
 #include <QPushButton>
 #include <QtTest>

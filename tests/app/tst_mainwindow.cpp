@@ -3,7 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/shell/mainform.h"
 #include "engine/bass.h"
-#include "testdialogs.h"
+#include "support/testdialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

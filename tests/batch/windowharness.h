@@ -1,9 +1,9 @@
-// Driving the real main window in tests: a Dialogs double, private configuration folders,
-// a real drop of file URLs, and small file helpers.
+// Driving the real main window in tests: the recording Dialogs double, private configuration
+// folders, a real drop of file URLs, and small file helpers.
 #pragma once
 
 #include "app/mainwindow.h"
-#include "app/shell/dialogs.h"
+#include "support/testdialogs.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -15,35 +15,6 @@
 #include <QUrl>
 
 namespace harness {
-
-class TestDialogs : public Dialogs {
-public:
-    struct Message {
-        QString caption;
-        QString text;
-        Icon icon;
-    };
-    QList<Message> messages;
-    QStringList filesToOpen;
-    QString folderToChoose;
-    QString lastFilter;
-    QString lastFolderTitle;
-
-    void message(QWidget*, const QString& caption, const QString& text, Icon icon) override
-    {
-        messages.append({caption, text, icon});
-    }
-    QStringList openFiles(QWidget*, const QString& filter) override
-    {
-        lastFilter = filter;
-        return filesToOpen;
-    }
-    QString chooseFolder(QWidget*, const QString& title) override
-    {
-        lastFolderTitle = title;
-        return folderToChoose;
-    }
-};
 
 // Private HOME, configuration and runtime folders for the process.
 class PrivateEnvironment {
@@ -75,7 +46,7 @@ struct Window {
     }
     TForm1* operator->() { return form.get(); }
 
-    TestDialogs dialogs;
+    RecordingDialogs dialogs;
     std::unique_ptr<TForm1> form;
 };
 

@@ -5,6 +5,7 @@
 #include "app/shell/dialogs.h"
 #include "convert/core/targetsettings.h"
 #include "support/audiofixtures.h"
+#include "support/testdialogs.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -15,14 +16,6 @@
 #include <QTest>
 
 namespace {
-
-class SilentDialogs : public Dialogs {
-public:
-    QStringList messages;
-    void message(QWidget*, const QString&, const QString& text, Icon) override { messages << text; }
-    QStringList openFiles(QWidget*, const QString&) override { return {}; }
-    QString chooseFolder(QWidget*, const QString&) override { return {}; }
-};
 
 StartupOptions noSound()
 {
@@ -58,7 +51,7 @@ private slots:
 
 private:
     QTemporaryDir tmp;
-    SilentDialogs dialogs;
+    RecordingDialogs dialogs;
 };
 
 void ConvertMainWindowTest::initTestCase()

@@ -5,6 +5,7 @@
 #include "help/branding.h"
 #include "help/contexthelp.h"
 #include "help/helpviewer.h"
+#include "support/testdialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,20 +19,6 @@
 #include <QTimer>
 
 namespace {
-
-struct RecordingDialogs : Dialogs {
-    struct Message {
-        QString caption, text;
-        Icon icon;
-    };
-    QList<Message> messages;
-    void message(QWidget*, const QString& caption, const QString& text, Icon icon) override
-    {
-        messages.append({caption, text, icon});
-    }
-    QStringList openFiles(QWidget*, const QString&) override { return {}; }
-    QString chooseFolder(QWidget*, const QString&) override { return {}; }
-};
 
 QString programFolder()
 {

@@ -9,6 +9,7 @@
 #include "engine/bass.h"
 #include "player/playercontroller.h"
 #include "support/audiofixtures.h"
+#include "support/testdialogs.h"
 
 #include <QComboBox>
 #include <QMainWindow>
@@ -27,19 +28,11 @@
 // twice that in source time at 200%). Checks of a position during playback allow for it.
 constexpr double kAheadWhilePlaying = 0.8;  // source seconds
 
-class MessageLog : public Dialogs {
-public:
-    QStringList messages;
-    void message(QWidget*, const QString&, const QString& text, Icon) override { messages << text; }
-    QStringList openFiles(QWidget*, const QString&) override { return {}; }
-    QString chooseFolder(QWidget*, const QString&) override { return {}; }
-};
-
 struct PlayerHarness {
     QMainWindow window;
     MainFormUi ui;
     AppState state;
-    MessageLog log;
+    RecordingDialogs log;
     std::unique_ptr<PlayerController> player;
 
     PlayerHarness()

@@ -454,8 +454,8 @@ void TestPlayerTransport::unplayableFileIsReported()
     QCOMPARE(h.slider(), 0);
     QCOMPARE(h.ui.ThinTrackBar1->maximum(), maxBefore);
     QCOMPARE(h.log.messages.size(), 1);
-    QVERIFY2(h.log.messages[0].startsWith(QStringLiteral("Cannot play %1: ").arg(name)), qPrintable(h.log.messages[0]));
-    QVERIFY(h.log.messages[0].size() > QStringLiteral("Cannot play %1: ").arg(name).size());
+    QVERIFY2(h.log.messages[0].text.startsWith(QStringLiteral("Cannot play %1: ").arg(name)), qPrintable(h.log.messages[0].text));
+    QVERIFY(h.log.messages[0].text.size() > QStringLiteral("Cannot play %1: ").arg(name).size());
     QCOMPARE(h.panel(1), QStringLiteral("Cannot play"));
     QCOMPARE(h.panel(2), name);
     QVERIFY(!h.player->LastOpenError().isEmpty());

@@ -5,6 +5,7 @@
 #include "app/shell/dialogs.h"
 #include "engine/bass.h"
 #include "support/audiofixtures.h"
+#include "support/testdialogs.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -13,24 +14,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-namespace {
-
-class FileChooser : public Dialogs {
-public:
-    QStringList files;
-    QStringList messages;
-    void message(QWidget*, const QString&, const QString& text, Icon) override { messages << text; }
-    QStringList openFiles(QWidget*, const QString&) override { return files; }
-    QString chooseFolder(QWidget*, const QString&) override { return {}; }
-};
-
-}  // namespace
-
 class TestPlayerWindow : public QObject {
     Q_OBJECT
     QTemporaryDir home;
     QString a, b;
-    FileChooser chooser;
+    RecordingDialogs chooser;
 
     // A main window on the "no sound" device with both files listed, the first selected.
     std::unique_ptr<TForm1> makeWindow()
@@ -38,7 +26,7 @@ class TestPlayerWindow : public QObject {
         auto w = std::make_unique<TForm1>(StartupOptions{0});
         if (!w->engineOpened())
             return nullptr;
-        chooser.files = {a, b};
+        chooser.filesToOpen = {a, b};
         w->ui.BitBtn2->click();
         return w;
     }

@@ -1,0 +1,47 @@
+// A Dialogs double for the tests: records every message instead of showing it, answers the
+// open and folder dialogs with prepared values and remembers what they were asked with.
+#pragma once
+
+#include "app/shell/dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class RecordingDialogs : public Dialogs {
+public:
+    struct Message {
+        QString caption;
+        QString text;
+        Icon icon;
+    };
+    QList<Message> messages;
+    QStringList filesToOpen;     // the answer of the open dialog
+    QString folderToChoose;      // the answer of the folder browser
+    QString lastFilter;          // the filter the open dialog was last given
+    QString lastFolderTitle;     // the title the folder browser was last given
+
+    void message(QWidget*, const QString& caption, const QString& text, Icon icon) override
+    {
+        messages.append({caption, text, icon});
+    }
+    QStringList openFiles(QWidget*, const QString& filter) override
+    {
+        lastFilter = filter;
+        return filesToOpen;
+    }
+    QString chooseFolder(QWidget*, const QString& title) override
+    {
+        lastFolderTitle = title;
+        return folderToChoose;
+    }
+};
+
+// Installs a double for the lifetime of the scope.
+class ScopedDialogs {
+public:
+    explicit ScopedDialogs(Dialogs* d) { setDialogs(d); }
+    ~ScopedDialogs() { setDialogs(nullptr); }
+    ScopedDialogs(const ScopedDialogs&) = delete;
+    ScopedDialogs& operator=(const ScopedDialogs&) = delete;
+};
