@@ -9,10 +9,10 @@
 #include "engine/bass.h"
 #include "filelist/probe.h"
 #include "player/playercontroller.h"
+#include "common/benchcommon.h"
 #include "support/audiofixtures.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -28,18 +28,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::Clock;
+using bench::median;
+using bench::msSince;
 
 double worst(const std::vector<double>& v)
 {
@@ -72,33 +63,14 @@ Timing clickAndWait(QPushButton* play)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    double minutes = 10;
-    int runs = 7;
-    QString cache;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--minutes")
-            minutes = args[i + 1].toDouble();
-        else if (args[i] == "--runs")
-            runs = std::max(1, args[i + 1].toInt());
-        else if (args[i] == "--cache")
-            cache = args[i + 1];
-    }
+    const bench::Options options = bench::parseOptions(app.arguments(), 7);
+    const double minutes = options.minutes;
+    const int runs = options.runs;
     QTemporaryDir tmp;
-    if (cache.isEmpty())
-        cache = tmp.path();
-    QDir().mkpath(cache);
-    const QString mp3 = QDir(cache).filePath(QStringLiteral("music-%1min.mp3").arg(minutes));
-    if (!QFileInfo::exists(mp3)) {
-        std::fprintf(stderr, "generating %s ...\n", qPrintable(mp3));
-        const QString wav = QDir(tmp.path()).filePath("music.wav");
-        const QString part = mp3 + ".part.mp3";  // the extension picks the encoder
-        if (!fixtures::writeMusicWav(wav, minutes * 60) || !fixtures::encodeWav(wav, part)
-            || !QFile::rename(part, mp3)) {
-            std::fprintf(stderr, "could not make the test MP3\n");
-            return 1;
-        }
-        QFile::remove(wav);
+    const QString mp3 = fixtures::cachedMusicMp3(options.cache.isEmpty() ? tmp.path() : options.cache, minutes);
+    if (mp3.isEmpty()) {
+        std::fprintf(stderr, "could not make the test MP3\n");
+        return 1;
     }
     if (!BASS_Init(0, 44100, 0, nullptr, nullptr)) {
         std::fprintf(stderr, "BASS_Init(0) failed: %d\n", BASS_ErrorGetCode());

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -159,6 +160,22 @@ bool encodeWav(const QString& wavPath, const QString& dst)
     if (ext == "ogg")
         return run("oggenc", {"--quiet", "-q", "4", "-o", dst, wavPath}) && nonEmptyFile(dst);
     return false;
+}
+
+QString cachedMusicMp3(const QString& cacheDir, double minutes)
+{
+    QDir().mkpath(cacheDir);
+    const QString mp3 = QDir(cacheDir).filePath(QStringLiteral("music-%1min.mp3").arg(minutes));
+    if (QFileInfo::exists(mp3))
+        return mp3;
+    std::fprintf(stderr, "generating %s ...\n", qPrintable(mp3));
+    QTemporaryDir tmp;
+    const QString wav = QDir(tmp.path()).filePath("music.wav");
+    const QString part = mp3 + ".part.mp3";  // the extension picks the encoder
+    if (!tmp.isValid() || !writeMusicWav(wav, minutes * 60) || !encodeWav(wav, part) ||
+        !QFile::rename(part, mp3))
+        return {};
+    return mp3;
 }
 
 bool writeToneWav(const QString& path, const Tone& tone)

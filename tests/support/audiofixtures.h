@@ -38,6 +38,12 @@ bool writeMusicWav(const QString& path, double seconds, int rate = 44100, int ch
 // Encodes an existing WAV file into the format of dst's extension (as makeToneFile).
 bool encodeWav(const QString& wavPath, const QString& dst);
 
+// The benchmarks' long source: "music-<minutes>min.mp3" in cacheDir (created if missing),
+// a music-like signal of that many minutes encoded as MP3. Made once, and reused by later
+// runs and by other benchmarks that share the folder; says so on stderr while making it.
+// An empty string when it cannot be made.
+QString cachedMusicMp3(const QString& cacheDir, double minutes);
+
 struct Decoded {
     int rate = 0;
     int channels = 0;
