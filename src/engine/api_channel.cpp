@@ -20,6 +20,21 @@ std::string lower(std::string s)
     return s;
 }
 
+// A byte count of the channel (its length or its position, read by get): -1 with the
+// error set for an unknown handle, or for a mode other than bytes.
+template <typename Get>
+QWORD bytesOf(DWORD handle, DWORD mode, Get get)
+{
+    auto ch = findChannel(handle);
+    if (!ch)
+        return QWORD(-1);
+    if (mode != BASS_POS_BYTE) {
+        setError(BASS_ERROR_NOTAVAIL);
+        return QWORD(-1);
+    }
+    return get(*ch);
+}
+
 }  // namespace
 
 extern "C" {
@@ -135,26 +150,12 @@ BOOL BASS_ChannelGetInfo(DWORD handle, BASS_CHANNELINFO* info)
 
 QWORD BASS_ChannelGetLength(DWORD handle, DWORD mode)
 {
-    auto ch = findChannel(handle);
-    if (!ch)
-        return QWORD(-1);
-    if (mode != BASS_POS_BYTE) {
-        setError(BASS_ERROR_NOTAVAIL);
-        return QWORD(-1);
-    }
-    return ch->length();
+    return bytesOf(handle, mode, [](Channel& ch) { return ch.length(); });
 }
 
 QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode)
 {
-    auto ch = findChannel(handle);
-    if (!ch)
-        return QWORD(-1);
-    if (mode != BASS_POS_BYTE) {
-        setError(BASS_ERROR_NOTAVAIL);
-        return QWORD(-1);
-    }
-    return ch->position();
+    return bytesOf(handle, mode, [](Channel& ch) { return ch.position(); });
 }
 
 BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode)

@@ -18,6 +18,7 @@
 #include "engine/bass.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,18 @@ struct SampleFormat {
     DWORD frameBytes() const noexcept { return sampleBytes() * channels; }
     double bytesPerSecond() const noexcept { return double(rate) * frameBytes(); }
 };
+
+// A float sample (full scale +-1.0) as a 16-bit sample: scaled by 32768, rounded to the
+// nearest integer and clipped to the 16-bit range.
+inline std::int16_t toInt16(float v)
+{
+    const float s = v * 32768.0f;
+    if (s >= 32767.0f)
+        return 32767;
+    if (s <= -32768.0f)
+        return -32768;
+    return std::int16_t(std::lrintf(s));
+}
 
 // Something that receives every block pulled from a channel (WAV writer, external
 // encoder process). Defined in encoder.h.

@@ -6,20 +6,6 @@
 
 namespace engine {
 
-namespace {
-
-inline std::int16_t toInt16(float v)
-{
-    const float s = v * 32768.0f;
-    if (s >= 32767.0f)
-        return 32767;
-    if (s <= -32768.0f)
-        return -32768;
-    return std::int16_t(std::lrintf(s));
-}
-
-}  // namespace
-
 bool MixerChannel::initSwr(Source& s)
 {
     const SampleFormat& in = s.channel->format();

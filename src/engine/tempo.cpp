@@ -13,16 +13,6 @@ namespace {
 
 constexpr std::int64_t kBlockFrames = 4096;
 
-inline std::int16_t toInt16(float v)
-{
-    const float s = v * 32768.0f;
-    if (s >= 32767.0f)
-        return 32767;
-    if (s <= -32768.0f)
-        return -32768;
-    return std::int16_t(std::lrintf(s));
-}
-
 // First frame at or after `from` whose magnitude reaches `threshold`; -1 if none.
 long findOnset(const std::vector<float>& x, long from, float threshold)
 {
