@@ -5,6 +5,7 @@
 #include "app/shell/dialogs.h"
 #include "convert/core/targetsettings.h"
 #include "support/audiofixtures.h"
+#include "support/comboboxes.h"
 #include "support/testdialogs.h"
 
 #include <QComboBox>
@@ -22,22 +23,6 @@ StartupOptions noSound()
     StartupOptions o;
     o.engineDevice = 0;
     return o;
-}
-
-void choose(QComboBox* box, const QString& text)
-{
-    const int index = box->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
-
-QStringList itemsOf(const QComboBox* box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    return items;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "convert/progresswindow.h"
 #include "engine/bass.h"
 #include "support/audiofixtures.h"
+#include "support/comboboxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,23 +29,6 @@
 #include <memory>
 
 namespace {
-
-QStringList itemsOf(const QComboBox* box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    return items;
-}
-
-// What the user does: pick the item with that text (change and close-up).
-void choose(QComboBox* box, const QString& text)
-{
-    const int index = box->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
 
 QStringList wmaItemsFor(int rate, int channels)
 {

@@ -2,6 +2,7 @@
 // creation step with the side effects the other pages rely on.
 #include "batch/windowharness.h"
 #include "settings/core/settingsfile.h"
+#include "support/comboboxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,21 +17,6 @@
 using namespace harness;
 
 namespace {
-
-void pick(QComboBox* combo, const QString& text)
-{
-    const int i = combo->findText(text);
-    QVERIFY2(i >= 0, qPrintable(text));
-    combo->setCurrentIndex(i);
-    emit combo->activated(i);
-}
-
-QStringList items(const QComboBox* combo)
-{
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
-    return out;
-}
 
 QString settingsFile()
 {
@@ -77,7 +63,7 @@ void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
         Window w;
         auto& ui = w->ui;
         QTest::mouseClick(ui.CheckBox3, Qt::LeftButton);
-        pick(ui.ComboBox1, "Ogg");
+        choose(ui.ComboBox1, "Ogg");
         ui.PageControl1->setCurrentIndex(2);
         QTest::mouseClick(ui.RadioButton2, Qt::LeftButton, {}, QPoint(5, ui.RadioButton2->height() / 2));
         QVERIFY(ui.RadioButton2->isChecked());
@@ -87,19 +73,19 @@ void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
         QTest::mouseClick(ui.CheckBox1, Qt::LeftButton, {}, QPoint(5, ui.CheckBox1->height() / 2));
         QVERIFY(!ui.CheckBox1->isChecked());
         // MP3: 22050 Hz remembers "64 Kbps" in the low-rate list; 44100 Hz keeps "192 Kbps".
-        pick(ui.ComboBox5, "44100 Hz");
-        pick(ui.ComboBox6, "192 Kbps");
-        pick(ui.ComboBox5, "22050 Hz");
-        pick(ui.ComboBox6, "64 Kbps");
+        choose(ui.ComboBox5, "44100 Hz");
+        choose(ui.ComboBox6, "192 Kbps");
+        choose(ui.ComboBox5, "22050 Hz");
+        choose(ui.ComboBox6, "64 Kbps");
         QTest::mouseClick(ui.RadioButton4, Qt::LeftButton, {}, QPoint(5, ui.RadioButton4->height() / 2));
         // WMA: 22050 Hz mono, and not the first bit rate.
-        pick(ui.ComboBox7, "22050 Hz");
+        choose(ui.ComboBox7, "22050 Hz");
         ui.RadioButton6->setChecked(true);
         QVERIFY(ui.ComboBox3->count() > 1);
         ui.ComboBox3->setCurrentIndex(1);
-        wmaRates = items(ui.ComboBox3);
-        pick(ui.ComboBox2, "8000 Hz");
-        pick(ui.ComboBox10, "32000 Hz");
+        wmaRates = itemsOf(ui.ComboBox3);
+        choose(ui.ComboBox2, "8000 Hz");
+        choose(ui.ComboBox10, "32000 Hz");
         ui.RadioButton12->setChecked(true);
         ui.ThinTrackBar3->setValue(8);
         QCOMPARE(ui.Edit4->text(), QString("8"));
@@ -121,14 +107,14 @@ void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
     QVERIFY(!ui.CheckBox1->isChecked());
     // The MP3 list follows the restored rate with the remembered choice of each range.
     QCOMPARE(ui.ComboBox5->currentText(), QString("22050 Hz"));
-    QCOMPARE(items(ui.ComboBox6), items(ui.ComboBox9));
+    QCOMPARE(itemsOf(ui.ComboBox6), itemsOf(ui.ComboBox9));
     QCOMPARE(ui.ComboBox6->currentText(), QString("64 Kbps"));
     QCOMPARE(ui.ComboBox8->currentText(), QString("192 Kbps"));
     QVERIFY(ui.RadioButton4->isChecked());
     // The WMA list is refilled for the restored rate and channels and shows its first item.
     QCOMPARE(ui.ComboBox7->currentText(), QString("22050 Hz"));
     QVERIFY(ui.RadioButton6->isChecked());
-    QCOMPARE(items(ui.ComboBox3), wmaRates);
+    QCOMPARE(itemsOf(ui.ComboBox3), wmaRates);
     QCOMPARE(ui.ComboBox3->currentIndex(), 0);
     QCOMPARE(ui.ComboBox2->currentText(), QString("8000 Hz"));
     QCOMPARE(ui.ComboBox10->currentText(), QString("32000 Hz"));
