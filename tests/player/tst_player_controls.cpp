@@ -249,7 +249,10 @@ void TestPlayerControls::tempoChangeMovesSliderToSamePlace()
     QCOMPARE(h.slider(), 20);
     QCOMPARE(h.panel(0), QStringLiteral("00:20 / 00:30"));
     QCOMPARE(h.player->Guard, 0);
-    QVERIFY(qAbs(h.sourceSeconds() - 40.0) <= 1.0 / 44100);  // moving the slider did not seek
+    // Moving the slider did not seek; a paused stream may still have decoded ahead to refill
+    // the output buffer after the earlier seek.
+    const double paused = h.sourceSeconds();
+    QVERIFY2(paused >= 40.0 - 1.0 / 44100 && paused < 40.0 + kAheadWhilePlaying, qPrintable(QString::number(paused)));
 
     h.ui.ThinTrackBar2->setValue(50);
     QCOMPARE(h.ui.ThinTrackBar1->maximum(), 120);
