@@ -1,12 +1,16 @@
-// Small pieces shared by the player benchmarks: timing, the median of the runs and the
-// command line [--minutes N] [--runs N] [--cache DIR].
+// Small pieces shared by the player benchmarks: timing, the median of the runs, the
+// command line [--minutes N] [--runs N] [--cache DIR] and the music source.
 #pragma once
+
+#include "engine/bass.h"
+#include "support/audiofixtures.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 namespace bench {
@@ -44,6 +48,22 @@ inline Options parseOptions(const QStringList& args, int defaultRuns)
             o.cache = args[i + 1];
     }
     return o;
+}
+
+// The generated music MP3 (cached in options.cache, else in tempDir) with the engine opened
+// on its no-sound device; empty, after saying why on stderr, when either fails.
+inline QString musicOnNoSoundDevice(const Options& options, const QString& tempDir)
+{
+    const QString mp3 = fixtures::cachedMusicMp3(options.cache.isEmpty() ? tempDir : options.cache, options.minutes);
+    if (mp3.isEmpty()) {
+        std::fprintf(stderr, "could not make the test MP3\n");
+        return {};
+    }
+    if (!BASS_Init(0, 44100, 0, nullptr, nullptr)) {
+        std::fprintf(stderr, "BASS_Init(0) failed: %d\n", BASS_ErrorGetCode());
+        return {};
+    }
+    return mp3;
 }
 
 }  // namespace bench

@@ -67,15 +67,9 @@ int main(int argc, char** argv)
     const double minutes = options.minutes;
     const int runs = options.runs;
     QTemporaryDir tmp;
-    const QString mp3 = fixtures::cachedMusicMp3(options.cache.isEmpty() ? tmp.path() : options.cache, minutes);
-    if (mp3.isEmpty()) {
-        std::fprintf(stderr, "could not make the test MP3\n");
+    const QString mp3 = bench::musicOnNoSoundDevice(options, tmp.path());
+    if (mp3.isEmpty())
         return 1;
-    }
-    if (!BASS_Init(0, 44100, 0, nullptr, nullptr)) {
-        std::fprintf(stderr, "BASS_Init(0) failed: %d\n", BASS_ErrorGetCode());
-        return 1;
-    }
 
     std::vector<double> probe, click, sound, resumeSound, middleClick, middleSound;
     {
