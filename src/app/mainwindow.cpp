@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/shell/dialogs.h"
+#include "settings/core/settingsfile.h"
 #include "engine/bass.h"
 
 #include <QApplication>
@@ -30,6 +31,11 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
         ui, state,
         BatchLinks{[this] { fileList->QueueCheckedFiles(); }, [this] { return conversion.get(); },
                    [this] { return progress.get(); }, [this] { return overwritePrompt.get(); }});
+    // A close request during a batch waits for the batch to end.
+    connect(batch.get(), &BatchController::batchFinished, this, [this] {
+        if (closeAfterBatch_)
+            close();
+    });
     player = std::make_unique<PlayerController>(ui, state);
     settings = std::make_unique<SettingsStore>(ui, state);
     help = std::make_unique<ContextHelp>(ui, state);
@@ -98,10 +104,11 @@ void TForm1::FormCreate()
     }
     // 3. The test page's tab is hidden unless the marker file says otherwise (step 13).
     ui.PageControl1->setTabVisible(3, false);
-    // 4-5. The settings folder, created one level deep; a failure is not reported.
+    // The settings folder with any missing parents; a failure is not reported (settings are
+    // then not saved).
     state.SettingsFolder = GetAppDataFolder() + QStringLiteral("NorvaleAudioConverter/");
     if (state.EditionFlag == 1) state.SettingsFolder = GetAppDataFolder() + QStringLiteral("ZephraAudioConverter/");
-    if (!QFileInfo(state.SettingsFolder).isDir()) QDir().mkdir(state.SettingsFolder);
+    settingsfile::MakeSettingsFolder(state.SettingsFolder);
     // 6. The shared lists.
     state.KnownPaths.clear();
     state.SettingsLines.clear();
@@ -148,7 +155,15 @@ void TForm1::FormClose()
 
 void TForm1::closeEvent(QCloseEvent* e)
 {
-    // The window always closes: once the engine is closed it could not work on.
+    // During a batch a close request acts as Cancel; the window closes once the batch loop
+    // has returned and the engine is idle, never under a running conversion.
+    if (batch && batch->batchActive()) {
+        closeAfterBatch_ = true;
+        batch->requestCancel();
+        e->ignore();
+        return;
+    }
+    // Otherwise the window always closes: once the engine is closed it could not work on.
     FormClose();
     e->accept();
 }

@@ -98,5 +98,6 @@ private:
     StartupOptions options_;
     bool engineOpened_ = false;
     bool closeStepDone_ = false;
+    bool closeAfterBatch_ = false;  // a close request arrived during a batch
     bool placed_ = false;
 };

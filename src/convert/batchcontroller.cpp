@@ -131,9 +131,18 @@ bool BatchController::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void BatchController::requestCancel()
+{
+    TForm3* progress = links.progress ? links.progress() : nullptr;
+    if (active && progress)
+        progress->BitBtn1Click();
+}
+
 void BatchController::finishBatch()
 {
     TForm3* progress = links.progress ? links.progress() : nullptr;
+    if (active)
+        QMetaObject::invokeMethod(this, &BatchController::batchFinished, Qt::QueuedConnection);
     active = false;
     looping = false;
     disconnect(tickConnection);
@@ -169,7 +178,7 @@ void BatchController::RunBatch()
     looping = true;
     progress->setWindowTitle(QStringLiteral("Converting to ") + state.TargetFormat + QStringLiteral(" format"));
     bool overwriteAll = ui.CheckBox1->isChecked();
-    progress->WrittenOutputs.clear();
+    progress->clearWrittenOutputs();
     prompt->Tag = -1;
     failures.clear();
 
@@ -195,7 +204,7 @@ void BatchController::RunBatch()
                 continue;
         }
 
-        progress->WrittenOutputs.add(output);
+        progress->addWrittenOutput(output);
         progress->Label1->setText(QStringLiteral("Converting %1/%2").arg(progress->WrittenOutputs.count()).arg(count));
         progress->Label2->setText(ShortenPath(source, kPathLabelWidth, width));
         progress->Label3->setText(ShortenPath(output, kPathLabelWidth, width));

@@ -54,6 +54,9 @@ public:
 
     // True from StartBatch until the batch has ended or been cancelled.
     bool batchActive() const { return active; }
+    // Cancel from outside the progress window (the main window's close box): the batch
+    // stops after the block in progress, as with the progress window's Cancel.
+    void requestCancel();
 
     struct Failure {
         QString source;
@@ -61,6 +64,11 @@ public:
     };
     // The files of the last batch that could not be converted.
     const QList<Failure>& lastFailures() const { return failures; }
+
+signals:
+    // The batch has ended (done, failed or cancelled) and its loop has returned or never ran;
+    // queued, so it arrives after the loop's own return.
+    void batchFinished();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -13,8 +13,6 @@
 #include <QShowEvent>
 #include <QTimer>
 
-#include <sys/stat.h>
-
 TForm3::TForm3(QWidget* mainWindow_)
     : QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
@@ -121,12 +119,23 @@ void TForm3::FormClose()
         mainWindow->setEnabled(true);
 }
 
+void TForm3::addWrittenOutput(const QString& output)
+{
+    if (WrittenOutputs.add(output))
+        stamps.insert(output, OutputStamp::of(QFile::encodeName(output)));
+}
+
+void TForm3::clearWrittenOutputs()
+{
+    WrittenOutputs.clear();
+    stamps.clear();
+}
+
 void TForm3::DeleteWrittenOutputs()
 {
     for (const QString& path : WrittenOutputs.items()) {
-        struct stat st {};
-        const QByteArray name = QFile::encodeName(path);
-        if (::lstat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
-            QFile::remove(path);
+        const auto stamp = stamps.constFind(path);
+        if (stamp != stamps.cend())
+            removeIfTouched(QFile::encodeName(path), *stamp);
     }
 }

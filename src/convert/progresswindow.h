@@ -4,6 +4,9 @@
 #pragma once
 
 #include "app/shell/appstate.h"
+#include "convert/core/outputfile.h"
+
+#include <QHash>
 
 #include <QWidget>
 
@@ -23,6 +26,11 @@ public:
     // Outputs started by the current batch (emptied by the batch at its start). Two entries
     // are the same when they name the same file (letter case matters).
     SortedStringList WrittenOutputs;
+    // Adds output to WrittenOutputs before its conversion starts, with a stamp of what the
+    // path held then (the first stamp of a path in a batch counts).
+    void addWrittenOutput(const QString& output);
+    // Empties WrittenOutputs and the stamps, for a new batch.
+    void clearWrittenOutputs();
     // Set by Cancel (and by closing the window during a batch); cleared before each file.
     bool CancelRequested = false;
     // True while a batch loop runs; the batch sets it and clears it before its own close.
@@ -39,8 +47,10 @@ public:
     QCheckBox* CheckBox1 = nullptr;     // "Delete new files on cancel"
     QTimer* Timer1 = nullptr;           // 100 ms; its first tick starts the batch
 
-    // Deletes every file of WrittenOutputs, in order; one that cannot be deleted is skipped.
-    // Only files are deleted, never a folder. The list is kept.
+    // Deletes every file of WrittenOutputs that this batch created or changed, in order; one
+    // that cannot be deleted is skipped. Only regular files are deleted, never a folder, and
+    // never a file the batch did not write (a failed file's existing output stays). The list
+    // is kept.
     void DeleteWrittenOutputs();
 
     void BitBtn1Click();
@@ -57,4 +67,5 @@ private:
     void FormShow();
     void FormClose();
     QWidget* mainWindow;
+    QHash<QString, OutputStamp> stamps;
 };

@@ -25,6 +25,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 StartupOptions noSound()
@@ -97,8 +99,8 @@ private slots:
     void testTabFollowsMarkerFile_data();
     void testTabFollowsMarkerFile();
     void creationStep();
-    void settingsFolderCreatedOneLevel_data();
-    void settingsFolderCreatedOneLevel();
+    void settingsFolderCreated_data();
+    void settingsFolderCreated();
     void engineErrorIsReported();
     void closeStepClosesEngineOnce_data();
     void closeStepClosesEngineOnce();
@@ -432,35 +434,47 @@ void TestMainWindow::creationStep()
     QCOMPARE(form.state.ActiveChannel, HSTREAM(0));
 }
 
-void TestMainWindow::settingsFolderCreatedOneLevel_data()
+void TestMainWindow::settingsFolderCreated_data()
 {
     QTest::addColumn<QString>("configHome");  // relative to the temporary folder
-    QTest::addColumn<bool>("created");
-    QTest::newRow("existing config folder") << "cfg-a" << true;
-    QTest::newRow("missing parent is not made") << "cfg-b/missing" << false;
+    QTest::addColumn<QStringList>("made");     // folders the window has to make, each 0700
+    QTest::newRow("existing config folder") << "cfg-a" << QStringList{"cfg-a/ZephraAudioConverter"};
+    QTest::newRow("missing parents") << "cfg-b/missing"
+                                     << QStringList{"cfg-b", "cfg-b/missing", "cfg-b/missing/ZephraAudioConverter"};
 }
 
-void TestMainWindow::settingsFolderCreatedOneLevel()
+// The whole path is made, new folders private to the user, and the settings are saved there.
+void TestMainWindow::settingsFolderCreated()
 {
     QFETCH(QString, configHome);
-    QFETCH(bool, created);
+    QFETCH(QStringList, made);
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
     QTemporaryDir home;
     QDir(home.path()).mkdir("cfg-a");
+    QVERIFY(::chmod(QFile::encodeName(home.filePath("cfg-a")).constData(), 0750) == 0);
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(configHome)));
     {
         TForm1 form(noSound());
         QCOMPARE(form.state.SettingsFolder, home.filePath(configHome) + "/ZephraAudioConverter/");
-        QCOMPARE(QFileInfo(form.state.SettingsFolder).isDir(), created);
-        QVERIFY(dialogs_.messages.isEmpty());  // a failure is not reported
+        QVERIFY(QFileInfo(form.state.SettingsFolder).isDir());
+        for (const QString& m : made)
+            QCOMPARE(mode(home.filePath(m)), 0700);
+        QVERIFY(dialogs_.messages.isEmpty());
+        form.close();
+        QVERIFY(QFileInfo(form.state.SettingsFolder + "settings.dat").isFile());
     }
+    // An existing folder keeps its mode.
+    QCOMPARE(mode(home.filePath("cfg-a")), 0750);
     qputenv("XDG_CONFIG_HOME", saved);
 
-    // Without XDG_CONFIG_HOME the folder is under ~/.config.
+    // Without XDG_CONFIG_HOME the folder is under ~/.config, made when the account has none.
     qunsetenv("XDG_CONFIG_HOME");
     const QByteArray savedHome = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(home.path()));
-    QDir(home.path()).mkdir(".config");
     {
         TForm1 form(noSound());
         QCOMPARE(form.state.SettingsFolder, home.path() + "/.config/ZephraAudioConverter/");

@@ -73,6 +73,8 @@ private slots:
     void cancelDuringSecondFile_data();
     void cancelDuringSecondFile();
     void failedFileIsReported();
+    void cancelKeepsFilesTheBatchNeverWrote();
+    void closeDuringBatchActsAsCancel();
     void progressClosedBeforeFirstTick();
     void outputNeverTakesASourcePlace_data();
     void outputNeverTakesASourcePlace();
@@ -410,6 +412,69 @@ void TestBatchWindow::failedFileIsReported()
     QVERIFY(fixtures::decodeFile(dir + "/good-CONVERTED.wav").ok());
     QVERIFY(!QFile::exists(dir + "/bad-CONVERTED.wav"));
     QCOMPARE(QFileInfo(bad).size(), 20000);
+}
+
+// Overwrite on; a.wav cannot be decoded while the user's a.ogg exists; Cancel during b.wav
+// with "Delete new files on cancel" removes b.ogg and leaves a.ogg, which this batch never
+// wrote.
+void TestBatchWindow::cancelKeepsFilesTheBatchNeverWrote()
+{
+    const QString bad = dir + "/a.wav";
+    QVERIFY(writeText(bad, QByteArray(20000, 'z')));
+    const QString usersOgg = dir + "/a.ogg";
+    QVERIFY(writeText(usersOgg, "the user's own file"));
+    const QByteArray usersBefore = digest(usersOgg);
+    const QString good = tone("b.wav", 3.0);
+
+    Window w;
+    addAndCheck(w, {bad, good});
+    w->ui.CheckBox1->setChecked(true);
+    w->ui.ComboBox1->setCurrentText("Ogg");
+    w->progress->CheckBox1->setChecked(true);
+    BatchWatch watch(w.form.get());
+    bool cancelled = false;
+    watch.step = [&] {
+        TForm3* p = w->progress.get();
+        if (!cancelled && p->isVisible() && p->Label1->text() == "Converting 2/2" && p->ProgressBar1->value() >= 10) {
+            cancelled = true;
+            p->BitBtn1->click();
+        }
+    };
+    w->ui.BitBtn9->click();
+    QVERIFY(waitForBatchEnd(w));
+    QVERIFY(cancelled);
+    QCOMPARE(digest(usersOgg), usersBefore);
+    QVERIFY(!QFile::exists(dir + "/b.ogg"));
+}
+
+// Closing the main window during a batch cancels it; the window closes (and closes the
+// engine, saves the settings) only after the loop has returned.
+void TestBatchWindow::closeDuringBatchActsAsCancel()
+{
+    const QStringList sources{tone("a.wav", 2.0), tone("b.wav", 2.0), tone("c.wav", 2.0)};
+    Window w;
+    addAndCheck(w, sources);
+    w->progress->CheckBox1->setChecked(false);
+    BatchWatch watch(w.form.get());
+    bool closeRequested = false;
+    bool closedUnderTheLoop = false;
+    watch.step = [&] {
+        TForm3* p = w->progress.get();
+        if (!closeRequested && p->isVisible() && p->Label1->text() == "Converting 2/3" && p->ProgressBar1->value() >= 20) {
+            closeRequested = true;
+            w->close();
+            closedUnderTheLoop = w->closeStepDone() || !w->isVisible();
+        }
+    };
+    w->ui.BitBtn9->click();
+    QVERIFY(waitForBatchEnd(w));
+    QVERIFY(closeRequested);
+    QVERIFY(!closedUnderTheLoop);
+    QTRY_VERIFY(w->closeStepDone());
+    QVERIFY(!w->isVisible());
+    QVERIFY(w.dialogs.messages.isEmpty());
+    QVERIFY(fixtures::decodeFile(dir + "/a-CONVERTED.wav").ok());
+    QVERIFY(!QFile::exists(dir + "/c-CONVERTED.wav"));  // nothing converts after the close
 }
 
 // The progress window closed before its first tick: no file converts, the main window comes

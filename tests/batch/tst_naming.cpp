@@ -13,6 +13,8 @@ private slots:
     void outputNames_data();
     void outputNames();
     void identityCases();
+    void longNames_data();
+    void longNames();
     void shortening_data();
     void shortening();
     void shorteningStopsAtName();
@@ -53,6 +55,51 @@ void TestNaming::outputNames()
     const PathIdentitySet sources({source});
     QCOMPARE(BuildOutputPath(source, mode, folder, format, [&](const QString& p) { return sources.contains(p); }),
              output);
+}
+
+void TestNaming::longNames_data()
+{
+    QTest::addColumn<QString>("stem");    // the source's name without ".wav"
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("otherSource");  // another source of the batch in the folder
+    QTest::addColumn<QString>("expected");     // the output's name
+    const QString a250(250, 'a');
+    const QString a251(251, 'a');
+    const QString note = QString::fromUtf8("\xF0\x9F\x8E\xB5");  // a four-byte character
+    QTest::newRow("250 bytes, tagged") << a250 << "Wav" << "" << QString(241, 'a') + "-CONVERTED.wav";
+    QTest::newRow("250 bytes, other format fits") << a250 << "Mp3" << "" << a250 + ".mp3";
+    QTest::newRow("251 bytes, other format fits") << a251 << "Ogg" << "" << a251 + ".ogg";
+    QTest::newRow("shortened name is a source") << a250 << "Wav" << QString(241, 'a') + "-CONVERTED.wav"
+                                                << QString(231, 'a') + "-CONVERTED-CONVERTED.wav";
+    // Two-byte and four-byte characters are never cut in half.
+    QTest::newRow("accents") << QString(125, QChar(0xE9)) << "Wav" << "" << QString(120, QChar(0xE9)) + "-CONVERTED.wav";
+    QTest::newRow("emoji") << "a" + note.repeated(62) << "Wav" << "" << "a" + note.repeated(60) + "-CONVERTED.wav";
+}
+
+// A source name near the file system's limit still gets an output that can be created, and
+// the shortened name never takes a source's place.
+void TestNaming::longNames()
+{
+    QFETCH(QString, stem);
+    QFETCH(QString, format);
+    QFETCH(QString, otherSource);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(stem + ".wav");
+    QFile src(source);
+    QVERIFY2(src.open(QIODevice::WriteOnly), qPrintable(src.errorString()));
+    src.close();
+    QStringList batch{source};
+    if (!otherSource.isEmpty())
+        batch << dir.filePath(otherSource);
+    const PathIdentitySet sources(batch);
+    const QString output = BuildOutputPath(source, DestinationMode::SameFolder, "", format,
+                                           [&](const QString& p) { return sources.contains(p); });
+    QCOMPARE(FileNamePart(output), expected);
+    QVERIFY(QFile::encodeName(FileNamePart(output)).size() <= 255);
+    QFile out(output);
+    QVERIFY2(out.open(QIODevice::WriteOnly), qPrintable(out.errorString()));
+    QVERIFY(QFile::exists(source));
 }
 
 // A destination reached through a symbolic link or another spelling of the source's folder,

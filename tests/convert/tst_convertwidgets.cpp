@@ -322,23 +322,46 @@ void ConvertWidgetsTest::progressWindowCloseDuringBatch()
 
 void ConvertWidgetsTest::deleteWrittenOutputs()
 {
+    // Only what the batch created or changed after a path was added goes; the user's own
+    // files, folders and links stay.
     QTemporaryDir dir;
-    const QStringList paths{dir.filePath("a.wav"), dir.filePath("b.mp3"), dir.filePath("c.ogg")};
-    for (const QString& p : paths) {
-        QFile f(p);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        form3->WrittenOutputs.add(p);
-    }
-    form3->WrittenOutputs.add(dir.filePath("A.wav"));  // another file here: letter case matters
-    QCOMPARE(form3->WrittenOutputs.count(), 4);
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Append));
+        f.write(bytes);
+    };
+    const QString created = dir.filePath("created.wav");
+    const QString changed = dir.filePath("changed.mp3");
+    const QString untouched = dir.filePath("untouched.ogg");
+    const QString gone = dir.filePath("gone.wav");
+    const QString folder = dir.filePath("folder");
+    const QString target = dir.filePath("target.wma");
+    const QString link = dir.filePath("link.wma");
+    write(changed, "user's");
+    write(untouched, "user's");
+    write(target, "user's");
+    QVERIFY(QFile::link(target, link));
+    form3->clearWrittenOutputs();
+    for (const QString& p : {created, changed, untouched, gone, folder, link})
+        form3->addWrittenOutput(p);
+    form3->addWrittenOutput(dir.filePath("CREATED.wav"));  // another file here: letter case matters
+    QCOMPARE(form3->WrittenOutputs.count(), 7);
+    QTest::qWait(10);  // a later modification time for the changed file
+    write(created, "ours");
+    write(changed, " and ours");
+    write(gone, "ours");
+    QVERIFY(QFile::remove(gone));
     QVERIFY(QDir(dir.path()).mkdir("folder"));
-    form3->WrittenOutputs.add(dir.filePath("folder"));
-    QVERIFY(QFile::remove(paths[1]));  // already gone
+    write(target, " and ours");  // changed through the link: the link itself is not a file we wrote
+
     form3->DeleteWrittenOutputs();
-    for (const QString& p : paths)
-        QVERIFY(!QFileInfo::exists(p));
-    QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
-    QCOMPARE(form3->WrittenOutputs.count(), 5);  // the list is kept
+    QVERIFY(!QFileInfo::exists(created));
+    QVERIFY(!QFileInfo::exists(changed));
+    QVERIFY(QFileInfo::exists(untouched));
+    QVERIFY(QFileInfo(folder).isDir());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(QFileInfo::exists(target));
+    QCOMPARE(form3->WrittenOutputs.count(), 7);  // the list is kept
 }
 
 void ConvertWidgetsTest::convertOneFile()
@@ -393,11 +416,11 @@ void ConvertWidgetsTest::convertOneFileCancel()
     state.TargetFormat = "Wav";
     // A finished output of the same batch, then the file that is cancelled.
     const QString first = dir.filePath("first.wav");
-    form3->WrittenOutputs.clear();
-    form3->WrittenOutputs.add(first);
+    form3->clearWrittenOutputs();
+    form3->addWrittenOutput(first);
     QCOMPARE(conversion->ConvertOneFile(first, source, "Wav").status, ConversionOutcome::Converted);
     const QString second = dir.filePath("second.wav");
-    form3->WrittenOutputs.add(second);
+    form3->addWrittenOutput(second);
     form3->CheckBox1->setChecked(deleteOnCancel);
     window->show();
     window->setEnabled(false);

@@ -1,6 +1,7 @@
 #include "convert/core/conversion.h"
 
 #include "convert/core/commands.h"
+#include "convert/core/outputfile.h"
 #include "engine/bass.h"
 
 #include <QFile>
@@ -103,29 +104,6 @@ QString oneLine(QString s)
 
 ConversionOutcome failed(const QString& reason) { return {ConversionOutcome::Failed, oneLine(reason)}; }
 
-// Identity and change stamp of a file, to tell whether this conversion touched it.
-struct FileStamp {
-    bool exists = false;
-    struct stat st {};
-
-    static FileStamp of(const QByteArray& path)
-    {
-        FileStamp s;
-        s.exists = ::stat(path.constData(), &s.st) == 0;
-        return s;
-    }
-    bool sameFileAs(const FileStamp& o) const
-    {
-        return exists && o.exists && st.st_dev == o.st.st_dev && st.st_ino == o.st.st_ino;
-    }
-    bool unchangedSince(const FileStamp& before) const
-    {
-        return exists && before.exists && sameFileAs(before) && st.st_size == before.st.st_size
-            && st.st_mtim.tv_sec == before.st.st_mtim.tv_sec && st.st_mtim.tv_nsec == before.st.st_mtim.tv_nsec
-            && st.st_ctim.tv_sec == before.st.st_ctim.tv_sec && st.st_ctim.tv_nsec == before.st.st_ctim.tv_nsec;
-    }
-};
-
 // Why the output file cannot be opened for writing, from errno of the attempt.
 QString cannotWrite(const QString& output, int err)
 {
@@ -173,14 +151,14 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
         return failed(QStringLiteral("The output name %1 cannot be used as a file name on this system.")
                           .arg(quoted(output)));
     const QByteArray srcFile = QFile::encodeName(source);
-    const FileStamp before = FileStamp::of(outFile);
-    if (before.exists && S_ISDIR(before.st.st_mode))
+    const OutputStamp before = OutputStamp::of(outFile);
+    if (before.isFolder())
         return failed(QStringLiteral("The output %1 is a folder; choose another output name.")
                           .arg(quoted(QFile::decodeName(outFile))));
-    if (before.exists && !S_ISREG(before.st.st_mode))
+    if (before.exists() && !before.isRegularFile())
         return failed(QStringLiteral("The output %1 is not a regular file; choose another output name.")
                           .arg(quoted(QFile::decodeName(outFile))));
-    if (before.sameFileAs(FileStamp::of(srcFile)))
+    if (before.sameFileAs(OutputStamp::of(srcFile)))
         return failed(QStringLiteral("The output %1 is the source file itself; a source is never overwritten.")
                           .arg(nameOf(source)));
 
@@ -238,24 +216,14 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
 
     // ---- output ----
     // Open it once ourselves first: a clear reason when it cannot be written, before any
-    // encoder starts; and we know whether this call created it.
-    bool created = false;
+    // encoder starts.
     {
         const int fd = ::open(outFile.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
         if (fd < 0)
             return failed(cannotWrite(output, errno));
-        created = !before.exists;
         ::close(fd);
     }
-    // Removes the output when this call created or changed it, and only a regular file.
-    auto discardOutput = [&]() {
-        const FileStamp now = FileStamp::of(outFile);
-        if (!now.exists || (!created && now.unchangedSince(before)))
-            return;
-        struct stat link {};
-        if (::lstat(outFile.constData(), &link) == 0 && S_ISREG(link.st_mode))
-            ::unlink(outFile.constData());
-    };
+    auto discardOutput = [&]() { removeIfTouched(outFile, before); };
     auto fail = [&](const QString& reason) {
         discardOutput();
         return failed(reason);
@@ -357,8 +325,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     if (failure.isEmpty() && pulled == 0)
         failure = QStringLiteral("%1 holds no audio that could be decoded.").arg(nameOf(source));
     if (failure.isEmpty()) {
-        const FileStamp after = FileStamp::of(outFile);
-        if (!after.exists || after.st.st_size == 0)
+        if (OutputStamp::of(outFile).size() == 0)
             failure = QStringLiteral("Nothing was written to %1.").arg(nameOf(output));
     }
     if (!failure.isEmpty())

@@ -21,6 +21,28 @@ QString stemOf(const QString& path)
     return path.left(dot);
 }
 
+// The longest file name (in bytes of its UTF-8 form) that Linux file systems take.
+constexpr qsizetype kNameMax = 255;
+
+qsizetype utf8Size(const QString& s)
+{
+    return s.toUtf8().size();
+}
+
+// name shortened at a character boundary so that name + suffix fits kNameMax bytes.
+QString fitName(QString name, const QString& suffix)
+{
+    const qsizetype room = kNameMax - utf8Size(suffix);
+    qsizetype size = utf8Size(name);
+    while (size > room && !name.isEmpty()) {
+        // Drop the last character whole: a surrogate pair is one character.
+        const qsizetype cut = name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1;
+        size -= utf8Size(name.right(cut));
+        name.chop(cut);
+    }
+    return name;
+}
+
 }  // namespace
 
 QString FileNamePart(const QString& path)
@@ -39,18 +61,23 @@ QString BuildOutputPath(const QString& source, DestinationMode mode, const QStri
             joined += QLatin1Char('/');
         joined += FileNamePart(source);
     }
-    QString stem = stemOf(joined);
+    const QString stem = stemOf(joined);
+    const QString name = FileNamePart(stem);
+    const QString folderPart = stem.left(stem.size() - name.size());
 
     auto takesASourcePlace = [&](const QString& output) {
         return output.compare(source, Qt::CaseInsensitive) == 0 || (namesASource && namesASource(output));
     };
 
-    QString output = stem + ext;
-    // Each round gives a longer name, so a finite set of sources lets the loop end; the
+    // The name is shortened where needed so that it stays a valid file name with the tags and
+    // the extension; every candidate is checked against the sources as it will be written.
+    QString suffix = ext;
+    QString output = folderPart + fitName(name, suffix) + suffix;
+    // Each round gives a longer suffix, so a finite set of sources lets the loop end; the
     // bound only guards against a predicate that never says no.
     for (int round = 0; round < 10000 && takesASourcePlace(output); ++round) {
-        stem += QLatin1String(kConvertedTag);
-        output = stem + ext;
+        suffix.prepend(QLatin1String(kConvertedTag));
+        output = folderPart + fitName(name, suffix) + suffix;
     }
     return output;
 }

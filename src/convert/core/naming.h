@@ -24,7 +24,8 @@ inline constexpr char kConvertedTag[] = "-CONVERTED";
 // its whole text. When the output would take the place of its source (the same text ignoring
 // letter case) or names a source of the batch (namesASource, which should know the source
 // itself too), the tag "-CONVERTED" goes in front of the extension, again until no source is
-// named.
+// named. A name whose file-name part would exceed 255 bytes in UTF-8 is shortened at a
+// character boundary before its tags and extension, so that the output can be created.
 QString BuildOutputPath(const QString& source, DestinationMode mode, const QString& folder,
                         const QString& targetFormat, const NamesASourceFn& namesASource);
 

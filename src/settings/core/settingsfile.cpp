@@ -1,8 +1,12 @@
 #include "settings/core/settingsfile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace settingsfile {
 namespace {
@@ -147,6 +151,27 @@ std::optional<int> ParseIndex(const QString& value)
     const int n = t.toInt(&ok, 10);
     if (!ok) return std::nullopt;
     return n;
+}
+
+}  // namespace settingsfile
+
+namespace settingsfile {
+
+bool MakeSettingsFolder(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
+    if (path.isEmpty())
+        return false;
+    // Each prefix up to a "/" in turn, then the whole path.
+    for (qsizetype end = path.indexOf('/', 1); ; end = path.indexOf('/', end + 1)) {
+        const QByteArray part = end < 0 ? path : path.left(end);
+        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (end < 0)
+            break;
+    }
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace settingsfile

@@ -62,3 +62,12 @@ std::optional<bool> ParseTruth(const QString& value);
 std::optional<int> ParseIndex(const QString& value);
 
 }  // namespace settingsfile
+
+namespace settingsfile {
+
+// Makes the settings folder with every missing parent, each new one private to the user
+// (mode 0700, as the XDG rules ask); folders that already exist keep their mode. True when
+// the folder exists afterwards.
+bool MakeSettingsFolder(const QString& folder);
+
+}  // namespace settingsfile

@@ -1,0 +1,38 @@
+#include "convert/core/outputfile.h"
+
+#include <unistd.h>
+
+OutputStamp OutputStamp::of(const QByteArray& path)
+{
+    OutputStamp s;
+    s.exists_ = ::stat(path.constData(), &s.st_) == 0;
+    return s;
+}
+
+bool OutputStamp::sameFileAs(const OutputStamp& o) const
+{
+    return exists_ && o.exists_ && st_.st_dev == o.st_.st_dev && st_.st_ino == o.st_.st_ino;
+}
+
+bool OutputStamp::unchangedSince(const OutputStamp& before) const
+{
+    return sameFileAs(before) && st_.st_size == before.st_.st_size
+        && st_.st_mtim.tv_sec == before.st_.st_mtim.tv_sec && st_.st_mtim.tv_nsec == before.st_.st_mtim.tv_nsec
+        && st_.st_ctim.tv_sec == before.st_.st_ctim.tv_sec && st_.st_ctim.tv_nsec == before.st_.st_ctim.tv_nsec;
+}
+
+bool touchedSince(const QByteArray& path, const OutputStamp& before)
+{
+    const OutputStamp now = OutputStamp::of(path);
+    return now.exists() && !now.unchangedSince(before);
+}
+
+bool removeIfTouched(const QByteArray& path, const OutputStamp& before)
+{
+    if (!touchedSince(path, before))
+        return false;
+    struct stat link {};
+    if (::lstat(path.constData(), &link) != 0 || !S_ISREG(link.st_mode))
+        return false;
+    return ::unlink(path.constData()) == 0;
+}

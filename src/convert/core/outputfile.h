@@ -1,0 +1,35 @@
+// What an output path held before this program wrote to it, so that a failed or cancelled
+// conversion removes only what it created or changed. One rule for every clean-up: a file
+// is removed only when it is a regular file that was created or changed since its stamp
+// was taken; a folder, a link, a device or a file nobody touched stays.
+#pragma once
+
+#include <QByteArray>
+
+#include <sys/stat.h>
+
+class OutputStamp {
+public:
+    // The state of path now (follows links, as writing to it would).
+    static OutputStamp of(const QByteArray& path);
+
+    bool exists() const { return exists_; }
+    bool isFolder() const { return exists_ && S_ISDIR(st_.st_mode); }
+    bool isRegularFile() const { return exists_ && S_ISREG(st_.st_mode); }
+    qint64 size() const { return exists_ ? qint64(st_.st_size) : 0; }
+    // The same file (device and inode), both existing.
+    bool sameFileAs(const OutputStamp& other) const;
+    // The same file with the same size and modification and change times.
+    bool unchangedSince(const OutputStamp& before) const;
+
+private:
+    bool exists_ = false;
+    struct stat st_ {};
+};
+
+// True when path holds a file that was created or changed since `before` was taken.
+bool touchedSince(const QByteArray& path, const OutputStamp& before);
+
+// Removes path when it was created or changed since `before` and is a regular file (not
+// through a link). Returns true when it removed the file.
+bool removeIfTouched(const QByteArray& path, const OutputStamp& before);
