@@ -5,7 +5,6 @@
 #include "app/shell/mainform.h"
 #include "app/shell/pathidentity.h"
 #include "filelist/filelistlogic.h"
-#include "filelist/probe.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -46,6 +45,8 @@ FileListController::FileListController(MainFormUi& ui_, AppState& state_, QObjec
     connect(ui.ListView1->header(), &QHeaderView::sectionClicked, this, &FileListController::ListView1ColumnClick);
     connect(ui.ListView1, &QTreeWidget::itemChanged, this, &FileListController::ListView1Change);
     connect(ui.ListView1, &QTreeWidget::itemSelectionChanged, this, &FileListController::ListView1Change);
+    connect(&measurer, &LengthMeasurer::measured, this,
+            [this](LengthMeasurer::Ticket ticket, const QString&, qint64 ms) { lengthMeasured(ticket, ms); });
 }
 
 bool FileListController::IsSupportedExtension(const QString& path)
@@ -78,10 +79,33 @@ void FileListController::addPath(const QString& path)
     auto* item = new QTreeWidgetItem;
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren);
     item->setText(FileColumn, fileNamePart(path));
-    item->setText(LengthColumn, LengthText(ProbeLengthMs(path)));
     item->setText(PathColumn, path);
     item->setCheckState(FileColumn, Qt::Unchecked);
     ui.ListView1->addTopLevelItem(item);
+    // The Length cell stays empty until the file has been measured on a worker.
+    const LengthMeasurer::Ticket ticket = measurer.request(path);
+    measuring.insert(ticket, item);
+    ticketOf.insert(item, ticket);
+}
+
+void FileListController::lengthMeasured(LengthMeasurer::Ticket ticket, qint64 lengthMs)
+{
+    QTreeWidgetItem* item = measuring.take(ticket);
+    if (!item)
+        return;
+    ticketOf.remove(item);
+    item->setText(LengthColumn, LengthText(lengthMs));
+}
+
+void FileListController::deleteRow(QTreeWidgetItem* item)
+{
+    const auto ticket = ticketOf.constFind(item);
+    if (ticket != ticketOf.cend()) {
+        measurer.drop(*ticket);
+        measuring.remove(*ticket);
+        ticketOf.erase(ticket);
+    }
+    delete item;
 }
 
 void FileListController::BitBtn3Click()
@@ -92,7 +116,7 @@ void FileListController::BitBtn3Click()
     for (int i = lv->topLevelItemCount() - 1; i >= 0; --i) {
         QTreeWidgetItem* item = lv->topLevelItem(i);
         if (item->checkState(FileColumn) == Qt::Checked)
-            delete lv->takeTopLevelItem(i);
+            deleteRow(lv->takeTopLevelItem(i));
         else
             state.KnownPaths.add(item->text(PathColumn));
         UpdateConvertButton();
@@ -102,6 +126,9 @@ void FileListController::BitBtn3Click()
 void FileListController::BitBtn4Click()
 {
     state.KnownPaths.clear();
+    measurer.dropAll();
+    measuring.clear();
+    ticketOf.clear();
     ui.ListView1->clear();
     ui.BitBtn11->click();  // stops the preview
     UpdateConvertButton();

@@ -2,6 +2,9 @@
 // dropped files, sorting, and the queue that Convert builds from the checked rows.
 #pragma once
 
+#include "filelist/lengthmeasurer.h"
+
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -46,9 +49,18 @@ public:
     // The index of the column header last clicked.
     int SortColumn = 0;
 
+    // Rows whose Length is still being measured.
+    int pendingLengths() const { return int(measuring.size()); }
+
 private:
     void addPath(const QString& path);
+    void lengthMeasured(LengthMeasurer::Ticket ticket, qint64 lengthMs);
+    // Deletes a row, forgetting its measurement.
+    void deleteRow(QTreeWidgetItem* item);
 
     MainFormUi& ui;
     AppState& state;
+    LengthMeasurer measurer;
+    QHash<LengthMeasurer::Ticket, QTreeWidgetItem*> measuring;
+    QHash<QTreeWidgetItem*, LengthMeasurer::Ticket> ticketOf;
 };

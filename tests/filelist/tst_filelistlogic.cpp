@@ -2,8 +2,11 @@
 #include "app/shell/appstate.h"
 #include "app/shell/pathidentity.h"
 #include "filelist/filelistlogic.h"
+#include "filelist/lengthmeasurer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QSemaphore>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,6 +27,8 @@ private slots:
     void sameFile();
     void identitySet();
     void pathListsKeepCaseDistinctFiles();
+    void measurerDeliversOnlyWantedResults();
+    void measurerClosesWithAHungWorker();
 };
 
 void TestFileListLogic::supportedExtension_data()
@@ -182,6 +187,56 @@ void TestFileListLogic::pathListsKeepCaseDistinctFiles()
     // The case-insensitive order stays, ties broken exactly (upper case first).
     QCOMPARE(list.at(0), d + "/SONG.mp3");
     QCOMPARE(list.at(1), d + "/song.mp3");
+}
+
+// Results come on the owner's thread, in any order, each once; dropped tickets never come.
+void TestFileListLogic::measurerDeliversOnlyWantedResults()
+{
+    QSemaphore gate;
+    LengthMeasurer m(
+        [&](const QString& path) {
+            gate.acquire();
+            return qint64(path.size()) * 1000;
+        },
+        2);
+    QList<QPair<LengthMeasurer::Ticket, qint64>> got;
+    connect(&m, &LengthMeasurer::measured, this, [&](LengthMeasurer::Ticket t, const QString&, qint64 ms) {
+        QCOMPARE(QThread::currentThread(), thread());
+        got.append({t, ms});
+    });
+    const auto a = m.request("a");
+    const auto b = m.request("bb");
+    const auto c = m.request("ccc");
+    const auto d = m.request("dddd");
+    m.drop(b);  // running or queued: its result never comes
+    m.drop(c);
+    QCOMPARE(m.pending(), 2);
+    gate.release(4);
+    QTRY_COMPARE(m.pending(), 0);
+    QTest::qWait(50);  // nothing late for the dropped ones
+    std::sort(got.begin(), got.end());
+    QCOMPARE(got, (QList<QPair<LengthMeasurer::Ticket, qint64>>{{a, 1000}, {d, 4000}}));
+}
+
+// A measurement stuck on its file (stalled storage) does not keep the owner from closing;
+// its late result goes nowhere.
+void TestFileListLogic::measurerClosesWithAHungWorker()
+{
+    auto release = std::make_shared<QSemaphore>();
+    QElapsedTimer closing;
+    {
+        auto m = std::make_unique<LengthMeasurer>([release](const QString&) {
+            release->acquire();
+            return qint64(1000);
+        }, 1);
+        m->request("stuck");
+        m->request("queued behind it");
+        QTest::qWait(20);
+        closing.start();
+    }
+    QVERIFY(closing.elapsed() < 10000);
+    release->release(2);
+    QTest::qWait(50);
 }
 
 QTEST_GUILESS_MAIN(TestFileListLogic)

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 
 #include "app/shell/strman.h"
+#include "filelist/filelistlogic.h"
 #include <QtTest>
 
 using namespace harness;
@@ -28,6 +29,7 @@ private slots:
     void queueIsSortedAndKeepsCaseDistinctFiles();
     void unmeasurableFileHasEmptyLength();
     void longFileShowsItsTrueLength();
+    void rowsChangeWhileMeasuring();
 
 private:
     QString tone(const QString& name, double seconds, double freq = 440);
@@ -77,7 +79,7 @@ void TestFileListWindow::dropAddsSupportedExistingFilesOnce()
     // Only the existing files with a supported extension, in the drop's order, unchecked.
     QCOMPARE(column(lv, 0), QStringList({"z.wav", "Song.WAV"}));
     QCOMPARE(column(lv, 2), QStringList({z, upper}));
-    QCOMPARE(column(lv, 1), QStringList({"00:01", "00:02"}));
+    QTRY_COMPARE(column(lv, 1), QStringList({"00:01", "00:02"}));
     for (int i = 0; i < lv->topLevelItemCount(); ++i)
         QCOMPARE(lv->topLevelItem(i)->checkState(0), Qt::Unchecked);
     QCOMPARE(lv->selectedItems(), QList<QTreeWidgetItem*>{lv->topLevelItem(0)});
@@ -178,6 +180,7 @@ void TestFileListWindow::sortingByColumns()
     // "A.wav" and "a.wav" compare equal (ASCII case ignored) and keep their order.
     QCOMPARE(column(lv, 2), QStringList({a2, a, b}));
     QCOMPARE(lv->topLevelItem(1)->checkState(0), Qt::Checked);  // the check mark moved with its row
+    QTRY_COMPARE(w->fileList->pendingLengths(), 0);
     clickHeader(1);
     QCOMPARE(column(lv, 1), QStringList({"00:01", "00:02", "00:03"}));
     clickHeader(2);
@@ -259,7 +262,7 @@ void TestFileListWindow::unmeasurableFileHasEmptyLength()
     QVERIFY(writeText(dir + "/broken.mp3", QByteArray(4000, 'x')));
     w.dialogs.filesToOpen = {dir + "/broken.mp3", tone("a.wav", 1.0)};
     w->ui.BitBtn2->click();
-    QCOMPARE(column(lv, 1), QStringList({"", "00:01"}));
+    QTRY_COMPARE(column(lv, 1), QStringList({"", "00:01"}));
 }
 
 // A WAV whose data is more than 2^31 bytes (a sparse file, so it costs no disk space):
@@ -288,8 +291,45 @@ void TestFileListWindow::longFileShowsItsTrueLength()
     w.dialogs.filesToOpen = {path};
     w->ui.BitBtn2->click();
     const QString sep = FormatTimeText(0).mid(2, 1);
-    QCOMPARE(w->ui.ListView1->topLevelItem(0)->text(1), QStringLiteral("03:23:20").replace(':', sep));
+    QTRY_COMPARE(w->ui.ListView1->topLevelItem(0)->text(1), QStringLiteral("03:23:20").replace(':', sep));
     QFile::remove(path);
+}
+
+// Rows are listed at once and measured on workers; removing, removing all and sorting while
+// measurements are pending keep every row's own length, and a closed window drops the rest.
+void TestFileListWindow::rowsChangeWhileMeasuring()
+{
+    QStringList files;
+    for (int i = 0; i < 40; ++i)
+        files << tone(QString("m%1.wav").arg(i, 2, 10, QChar('0')), 1.0 + (i % 3));
+    Window w;
+    QTreeWidget* lv = w->ui.ListView1;
+    w.dialogs.filesToOpen = files;
+    w->ui.BitBtn2->click();
+    QCOMPARE(lv->topLevelItemCount(), 40);  // every row at once, lengths to come
+    for (int i = 0; i < 40; i += 2)
+        setChecked(lv, files[i], true);
+    w->ui.BitBtn3->click();  // removes the even rows, measured or not
+    lv->sortItems(0, Qt::DescendingOrder);
+    QTRY_COMPARE(w->fileList->pendingLengths(), 0);
+    QCOMPARE(lv->topLevelItemCount(), 20);
+    for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+        const QString name = lv->topLevelItem(i)->text(0);
+        const int n = name.mid(1, 2).toInt();
+        QCOMPARE(lv->topLevelItem(i)->text(1), LengthText(1000 * (1 + n % 3)));
+    }
+    // Remove all with measurements pending, then the same files again.
+    w->ui.BitBtn4->click();
+    w.dialogs.filesToOpen = files;
+    w->ui.BitBtn2->click();
+    w->ui.BitBtn4->click();
+    QCOMPARE(w->fileList->pendingLengths(), 0);
+    w->ui.BitBtn2->click();
+    QTRY_COMPARE(w->fileList->pendingLengths(), 0);
+    QCOMPARE(column(lv, 1).count(""), 0);
+    // Closing with measurements pending.
+    w->ui.BitBtn4->click();
+    w->ui.BitBtn2->click();
 }
 
 QTEST_MAIN(TestFileListWindow)

@@ -1,0 +1,105 @@
+#include "filelist/lengthmeasurer.h"
+
+#include "filelist/probe.h"
+
+#include <QMetaObject>
+#include <QMutex>
+#include <QPointer>
+#include <QSet>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// How long closing waits for measurements already running.
+constexpr int kCloseWaitMs = 2000;
+
+}  // namespace
+
+// State shared with the workers: which tickets are still wanted, and the measurer while
+// it lives. Workers only read it under the mutex.
+struct LengthMeasurer::Shared {
+    QMutex mutex;
+    LengthMeasurer* owner = nullptr;
+    QSet<Ticket> wanted;
+};
+
+LengthMeasurer::LengthMeasurer(std::function<qint64(const QString&)> measure, int workers, QObject* parent)
+    : QObject(parent), measure_(measure ? std::move(measure) : ProbeLengthMs), shared_(std::make_shared<Shared>()),
+      pool_(std::make_unique<QThreadPool>())
+{
+    shared_->owner = this;
+    pool_->setMaxThreadCount(workers > 0 ? workers : std::max(1, QThread::idealThreadCount()));
+}
+
+LengthMeasurer::~LengthMeasurer()
+{
+    {
+        QMutexLocker lock(&shared_->mutex);
+        shared_->owner = nullptr;
+        shared_->wanted.clear();
+    }
+    pool_->clear();
+    if (!pool_->waitForDone(kCloseWaitMs)) {
+        // A worker hangs on its file: a thread of its own frees the pool once it returns.
+        std::thread([pool = pool_.release()] {
+            pool->waitForDone();
+            delete pool;
+        }).detach();
+    }
+}
+
+LengthMeasurer::Ticket LengthMeasurer::request(const QString& path)
+{
+    static std::atomic<Ticket> next{1};
+    const Ticket ticket = next++;
+    {
+        QMutexLocker lock(&shared_->mutex);
+        shared_->wanted.insert(ticket);
+    }
+    pool_->start([shared = shared_, measure = measure_, ticket, path] {
+        {
+            QMutexLocker lock(&shared->mutex);
+            if (!shared->wanted.contains(ticket))
+                return;  // dropped before it started
+        }
+        const qint64 length = measure(path);
+        QMutexLocker lock(&shared->mutex);
+        if (shared->owner && shared->wanted.contains(ticket))
+            QMetaObject::invokeMethod(shared->owner, [owner = shared->owner, ticket, path, length] {
+                owner->deliver(ticket, path, length);
+            }, Qt::QueuedConnection);
+    });
+    return ticket;
+}
+
+void LengthMeasurer::deliver(Ticket ticket, const QString& path, qint64 lengthMs)
+{
+    {
+        QMutexLocker lock(&shared_->mutex);
+        if (!shared_->wanted.remove(ticket))
+            return;  // dropped while the result was on its way
+    }
+    emit measured(ticket, path, lengthMs);
+}
+
+void LengthMeasurer::drop(Ticket ticket)
+{
+    QMutexLocker lock(&shared_->mutex);
+    shared_->wanted.remove(ticket);
+}
+
+void LengthMeasurer::dropAll()
+{
+    QMutexLocker lock(&shared_->mutex);
+    shared_->wanted.clear();
+}
+
+int LengthMeasurer::pending() const
+{
+    QMutexLocker lock(&shared_->mutex);
+    return int(shared_->wanted.size());
+}
