@@ -43,6 +43,7 @@ private slots:
     void openCancelledChangesNothing();
     void exportIntoSettingsFolderFailsAndLeavesItAlone_data();
     void exportIntoSettingsFolderFailsAndLeavesItAlone();
+    void browserFilledWhenFirstShown();
     void playAndStopMidiBrowserSelection();
     void stopStopsPreviewStream();
     void scrollBars();
@@ -201,6 +202,30 @@ void TestTestPage::exportIntoSettingsFolderFailsAndLeavesItAlone()
     QCOMPARE(w->state.ActiveChannel, 0u);
     if (format == "Mp3") QVERIFY(ui.Edit3->text().contains("lame"));
     QFile::remove(folder + "keep.txt");
+}
+
+// The working folder is listed when the test page is first shown, not at start.
+void TestTestPage::browserFilledWhenFirstShown()
+{
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkdir("sub"));
+    QFile f(work.filePath("a.mid"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    {
+        Window w;
+        auto& ui = w->ui;
+        QCOMPARE(ui.FileListBox1->count(), 0);
+        QCOMPARE(ui.DirectoryListBox1->count(), 0);
+        ui.PageControl1->setTabVisible(3, true);
+        ui.PageControl1->setCurrentWidget(ui.TabSheet1);
+        QCOMPARE(ui.FileListBox1->count(), 1);
+        QCOMPARE(ui.DirectoryListBox1->item(ui.DirectoryListBox1->count() - 1)->data(Qt::UserRole).toString(),
+                 QDir(work.path()).canonicalPath() + "/sub");
+    }
+    QDir::setCurrent(saved);
 }
 
 void TestTestPage::playAndStopMidiBrowserSelection()

@@ -31,9 +31,37 @@ QCollator& collator()
 
 SortedStringList::SortedStringList() : same_(sameIgnoringCase) {}
 
+SortedStringList::SortedStringList(const SortedStringList& other) : items_(other.items_), same_(other.same_)
+{
+    setIndex(other.makeIndex_);
+}
+
+SortedStringList& SortedStringList::operator=(const SortedStringList& other)
+{
+    if (this != &other) {
+        items_ = other.items_;
+        same_ = other.same_;
+        setIndex(other.makeIndex_);
+    }
+    return *this;
+}
+
+SortedStringList::~SortedStringList() = default;
+
 void SortedStringList::setSameTest(SameTest same)
 {
     same_ = same ? std::move(same) : SameTest(sameIgnoringCase);
+    makeIndex_ = nullptr;
+    index_.reset();
+}
+
+void SortedStringList::setIndex(std::function<std::unique_ptr<Index>()> makeIndex)
+{
+    makeIndex_ = std::move(makeIndex);
+    index_ = makeIndex_ ? makeIndex_() : nullptr;
+    if (index_)
+        for (const QString& s : items_)
+            index_->add(s);
 }
 
 int SortedStringList::compare(const QString& a, const QString& b)
@@ -50,11 +78,15 @@ bool SortedStringList::add(const QString& s)
     const auto pos = std::upper_bound(items_.begin(), items_.end(), s,
                                       [](const QString& a, const QString& b) { return compare(a, b) < 0; });
     items_.insert(pos, s);
+    if (index_)
+        index_->add(s);
     return true;
 }
 
 bool SortedStringList::contains(const QString& s) const
 {
+    if (index_)
+        return index_->contains(s);
     // The "same" test need not agree with the sort order (file identity, for one), so
     // every entry is asked.
     return std::any_of(items_.begin(), items_.end(), [&](const QString& e) { return same_(e, s); });
@@ -63,4 +95,6 @@ bool SortedStringList::contains(const QString& s) const
 void SortedStringList::clear()
 {
     items_.clear();
+    if (index_)
+        index_->clear();
 }

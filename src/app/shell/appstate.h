@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 // A string list kept sorted by the locale's case-insensitive collation (ties broken by an
 // exact comparison, so the order is total), which drops an added string that is the same
@@ -17,8 +18,24 @@ class SortedStringList {
 public:
     using SameTest = std::function<bool(const QString&, const QString&)>;
 
+    // A membership index that answers "is an entry the same as s" without asking every
+    // entry (path lists: a file-identity index).
+    class Index {
+    public:
+        virtual ~Index() = default;
+        virtual void add(const QString& s) = 0;
+        virtual bool contains(const QString& s) const = 0;
+        virtual void clear() = 0;
+    };
+
     SortedStringList();
+    SortedStringList(const SortedStringList& other);
+    SortedStringList& operator=(const SortedStringList& other);
+    ~SortedStringList();
     void setSameTest(SameTest same);
+    // Replaces the same test by an index (built from the current entries); linear time for
+    // a whole batch of adds instead of quadratic.
+    void setIndex(std::function<std::unique_ptr<Index>()> makeIndex);
 
     // Adds s in sorted place unless an entry is the same as s; returns whether it was added.
     bool add(const QString& s);
@@ -35,6 +52,8 @@ public:
 private:
     QStringList items_;
     SameTest same_;
+    std::function<std::unique_ptr<Index>()> makeIndex_;
+    std::unique_ptr<Index> index_;
 };
 
 struct AppState {

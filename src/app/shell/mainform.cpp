@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 // ---- LinkLabel ------------------------------------------------------------------------
@@ -639,6 +641,29 @@ QSize designedClientSize()
     return QSize(kClientW, kClientH);
 }
 
+namespace {
+
+// Runs an action once, the first time the watched widget is shown.
+class FirstShowAction : public QObject {
+public:
+    FirstShowAction(QWidget* watched, std::function<void()> action) : QObject(watched), action(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && action) {
+            watched->removeEventFilter(this);
+            std::exchange(action, nullptr)();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action;
+};
+
+}  // namespace
+
 void setBrowserFolder(MainFormUi& ui, const QString& folder)
 {
     if (!ui.DirectoryListBox1 || !ui.FileListBox1) return;
@@ -759,7 +784,13 @@ void buildMainForm(QMainWindow* window, MainFormUi& ui)
                          const QString path = item->data(Qt::UserRole).toString();
                          QTimer::singleShot(0, ui.DirectoryListBox1, [&ui, path] { setBrowserFolder(ui, path); });
                      });
-    setBrowserFolder(ui, QDir::currentPath());
+    // The working folder is listed when the page is first shown, not while the window is
+    // created (it may be large, or on slow storage).
+    auto* lister = new FirstShowAction(ui.TabSheet1, [&ui] {
+        if (!ui.DirectoryListBox1->property("directory").isValid())
+            setBrowserFolder(ui, QDir::currentPath());
+    });
+    ui.TabSheet1->installEventFilter(lister);
 
     window->resize(designedClientSize());
 }

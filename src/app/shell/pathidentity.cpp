@@ -132,12 +132,34 @@ bool PathIdentitySet::contains(const QString& path) const
     if (texts.contains(path))
         return true;
     const FileKey key = statKey(path);
-    if (key.exists)
-        return files.contains({quint64(key.dev), quint64(key.ino)});
+    if (key.exists && files.contains({quint64(key.dev), quint64(key.ino)}))
+        return true;
     return !absent.isEmpty() && absent.contains(CanonicalPathForm(path));
 }
+
+void PathIdentitySet::clear()
+{
+    texts.clear();
+    files.clear();
+    absent.clear();
+}
+
+namespace {
+
+class PathIdentityIndex final : public SortedStringList::Index {
+public:
+    void add(const QString& s) override { set.add(s); }
+    bool contains(const QString& s) const override { return set.contains(s); }
+    void clear() override { set.clear(); }
+
+private:
+    PathIdentitySet set;
+};
+
+}  // namespace
 
 void InstallPathIdentity(SortedStringList& list)
 {
     list.setSameTest(&SameFile);
+    list.setIndex([] { return std::make_unique<PathIdentityIndex>(); });
 }

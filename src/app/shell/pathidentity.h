@@ -22,7 +22,8 @@ bool SameFile(const QString& a, const QString& b);
 // cleaned absolute path.
 QString CanonicalPathForm(const QString& path);
 
-// Makes list treat two entries as the same only when they name the same file.
+// Makes list treat two entries as the same only when they name the same file, through a
+// file-identity index (each added path is asked about once).
 void InstallPathIdentity(SortedStringList& list);
 
 // A set of files: tells whether a path names one of them, under any spelling (as SameFile),
@@ -32,7 +33,10 @@ public:
     PathIdentitySet() = default;
     explicit PathIdentitySet(const QStringList& paths);
     void add(const QString& path);
+    // A member that did not exist when it was added and exists now is still found by its
+    // canonical name.
     bool contains(const QString& path) const;
+    void clear();
 
 private:
     QSet<QString> texts;
