@@ -58,6 +58,7 @@ enum : int {
     BASS_ERROR_WRITE = 19,     // writing an output failed (disk full, I/O error)
     BASS_ERROR_NOPROGRAM = 20, // the encoder program was not found
     BASS_ERROR_ENCODER = 21,   // the encoder failed (exited with an error or early)
+    BASS_ERROR_READ = 22,      // the file could not be read to its end (I/O error, or shorter than it states)
     BASS_ERROR_UNKNOWN = -1,
 };
 
@@ -145,7 +146,9 @@ BOOL BASS_ChannelSetAttributes(DWORD handle, int freq, int volume, int pan);
 DWORD BASS_ChannelIsActive(DWORD handle);
 // Pulls up to length bytes from a decode-only channel into buffer; returns the bytes
 // delivered (0 when none), or (DWORD)-1 on error (BASS_ERROR_WRITE / BASS_ERROR_ENCODER
-// when an attached encoder failed while taking the block).
+// when an attached encoder failed while taking the block; BASS_ERROR_READ when the source
+// file could not be read to its end, with the detail "could not be read after mm:ss: why").
+// Only a true end of the file ends a stream: after a read error every further pull fails.
 DWORD BASS_ChannelGetData(DWORD handle, void* buffer, DWORD length);
 // type BASS_SYNC_END: proc runs on an engine thread each time playback reaches the end.
 HSYNC BASS_ChannelSetSync(DWORD handle, DWORD type, QWORD param, SYNCPROC proc, void* user);

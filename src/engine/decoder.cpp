@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -124,7 +125,9 @@ std::shared_ptr<FileDecoder> FileDecoder::open(const std::string& path, DWORD fl
     // A file must yield audio to count as readable: decode the first frame now.
     setOk();
     if (!dec->decodeMore()) {
-        if (lastError() == BASS_OK)
+        if (dec->m_faultCode != BASS_OK)
+            setError(dec->m_faultCode, dec->m_faultDetail);
+        else if (lastError() == BASS_OK)
             setError(BASS_ERROR_FILEFORM, "The file contains no decodable audio.");
         return nullptr;
     }
@@ -194,6 +197,8 @@ int FileDecoder::openInput()
     m_draining = false;
     m_eof = false;
     m_badPackets = 0;
+    m_faultCode = BASS_OK;
+    m_faultDetail.clear();
     return BASS_OK;
 }
 
@@ -358,7 +363,7 @@ bool FileDecoder::takeFrame()
         m_swr.reset(swr);
         if (err < 0 || swr_init(swr) < 0) {
             m_swr.reset();
-            setError(BASS_ERROR_FORMAT, "The decoded audio cannot be converted.");
+            setFault(BASS_ERROR_FORMAT, "the decoded audio cannot be converted");
             return false;
         }
         m_swrFormat = frame->format;
@@ -394,34 +399,51 @@ bool FileDecoder::decodeMore()
             m_badPackets = 0;
             const bool have = takeFrame();
             av_frame_unref(m_frame.get());
+            if (m_faultCode != BASS_OK) {
+                m_eof = true;
+                return false;
+            }
             if (have)
                 return true;
             continue;
         }
         if (ret == AVERROR_EOF) {
             m_eof = true;
+            checkShortfall();
             return false;
         }
         if (ret == AVERROR_INVALIDDATA) {
             // A damaged frame: skip it, like a player would.
             if (++m_badPackets > kMaxBadPackets) {
                 m_eof = true;
+                checkShortfall();
                 return false;
             }
             continue;
         }
         if (ret != AVERROR(EAGAIN)) {
-            setError(BASS_ERROR_FILEFORM, "Decoding failed: " + ff::errorText(ret) + ".");
+            setFault(BASS_ERROR_FILEFORM, "decoding failed (" + ff::errorText(ret) + ")");
             m_eof = true;
             return false;
         }
         if (m_draining) {  // EAGAIN while draining should not happen; do not spin
             m_eof = true;
+            checkShortfall();
             return false;
         }
         ret = av_read_frame(m_fmt.get(), m_packet.get());
         if (ret < 0) {
-            // End of file, or a read error / truncation: what was read is all there is.
+            // Only a true end of file ends the stream. A read error (the file went away,
+            // a share or a stick dropped out) is a failure, also where the demuxer turned
+            // it into an end of file; damaged data is skipped like a damaged frame.
+            const int ioError = m_fmt->pb ? m_fmt->pb->error : 0;
+            if (ret == AVERROR_INVALIDDATA && ++m_badPackets <= kMaxBadPackets)
+                continue;
+            if ((ret != AVERROR_EOF && ret != AVERROR_INVALIDDATA) || (ioError < 0 && ioError != AVERROR_EOF)) {
+                setFault(BASS_ERROR_READ, ff::errorText(ret != AVERROR_EOF && ret != AVERROR_INVALIDDATA ? ret : ioError));
+                m_eof = true;
+                return false;
+            }
             avcodec_send_packet(m_codec.get(), nullptr);
             m_draining = true;
             continue;
@@ -431,11 +453,52 @@ bool FileDecoder::decodeMore()
             if (ret < 0 && ret != AVERROR(EAGAIN) && ++m_badPackets > kMaxBadPackets) {
                 av_packet_unref(m_packet.get());
                 m_eof = true;
+                checkShortfall();
                 return false;
             }
         }
         av_packet_unref(m_packet.get());
     }
+}
+
+namespace {
+// "mm:ss" of a frame count.
+std::string clockText(std::int64_t frames, DWORD rate)
+{
+    const std::int64_t seconds = rate ? frames / std::int64_t(rate) : 0;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld", static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
+    return buf;
+}
+
+// Less than this much short of the stated length still counts as complete (codec frames
+// the container rounds differently, a damaged frame skipped at the end).
+constexpr double kShortfallSeconds = 0.25;
+}  // namespace
+
+void FileDecoder::setFault(int code, const std::string& why)
+{
+    m_faultCode = code;
+    m_faultDetail = "could not be read after " + clockText(std::max<std::int64_t>(0, m_nextSample), format().rate) + ": " + why;
+    m_faultReported = false;
+}
+
+void FileDecoder::checkShortfall()
+{
+    if (m_length < 0 || m_nextSample >= m_length - std::int64_t(kShortfallSeconds * format().rate))
+        return;
+    setFault(BASS_ERROR_READ, "the file ends " + clockText(m_length - m_nextSample, format().rate)
+                                  + " before its stated length of " + clockText(m_length, format().rate)
+                                  + " (it is incomplete, or it was cut short while being read)");
+}
+
+std::int64_t FileDecoder::reportFault(std::int64_t done)
+{
+    if (done > 0)
+        return done;
+    m_faultReported = true;
+    setError(m_faultCode, m_faultDetail);
+    return -1;
 }
 
 std::int64_t FileDecoder::readImpl(void* buffer, std::uint64_t bytes)
@@ -453,14 +516,24 @@ std::int64_t FileDecoder::readImpl(void* buffer, std::uint64_t bytes)
                 done += n;
                 continue;
             }
-            if (m_eof)
+            if (m_eof) {
+                if (m_faultCode != BASS_OK) {
+                    m_position += std::int64_t(done / format().frameBytes());
+                    return reportFault(std::int64_t(done));
+                }
                 break;
+            }
             startWorker();
         }
         std::unique_lock lock(m_queueMutex);
         m_queueCv.wait(lock, [&] { return !m_queue.empty() || m_workerDone; });
-        if (m_queue.empty())
+        if (m_queue.empty()) {
+            if (m_faultCode != BASS_OK) {
+                m_position += std::int64_t(done / format().frameBytes());
+                return reportFault(std::int64_t(done));
+            }
             break;
+        }
         const std::vector<std::uint8_t>& front = m_queue.front();
         const std::size_t n = std::min<std::size_t>(front.size() - m_queueFront, bytes - done);
         std::memcpy(dst + done, front.data() + m_queueFront, n);
@@ -619,6 +692,8 @@ bool FileDecoder::setPositionImpl(QWORD bytes)
     m_draining = false;
     m_eof = false;
     m_badPackets = 0;
+    m_faultCode = BASS_OK;
+    m_faultDetail.clear();
     m_discardUntil = target;
     m_position = target;
     setOk();
@@ -647,6 +722,9 @@ bool FileDecoder::endedImpl()
 {
     if (m_clipToLength && m_position >= m_length)
         return true;
+    // A failed stream is not over until a read has reported why.
+    if (m_faultCode != BASS_OK && !m_faultReported)
+        return false;
     if (m_workerRunning) {
         std::lock_guard lock(m_queueMutex);
         return m_workerDone && m_queue.empty();

@@ -51,6 +51,14 @@ private:
     std::int64_t containerLength() const;
     bool prescan();
     bool resetCodec();
+    // Decoding stopped before the true end of the file: the reason, given to every later
+    // read (whichever thread decoded, the reading side reports it).
+    void setFault(int code, const std::string& why);
+    // At the true end: a file that delivered clearly less than it states is incomplete.
+    void checkShortfall();
+    // After the data: the fault as the calling thread's error; -1, or `done` when that
+    // much was delivered in this read already (the fault then comes with the next one).
+    std::int64_t reportFault(std::int64_t done);
 
     std::string m_path;
     ff::InputPtr m_fmt;
@@ -75,6 +83,9 @@ private:
     bool m_draining = false;
     bool m_eof = false;
     int m_badPackets = 0;
+    int m_faultCode = BASS_OK;   // BASS_OK while the stream is readable
+    std::string m_faultDetail;
+    bool m_faultReported = false;
     std::vector<IndexEntry> m_index;  // with BASS_STREAM_PRESCAN
 
     // Read-ahead: once reading starts, a worker thread decodes into a bounded queue, so

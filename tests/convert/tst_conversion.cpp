@@ -105,6 +105,8 @@ private slots:
     void badSourceOrOutput();
     void fullDisk_data();
     void fullDisk();
+    void sourceCutShortFails_data();
+    void sourceCutShortFails();
 
 private:
     QTemporaryDir tmp;
@@ -484,6 +486,55 @@ void ConversionTest::fullDisk()
     QVERIFY(!outcome.reason.isEmpty());
     qInfo() << format << "reason:" << outcome.reason;
     QCOMPARE(left, QStringList{});
+}
+
+
+// Truncates a file at the first pump, as a source cut short (or a share that went away)
+// while it is being converted.
+class TruncatingSink : public NullConversionSink {
+public:
+    TruncatingSink(QString file, qint64 size) : file(std::move(file)), size(size) {}
+    void pump() override
+    {
+        if (!done)
+            done = QFile::resize(file, size);
+    }
+    QString file;
+    qint64 size;
+    bool done = false;
+};
+
+void ConversionTest::sourceCutShortFails_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("rate");
+    QTest::newRow("wav") << "Wav" << 44100;
+    QTest::newRow("wav through the mixer") << "Wav" << 22050;
+    QTest::newRow("mp3") << "Mp3" << 44100;
+    QTest::newRow("ogg") << "Ogg" << 44100;
+    QTest::newRow("wma") << "Wma" << 44100;
+}
+
+// A 60 s source that becomes unreadable after 5 s fails with the time where reading
+// stopped, and leaves no output; it is never reported as converted.
+void ConversionTest::sourceCutShortFails()
+{
+    QFETCH(QString, format);
+    QFETCH(int, rate);
+    const QString long60 = tmp.filePath("long60.wav");
+    if (!QFileInfo::exists(long60))
+        QVERIFY(fixtures::writeToneWav(long60, Tone{440, 60, 44100, 2, 0.5, 0}));
+    const QString source = tmp.filePath("cut-short.wav");
+    QFile::remove(source);
+    QVERIFY(QFile::copy(long60, source));
+    const QString output = tmp.filePath("cut-short-out." + format.toLower());
+    TruncatingSink sink(source, 44 + 5 * 44100 * 4);
+    const int bitrate = format == "Wma" ? firstWmaRate(rate, 2) : 128000;
+    const ConversionOutcome outcome = convertFile(output, source, settingsFor(format, rate, 2, bitrate), sink);
+    QVERIFY(sink.done);
+    QCOMPARE(outcome.status, ConversionOutcome::Failed);
+    QVERIFY2(outcome.reason.startsWith("\"cut-short.wav\" could not be read after 00:05: "), qPrintable(outcome.reason));
+    QVERIFY(!QFileInfo::exists(output));
 }
 
 QTEST_GUILESS_MAIN(ConversionTest)

@@ -310,6 +310,8 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     bool cancelled = false;
     QString failure;
     auto encodeFailure = [&](const EngineFailure& f) {
+        if (f.code == BASS_ERROR_READ && !f.detail.isEmpty())  // "could not be read after 00:05: ..."
+            return QStringLiteral("%1 %2.").arg(nameOf(source), f.detail);
         if (f.code == BASS_ERROR_ENCODER && program)
             return QStringLiteral("The %1 encoder '%2' failed: %3.")
                 .arg(QLatin1String(program->label), QLatin1String(program->program), f.text());
