@@ -27,6 +27,9 @@ std::atomic<bool> g_aacPlugin{false};
 // Containers the engine reads: MP3/MP2, WAV, OGG, WMA (ASF), AAC (ADTS), MP4/M4A.
 constexpr const char* kFormatWhitelist = "mp3,wav,ogg,asf,aac,mov,mp4,m4a,3gp,3g2,mj2";
 
+// The highest sample rate a file may state (the mixer's highest as well).
+constexpr DWORD kMaxSampleRate = 384000;
+
 // Consecutive undecodable packets after which a stream counts as damaged beyond use.
 constexpr int kMaxBadPackets = 200;
 
@@ -88,7 +91,9 @@ std::shared_ptr<FileDecoder> FileDecoder::open(const std::string& path, DWORD fl
         return nullptr;
     const AVCodecParameters* par = probe->m_fmt->streams[probe->m_stream]->codecpar;
     SampleFormat format{DWORD(par->sample_rate), DWORD(par->ch_layout.nb_channels), (flags & BASS_SAMPLE_FLOAT) != 0};
-    if (format.rate == 0 || format.channels == 0 || format.channels > 8) {
+    // Above 384 kHz is no audio anyone records, only a damaged header; resampling from
+    // there would need filters of gigabytes.
+    if (format.rate == 0 || format.rate > kMaxSampleRate || format.channels == 0 || format.channels > 8) {
         setError(BASS_ERROR_FORMAT, "The audio has an unsupported sample rate or channel count.");
         return nullptr;
     }

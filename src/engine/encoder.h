@@ -9,6 +9,16 @@
 
 namespace engine {
 
+// How long an encoder program may keep us waiting (milliseconds; 0 keeps the default).
+struct EncoderTimeouts {
+    std::uint32_t stallMs = 60000;  // accepting no input at all
+    std::uint32_t exitMs = 30000;   // not exited after its input ended
+    std::uint32_t killMs = 2000;    // after SIGTERM, before SIGKILL
+};
+
+// Runs on the waiting thread in every slice of a wait on an encoder; FALSE cancels.
+using EncodeWaitProc = BOOL (*)(HENCODE handle, void* user);
+
 class Encoder {
 public:
     virtual ~Encoder() = default;
@@ -19,6 +29,11 @@ public:
     // False with the thread's error set when the output is incomplete or the program
     // failed. Calling it again repeats the first outcome.
     virtual bool finish() = 0;
+    // Encoders that wait on a program (the others never wait, and ignore these).
+    virtual void setTimeouts(const EncoderTimeouts&) {}
+    virtual void setWaitProc(EncodeWaitProc, void*) {}
+    // Safe from any thread: a wait in progress (or the next) ends the program at once.
+    virtual void cancel() {}
     DWORD handle = 0;
 };
 
