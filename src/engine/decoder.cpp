@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +31,20 @@ constexpr const char* kFormatWhitelist = "mp3,wav,ogg,asf,aac,mov,mp4,m4a,3gp,3g
 
 // The highest sample rate a file may state (the mixer's highest as well).
 constexpr DWORD kMaxSampleRate = 384000;
+
+// What opening a file may read at most, and how long it may take: enough for the largest
+// headers (the index of a long MP4) and FFmpeg's probing, little enough for any file.
+constexpr std::int64_t kOpenReadBytes = 16ll << 20;
+constexpr std::int64_t kOpenSeconds = 10;
+// Bytes read without one packet of the audio stream after which the audio counts as ended
+// (far more than any frame, page or packet of the formats read; MP4 reads by its index,
+// so the rule is not applied there: video between its audio packets is no gap).
+constexpr std::int64_t kMaxGapBytes = 4ll << 20;
+
+std::int64_t nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // Consecutive undecodable packets after which a stream counts as damaged beyond use.
 constexpr int kMaxBadPackets = 200;
@@ -100,6 +116,7 @@ std::shared_ptr<FileDecoder> FileDecoder::open(const std::string& path, DWORD fl
 
     std::shared_ptr<FileDecoder> dec(new FileDecoder(format, flags));
     dec->m_path = path;
+    dec->m_io = std::move(probe->m_io);  // before m_fmt: it uses the I/O
     dec->m_fmt = std::move(probe->m_fmt);
     dec->m_codec = std::move(probe->m_codec);
     dec->m_stream = probe->m_stream;
@@ -148,13 +165,38 @@ int FileDecoder::openInput()
     av_channel_layout_uninit(&m_swrLayout);
     m_swrFormat = -1;
 
+    m_io.reset();
+    auto io = std::make_unique<FileIo>();
+    io->fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (io->fd < 0) {
+        const int e = errno;
+        setError(BASS_ERROR_FILEOPEN, std::string("The file could not be opened: ") + std::strerror(e) + ".");
+        return BASS_ERROR_FILEOPEN;
+    }
+    constexpr int kIoBuffer = 32768;
+    auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBuffer));
+    io->pb = buffer ? avio_alloc_context(buffer, kIoBuffer, 0, io.get(), &FileIo::read, nullptr, &FileIo::seek) : nullptr;
+    AVFormatContext* raw = io->pb ? avformat_alloc_context() : nullptr;
+    if (!raw) {
+        if (!io->pb)
+            av_free(buffer);
+        setError(BASS_ERROR_MEM);
+        return BASS_ERROR_MEM;
+    }
+    io->guard.opening = true;
+    io->guard.openDeadlineNs = nowNs() + kOpenSeconds * 1000000000ll;
+    raw->pb = io->pb;
+    raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+    m_io = std::move(io);
+
     AVDictionary* opts = nullptr;
     av_dict_set(&opts, "format_whitelist", kFormatWhitelist, 0);
     av_dict_set(&opts, "protocol_whitelist", "file", 0);
-    AVFormatContext* raw = nullptr;
-    // "file:" keeps a name like "a:b.mp3" from being taken as a protocol.
-    const std::string url = "file:" + m_path;
-    int err = avformat_open_input(&raw, url.c_str(), nullptr, &opts);
+    // Probing reads at most a few megabytes and seconds of audio (the defaults, stated).
+    av_dict_set(&opts, "probesize", "5000000", 0);
+    av_dict_set(&opts, "analyzeduration", "5000000", 0);
+    // The name only helps FFmpeg guess the format from the extension; we do the reading.
+    int err = avformat_open_input(&raw, m_path.c_str(), nullptr, &opts);
     av_dict_free(&opts);
     if (err < 0) {
         const int code = (err == AVERROR(ENOENT) || err == AVERROR(EACCES) || err == AVERROR(EISDIR))
@@ -167,6 +209,14 @@ int FileDecoder::openInput()
         setError(BASS_ERROR_FILEFORM, "The file is damaged: " + ff::errorText(err) + ".");
         return BASS_ERROR_FILEFORM;
     }
+    // Opened: from here on only the gap rule applies. A read that the open budget cut off
+    // (the header scan of a WAV followed by zeros) leaves no error behind.
+    m_io->guard.opening = false;
+    m_io->guard.gapRule = std::strncmp(m_fmt->iformat->name, "mov,", 4) != 0;
+    m_io->guard.packetSeen();
+    m_io->size = -1;
+    m_io->pb->error = 0;
+    m_io->pb->eof_reached = 0;
     const AVCodec* codec = nullptr;
     m_stream = av_find_best_stream(m_fmt.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (m_stream < 0) {
@@ -213,7 +263,10 @@ std::int64_t FileDecoder::containerLength() const
     const AVStream* stream = m_fmt->streams[m_stream];
     const char* name = m_fmt->iformat->name;
     const bool exact = std::strcmp(name, "wav") == 0 || std::strcmp(name, "ogg") == 0 || std::strncmp(name, "mov,", 4) == 0;
-    if (!exact || stream->duration <= 0 || stream->time_base.num <= 0)
+    // A duration estimated from the bit rate and the file size is no statement (an OGG whose
+    // last page is followed by zeros would last for hours).
+    if (!exact || stream->duration <= 0 || stream->time_base.num <= 0
+        || m_fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
         return -1;
     return av_rescale_q(stream->duration, stream->time_base, AVRational{1, int(format().rate)});
 }
@@ -232,7 +285,7 @@ std::int64_t FileDecoder::scanLength(std::vector<IndexEntry>* index)
         return -1;
     const AVRational stb = scanner.m_fmt->streams[scanner.m_stream]->time_base;
     std::int64_t duration = 0, skipped = 0;
-    while (av_read_frame(scanner.m_fmt.get(), pkt.get()) >= 0) {
+    while (scanner.readPacket(pkt.get()) >= 0) {
         if (pkt->stream_index == scanner.m_stream) {
             size_t size = 0;
             const uint8_t* side = av_packet_get_side_data(pkt.get(), AV_PKT_DATA_SKIP_SAMPLES, &size);
@@ -290,7 +343,7 @@ bool FileDecoder::prescan()
             break;  // a real decoder failure ends the scan; what was decoded counts
         if (m_draining)
             break;
-        ret = av_read_frame(m_fmt.get(), m_packet.get());
+        ret = readPacket(m_packet.get());
         if (ret < 0) {
             avcodec_send_packet(m_codec.get(), nullptr);
             m_draining = true;
@@ -307,6 +360,77 @@ bool FileDecoder::prescan()
     }
     // Start again from the top for playing.
     return openInput() == BASS_OK;
+}
+
+bool FileDecoder::ReadGuard::stop()
+{
+    if (opening)
+        return bytesRead > kOpenReadBytes || nowNs() > openDeadlineNs;
+    if (gapRule && bytesRead - bytesAtPacket > kMaxGapBytes) {
+        gapHit = true;
+        return true;
+    }
+    return false;
+}
+
+FileDecoder::FileIo::~FileIo()
+{
+    if (pb) {
+        av_freep(&pb->buffer);
+        avio_context_free(&pb);
+    }
+    if (fd >= 0)
+        ::close(fd);
+}
+
+int FileDecoder::FileIo::read(void* opaque, std::uint8_t* buf, int size)
+{
+    auto* io = static_cast<FileIo*>(opaque);
+    if (io->guard.stop())
+        return AVERROR_EXIT;
+    for (;;) {
+        const ssize_t n = ::read(io->fd, buf, std::size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return AVERROR(errno);
+        if (n == 0)
+            return AVERROR_EOF;
+        io->guard.bytesRead += n;
+        return int(n);
+    }
+}
+
+std::int64_t FileDecoder::FileIo::seek(void* opaque, std::int64_t offset, int whence)
+{
+    auto* io = static_cast<FileIo*>(opaque);
+    if (whence & AVSEEK_SIZE) {
+        if (io->size >= 0 && io->guard.opening)
+            return io->size;
+        struct stat st {};
+        if (::fstat(io->fd, &st) != 0)
+            return AVERROR(errno);
+        io->size = st.st_size;
+        return io->size;
+    }
+    const off_t pos = ::lseek(io->fd, offset, whence & ~AVSEEK_FORCE);
+    return pos < 0 ? AVERROR(errno) : std::int64_t(pos);
+}
+
+int FileDecoder::readPacket(AVPacket* packet)
+{
+    const int ret = av_read_frame(m_fmt.get(), packet);
+    if (ret >= 0) {
+        if (packet->stream_index == m_stream)
+            m_io->guard.packetSeen();
+        return ret;
+    }
+    if (m_io->guard.gapHit) {
+        // Only data without audio for many megabytes: the audio has ended there.
+        m_io->pb->error = 0;
+        return AVERROR_EOF;
+    }
+    return ret;
 }
 
 std::int64_t FileDecoder::frameSample(const AVFrame* frame) const
@@ -436,7 +560,7 @@ bool FileDecoder::decodeMore()
             checkShortfall();
             return false;
         }
-        ret = av_read_frame(m_fmt.get(), m_packet.get());
+        ret = readPacket(m_packet.get());
         if (ret < 0) {
             // Only a true end of file ends the stream. A read error (the file went away,
             // a share or a stick dropped out) is a failure, also where the demuxer turned
@@ -688,6 +812,7 @@ bool FileDecoder::setPositionImpl(QWORD bytes)
         setError(BASS_ERROR_POSITION, "The file cannot be repositioned: " + ff::errorText(err) + ".");
         return false;
     }
+    m_io->guard.rearm(m_io->pb);
     // A fresh decoder rather than a flushed one: some (Vorbis) do not come back exactly
     // from avcodec_flush_buffers after a seek.
     if (!resetCodec()) {

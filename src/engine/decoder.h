@@ -60,7 +60,43 @@ private:
     // much was delivered in this read already (the fault then comes with the next one).
     std::int64_t reportFault(std::int64_t done);
 
+    // Bounds what reading may cost, through FFmpeg's interrupt callback: while opening, a
+    // budget of bytes read and a deadline; afterwards, a limit on the bytes read without
+    // one packet of our stream (long runs of zeros or junk after the audio count as its end).
+    struct ReadGuard {
+        bool opening = false;
+        std::int64_t openDeadlineNs = 0;
+        std::int64_t bytesRead = 0;
+        std::int64_t bytesAtPacket = 0;  // bytes read when our stream last gave a packet
+        bool gapHit = false;
+        bool gapRule = false;
+        bool stop();  // true: fail the read in progress
+        void packetSeen() { bytesAtPacket = bytesRead; }
+        // After a seek: reading starts afresh.
+        void rearm(AVIOContext* pb)
+        {
+            packetSeen();
+            gapHit = false;
+            pb->error = 0;
+        }
+    };
+    // The file, read through our own I/O so that every read is guarded and the file's size
+    // is asked once while opening (FFmpeg's WAV header scan asks for it every 8 bytes).
+    struct FileIo {
+        int fd = -1;
+        std::int64_t size = -1;  // cached while opening
+        AVIOContext* pb = nullptr;
+        ReadGuard guard;
+        ~FileIo();
+        static int read(void* opaque, std::uint8_t* buf, int size);
+        static std::int64_t seek(void* opaque, std::int64_t offset, int whence);
+    };
+    // Reads the next packet of any stream; AVERROR_EOF as well when the read guard found
+    // nothing but a long run of data without audio.
+    int readPacket(AVPacket* packet);
+
     std::string m_path;
+    std::unique_ptr<FileIo> m_io;  // outlives m_fmt, which uses it
     ff::InputPtr m_fmt;
     ff::CodecPtr m_codec;
     ff::SwrPtr m_swr;

@@ -252,6 +252,34 @@ private slots:
         QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_READ));
     }
 
+    void zerosAfterTheAudio_data()
+    {
+        QTest::addColumn<QString>("ext");
+        for (const char* ext : {"wav", "mp3", "ogg", "wma", "aac", "mp4", "m4a", "mp2"})
+            QTest::newRow(ext) << QString(ext);
+    }
+    // A short file followed by a gigabyte of zero bytes (a sparse file, so that the test
+    // is cheap) opens with the length of its audio, and decodes to its end without error:
+    // what opening reads is bounded, and a long run without audio is the end of it.
+    void zerosAfterTheAudio()
+    {
+        QFETCH(QString, ext);
+        const QString file = path("padded." + ext);
+        QFile::remove(file);
+        QVERIFY(QFile::copy(path("tone." + ext), file));
+        QVERIFY(QFile::resize(file, qint64(1) << 30));
+        for (DWORD flags : {DWORD(BASS_STREAM_DECODE), DWORD(BASS_STREAM_DECODE | BASS_STREAM_PRESCAN)}) {
+            Stream s(open(file, flags));
+            QVERIFY2(s.h, BASS_ErrorGetDetail());
+            const double seconds = BASS_ChannelBytes2Seconds(s.h, BASS_ChannelGetLength(s.h, BASS_POS_BYTE));
+            QVERIFY2(std::fabs(seconds - 2.0) < 0.1, qPrintable(QString::number(seconds)));
+            const fixtures::Decoded d = fixtures::pullStream(s.h);
+            QVERIFY2(d.ok(), BASS_ErrorGetDetail());
+            QVERIFY2(std::fabs(d.seconds() - 2.0) < 0.1, qPrintable(QString::number(d.seconds())));
+        }
+        QFile::remove(file);
+    }
+
     void invalidHandlesFailCleanly()
     {
         QCOMPARE(BASS_ChannelGetLength(0xdead, BASS_POS_BYTE), QWORD(-1));
