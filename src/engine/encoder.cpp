@@ -58,7 +58,10 @@ const std::uint8_t* toPcm16(const SampleFormat& format, const void* data, std::s
 
 class WavWriter final : public Encoder {
 public:
-    WavWriter(std::FILE* file, SampleFormat format) : m_file(file), m_format(format) {}
+    WavWriter(std::FILE* file, SampleFormat format, std::uint64_t maxDataBytes)
+        : m_file(file), m_format(format), m_maxDataBytes(maxDataBytes)
+    {
+    }
     ~WavWriter() override { finish(); }
 
     bool write(const void* data, std::size_t bytes) override
@@ -66,6 +69,14 @@ public:
         if (m_failed)
             return fail();
         const std::uint8_t* pcm = toPcm16(m_format, data, bytes, m_scratch);
+        if (m_dataBytes + bytes > m_maxDataBytes) {
+            // RIFF sizes are 32-bit: a longer file would be cut short by every player that
+            // believes its header. Fail rather than report a file that is not whole.
+            m_failed = true;
+            m_detail = "a WAV file holds at most " + sizeText(m_maxDataBytes) + " of audio (" + durationText()
+                     + " in this format); choose MP3, OGG or WMA, a lower sample rate or mono";
+            return fail();
+        }
         if (bytes && std::fwrite(pcm, 1, bytes, m_file) != bytes) {
             m_failed = true;
             m_detail = std::strerror(errno);
@@ -79,8 +90,7 @@ public:
     {
         if (!m_file)
             return m_failed ? fail() : true;
-        // Sizes above what RIFF can state are written as the largest it can.
-        const auto data = std::uint32_t(std::min<std::uint64_t>(m_dataBytes, 0xFFFFFFFFull - 36));
+        const auto data = std::uint32_t(std::min<std::uint64_t>(m_dataBytes, kMaxWavDataBytes));
         std::vector<std::uint8_t> header = wavHeader(m_format.rate, m_format.channels, data);
         if (!m_failed && (std::fflush(m_file) != 0 || std::fseek(m_file, 0, SEEK_SET) != 0
                           || std::fwrite(header.data(), 1, header.size(), m_file) != header.size()
@@ -109,8 +119,28 @@ private:
         return false;
     }
 
+    static std::string sizeText(std::uint64_t bytes)
+    {
+        char buf[32];
+        if (bytes >= (1ull << 30))
+            std::snprintf(buf, sizeof buf, "%.0f GiB", double(bytes) / double(1ull << 30));
+        else
+            std::snprintf(buf, sizeof buf, "%llu bytes", static_cast<unsigned long long>(bytes));
+        return buf;
+    }
+    std::string durationText() const
+    {
+        const std::uint64_t perSecond = std::uint64_t(m_format.rate) * m_format.channels * 2;
+        const std::uint64_t seconds = perSecond ? m_maxDataBytes / perSecond : 0;
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%llu h %02llu min %02llu s", static_cast<unsigned long long>(seconds / 3600),
+                      static_cast<unsigned long long>(seconds / 60 % 60), static_cast<unsigned long long>(seconds % 60));
+        return buf;
+    }
+
     std::FILE* m_file;
     const SampleFormat m_format;
+    const std::uint64_t m_maxDataBytes;
     std::uint64_t m_dataBytes = 0;
     bool m_failed = false;
     std::string m_detail;
@@ -537,14 +567,16 @@ std::vector<std::uint8_t> wavHeader(DWORD rate, DWORD channels, std::uint32_t da
     return h;
 }
 
-std::shared_ptr<Encoder> createWavWriter(const std::string& path, const SampleFormat& format)
+std::shared_ptr<Encoder> createWavWriter(const std::string& path, const SampleFormat& format, std::uint64_t maxDataBytes)
 {
     std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "wbe");
     if (!f) {
         setError(BASS_ERROR_CREATE, "The WAV file \"" + path + "\" could not be created: " + std::strerror(errno) + ".");
         return nullptr;
     }
-    auto writer = std::make_shared<WavWriter>(f, format);
+    // Whole 16-bit frames only.
+    const std::uint64_t frame = std::uint64_t(format.channels) * 2;
+    auto writer = std::make_shared<WavWriter>(f, format, frame ? std::min(maxDataBytes, kMaxWavDataBytes) / frame * frame : 0);
     if (!writer->start()) {
         writer->finish();
         setError(BASS_ERROR_CREATE, "The WAV file \"" + path + "\" could not be written.");

@@ -37,9 +37,15 @@ public:
     DWORD handle = 0;
 };
 
+// The most audio a RIFF WAV file can state (its sizes are 32-bit): a little under 4 GiB.
+inline constexpr std::uint64_t kMaxWavDataBytes = 0xFFFFFFFFull - 36;
+
 // Writes a 16-bit PCM WAV file (float input is converted with clipping).
-// nullptr with BASS_ERROR_CREATE when the file cannot be created.
-std::shared_ptr<Encoder> createWavWriter(const std::string& path, const SampleFormat& format);
+// nullptr with BASS_ERROR_CREATE when the file cannot be created. A block that would take
+// the audio past maxDataBytes (at most kMaxWavDataBytes; smaller in tests) fails with
+// BASS_ERROR_WRITE: a longer file would be cut short by players.
+std::shared_ptr<Encoder> createWavWriter(const std::string& path, const SampleFormat& format,
+                                         std::uint64_t maxDataBytes = kMaxWavDataBytes);
 
 // Starts argv (argv[0] looked up in PATH, no shell) with a 16-bit WAV stream of the
 // channel's audio on its standard input. nullptr with BASS_ERROR_NOPROGRAM when the

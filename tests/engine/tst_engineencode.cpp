@@ -111,6 +111,28 @@ private slots:
         QCOMPARE(le32(40), quint32(88200 * 4));
     }
 
+    // A WAV file cannot state more than 4 GiB of audio: the block that would go past it
+    // fails with the reason, and so does the end; it is never reported as written. (The
+    // limit is lowered here to 1 s of audio, so that nothing large is written.)
+    void wavWriterStopsAtTheRiffLimit()
+    {
+        const QString out = path("limit.wav");
+        const engine::SampleFormat format{44100, 2, false};
+        auto writer = engine::createWavWriter(name(out).toStdString(), format, 44100 * 4 + 3);
+        QVERIFY(writer);
+        std::vector<char> block(44100);  // a quarter of a second
+        int written = 0;
+        while (writer->write(block.data(), block.size()) && written < 10)
+            ++written;
+        QCOMPARE(written, 4);
+        QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_WRITE));
+        QCOMPARE(QString(BASS_ErrorGetDetail()),
+                 QString("The WAV file could not be written: a WAV file holds at most 176400 bytes of audio (0 h 00 min 01 s"
+                         " in this format); choose MP3, OGG or WMA, a lower sample rate or mono."));
+        QVERIFY(!writer->finish());
+        QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_WRITE));
+    }
+
     // Float above full scale (two loud sources mixed) is clipped, never wrapped around.
     void wavWriterClipsFloat()
     {
