@@ -74,6 +74,7 @@ const char* BASS_ErrorGetText(int code)
     case BASS_ERROR_WRITE: return "Writing the output failed; check that the disk is not full.";
     case BASS_ERROR_NOPROGRAM: return "The encoder program was not found; check that it is installed.";
     case BASS_ERROR_ENCODER: return "The encoder program failed or stopped early.";
+    case BASS_ERROR_READ: return "The file could not be read to its end; check that it is still there and complete.";
     default: return "An unknown error occurred in the audio engine.";
     }
 }

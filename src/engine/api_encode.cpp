@@ -33,6 +33,40 @@ HENCODE attach(const std::shared_ptr<Channel>& channel, std::shared_ptr<Encoder>
     return h;
 }
 
+// The encoders a handle names: a channel's, or one encoder; empty with the error set.
+std::vector<std::shared_ptr<Encoder>> encodersOf(DWORD handle)
+{
+    {
+        std::lock_guard lock(g_mutex);
+        auto it = g_encoders.find(handle);
+        if (it != g_encoders.end()) {
+            if (auto enc = it->second.encoder.lock())
+                return {enc};
+            setError(BASS_ERROR_HANDLE);
+            return {};
+        }
+    }
+    if (auto ch = findChannel(handle))
+        return ch->encoders();
+    return {};
+}
+
+template <typename Apply>
+BOOL forEncoders(DWORD handle, Apply apply)
+{
+    setOk();
+    auto encoders = encodersOf(handle);
+    if (encoders.empty()) {
+        if (lastError() == BASS_OK)
+            setError(BASS_ERROR_HANDLE, "No encoder is attached.");
+        return FALSE;
+    }
+    for (const auto& enc : encoders)
+        apply(*enc);
+    setOk();
+    return TRUE;
+}
+
 }  // namespace
 
 extern "C" {
@@ -119,6 +153,25 @@ BOOL BASS_Encode_Stop(DWORD handle)
     }
     setOk();
     return TRUE;
+}
+
+BOOL BASS_Encode_SetTimeouts(DWORD handle, DWORD stallMs, DWORD exitMs)
+{
+    EncoderTimeouts t;
+    t.stallMs = stallMs;
+    t.exitMs = exitMs;
+    t.killMs = 0;
+    return forEncoders(handle, [&](Encoder& e) { e.setTimeouts(t); });
+}
+
+BOOL BASS_Encode_SetWaitProc(DWORD handle, ENCODEWAITPROC proc, void* user)
+{
+    return forEncoders(handle, [&](Encoder& e) { e.setWaitProc(proc, user); });
+}
+
+BOOL BASS_Encode_Cancel(DWORD handle)
+{
+    return forEncoders(handle, [](Encoder& e) { e.cancel(); });
 }
 
 }  // extern "C"

@@ -58,6 +58,7 @@ enum : int {
     BASS_ERROR_WRITE = 19,     // writing an output failed (disk full, I/O error)
     BASS_ERROR_NOPROGRAM = 20, // the encoder program was not found
     BASS_ERROR_ENCODER = 21,   // the encoder failed (exited with an error or early)
+    BASS_ERROR_READ = 22,      // the file could not be read to its end (I/O error, or shorter than it states)
     BASS_ERROR_UNKNOWN = -1,
 };
 
@@ -83,6 +84,10 @@ enum : DWORD {
 
 using SYNCPROC = void (*)(HSYNC handle, DWORD channel, DWORD data, void* user);
 using ENCODEPROC = void (*)(HENCODE handle, DWORD channel, const void* buffer, DWORD length, void* user);
+// Runs on the waiting thread about every 50 ms while a call waits on an encoder program
+// (a pull whose block it does not take, BASS_Encode_Stop waiting for its exit); FALSE
+// cancels: the program is ended at once.
+using ENCODEWAITPROC = BOOL (*)(HENCODE handle, void* user);
 
 extern "C" {
 
@@ -145,7 +150,9 @@ BOOL BASS_ChannelSetAttributes(DWORD handle, int freq, int volume, int pan);
 DWORD BASS_ChannelIsActive(DWORD handle);
 // Pulls up to length bytes from a decode-only channel into buffer; returns the bytes
 // delivered (0 when none), or (DWORD)-1 on error (BASS_ERROR_WRITE / BASS_ERROR_ENCODER
-// when an attached encoder failed while taking the block).
+// when an attached encoder failed while taking the block; BASS_ERROR_READ when the source
+// file could not be read to its end, with the detail "could not be read after mm:ss: why").
+// Only a true end of the file ends a stream: after a read error every further pull fails.
 DWORD BASS_ChannelGetData(DWORD handle, void* buffer, DWORD length);
 // type BASS_SYNC_END: proc runs on an engine thread each time playback reaches the end.
 HSYNC BASS_ChannelSetSync(DWORD handle, DWORD type, QWORD param, SYNCPROC proc, void* user);
@@ -166,7 +173,20 @@ HENCODE BASS_Encode_StartArgv(DWORD handle, const char* const* argv, DWORD flags
 // Ends the channel's encoder: completes the WAV file, or closes the process's input and
 // waits for it to finish. Returns FALSE (BASS_ERROR_WRITE / BASS_ERROR_ENCODER) when the
 // output could not be written completely or the process exited with an error.
+// Every wait on an encoder program is bounded: a program that accepts no input for 60 s,
+// or has not exited 30 s after its input ended, is ended (SIGTERM, SIGKILL 2 s later) and
+// the call fails with BASS_ERROR_ENCODER ("The encoder 'lame' stopped responding: ...").
+// The outcome of a program that exited on its own names its exit status or signal, with
+// its own error line when it printed one (progress and statistics lines are no reasons).
 BOOL BASS_Encode_Stop(DWORD handle);
+// handle: a channel (all its encoders) or an encoder. stallMs / exitMs replace the 60 s and
+// 30 s above (0 keeps a default).
+BOOL BASS_Encode_SetTimeouts(DWORD handle, DWORD stallMs, DWORD exitMs);
+// The procedure that runs while waiting on the encoders of handle (a channel or an encoder).
+BOOL BASS_Encode_SetWaitProc(DWORD handle, ENCODEWAITPROC proc, void* user);
+// Safe from any thread: the encoders of handle end their programs at once (SIGTERM, then
+// SIGKILL after 2 s); the pull or stop waiting on them, or the next one, fails.
+BOOL BASS_Encode_Cancel(DWORD handle);
 
 // ---- WMA encoder --------------------------------------------------------------------------
 // Bit rates in bits/s that the WMA encoder produces at freq / chans, highest first,

@@ -118,6 +118,12 @@ bool Channel::detachEncoder(const Encoder* encoder)
     return true;
 }
 
+std::vector<std::shared_ptr<Encoder>> Channel::encoders()
+{
+    std::lock_guard lock(m_mutex);
+    return m_encoders;
+}
+
 bool Channel::hasEncoders()
 {
     std::lock_guard lock(m_mutex);

@@ -90,6 +90,7 @@ public:
     // Detaches one encoder; false when it is not attached here.
     bool detachEncoder(const Encoder* encoder);
     bool hasEncoders();
+    std::vector<std::shared_ptr<Encoder>> encoders();
 
     // Channels whose handles are freed together with this one (a tempo stage created
     // with BASS_FX_FREESOURCE owns its source).

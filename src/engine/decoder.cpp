@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +28,23 @@ std::atomic<bool> g_aacPlugin{false};
 
 // Containers the engine reads: MP3/MP2, WAV, OGG, WMA (ASF), AAC (ADTS), MP4/M4A.
 constexpr const char* kFormatWhitelist = "mp3,wav,ogg,asf,aac,mov,mp4,m4a,3gp,3g2,mj2";
+
+// The highest sample rate a file may state (the mixer's highest as well).
+constexpr DWORD kMaxSampleRate = 384000;
+
+// What opening a file may read at most, and how long it may take: enough for the largest
+// headers (the index of a long MP4) and FFmpeg's probing, little enough for any file.
+constexpr std::int64_t kOpenReadBytes = 16ll << 20;
+constexpr std::int64_t kOpenSeconds = 10;
+// Bytes read without one packet of the audio stream after which the audio counts as ended
+// (far more than any frame, page or packet of the formats read; MP4 reads by its index,
+// so the rule is not applied there: video between its audio packets is no gap).
+constexpr std::int64_t kMaxGapBytes = 4ll << 20;
+
+std::int64_t nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // Consecutive undecodable packets after which a stream counts as damaged beyond use.
 constexpr int kMaxBadPackets = 200;
@@ -87,13 +107,16 @@ std::shared_ptr<FileDecoder> FileDecoder::open(const std::string& path, DWORD fl
         return nullptr;
     const AVCodecParameters* par = probe->m_fmt->streams[probe->m_stream]->codecpar;
     SampleFormat format{DWORD(par->sample_rate), DWORD(par->ch_layout.nb_channels), (flags & BASS_SAMPLE_FLOAT) != 0};
-    if (format.rate == 0 || format.channels == 0 || format.channels > 8) {
+    // Above 384 kHz is no audio anyone records, only a damaged header; resampling from
+    // there would need filters of gigabytes.
+    if (format.rate == 0 || format.rate > kMaxSampleRate || format.channels == 0 || format.channels > 8) {
         setError(BASS_ERROR_FORMAT, "The audio has an unsupported sample rate or channel count.");
         return nullptr;
     }
 
     std::shared_ptr<FileDecoder> dec(new FileDecoder(format, flags));
     dec->m_path = path;
+    dec->m_io = std::move(probe->m_io);  // before m_fmt: it uses the I/O
     dec->m_fmt = std::move(probe->m_fmt);
     dec->m_codec = std::move(probe->m_codec);
     dec->m_stream = probe->m_stream;
@@ -124,7 +147,9 @@ std::shared_ptr<FileDecoder> FileDecoder::open(const std::string& path, DWORD fl
     // A file must yield audio to count as readable: decode the first frame now.
     setOk();
     if (!dec->decodeMore()) {
-        if (lastError() == BASS_OK)
+        if (dec->m_faultCode != BASS_OK)
+            setError(dec->m_faultCode, dec->m_faultDetail);
+        else if (lastError() == BASS_OK)
             setError(BASS_ERROR_FILEFORM, "The file contains no decodable audio.");
         return nullptr;
     }
@@ -140,13 +165,38 @@ int FileDecoder::openInput()
     av_channel_layout_uninit(&m_swrLayout);
     m_swrFormat = -1;
 
+    m_io.reset();
+    auto io = std::make_unique<FileIo>();
+    io->fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (io->fd < 0) {
+        const int e = errno;
+        setError(BASS_ERROR_FILEOPEN, std::string("The file could not be opened: ") + std::strerror(e) + ".");
+        return BASS_ERROR_FILEOPEN;
+    }
+    constexpr int kIoBuffer = 32768;
+    auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBuffer));
+    io->pb = buffer ? avio_alloc_context(buffer, kIoBuffer, 0, io.get(), &FileIo::read, nullptr, &FileIo::seek) : nullptr;
+    AVFormatContext* raw = io->pb ? avformat_alloc_context() : nullptr;
+    if (!raw) {
+        if (!io->pb)
+            av_free(buffer);
+        setError(BASS_ERROR_MEM);
+        return BASS_ERROR_MEM;
+    }
+    io->guard.opening = true;
+    io->guard.openDeadlineNs = nowNs() + kOpenSeconds * 1000000000ll;
+    raw->pb = io->pb;
+    raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+    m_io = std::move(io);
+
     AVDictionary* opts = nullptr;
     av_dict_set(&opts, "format_whitelist", kFormatWhitelist, 0);
     av_dict_set(&opts, "protocol_whitelist", "file", 0);
-    AVFormatContext* raw = nullptr;
-    // "file:" keeps a name like "a:b.mp3" from being taken as a protocol.
-    const std::string url = "file:" + m_path;
-    int err = avformat_open_input(&raw, url.c_str(), nullptr, &opts);
+    // Probing reads at most a few megabytes and seconds of audio (the defaults, stated).
+    av_dict_set(&opts, "probesize", "5000000", 0);
+    av_dict_set(&opts, "analyzeduration", "5000000", 0);
+    // The name only helps FFmpeg guess the format from the extension; we do the reading.
+    int err = avformat_open_input(&raw, m_path.c_str(), nullptr, &opts);
     av_dict_free(&opts);
     if (err < 0) {
         const int code = (err == AVERROR(ENOENT) || err == AVERROR(EACCES) || err == AVERROR(EISDIR))
@@ -159,6 +209,14 @@ int FileDecoder::openInput()
         setError(BASS_ERROR_FILEFORM, "The file is damaged: " + ff::errorText(err) + ".");
         return BASS_ERROR_FILEFORM;
     }
+    // Opened: from here on only the gap rule applies. A read that the open budget cut off
+    // (the header scan of a WAV followed by zeros) leaves no error behind.
+    m_io->guard.opening = false;
+    m_io->guard.gapRule = std::strncmp(m_fmt->iformat->name, "mov,", 4) != 0;
+    m_io->guard.packetSeen();
+    m_io->size = -1;
+    m_io->pb->error = 0;
+    m_io->pb->eof_reached = 0;
     const AVCodec* codec = nullptr;
     m_stream = av_find_best_stream(m_fmt.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (m_stream < 0) {
@@ -194,6 +252,8 @@ int FileDecoder::openInput()
     m_draining = false;
     m_eof = false;
     m_badPackets = 0;
+    m_faultCode = BASS_OK;
+    m_faultDetail.clear();
     return BASS_OK;
 }
 
@@ -203,7 +263,10 @@ std::int64_t FileDecoder::containerLength() const
     const AVStream* stream = m_fmt->streams[m_stream];
     const char* name = m_fmt->iformat->name;
     const bool exact = std::strcmp(name, "wav") == 0 || std::strcmp(name, "ogg") == 0 || std::strncmp(name, "mov,", 4) == 0;
-    if (!exact || stream->duration <= 0 || stream->time_base.num <= 0)
+    // A duration estimated from the bit rate and the file size is no statement (an OGG whose
+    // last page is followed by zeros would last for hours).
+    if (!exact || stream->duration <= 0 || stream->time_base.num <= 0
+        || m_fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
         return -1;
     return av_rescale_q(stream->duration, stream->time_base, AVRational{1, int(format().rate)});
 }
@@ -222,7 +285,7 @@ std::int64_t FileDecoder::scanLength(std::vector<IndexEntry>* index)
         return -1;
     const AVRational stb = scanner.m_fmt->streams[scanner.m_stream]->time_base;
     std::int64_t duration = 0, skipped = 0;
-    while (av_read_frame(scanner.m_fmt.get(), pkt.get()) >= 0) {
+    while (scanner.readPacket(pkt.get()) >= 0) {
         if (pkt->stream_index == scanner.m_stream) {
             size_t size = 0;
             const uint8_t* side = av_packet_get_side_data(pkt.get(), AV_PKT_DATA_SKIP_SAMPLES, &size);
@@ -280,7 +343,7 @@ bool FileDecoder::prescan()
             break;  // a real decoder failure ends the scan; what was decoded counts
         if (m_draining)
             break;
-        ret = av_read_frame(m_fmt.get(), m_packet.get());
+        ret = readPacket(m_packet.get());
         if (ret < 0) {
             avcodec_send_packet(m_codec.get(), nullptr);
             m_draining = true;
@@ -297,6 +360,77 @@ bool FileDecoder::prescan()
     }
     // Start again from the top for playing.
     return openInput() == BASS_OK;
+}
+
+bool FileDecoder::ReadGuard::stop()
+{
+    if (opening)
+        return bytesRead > kOpenReadBytes || nowNs() > openDeadlineNs;
+    if (gapRule && bytesRead - bytesAtPacket > kMaxGapBytes) {
+        gapHit = true;
+        return true;
+    }
+    return false;
+}
+
+FileDecoder::FileIo::~FileIo()
+{
+    if (pb) {
+        av_freep(&pb->buffer);
+        avio_context_free(&pb);
+    }
+    if (fd >= 0)
+        ::close(fd);
+}
+
+int FileDecoder::FileIo::read(void* opaque, std::uint8_t* buf, int size)
+{
+    auto* io = static_cast<FileIo*>(opaque);
+    if (io->guard.stop())
+        return AVERROR_EXIT;
+    for (;;) {
+        const ssize_t n = ::read(io->fd, buf, std::size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return AVERROR(errno);
+        if (n == 0)
+            return AVERROR_EOF;
+        io->guard.bytesRead += n;
+        return int(n);
+    }
+}
+
+std::int64_t FileDecoder::FileIo::seek(void* opaque, std::int64_t offset, int whence)
+{
+    auto* io = static_cast<FileIo*>(opaque);
+    if (whence & AVSEEK_SIZE) {
+        if (io->size >= 0 && io->guard.opening)
+            return io->size;
+        struct stat st {};
+        if (::fstat(io->fd, &st) != 0)
+            return AVERROR(errno);
+        io->size = st.st_size;
+        return io->size;
+    }
+    const off_t pos = ::lseek(io->fd, offset, whence & ~AVSEEK_FORCE);
+    return pos < 0 ? AVERROR(errno) : std::int64_t(pos);
+}
+
+int FileDecoder::readPacket(AVPacket* packet)
+{
+    const int ret = av_read_frame(m_fmt.get(), packet);
+    if (ret >= 0) {
+        if (packet->stream_index == m_stream)
+            m_io->guard.packetSeen();
+        return ret;
+    }
+    if (m_io->guard.gapHit) {
+        // Only data without audio for many megabytes: the audio has ended there.
+        m_io->pb->error = 0;
+        return AVERROR_EOF;
+    }
+    return ret;
 }
 
 std::int64_t FileDecoder::frameSample(const AVFrame* frame) const
@@ -358,7 +492,7 @@ bool FileDecoder::takeFrame()
         m_swr.reset(swr);
         if (err < 0 || swr_init(swr) < 0) {
             m_swr.reset();
-            setError(BASS_ERROR_FORMAT, "The decoded audio cannot be converted.");
+            setFault(BASS_ERROR_FORMAT, "the decoded audio cannot be converted");
             return false;
         }
         m_swrFormat = frame->format;
@@ -394,34 +528,51 @@ bool FileDecoder::decodeMore()
             m_badPackets = 0;
             const bool have = takeFrame();
             av_frame_unref(m_frame.get());
+            if (m_faultCode != BASS_OK) {
+                m_eof = true;
+                return false;
+            }
             if (have)
                 return true;
             continue;
         }
         if (ret == AVERROR_EOF) {
             m_eof = true;
+            checkShortfall();
             return false;
         }
         if (ret == AVERROR_INVALIDDATA) {
             // A damaged frame: skip it, like a player would.
             if (++m_badPackets > kMaxBadPackets) {
                 m_eof = true;
+                checkShortfall();
                 return false;
             }
             continue;
         }
         if (ret != AVERROR(EAGAIN)) {
-            setError(BASS_ERROR_FILEFORM, "Decoding failed: " + ff::errorText(ret) + ".");
+            setFault(BASS_ERROR_FILEFORM, "decoding failed (" + ff::errorText(ret) + ")");
             m_eof = true;
             return false;
         }
         if (m_draining) {  // EAGAIN while draining should not happen; do not spin
             m_eof = true;
+            checkShortfall();
             return false;
         }
-        ret = av_read_frame(m_fmt.get(), m_packet.get());
+        ret = readPacket(m_packet.get());
         if (ret < 0) {
-            // End of file, or a read error / truncation: what was read is all there is.
+            // Only a true end of file ends the stream. A read error (the file went away,
+            // a share or a stick dropped out) is a failure, also where the demuxer turned
+            // it into an end of file; damaged data is skipped like a damaged frame.
+            const int ioError = m_fmt->pb ? m_fmt->pb->error : 0;
+            if (ret == AVERROR_INVALIDDATA && ++m_badPackets <= kMaxBadPackets)
+                continue;
+            if ((ret != AVERROR_EOF && ret != AVERROR_INVALIDDATA) || (ioError < 0 && ioError != AVERROR_EOF)) {
+                setFault(BASS_ERROR_READ, ff::errorText(ret != AVERROR_EOF && ret != AVERROR_INVALIDDATA ? ret : ioError));
+                m_eof = true;
+                return false;
+            }
             avcodec_send_packet(m_codec.get(), nullptr);
             m_draining = true;
             continue;
@@ -431,11 +582,52 @@ bool FileDecoder::decodeMore()
             if (ret < 0 && ret != AVERROR(EAGAIN) && ++m_badPackets > kMaxBadPackets) {
                 av_packet_unref(m_packet.get());
                 m_eof = true;
+                checkShortfall();
                 return false;
             }
         }
         av_packet_unref(m_packet.get());
     }
+}
+
+namespace {
+// "mm:ss" of a frame count.
+std::string clockText(std::int64_t frames, DWORD rate)
+{
+    const std::int64_t seconds = rate ? frames / std::int64_t(rate) : 0;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld", static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
+    return buf;
+}
+
+// Less than this much short of the stated length still counts as complete (codec frames
+// the container rounds differently, a damaged frame skipped at the end).
+constexpr double kShortfallSeconds = 0.25;
+}  // namespace
+
+void FileDecoder::setFault(int code, const std::string& why)
+{
+    m_faultCode = code;
+    m_faultDetail = "could not be read after " + clockText(std::max<std::int64_t>(0, m_nextSample), format().rate) + ": " + why;
+    m_faultReported = false;
+}
+
+void FileDecoder::checkShortfall()
+{
+    if (m_length < 0 || m_nextSample >= m_length - std::int64_t(kShortfallSeconds * format().rate))
+        return;
+    setFault(BASS_ERROR_READ, "the file ends " + clockText(m_length - m_nextSample, format().rate)
+                                  + " before its stated length of " + clockText(m_length, format().rate)
+                                  + " (it is incomplete, or it was cut short while being read)");
+}
+
+std::int64_t FileDecoder::reportFault(std::int64_t done)
+{
+    if (done > 0)
+        return done;
+    m_faultReported = true;
+    setError(m_faultCode, m_faultDetail);
+    return -1;
 }
 
 std::int64_t FileDecoder::readImpl(void* buffer, std::uint64_t bytes)
@@ -453,14 +645,24 @@ std::int64_t FileDecoder::readImpl(void* buffer, std::uint64_t bytes)
                 done += n;
                 continue;
             }
-            if (m_eof)
+            if (m_eof) {
+                if (m_faultCode != BASS_OK) {
+                    m_position += std::int64_t(done / format().frameBytes());
+                    return reportFault(std::int64_t(done));
+                }
                 break;
+            }
             startWorker();
         }
         std::unique_lock lock(m_queueMutex);
         m_queueCv.wait(lock, [&] { return !m_queue.empty() || m_workerDone; });
-        if (m_queue.empty())
+        if (m_queue.empty()) {
+            if (m_faultCode != BASS_OK) {
+                m_position += std::int64_t(done / format().frameBytes());
+                return reportFault(std::int64_t(done));
+            }
             break;
+        }
         const std::vector<std::uint8_t>& front = m_queue.front();
         const std::size_t n = std::min<std::size_t>(front.size() - m_queueFront, bytes - done);
         std::memcpy(dst + done, front.data() + m_queueFront, n);
@@ -610,6 +812,7 @@ bool FileDecoder::setPositionImpl(QWORD bytes)
         setError(BASS_ERROR_POSITION, "The file cannot be repositioned: " + ff::errorText(err) + ".");
         return false;
     }
+    m_io->guard.rearm(m_io->pb);
     // A fresh decoder rather than a flushed one: some (Vorbis) do not come back exactly
     // from avcodec_flush_buffers after a seek.
     if (!resetCodec()) {
@@ -619,6 +822,8 @@ bool FileDecoder::setPositionImpl(QWORD bytes)
     m_draining = false;
     m_eof = false;
     m_badPackets = 0;
+    m_faultCode = BASS_OK;
+    m_faultDetail.clear();
     m_discardUntil = target;
     m_position = target;
     setOk();
@@ -647,6 +852,9 @@ bool FileDecoder::endedImpl()
 {
     if (m_clipToLength && m_position >= m_length)
         return true;
+    // A failed stream is not over until a read has reported why.
+    if (m_faultCode != BASS_OK && !m_faultReported)
+        return false;
     if (m_workerRunning) {
         std::lock_guard lock(m_queueMutex);
         return m_workerDone && m_queue.empty();

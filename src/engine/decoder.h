@@ -51,8 +51,52 @@ private:
     std::int64_t containerLength() const;
     bool prescan();
     bool resetCodec();
+    // Decoding stopped before the true end of the file: the reason, given to every later
+    // read (whichever thread decoded, the reading side reports it).
+    void setFault(int code, const std::string& why);
+    // At the true end: a file that delivered clearly less than it states is incomplete.
+    void checkShortfall();
+    // After the data: the fault as the calling thread's error; -1, or `done` when that
+    // much was delivered in this read already (the fault then comes with the next one).
+    std::int64_t reportFault(std::int64_t done);
+
+    // Bounds what reading may cost, through FFmpeg's interrupt callback: while opening, a
+    // budget of bytes read and a deadline; afterwards, a limit on the bytes read without
+    // one packet of our stream (long runs of zeros or junk after the audio count as its end).
+    struct ReadGuard {
+        bool opening = false;
+        std::int64_t openDeadlineNs = 0;
+        std::int64_t bytesRead = 0;
+        std::int64_t bytesAtPacket = 0;  // bytes read when our stream last gave a packet
+        bool gapHit = false;
+        bool gapRule = false;
+        bool stop();  // true: fail the read in progress
+        void packetSeen() { bytesAtPacket = bytesRead; }
+        // After a seek: reading starts afresh.
+        void rearm(AVIOContext* pb)
+        {
+            packetSeen();
+            gapHit = false;
+            pb->error = 0;
+        }
+    };
+    // The file, read through our own I/O so that every read is guarded and the file's size
+    // is asked once while opening (FFmpeg's WAV header scan asks for it every 8 bytes).
+    struct FileIo {
+        int fd = -1;
+        std::int64_t size = -1;  // cached while opening
+        AVIOContext* pb = nullptr;
+        ReadGuard guard;
+        ~FileIo();
+        static int read(void* opaque, std::uint8_t* buf, int size);
+        static std::int64_t seek(void* opaque, std::int64_t offset, int whence);
+    };
+    // Reads the next packet of any stream; AVERROR_EOF as well when the read guard found
+    // nothing but a long run of data without audio.
+    int readPacket(AVPacket* packet);
 
     std::string m_path;
+    std::unique_ptr<FileIo> m_io;  // outlives m_fmt, which uses it
     ff::InputPtr m_fmt;
     ff::CodecPtr m_codec;
     ff::SwrPtr m_swr;
@@ -75,6 +119,9 @@ private:
     bool m_draining = false;
     bool m_eof = false;
     int m_badPackets = 0;
+    int m_faultCode = BASS_OK;   // BASS_OK while the stream is readable
+    std::string m_faultDetail;
+    bool m_faultReported = false;
     std::vector<IndexEntry> m_index;  // with BASS_STREAM_PRESCAN
 
     // Read-ahead: once reading starts, a worker thread decodes into a bounded queue, so

@@ -1,6 +1,8 @@
 #include "engine/encoder.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -55,7 +58,10 @@ const std::uint8_t* toPcm16(const SampleFormat& format, const void* data, std::s
 
 class WavWriter final : public Encoder {
 public:
-    WavWriter(std::FILE* file, SampleFormat format) : m_file(file), m_format(format) {}
+    WavWriter(std::FILE* file, SampleFormat format, std::uint64_t maxDataBytes)
+        : m_file(file), m_format(format), m_maxDataBytes(maxDataBytes)
+    {
+    }
     ~WavWriter() override { finish(); }
 
     bool write(const void* data, std::size_t bytes) override
@@ -63,6 +69,14 @@ public:
         if (m_failed)
             return fail();
         const std::uint8_t* pcm = toPcm16(m_format, data, bytes, m_scratch);
+        if (m_dataBytes + bytes > m_maxDataBytes) {
+            // RIFF sizes are 32-bit: a longer file would be cut short by every player that
+            // believes its header. Fail rather than report a file that is not whole.
+            m_failed = true;
+            m_detail = "a WAV file holds at most " + sizeText(m_maxDataBytes) + " of audio (" + durationText()
+                     + " in this format); choose MP3, OGG or WMA, a lower sample rate or mono";
+            return fail();
+        }
         if (bytes && std::fwrite(pcm, 1, bytes, m_file) != bytes) {
             m_failed = true;
             m_detail = std::strerror(errno);
@@ -76,8 +90,7 @@ public:
     {
         if (!m_file)
             return m_failed ? fail() : true;
-        // Sizes above what RIFF can state are written as the largest it can.
-        const auto data = std::uint32_t(std::min<std::uint64_t>(m_dataBytes, 0xFFFFFFFFull - 36));
+        const auto data = std::uint32_t(std::min<std::uint64_t>(m_dataBytes, kMaxWavDataBytes));
         std::vector<std::uint8_t> header = wavHeader(m_format.rate, m_format.channels, data);
         if (!m_failed && (std::fflush(m_file) != 0 || std::fseek(m_file, 0, SEEK_SET) != 0
                           || std::fwrite(header.data(), 1, header.size(), m_file) != header.size()
@@ -106,27 +119,92 @@ private:
         return false;
     }
 
+    static std::string sizeText(std::uint64_t bytes)
+    {
+        char buf[32];
+        if (bytes >= (1ull << 30))
+            std::snprintf(buf, sizeof buf, "%.0f GiB", double(bytes) / double(1ull << 30));
+        else
+            std::snprintf(buf, sizeof buf, "%llu bytes", static_cast<unsigned long long>(bytes));
+        return buf;
+    }
+    std::string durationText() const
+    {
+        const std::uint64_t perSecond = std::uint64_t(m_format.rate) * m_format.channels * 2;
+        const std::uint64_t seconds = perSecond ? m_maxDataBytes / perSecond : 0;
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%llu h %02llu min %02llu s", static_cast<unsigned long long>(seconds / 3600),
+                      static_cast<unsigned long long>(seconds / 60 % 60), static_cast<unsigned long long>(seconds % 60));
+        return buf;
+    }
+
     std::FILE* m_file;
     const SampleFormat m_format;
+    const std::uint64_t m_maxDataBytes;
     std::uint64_t m_dataBytes = 0;
     bool m_failed = false;
     std::string m_detail;
     std::vector<std::int16_t> m_scratch;
 };
 
+std::string lowered(const std::string& line)
+{
+    std::string l;
+    for (char c : line)
+        l.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+    return l;
+}
+
+// Whether a line of an encoder's standard error states a failure.
+bool isErrorLine(const std::string& line)
+{
+    const std::string l = lowered(line);
+    static const char* const words[] = {"error", "cannot", "can't", "could not", "couldn't", "failed", "failure",
+                                        "unable", "denied", "no space", "not found", "invalid", "unsupported",
+                                        "no such", "not supported", "too large", "fatal"};
+    for (const char* w : words)
+        if (l.find(w) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Whether a line is progress or statistics (lame and oggenc print those on standard
+// error too: "(35%)", "[ 12.3%]", "Average bitrate: 73.0 kb/s" are no reasons).
+bool isProgressLine(const std::string& line)
+{
+    const std::string l = lowered(line);
+    if (l.find('%') != std::string::npos || l.find("kb/s") != std::string::npos || l.find("kbps") != std::string::npos)
+        return true;
+    if (std::none_of(l.begin(), l.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        return true;
+    const std::size_t first = l.find_first_not_of(" \t([|-");
+    static const char* const starts[] = {"encoding", "done encoding", "file length", "elapsed time", "rate:",
+                                          "average bitrate", "opening with", "lame ", "using polyphase", "resampling",
+                                          "autoconverting", "frame", "writing", "reading", "mpeg", "cpu features",
+                                          "skipping chunk", "remaining", "assuming"};
+    for (const char* w : starts)
+        if (first != std::string::npos && l.compare(first, std::strlen(w), w) == 0)
+            return true;
+    return false;
+}
+
 // An encoder program fed a WAV stream on its standard input. Its input is one end of
 // a socket pair, so that writing after the program has gone fails with EPIPE instead
-// of raising SIGPIPE (send with MSG_NOSIGNAL). The program is always reaped.
+// of raising SIGPIPE (send with MSG_NOSIGNAL). Every wait on the program is made of
+// short slices: between them the waiting thread's wait procedure runs (it may cancel),
+// Cancel (from any thread) is seen, and the time limits are checked. The program is
+// always reaped; its standard error is read to its end before its outcome is judged.
 class ProcessEncoder final : public Encoder {
 public:
     ProcessEncoder(SampleFormat format) : m_format(format) {}
     ~ProcessEncoder() override
     {
-        if (m_pid > 0)
-            stopProcess(std::chrono::seconds(10));
-        if (m_stderrThread.joinable())
-            m_stderrThread.join();
-        closeFd(m_errRead);
+        if (m_pid > 0) {
+            closeFd(m_in);
+            if (!waitExit(m_timeouts.exitMs, false))
+                terminate();
+        }
+        stopStderr();
     }
 
     int start(const std::vector<std::string>& args)
@@ -135,6 +213,9 @@ public:
             setError(BASS_ERROR_NOPROGRAM, "No encoder program was given.");
             return BASS_ERROR_NOPROGRAM;
         }
+        m_name = args[0];
+        if (auto slash = m_name.find_last_of('/'); slash != std::string::npos)
+            m_name = m_name.substr(slash + 1);
         int sv[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) {
             setError(BASS_ERROR_MEM, std::strerror(errno));
@@ -164,6 +245,7 @@ public:
         sigemptyset(&none);
         sigemptyset(&defaults);
         sigaddset(&defaults, SIGPIPE);
+        sigaddset(&defaults, SIGTERM);
         posix_spawnattr_setsigmask(&attr, &none);
         posix_spawnattr_setsigdefault(&attr, &defaults);
         posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
@@ -180,24 +262,27 @@ public:
             return BASS_ERROR_NOPROGRAM;
         }
         m_in = sv[0];
+        ::fcntl(m_in, F_SETFL, ::fcntl(m_in, F_GETFL) | O_NONBLOCK);
         m_errRead = err[0];
         m_stderrThread = std::thread([this] { readStderr(); });
         // 16-bit PCM with an unknown (largest) size: lame and oggenc both read it to the end.
-        const std::vector<std::uint8_t> header = wavHeader(m_format.rate, m_format.channels, 0xFFFFFFFFu);
-        if (!sendAll(header.data(), header.size()))
-            m_inputFailed = true;  // reported by write / finish
+        m_pendingHeader = wavHeader(m_format.rate, m_format.channels, 0xFFFFFFFFu);
         return BASS_OK;
     }
 
     bool write(const void* data, std::size_t bytes) override
     {
-        if (m_inputFailed || m_in < 0)
-            return failEarly();
-        const std::uint8_t* pcm = toPcm16(m_format, data, bytes, m_scratch);
-        if (!sendAll(pcm, bytes)) {
-            m_inputFailed = true;
-            return failEarly();
+        if (m_finished || m_in < 0)
+            return finish();
+        if (!m_pendingHeader.empty()) {
+            const std::vector<std::uint8_t> header = std::move(m_pendingHeader);
+            m_pendingHeader.clear();
+            if (!sendAll(header.data(), header.size()))
+                return finish();
         }
+        const std::uint8_t* pcm = toPcm16(m_format, data, bytes, m_scratch);
+        if (!sendAll(pcm, bytes))
+            return finish();  // judged as a whole: exit status, its error line, or why we ended it
         return true;
     }
 
@@ -206,28 +291,77 @@ public:
         if (m_finished)
             return m_ok ? true : (setError(m_error, m_detail), false);
         m_finished = true;
-        const int status = stopProcess(std::chrono::milliseconds::max());
-        if (m_stderrThread.joinable())
-            m_stderrThread.join();
-        const std::string last = lastLine();
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !m_inputFailed) {
+        if (m_why == Why::None && m_in >= 0 && !m_pendingHeader.empty()) {
+            const std::vector<std::uint8_t> header = std::move(m_pendingHeader);
+            m_pendingHeader.clear();
+            sendAll(header.data(), header.size());
+        }
+        closeFd(m_in);
+        if (m_pid > 0 && m_why == Why::None && !waitExit(m_timeouts.exitMs, true) && m_why == Why::None)
+            m_why = Why::ExitTimeout;
+        if (m_pid > 0)
+            terminate();
+        stopStderr();
+        const int status = m_status;
+        if (m_why == Why::None && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !m_inputFailed) {
             m_ok = true;
+            setOk();
             return true;
         }
         m_error = BASS_ERROR_ENCODER;
-        if (!last.empty())
-            m_detail = last;
-        else if (WIFEXITED(status))
-            m_detail = "The encoder exited with code " + std::to_string(WEXITSTATUS(status)) + ".";
-        else if (WIFSIGNALED(status))
-            m_detail = "The encoder was ended by signal " + std::to_string(WTERMSIG(status)) + ".";
-        else
-            m_detail = "The encoder stopped reading its input.";
+        const std::string line = errorLine();
+        const std::string program = "The encoder '" + m_name + "'";
+        switch (m_why) {
+        case Why::Cancelled:
+            m_detail = program + " was ended on request.";
+            break;
+        case Why::InputTimeout:
+            m_detail = program + " stopped responding: it accepted no input for " + secondsText(m_timeouts.stallMs) + ".";
+            break;
+        case Why::ExitTimeout:
+            m_detail = program + " stopped responding: it had not exited " + secondsText(m_timeouts.exitMs)
+                     + " after its input ended.";
+            break;
+        case Why::None:
+            if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+                m_detail = program + " exited with status " + std::to_string(WEXITSTATUS(status));
+            else if (WIFSIGNALED(status))
+                m_detail = program + " was ended by signal " + std::to_string(WTERMSIG(status)) + " ("
+                         + strsignal(WTERMSIG(status)) + ")";
+            else
+                m_detail = program + " stopped reading its input";
+            m_detail += line.empty() ? std::string(".") : ": " + line;
+            break;
+        }
         setError(m_error, m_detail);
         return false;
     }
 
+    void setTimeouts(const EncoderTimeouts& t) override
+    {
+        m_timeouts.stallMs = t.stallMs ? t.stallMs : EncoderTimeouts{}.stallMs;
+        m_timeouts.exitMs = t.exitMs ? t.exitMs : EncoderTimeouts{}.exitMs;
+        m_timeouts.killMs = t.killMs ? t.killMs : EncoderTimeouts{}.killMs;
+    }
+    void setWaitProc(EncodeWaitProc proc, void* user) override
+    {
+        m_waitProc = proc;
+        m_waitUser = user;
+    }
+    void cancel() override { m_cancel.store(true); }
+
 private:
+    enum class Why { None, Cancelled, InputTimeout, ExitTimeout };
+    using Clock = std::chrono::steady_clock;
+    static constexpr int kSliceMs = 50;
+
+    static std::string secondsText(std::uint32_t ms)
+    {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, ms % 1000 ? "%.1f s" : "%.0f s", ms / 1000.0);
+        return buf;
+    }
+
     static void closeFd(int& fd)
     {
         if (fd >= 0)
@@ -235,66 +369,104 @@ private:
         fd = -1;
     }
 
+    // One slice of waiting has passed: false when the wait must end (cancelled).
+    bool keepWaiting()
+    {
+        if (m_cancel.load())
+            return false;
+        if (m_waitProc && !m_waitProc(handle, m_waitUser)) {
+            m_cancel.store(true);
+            return false;
+        }
+        return !m_cancel.load();
+    }
+
+    // Writes everything, waiting in slices while the program is not reading. False (with
+    // m_why / m_inputFailed saying why) when it cannot.
     bool sendAll(const std::uint8_t* p, std::size_t n)
     {
+        auto progress = Clock::now();
         while (n > 0) {
-            const ssize_t w = ::send(m_in, p, n, MSG_NOSIGNAL);
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
+            const ssize_t w = ::send(m_in, p, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (w > 0) {
+                p += w;
+                n -= std::size_t(w);
+                progress = Clock::now();
+                continue;
+            }
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                m_inputFailed = true;  // the program has gone (EPIPE) or closed its input
                 return false;
             }
-            p += w;
-            n -= std::size_t(w);
+            pollfd pfd{m_in, POLLOUT, 0};
+            ::poll(&pfd, 1, kSliceMs);
+            if (!keepWaiting()) {
+                m_why = Why::Cancelled;
+                return false;
+            }
+            if (Clock::now() - progress >= std::chrono::milliseconds(m_timeouts.stallMs)) {
+                m_why = Why::InputTimeout;
+                return false;
+            }
         }
         return true;
     }
 
-    bool failEarly()
+    // Waits up to ms for the program to exit (reaping it); true when it has. With
+    // cancellable, a cancel ends the wait early (m_why = Cancelled).
+    bool waitExit(std::uint32_t ms, bool cancellable)
     {
-        const std::string last = lastLine();
-        setError(BASS_ERROR_ENCODER, last.empty() ? "The encoder program stopped reading its input." : last);
-        return false;
-    }
-
-    // Ends the input and reaps the program; after `patience` it is killed. Returns the
-    // wait status.
-    template <class Duration>
-    int stopProcess(Duration patience)
-    {
-        closeFd(m_in);
-        if (m_pid <= 0)
-            return m_status;
-        const auto deadline = patience == Duration::max() ? std::chrono::steady_clock::time_point::max()
-                                                          : std::chrono::steady_clock::now() + patience;
-        int status = 0;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
         for (;;) {
-            const pid_t r = ::waitpid(m_pid, &status, deadline == std::chrono::steady_clock::time_point::max() ? 0 : WNOHANG);
-            if (r == m_pid)
-                break;
-            if (r < 0 && errno != EINTR) {
-                status = -1;
-                break;
+            int status = 0;
+            const pid_t r = ::waitpid(m_pid, &status, WNOHANG);
+            if (r == m_pid || (r < 0 && errno != EINTR)) {
+                m_status = r == m_pid ? status : -1;
+                m_pid = -1;
+                return true;
             }
-            if (r == 0) {
-                if (std::chrono::steady_clock::now() >= deadline) {
-                    ::kill(m_pid, SIGKILL);
-                    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-                    }
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (Clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(kSliceMs, 10)));
+            if (cancellable && !keepWaiting()) {
+                m_why = Why::Cancelled;
+                return false;
             }
         }
-        m_pid = -1;
-        m_status = status;
-        return status;
     }
 
+    // Ends the program at once: SIGTERM, then SIGKILL when it is still there after the
+    // grace time; always reaped.
+    void terminate()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGTERM);
+        if (waitExit(m_timeouts.killMs, false))
+            return;
+        ::kill(m_pid, SIGKILL);
+        int status = 0;
+        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        m_status = status;
+        m_pid = -1;
+    }
+
+    // Reads standard error until its end: every line is kept for judging the outcome.
     void readStderr()
     {
         char buf[4096];
         for (;;) {
+            pollfd pfd{m_errRead, POLLIN, 0};
+            const int ready = ::poll(&pfd, 1, kSliceMs);
+            if (ready < 0 && errno != EINTR)
+                break;
+            if (m_stderrStop.load())  // the program is gone and a child of it holds the pipe
+                break;
+            if (ready <= 0)
+                continue;
             const ssize_t n = ::read(m_errRead, buf, sizeof buf);
             if (n < 0 && errno == EINTR)
                 continue;
@@ -304,39 +476,75 @@ private:
             for (ssize_t i = 0; i < n; ++i) {
                 const char c = buf[i];
                 if (c == '\n' || c == '\r') {
-                    if (m_partial.find_first_not_of(" \t") != std::string::npos)
-                        m_lastLine = m_partial;
-                    m_partial.clear();
+                    takeLine();
                 } else if (m_partial.size() < 1000) {
                     m_partial.push_back(c);
                 }
             }
         }
+        std::lock_guard lock(m_errMutex);
+        takeLine();
+        m_stderrDone.store(true);
+    }
+
+    // With m_errMutex held: the last line stating a failure wins; without one, the last
+    // line that is not progress.
+    void takeLine()
+    {
+        const auto first = m_partial.find_first_not_of(" \t");
+        if (first != std::string::npos) {
+            const std::string line = m_partial.substr(first);
+            if (isErrorLine(line))
+                m_errorLine = line;
+            else if (!isProgressLine(line))
+                m_otherLine = line;
+        }
+        m_partial.clear();
+    }
+
+    // After the program has been reaped: reads what is left of its standard error (to
+    // its end, or for a short while when a child of the program still holds it).
+    void stopStderr()
+    {
+        if (m_stderrThread.joinable()) {
+            const auto deadline = Clock::now() + std::chrono::milliseconds(1000);
+            while (!m_stderrDone.load() && Clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            m_stderrStop.store(true);
+            m_stderrThread.join();
+        }
         closeFd(m_errRead);
     }
 
-    std::string lastLine()
+    std::string errorLine()
     {
         std::lock_guard lock(m_errMutex);
-        if (m_partial.find_first_not_of(" \t") != std::string::npos)
-            return m_partial;
-        return m_lastLine;
+        return m_errorLine.empty() ? m_otherLine : m_errorLine;
     }
 
     const SampleFormat m_format;
+    std::string m_name;
     pid_t m_pid = -1;
     int m_status = 0;
     int m_in = -1;
     int m_errRead = -1;
     std::thread m_stderrThread;
+    std::atomic<bool> m_stderrStop{false};
+    std::atomic<bool> m_stderrDone{false};
     std::mutex m_errMutex;
-    std::string m_partial, m_lastLine;
+    std::string m_partial, m_errorLine, m_otherLine;
+    std::vector<std::uint8_t> m_pendingHeader;
     bool m_inputFailed = false;
     bool m_finished = false;
     bool m_ok = false;
+    Why m_why = Why::None;
     int m_error = BASS_OK;
     std::string m_detail;
     std::vector<std::int16_t> m_scratch;
+    EncoderTimeouts m_timeouts;
+    EncodeWaitProc m_waitProc = nullptr;
+    void* m_waitUser = nullptr;
+    std::atomic<bool> m_cancel{false};
 };
 
 }  // namespace
@@ -359,14 +567,16 @@ std::vector<std::uint8_t> wavHeader(DWORD rate, DWORD channels, std::uint32_t da
     return h;
 }
 
-std::shared_ptr<Encoder> createWavWriter(const std::string& path, const SampleFormat& format)
+std::shared_ptr<Encoder> createWavWriter(const std::string& path, const SampleFormat& format, std::uint64_t maxDataBytes)
 {
     std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "wbe");
     if (!f) {
         setError(BASS_ERROR_CREATE, "The WAV file \"" + path + "\" could not be created: " + std::strerror(errno) + ".");
         return nullptr;
     }
-    auto writer = std::make_shared<WavWriter>(f, format);
+    // Whole 16-bit frames only.
+    const std::uint64_t frame = std::uint64_t(format.channels) * 2;
+    auto writer = std::make_shared<WavWriter>(f, format, frame ? std::min(maxDataBytes, kMaxWavDataBytes) / frame * frame : 0);
     if (!writer->start()) {
         writer->finish();
         setError(BASS_ERROR_CREATE, "The WAV file \"" + path + "\" could not be written.");

@@ -9,6 +9,16 @@
 
 namespace engine {
 
+// How long an encoder program may keep us waiting (milliseconds; 0 keeps the default).
+struct EncoderTimeouts {
+    std::uint32_t stallMs = 60000;  // accepting no input at all
+    std::uint32_t exitMs = 30000;   // not exited after its input ended
+    std::uint32_t killMs = 2000;    // after SIGTERM, before SIGKILL
+};
+
+// Runs on the waiting thread in every slice of a wait on an encoder; FALSE cancels.
+using EncodeWaitProc = BOOL (*)(HENCODE handle, void* user);
+
 class Encoder {
 public:
     virtual ~Encoder() = default;
@@ -19,12 +29,23 @@ public:
     // False with the thread's error set when the output is incomplete or the program
     // failed. Calling it again repeats the first outcome.
     virtual bool finish() = 0;
+    // Encoders that wait on a program (the others never wait, and ignore these).
+    virtual void setTimeouts(const EncoderTimeouts&) {}
+    virtual void setWaitProc(EncodeWaitProc, void*) {}
+    // Safe from any thread: a wait in progress (or the next) ends the program at once.
+    virtual void cancel() {}
     DWORD handle = 0;
 };
 
+// The most audio a RIFF WAV file can state (its sizes are 32-bit): a little under 4 GiB.
+inline constexpr std::uint64_t kMaxWavDataBytes = 0xFFFFFFFFull - 36;
+
 // Writes a 16-bit PCM WAV file (float input is converted with clipping).
-// nullptr with BASS_ERROR_CREATE when the file cannot be created.
-std::shared_ptr<Encoder> createWavWriter(const std::string& path, const SampleFormat& format);
+// nullptr with BASS_ERROR_CREATE when the file cannot be created. A block that would take
+// the audio past maxDataBytes (at most kMaxWavDataBytes; smaller in tests) fails with
+// BASS_ERROR_WRITE: a longer file would be cut short by players.
+std::shared_ptr<Encoder> createWavWriter(const std::string& path, const SampleFormat& format,
+                                         std::uint64_t maxDataBytes = kMaxWavDataBytes);
 
 // Starts argv (argv[0] looked up in PATH, no shell) with a 16-bit WAV stream of the
 // channel's audio on its standard input. nullptr with BASS_ERROR_NOPROGRAM when the

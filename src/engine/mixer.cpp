@@ -51,6 +51,12 @@ bool MixerChannel::addSource(std::shared_ptr<Channel> source, DWORD)
         setError(BASS_ERROR_ALREADY, "The channel is already in this mixer.");
         return false;
     }
+    // The resampling filter grows with the ratio of the rates: a source far above what
+    // audio uses would need one of gigabytes.
+    if (source->format().rate == 0 || source->format().rate > 384000) {
+        setError(BASS_ERROR_FORMAT, "The source's sample rate is not supported by the mixer.");
+        return false;
+    }
     Source s;
     s.channel = std::move(source);
     if (!initSwr(s))

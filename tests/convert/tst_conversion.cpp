@@ -7,6 +7,7 @@
 #include "support/audiofixtures.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -105,6 +106,13 @@ private slots:
     void badSourceOrOutput();
     void fullDisk_data();
     void fullDisk();
+    void sourceCutShortFails_data();
+    void sourceCutShortFails();
+    void stuckEncoderFails_data();
+    void stuckEncoderFails();
+    void cancelEndsAStuckEncoder();
+    void destinationRemoved_data();
+    void destinationRemoved();
 
 private:
     QTemporaryDir tmp;
@@ -319,9 +327,14 @@ void ConversionTest::cancelStopsAfterBlock()
         QCOMPARE(outcome.status, ConversionOutcome::Cancelled);
         QVERIFY(outcome.reason.isEmpty());
         QCOMPARE(sink.blocks, 3);  // no block after the one in progress
-        // The partial output stays; deleting it is the caller's decision.
-        QVERIFY2(QFileInfo::exists(output), qPrintable(format));
-        QVERIFY(QFile::remove(output));
+        // The partial output of the WAV and WMA writers stays (deleting it is the caller's
+        // decision); an encoder program is ended at once, and its incomplete output removed.
+        if (format == "Wav" || format == "Wma") {
+            QVERIFY2(QFileInfo::exists(output), qPrintable(format));
+            QVERIFY(QFile::remove(output));
+        } else {
+            QVERIFY2(!QFileInfo::exists(output), qPrintable(format));
+        }
     }
 }
 
@@ -484,6 +497,181 @@ void ConversionTest::fullDisk()
     QVERIFY(!outcome.reason.isEmpty());
     qInfo() << format << "reason:" << outcome.reason;
     QCOMPARE(left, QStringList{});
+}
+
+
+// Truncates a file at the first pump, as a source cut short (or a share that went away)
+// while it is being converted.
+class TruncatingSink : public NullConversionSink {
+public:
+    TruncatingSink(QString file, qint64 size) : file(std::move(file)), size(size) {}
+    void pump() override
+    {
+        if (!done)
+            done = QFile::resize(file, size);
+    }
+    QString file;
+    qint64 size;
+    bool done = false;
+};
+
+void ConversionTest::sourceCutShortFails_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("rate");
+    QTest::newRow("wav") << "Wav" << 44100;
+    QTest::newRow("wav through the mixer") << "Wav" << 22050;
+    QTest::newRow("mp3") << "Mp3" << 44100;
+    QTest::newRow("ogg") << "Ogg" << 44100;
+    QTest::newRow("wma") << "Wma" << 44100;
+}
+
+// A 60 s source that becomes unreadable after 5 s fails with the time where reading
+// stopped, and leaves no output; it is never reported as converted.
+void ConversionTest::sourceCutShortFails()
+{
+    QFETCH(QString, format);
+    QFETCH(int, rate);
+    const QString long60 = tmp.filePath("long60.wav");
+    if (!QFileInfo::exists(long60))
+        QVERIFY(fixtures::writeToneWav(long60, Tone{440, 60, 44100, 2, 0.5, 0}));
+    const QString source = tmp.filePath("cut-short.wav");
+    QFile::remove(source);
+    QVERIFY(QFile::copy(long60, source));
+    const QString output = tmp.filePath("cut-short-out." + format.toLower());
+    TruncatingSink sink(source, 44 + 5 * 44100 * 4);
+    const int bitrate = format == "Wma" ? firstWmaRate(rate, 2) : 128000;
+    const ConversionOutcome outcome = convertFile(output, source, settingsFor(format, rate, 2, bitrate), sink);
+    QVERIFY(sink.done);
+    QCOMPARE(outcome.status, ConversionOutcome::Failed);
+    QVERIFY2(outcome.reason.startsWith("\"cut-short.wav\" could not be read after 00:05: "), qPrintable(outcome.reason));
+    QVERIFY(!QFileInfo::exists(output));
+}
+
+namespace {
+// A folder with a fake encoder program `name` (a shell script) first in PATH while alive.
+class FakeEncoder {
+public:
+    FakeEncoder(const QString& name, const QByteArray& script) : m_oldPath(qgetenv("PATH"))
+    {
+        QFile f(m_bin.filePath(name));
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write("#!/bin/sh\n" + script + "\n");
+            f.close();
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        qputenv("PATH", QFile::encodeName(m_bin.path()) + ":" + m_oldPath);
+    }
+    ~FakeEncoder() { qputenv("PATH", m_oldPath); }
+
+private:
+    QTemporaryDir m_bin;
+    QByteArray m_oldPath;
+};
+
+// Counts pumps; cancels after `after` of them (never when negative).
+class PumpingSink : public NullConversionSink {
+public:
+    explicit PumpingSink(int after = -1) : after(after) {}
+    void pump() override { ++pumps; }
+    bool cancelRequested() override { return after >= 0 && pumps >= after; }
+    int after;
+    int pumps = 0;
+};
+}  // namespace
+
+void ConversionTest::stuckEncoderFails_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("lame reads nothing") << "Mp3" << QByteArray("exec sleep 60")
+                                        << "The encoder 'lame' stopped responding: it accepted no input for 1 s.";
+    QTest::newRow("oggenc never exits") << "Ogg" << QByteArray("cat >/dev/null; exec sleep 60")
+                                        << "The encoder 'oggenc' stopped responding: it had not exited 1 s after its input ended.";
+}
+
+// An encoder program that stops reading, or never exits, is ended after the time limit
+// (1 s here) and the file fails with that reason; meanwhile the sink keeps being pumped.
+void ConversionTest::stuckEncoderFails()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, script);
+    QFETCH(QString, reason);
+    FakeEncoder fake(format == "Mp3" ? "lame" : "oggenc", script);
+    QTemporaryDir out;
+    const QString output = out.filePath("stuck." + format.toLower());
+    ConversionSettings s = settingsFor(format, 44100, 2);
+    s.encoderStallSeconds = 1;
+    s.encoderExitSeconds = 1;
+    PumpingSink sink;
+    const ConversionOutcome outcome = convertFile(output, music, s, sink);
+    QCOMPARE(outcome.status, ConversionOutcome::Failed);
+    QCOMPARE(outcome.reason, reason);
+    QVERIFY(sink.pumps >= 10);  // about every 50 ms of the wait as well
+    QVERIFY(entries(out.path()).isEmpty());
+}
+
+// Cancel while an encoder program holds the conversion up ends it at once (no waiting for
+// the time limit) and removes its output.
+void ConversionTest::cancelEndsAStuckEncoder()
+{
+    FakeEncoder fake("lame", "exec sleep 60");
+    QTemporaryDir out;
+    const QString output = out.filePath("cancelled.mp3");
+    PumpingSink sink(20);
+    QElapsedTimer clock;
+    clock.start();
+    const ConversionOutcome outcome = convertFile(output, music, settingsFor("Mp3", 44100, 2), sink);
+    QCOMPARE(outcome.status, ConversionOutcome::Cancelled);
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));  // not the 60 s limit
+    QVERIFY(entries(out.path()).isEmpty());
+}
+
+// Removes the output's folder once the encoder has written to the output (so that it has
+// the file open: oggenc would otherwise make the folder again when it opens it).
+class FolderRemovingSink : public NullConversionSink {
+public:
+    FolderRemovingSink(QString dir, QString output, bool programWrites)
+        : dir(std::move(dir)), output(std::move(output)), programWrites(programWrites) {}
+    void pump() override
+    {
+        ++pumps;
+        if (!removed && pumps >= 3 && (!programWrites || QFileInfo(output).size() > 0)) {
+            removed = QDir(dir).removeRecursively();
+            removedAt = pumps;
+        }
+    }
+    QString dir, output;
+    bool programWrites;
+    int pumps = 0, removedAt = 0;
+    bool removed = false;
+};
+
+void ConversionTest::destinationRemoved_data()
+{
+    QTest::addColumn<QString>("format");
+    for (const char* f : {"Wav", "Mp3", "Ogg", "Wma"})
+        QTest::newRow(f) << QString(f);
+}
+
+// The destination folder removed during a conversion ends it at the next block with the
+// system's reason, not "Nothing was written" at the end.
+void ConversionTest::destinationRemoved()
+{
+    QFETCH(QString, format);
+    QTemporaryDir parent;
+    const QString dir = parent.filePath("dest");
+    QVERIFY(QDir().mkpath(dir));
+    const QString output = dir + "/gone." + format.toLower();
+    FolderRemovingSink sink(dir, output, format == "Mp3" || format == "Ogg");
+    const int bitrate = format == "Wma" ? firstWmaRate(44100, 2) : 128000;
+    const ConversionOutcome outcome = convertFile(output, music, settingsFor(format, 44100, 2, bitrate), sink);
+    QVERIFY(sink.removed);
+    QCOMPARE(outcome.status, ConversionOutcome::Failed);
+    QCOMPARE(outcome.reason, QString("Writing \"gone.%1\" failed: No such file or directory (the output or its folder was removed).")
+                                 .arg(format.toLower()));
+    QVERIFY(!QFileInfo::exists(dir));
 }
 
 QTEST_GUILESS_MAIN(ConversionTest)

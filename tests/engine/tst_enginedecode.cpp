@@ -5,6 +5,8 @@
 #include "support/audiofixtures.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -195,6 +197,87 @@ private slots:
         QVERIFY(s.h);
         const fixtures::Decoded d = fixtures::pullStream(s.h);
         QVERIFY(d.seconds() > 0.8 && d.seconds() < 1.2);
+    }
+
+    void fileCutWhileReadingFails_data()
+    {
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<uint>("flags");
+        QTest::newRow("wav") << "wav" << uint(BASS_STREAM_DECODE);
+        QTest::newRow("wav float prescan") << "wav" << uint(BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT | BASS_STREAM_PRESCAN);
+        QTest::newRow("mp3") << "mp3" << uint(BASS_STREAM_DECODE);
+        QTest::newRow("ogg") << "ogg" << uint(BASS_STREAM_DECODE);
+        QTest::newRow("m4a prescan") << "m4a" << uint(BASS_STREAM_DECODE | BASS_STREAM_PRESCAN);
+    }
+    // A 20 s file cut to a quarter after it was opened (a file truncated during a
+    // conversion, a share that went away) is not taken as ended: after what could be
+    // read, every pull fails with BASS_ERROR_READ and the time where reading stopped.
+    void fileCutWhileReadingFails()
+    {
+        QFETCH(QString, ext);
+        QFETCH(uint, flags);
+        const QString file = path("long20." + ext);
+        if (!QFile::exists(file)) {
+            fixtures::Tone tone;
+            tone.seconds = 20;
+            QVERIFY(fixtures::makeToneFile(file, tone));
+        }
+        const QString victim = path("cut-while-reading." + ext);
+        QFile::remove(victim);
+        QVERIFY(QFile::copy(file, victim));
+        Stream s(open(victim, flags));
+        QVERIFY2(s.h, BASS_ErrorGetDetail());
+        const QWORD length = BASS_ChannelGetLength(s.h, BASS_POS_BYTE);
+        QVERIFY(BASS_ChannelBytes2Seconds(s.h, length) > 19.9);
+        std::vector<char> block(10000);
+        QVERIFY(BASS_ChannelGetData(s.h, block.data(), DWORD(block.size())) == DWORD(block.size()));
+        QVERIFY(QFile::resize(victim, QFileInfo(victim).size() / 4));
+
+        QWORD delivered = block.size();
+        DWORD n = 0;
+        while ((n = BASS_ChannelGetData(s.h, block.data(), DWORD(block.size()))) != DWORD(-1) && n > 0)
+            delivered += n;
+        QCOMPARE(n, DWORD(-1));
+        QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_READ));
+        const QString detail = BASS_ErrorGetDetail();
+        const QRegularExpressionMatch m = QRegularExpression("^could not be read after (\\d\\d):(\\d\\d): .+").match(detail);
+        QVERIFY2(m.hasMatch(), qPrintable(detail));
+        // The time stated is where the delivered audio ends (a quarter of the bytes: 4 to 13 s).
+        const double seconds = BASS_ChannelBytes2Seconds(s.h, delivered);
+        QVERIFY2(seconds > 4 && seconds < 14, qPrintable(QString::number(seconds)));
+        QCOMPARE(m.captured(1).toInt() * 60 + m.captured(2).toInt(), int(seconds));
+        // It stays failed: a pull loop cannot mistake it for the end.
+        QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_STOPPED));
+        QCOMPARE(BASS_ChannelGetData(s.h, block.data(), DWORD(block.size())), DWORD(-1));
+        QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_READ));
+    }
+
+    void zerosAfterTheAudio_data()
+    {
+        QTest::addColumn<QString>("ext");
+        for (const char* ext : {"wav", "mp3", "ogg", "wma", "aac", "mp4", "m4a", "mp2"})
+            QTest::newRow(ext) << QString(ext);
+    }
+    // A short file followed by a gigabyte of zero bytes (a sparse file, so that the test
+    // is cheap) opens with the length of its audio, and decodes to its end without error:
+    // what opening reads is bounded, and a long run without audio is the end of it.
+    void zerosAfterTheAudio()
+    {
+        QFETCH(QString, ext);
+        const QString file = path("padded." + ext);
+        QFile::remove(file);
+        QVERIFY(QFile::copy(path("tone." + ext), file));
+        QVERIFY(QFile::resize(file, qint64(1) << 30));
+        for (DWORD flags : {DWORD(BASS_STREAM_DECODE), DWORD(BASS_STREAM_DECODE | BASS_STREAM_PRESCAN)}) {
+            Stream s(open(file, flags));
+            QVERIFY2(s.h, BASS_ErrorGetDetail());
+            const double seconds = BASS_ChannelBytes2Seconds(s.h, BASS_ChannelGetLength(s.h, BASS_POS_BYTE));
+            QVERIFY2(std::fabs(seconds - 2.0) < 0.1, qPrintable(QString::number(seconds)));
+            const fixtures::Decoded d = fixtures::pullStream(s.h);
+            QVERIFY2(d.ok(), BASS_ErrorGetDetail());
+            QVERIFY2(std::fabs(d.seconds() - 2.0) < 0.1, qPrintable(QString::number(d.seconds())));
+        }
+        QFile::remove(file);
     }
 
     void invalidHandlesFailCleanly()

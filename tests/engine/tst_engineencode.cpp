@@ -7,13 +7,16 @@
 #include "support/audiofixtures.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/mount.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 using namespace enginetest;
 
@@ -106,6 +109,28 @@ private slots:
         QCOMPARE(bytes.mid(36, 4), QByteArray("data"));
         QCOMPARE(le32(40), quint32(bytes.size() - 44));
         QCOMPARE(le32(40), quint32(88200 * 4));
+    }
+
+    // A WAV file cannot state more than 4 GiB of audio: the block that would go past it
+    // fails with the reason, and so does the end; it is never reported as written. (The
+    // limit is lowered here to 1 s of audio, so that nothing large is written.)
+    void wavWriterStopsAtTheRiffLimit()
+    {
+        const QString out = path("limit.wav");
+        const engine::SampleFormat format{44100, 2, false};
+        auto writer = engine::createWavWriter(name(out).toStdString(), format, 44100 * 4 + 3);
+        QVERIFY(writer);
+        std::vector<char> block(44100);  // a quarter of a second
+        int written = 0;
+        while (writer->write(block.data(), block.size()) && written < 10)
+            ++written;
+        QCOMPARE(written, 4);
+        QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_WRITE));
+        QCOMPARE(QString(BASS_ErrorGetDetail()),
+                 QString("The WAV file could not be written: a WAV file holds at most 176400 bytes of audio (0 h 00 min 01 s"
+                         " in this format); choose MP3, OGG or WMA, a lower sample rate or mono."));
+        QVERIFY(!writer->finish());
+        QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_WRITE));
     }
 
     // Float above full scale (two loud sources mixed) is clipped, never wrapped around.
@@ -233,13 +258,24 @@ private slots:
     void failingProgramIsReported_data()
     {
         QTest::addColumn<QString>("script");
-        QTest::addColumn<QString>("detail");
-        QTest::newRow("exit status") << "cat >/dev/null; echo 'first line' >&2; echo 'it went wrong' >&2; exit 3" << "it went wrong";
-        QTest::newRow("quits at once") << "echo 'cannot go on' >&2; exit 1" << "cannot go on";
+        QTest::addColumn<QString>("detail");  // "": any non-empty reason
+        QTest::newRow("exit status") << "cat >/dev/null; echo 'first line' >&2; echo 'it went wrong' >&2; exit 3"
+                                     << "The encoder 'sh' exited with status 3: it went wrong";
+        QTest::newRow("quits at once") << "echo 'cannot go on' >&2; exit 1" << "The encoder 'sh' exited with status 1: cannot go on";
         QTest::newRow("quits without error") << "head -c 100 >/dev/null" << "";
+        // lame and oggenc print progress and statistics on standard error as well.
+        QTest::newRow("progress after the reason")
+            << "cat >/dev/null; echo 'Encoding <stdin> to x.mp3' >&2; echo 'Error writing to output file: No space left on device' >&2;"
+               " printf '    12/34   (35%%)|    0:00/    0:00|\\r' >&2; echo '(Average bitrate: 73.0 kb/s)' >&2; exit 1"
+            << "The encoder 'sh' exited with status 1: Error writing to output file: No space left on device";
+        QTest::newRow("killed during progress")
+            << "head -c 50000 >/dev/null; printf '\\t[ 12.3%%] [ 0m01s remaining] |\\r' >&2; kill -KILL $$"
+            << "The encoder 'sh' was ended by signal 9 (Killed).";
+        QTest::newRow("statistics only") << "cat >/dev/null; echo 'Done encoding file x.ogg' >&2; echo '\\tAverage bitrate: 73.0 kb/s' >&2; exit 2"
+                                         << "The encoder 'sh' exited with status 2.";
     }
     // A program that fails or stops reading neither kills nor hangs us: the pull or the
-    // stop reports BASS_ERROR_ENCODER with the program's last line of complaint.
+    // stop reports BASS_ERROR_ENCODER with its exit status or signal and its own error line.
     void failingProgramIsReported()
     {
         QFETCH(QString, script);
@@ -257,6 +293,102 @@ private slots:
         if (!detail.isEmpty())
             QCOMPARE(QString(BASS_ErrorGetDetail()), detail);
         QVERIFY(QByteArray(BASS_ErrorGetDetail()).size() > 0);
+    }
+
+    // A program that prints its reason and exits at once: the same reason every time (its
+    // error output is read to the end before the outcome is judged).
+    void failureReasonIsDeterministic()
+    {
+        QStringList details;
+        for (int i = 0; i < 20; ++i) {
+            Stream t(chain());
+            const char* argv[] = {"sh", "-c", "echo 'lame: cannot open output file: Permission denied' >&2; exit 1", nullptr};
+            QVERIFY(BASS_Encode_StartArgv(t.h, argv, 0));
+            pullAll(t.h);
+            QVERIFY(!BASS_Encode_Stop(t.h));
+            details << BASS_ErrorGetDetail();
+        }
+        details.removeDuplicates();
+        QCOMPARE(details, QStringList{"The encoder 'sh' exited with status 1: lame: cannot open output file: Permission denied"});
+    }
+
+    void stuckProgramIsEnded_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("stallMs");
+        QTest::addColumn<int>("exitMs");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("reads nothing") << "exec sleep 60" << 1000 << 0
+                                       << "The encoder 'sh' stopped responding: it accepted no input for 1 s.";
+        QTest::newRow("never exits") << "cat >/dev/null; exec sleep 60" << 0 << 1000
+                                     << "The encoder 'sh' stopped responding: it had not exited 1 s after its input ended.";
+        QTest::newRow("ignores SIGTERM") << "trap '' TERM; cat >/dev/null; while :; do sleep 0.1; done" << 0 << 500
+                                         << "The encoder 'sh' stopped responding: it had not exited 0.5 s after its input ended.";
+    }
+    // A program that stops reading or never exits is ended after the time limit (here
+    // shortened), and the pull or the stop fails with the reason; nothing waits forever.
+    void stuckProgramIsEnded()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, stallMs);
+        QFETCH(int, exitMs);
+        QFETCH(QString, detail);
+        Stream t(chain());
+        const QByteArray s = script.toUtf8();
+        const char* argv[] = {"sh", "-c", s.constData(), nullptr};
+        QVERIFY(BASS_Encode_StartArgv(t.h, argv, 0));
+        QVERIFY(BASS_Encode_SetTimeouts(t.h, DWORD(stallMs), DWORD(exitMs)));
+        QElapsedTimer clock;
+        clock.start();
+        pullAll(t.h);
+        QVERIFY(!BASS_Encode_Stop(t.h));
+        QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_ENCODER));
+        QCOMPARE(QString(BASS_ErrorGetDetail()), detail);
+        QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));  // not the 60 s default
+    }
+
+    // While a pull waits on a stuck program, the wait procedure keeps running; when it
+    // cancels (or another thread calls BASS_Encode_Cancel) the program is ended at once.
+    void cancelEndsAStuckProgram_data()
+    {
+        QTest::addColumn<bool>("otherThread");
+        QTest::newRow("wait procedure") << false;
+        QTest::newRow("another thread") << true;
+    }
+    void cancelEndsAStuckProgram()
+    {
+        QFETCH(bool, otherThread);
+        Stream t(chain());
+        const char* argv[] = {"sh", "-c", "exec sleep 60", nullptr};
+        const HENCODE enc = BASS_Encode_StartArgv(t.h, argv, 0);
+        QVERIFY(enc);
+        struct Waits {
+            int calls = 0;
+            bool cancel = false;
+        } waits;
+        waits.cancel = !otherThread;
+        QVERIFY(BASS_Encode_SetWaitProc(t.h, [](HENCODE, void* user) -> BOOL {
+            auto* w = static_cast<Waits*>(user);
+            return ++w->calls < 10 || !w->cancel;
+        }, &waits));
+        std::thread canceller;
+        if (otherThread)
+            canceller = std::thread([enc] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                BASS_Encode_Cancel(enc);
+            });
+        QElapsedTimer clock;
+        clock.start();
+        int pullError = BASS_OK;
+        QVERIFY(!pullAll(t.h, &pullError));
+        const qint64 elapsed = clock.elapsed();
+        QCOMPARE(pullError, int(BASS_ERROR_ENCODER));
+        QCOMPARE(QString(BASS_ErrorGetDetail()), QString("The encoder 'sh' was ended on request."));
+        if (canceller.joinable())
+            canceller.join();
+        QVERIFY(waits.calls >= 5);  // the waiting thread kept running its procedure
+        QVERIFY2(elapsed < 10000, qPrintable(QString::number(elapsed)));
+        QVERIFY(!BASS_Encode_Stop(t.h));
     }
 
     // Freeing the channel ends its encoder and completes the file; an encoder handle

@@ -272,12 +272,30 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
         return fail(QStringLiteral("Cannot start writing %1: %2.").arg(nameOf(output), f.text()));
     }
 
+    // Waits on an encoder program are bounded, and keep the sink pumped and Cancel seen.
+    auto stopRequested = [&sink]() { return sink.cancelFlagged() || sink.cancelRequested(); };
+    if (encoderAttached && program) {
+        BASS_Encode_SetTimeouts(chain.get(), DWORD(std::max(1, s.encoderStallSeconds)) * 1000u,
+                                DWORD(std::max(1, s.encoderExitSeconds)) * 1000u);
+        BASS_Encode_SetWaitProc(chain.get(), [](HENCODE, void* user) -> BOOL {
+            auto* waiting = static_cast<ConversionSink*>(user);
+            waiting->pump();
+            return waiting->cancelFlagged() || waiting->cancelRequested() ? FALSE : TRUE;
+        }, &sink);
+    }
+    const FileStamp written = FileStamp::of(outFile);
+
     // ---- the pull loop ----
     char pullBuffer[kPullBlockBytes];
     quint64 pulled = 0;
     bool cancelled = false;
     QString failure;
     auto encodeFailure = [&](const EngineFailure& f) {
+        if (f.code == BASS_ERROR_READ && !f.detail.isEmpty())  // "could not be read after 00:05: ..."
+            return QStringLiteral("%1 %2.").arg(nameOf(source), f.detail);
+        // The engine names the program, its exit status or signal and its own error line.
+        if (f.code == BASS_ERROR_ENCODER && program && f.detail.startsWith(QStringLiteral("The encoder '")))
+            return f.detail.endsWith(QLatin1Char('.')) ? f.detail : f.detail + QLatin1Char('.');
         if (f.code == BASS_ERROR_ENCODER && program)
             return QStringLiteral("The %1 encoder '%2' failed: %3.")
                 .arg(QLatin1String(program->label), QLatin1String(program->program), f.text());
@@ -288,8 +306,27 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     while (BASS_ChannelIsActive(chain.get()) != BASS_ACTIVE_STOPPED) {
         const DWORD n = BASS_ChannelGetData(chain.get(), pullBuffer, DWORD(kPullBlockBytes));
         if (n == DWORD(-1)) {
-            failure = encodeFailure(EngineFailure::last());
+            const EngineFailure f = EngineFailure::last();
+            if (stopRequested()) {  // Cancel pressed while the encoder program held us up
+                cancelled = true;
+                break;
+            }
+            failure = encodeFailure(f);
             break;
+        }
+        // The output (or its folder) removed or replaced meanwhile: the writes would go to
+        // a file nobody can reach.
+        if (n > 0) {
+            const FileStamp now = FileStamp::of(outFile);
+            if (!now.exists) {
+                failure = QStringLiteral("Writing %1 failed: %2 (the output or its folder was removed).")
+                              .arg(nameOf(output), QString::fromLocal8Bit(std::strerror(errno)));
+                break;
+            }
+            if (!now.sameFileAs(written)) {
+                failure = QStringLiteral("Writing %1 failed: another file took its place.").arg(nameOf(output));
+                break;
+            }
         }
         if (wma && n > 0 && !BASS_WMA_EncodeWrite(wma, pullBuffer, n)) {
             failure = encodeFailure(EngineFailure::last());
@@ -297,7 +334,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
         }
         pulled += n;
         sink.pump();
-        if (sink.cancelRequested()) {
+        if (stopRequested()) {
             cancelled = true;
             break;
         }
@@ -313,15 +350,24 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     }
 
     // ---- teardown: encoder, WMA encoder, chain, decoder ----
-    if (encoderAttached && !BASS_Encode_Stop(chain.get()) && failure.isEmpty() && !cancelled)
+    // On Cancel an encoder program is ended at once (its output is incomplete: removed below).
+    if (cancelled && encoderAttached && program)
+        BASS_Encode_Cancel(chain.get());
+    if (encoderAttached && !BASS_Encode_Stop(chain.get()) && failure.isEmpty() && !cancelled) {
         failure = encodeFailure(EngineFailure::last());
+        if (stopRequested())  // Cancel pressed while waiting for the program to finish
+            cancelled = true;
+    }
     if (wma && !BASS_WMA_EncodeClose(wma) && failure.isEmpty() && !cancelled)
         failure = encodeFailure(EngineFailure::last());
     chain.reset();
     decoder.reset();
 
-    if (cancelled)
+    if (cancelled) {
+        if (encoderAttached && program)
+            discardOutput();
         return {ConversionOutcome::Cancelled, {}};
+    }
     if (failure.isEmpty() && pulled == 0)
         failure = QStringLiteral("%1 holds no audio that could be decoded.").arg(nameOf(source));
     if (failure.isEmpty()) {

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 struct ConversionSettings {
     QString format;        // "Wav", "Mp3", "Wma" or "Ogg", compared exactly
     int rate = 44100;      // Hz
@@ -15,6 +17,10 @@ struct ConversionSettings {
     int oggQuality = 3;    // -1..10 (Ogg)
     int tempoPosition = 100;  // tempo slider position, 50..200 (percent of the source's speed)
     int keyShift = 0;         // semitones, -12..12
+    // An encoder program (lame, oggenc) that accepts no input for this long, or has not
+    // exited this long after its input ended, is ended and the file fails.
+    int encoderStallSeconds = 60;
+    int encoderExitSeconds = 30;
 };
 
 class ConversionSink {
@@ -22,10 +28,20 @@ public:
     virtual ~ConversionSink();
     // Progress of the current file in percent (0..100), after every block.
     virtual void progress(int percent) = 0;
-    // Called after every block: let pending events run (repainting, a press of Cancel).
+    // Called after every block, and every 50 ms or so while an encoder program keeps the
+    // conversion waiting: let pending events run (repainting, a press of Cancel).
     virtual void pump() = 0;
-    // Read after every block, after pump(): true ends the conversion after that block.
+    // Read after every pump(): true ends the conversion after that block (an encoder
+    // program is then ended at once and its output removed).
     virtual bool cancelRequested() = 0;
+
+    // Safe from any thread: asks the conversion in progress to stop, as cancelRequested()
+    // does; a wait on an encoder program ends at once.
+    void requestCancel() { m_cancel.store(true); }
+    bool cancelFlagged() const { return m_cancel.load(); }
+
+private:
+    std::atomic<bool> m_cancel{false};
 };
 
 // A sink that does nothing and never cancels.
@@ -44,10 +60,13 @@ struct ConversionOutcome {
 // Converts source into output with the settings. The engine must be initialised.
 // - Converted: output is complete.
 // - Cancelled: the sink asked to stop; the loop ended after the block in progress and
-//   everything was released; the partial output stays (the caller decides about it).
+//   everything was released; the partial output of the WAV and WMA writers stays (the
+//   caller decides about it); an encoder program is ended at once and its output removed.
 // - Failed: nothing usable was written. The output is removed when this call created or
 //   overwrote it (only that regular file; never a folder or anything else); a file that
-//   existed and was never touched stays. The source is never written.
+//   existed and was never touched stays. The source is never written. A source that cannot
+//   be read to its end, a write that fails, an output (or its folder) removed meanwhile, and
+//   an encoder program that stops responding all end the conversion at once.
 ConversionOutcome convertFile(const QString& output, const QString& source, const ConversionSettings& settings,
                               ConversionSink& sink);
 
