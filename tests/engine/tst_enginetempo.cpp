@@ -26,31 +26,6 @@ constexpr DWORD kConversionTempo = BASS_STREAM_DECODE | BASS_FX_FREESOURCE | BAS
 // The stretcher flag of a stage name in a test table.
 DWORD stageFlag(const QString& stage) { return stage == "hq" ? DWORD(BASS_FX_TEMPO_HQ) : 0u; }
 
-// A 16-bit PCM WAV file of the samples (interleaved, full scale +-1), header as written.
-bool writeWav(const QString& path, DWORD rate, WORD channels, const std::vector<float>& samples)
-{
-    QByteArray b;
-    auto u32 = [&](quint32 v) { b.append(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](quint16 v) { b.append(reinterpret_cast<const char*>(&v), 2); };
-    const quint32 data = quint32(samples.size() * 2);
-    b += "RIFF";
-    u32(36 + data);
-    b += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(channels);
-    u32(rate);
-    u32(rate * channels * 2);
-    u16(quint16(channels * 2));
-    u16(16);
-    b += "data";
-    u32(data);
-    for (float v : samples)
-        u16(quint16(std::int16_t(std::lrint(std::clamp(v, -1.0f, 32767.0f / 32768.0f) * 32768.0f))));
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(b) == b.size();
-}
-
 // Mono, 1 s at 44100 Hz: a 5 ms hit (a decaying 1 kHz burst) on the very first sample.
 std::vector<float> hitOnFirstSample()
 {
@@ -220,7 +195,7 @@ private slots:
         QFETCH(float, tempo);
         QFETCH(float, semitones);
         const std::vector<float> in = hitOnFirstSample();
-        QVERIFY(writeWav(path("hit.wav"), 44100, 1, in));
+        QVERIFY(fixtures::writeSamplesWav(path("hit.wav"), 44100, 1, in));
         Stream t(tempoChain("hit.wav", tempo, semitones, kConversionTempo | stageFlag(stage)));
         QVERIFY(t.h);
         const fixtures::Decoded out = fixtures::pullStream(t.h);
@@ -237,7 +212,7 @@ private slots:
         } else {
             std::vector<float> later(22050, 0.0f);
             later.insert(later.end(), in.begin(), in.end());
-            QVERIFY(writeWav(path("later.wav"), 44100, 1, later));
+            QVERIFY(fixtures::writeSamplesWav(path("later.wav"), 44100, 1, later));
             Stream l(tempoChain("later.wav", tempo, semitones, kConversionTempo | stageFlag(stage)));
             const fixtures::Decoded o = fixtures::pullStream(l.h);
             const auto at = std::size_t(std::llround(22050 / factor));
@@ -267,9 +242,9 @@ private slots:
         QFETCH(QString, stage);
         QFETCH(QString, file);
         QFETCH(DWORD, stageRate);
-        QVERIFY(writeWav(path("r192001.wav"), 192001, 1, {0.5f}));
+        QVERIFY(fixtures::writeSamplesWav(path("r192001.wav"), 192001, 1, {0.5f}));
         QVERIFY(QFile(path("r192001.wav")).size() == 46);
-        QVERIFY(writeWav(path("r55.wav"), 55, 1, {0.5f, -0.5f}));
+        QVERIFY(fixtures::writeSamplesWav(path("r55.wav"), 55, 1, {0.5f, -0.5f}));
         QVERIFY(QFile(path("r55.wav")).size() == 48);
         for (DWORD rate : {6000u, 200000u}) {
             fixtures::Tone tone;

@@ -15,6 +15,7 @@ struct ConversionSettings {
     int oggQuality = 3;    // -1..10 (Ogg)
     int tempoPosition = 100;  // tempo slider position, 50..200 (percent of the source's speed)
     int keyShift = 0;         // semitones, -12..12
+    bool highQualityStretch = true;  // tempo and key: "High quality" (Rubber Band) or "Fast" (SoundTouch)
 };
 
 class ConversionSink {
