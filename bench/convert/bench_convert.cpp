@@ -6,8 +6,9 @@
 //       Prints, per case:  case=<name> xrt=<ours> ref_xrt=<reference> ratio=<ours/reference wall time>
 //       then               peak_rss_mb=<largest conversion process>
 //       and with --long    peak_rss_60min_mb=<the mp3_t100 case on a 60-minute source>
-//   bench_convert convert <source> <output> <format> <rate> <channels> <bitrate> <quality> <tempo> <key>
-//       One conversion (what "run" starts for each case); exit status 0 on success.
+//   bench_convert convert <source> <output> <format> <rate> <channels> <bitrate> <quality> <tempo> <key> <stretcher>
+//       One conversion (what "run" starts for each case); stretcher "hq" (High quality) or
+//       "fast"; exit status 0 on success.
 #include "convert/core/conversion.h"
 #include "engine/bass.h"
 #include "support/audiofixtures.h"
@@ -39,7 +40,7 @@ public:
 
 int convertMain(const QStringList& a)
 {
-    if (a.size() != 11) {
+    if (a.size() != 12) {
         std::fprintf(stderr, "convert: wrong arguments\n");
         return 2;
     }
@@ -55,6 +56,7 @@ int convertMain(const QStringList& a)
     s.oggQuality = a[8].toInt();
     s.tempoPosition = a[9].toInt();
     s.keyShift = a[10].toInt();
+    s.highQualityStretch = a[11] == QLatin1String("hq");
     PumpingSink sink;
     const ConversionOutcome o = convertFile(a[3], a[2], s, sink);
     BASS_Free();
@@ -143,8 +145,10 @@ struct Case {
     const char* format;
     int rate, channels, bitrate, quality, tempo, key;
     const char* ext;
-    // The reference command; %SRC% the MP3, %WAV% its decoded WAV, %OUT% the output.
+    // The reference command; %SRC% the MP3, %WAV% its decoded WAV, %OUT% the output, %TMP%
+    // a scratch file name.
     const char* reference;
+    const char* stretcher = "fast";  // "hq": Rubber Band, the Format page's "High quality"
 };
 
 const Case kCases[] = {
@@ -157,10 +161,17 @@ const Case kCases[] = {
      "ffmpeg -v error -y -i %SRC% -ar 22050 -ac 1 %OUT%"},
     {"wma_t100", "Wma", 44100, 2, 128000, 3, 100, 0, "wma",
      "ffmpeg -v error -y -i %SRC% -c:a wmav2 -b:a 128k %OUT%"},
+    // High quality: the same job done by the peers' tools one after the other (decode,
+    // Rubber Band R3 at tempo 1.25 and +3 semitones, encode).
+    {"mp3_t125_k3_hq", "Mp3", 44100, 2, 128000, 3, 125, 3, "mp3",
+     "ffmpeg -v error -y -i %SRC% %TMP%.wav && rubberband -q --fine -T1.25 -p3 %TMP%.wav %TMP%.rb.wav"
+     " && lame --quiet -b 128 %TMP%.rb.wav %OUT%; status=$?; rm -f %TMP%.wav %TMP%.rb.wav; exit $status",
+     "hq"},
 };
 
 std::string referenceCommand(const Case& c, const QString& src, const QString& wav, const QString& out)
 {
+    const QString tmp = out + QStringLiteral(".tmp");
     std::string cmd = c.reference;
     auto replace = [&](const std::string& key, const std::string& value) {
         for (size_t at; (at = cmd.find(key)) != std::string::npos;)
@@ -169,6 +180,7 @@ std::string referenceCommand(const Case& c, const QString& src, const QString& w
     replace("%SRC%", shellQuote(src));
     replace("%WAV%", shellQuote(wav));
     replace("%OUT%", shellQuote(out));
+    replace("%TMP%", shellQuote(tmp));
     return "exec 2>/dev/null; " + cmd;
 }
 
@@ -176,7 +188,7 @@ Measured ours(const QString& self, const Case& c, const QString& src, const QStr
 {
     return runProcess({self.toStdString(), "convert", src.toStdString(), out.toStdString(), c.format,
                        std::to_string(c.rate), std::to_string(c.channels), std::to_string(c.bitrate),
-                       std::to_string(c.quality), std::to_string(c.tempo), std::to_string(c.key)});
+                       std::to_string(c.quality), std::to_string(c.tempo), std::to_string(c.key), c.stretcher});
 }
 
 int runMain(const QStringList& args)

@@ -2,8 +2,11 @@
 // (pre-scanned float decoder under a tempo stage), and the time from BASS_ChannelPlay
 // to the first audio handed to the output ("no sound" device, which runs in real time).
 //
-// Usage: bench_player [--minutes N] [--runs N] [--cache DIR]
+// Usage: bench_player [--minutes N] [--runs N] [--cache DIR] [--stretcher hq]
 // Prints one line per case: case=<name> key=value ...
+// --stretcher hq opens the preview with the High quality stretcher (Rubber Band) instead,
+// to see whether it could serve the preview, and adds how fast it runs (times real time,
+// stereo at tempo 125% and key +3, pulled as fast as it goes).
 #include "engine/bass.h"
 #include "common/benchcommon.h"
 #include "support/audiofixtures.h"
@@ -29,6 +32,8 @@ struct Opened {
     double openMs = 0;
 };
 
+DWORD g_stretcher = 0;  // BASS_FX_TEMPO_HQ with --stretcher hq
+
 Opened openAsPlayer(const QByteArray& path)
 {
     Opened o;
@@ -36,7 +41,7 @@ Opened openAsPlayer(const QByteArray& path)
     const HSTREAM decoder = BASS_StreamCreateFile(FALSE, path.constData(), 0, 0,
                                                   BASS_STREAM_DECODE | BASS_STREAM_PRESCAN | BASS_SAMPLE_FLOAT);
     if (decoder)
-        o.tempo = BASS_FX_TempoCreate(decoder, BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT);
+        o.tempo = BASS_FX_TempoCreate(decoder, BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT | g_stretcher);
     o.openMs = msSince(t);
     return o;
 }
@@ -65,6 +70,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const bench::Options options = bench::parseOptions(app.arguments(), 5);
+    const QStringList args = app.arguments();
+    const qsizetype st = args.indexOf("--stretcher");
+    if (st > 0 && st + 1 < args.size() && args[st + 1] == "hq")
+        g_stretcher = BASS_FX_TEMPO_HQ;
     const double minutes = options.minutes;
     const int runs = options.runs;
     QTemporaryDir tmp;
@@ -92,6 +101,25 @@ int main(int argc, char** argv)
         startMiddle.push_back(playLatency(o.tempo, minutes * 30));
         BASS_StreamFree(o.tempo);
     }
+    double xrt = 0;
+    if (g_stretcher) {
+        // 60 s of the file through a decode-only stage of the same kind, as fast as it goes.
+        const HSTREAM dec = BASS_StreamCreateFile(FALSE, path.constData(), 0, 0, BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT);
+        const HSTREAM t = BASS_FX_TempoCreate(dec, BASS_STREAM_DECODE | BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT | g_stretcher);
+        BASS_FX_TempoSet(t, -100, 0, 3);
+        BASS_FX_TempoSet(t, 25, 0, -100);
+        std::vector<float> block(2500);
+        double played = 0;
+        const auto t0 = Clock::now();
+        while (played < 60.0) {
+            const DWORD n = BASS_ChannelGetData(t, block.data(), 10000);
+            if (n == 0 || n == DWORD(-1))
+                break;
+            played += double(n) / (44100.0 * 2 * 4);
+        }
+        xrt = played / (msSince(t0) / 1000.0);
+        BASS_StreamFree(t);
+    }
     BASS_Free();
 
     const double worst = *std::max_element(start.begin(), start.end());
@@ -99,5 +127,7 @@ int main(int argc, char** argv)
     std::printf("case=play_start latency_ms=%.1f max_ms=%.1f runs=%d\n", median(start), worst, runs);
     std::printf("case=play_start_tempo125 latency_ms=%.1f\n", median(startTempo));
     std::printf("case=play_start_tempo125_middle latency_ms=%.1f\n", median(startMiddle));
+    if (g_stretcher)
+        std::printf("case=hq_stretch_speed xrt=%.1f\n", xrt);
     return 0;
 }

@@ -45,6 +45,7 @@ ConversionSettings ConversionController::currentSettings(const QString& FormatTe
     s.oggQuality = ui.ThinTrackBar3->value();
     s.tempoPosition = ui.ThinTrackBar2->value();
     s.keyShift = ui.ComboBox4->currentIndex() - 12;
+    s.highQualityStretch = formatPage.HighQualityStretch();
     return s;
 }
 

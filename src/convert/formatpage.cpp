@@ -77,6 +77,11 @@ bool FormatPageController::ResolveTargetSettings()
     return false;
 }
 
+bool FormatPageController::HighQualityStretch() const
+{
+    return ui.ComboBox11->currentIndex() != 1;
+}
+
 QComboBox* FormatPageController::currentMp3Store() const
 {
     const std::optional<int> rate = ItemNumber(ui.ComboBox5->currentText());
@@ -151,6 +156,7 @@ void FormatPageController::Label19Click()
     selectIndex(ui.ComboBox9, 1);
     copyList(ui.ComboBox6, ui.ComboBox8, 4);
     selectIndex(ui.ComboBox3, 4);
+    selectIndex(ui.ComboBox11, 0);
     ui.RadioButton9->setChecked(true);
     ui.RadioButton3->setChecked(true);
     ui.RadioButton5->setChecked(true);  // from Mono, this rebuilds the WMA list

@@ -20,6 +20,8 @@ public:
     // (an empty bit-rate list or selection). A format that is none of the four changes
     // nothing and is not a failure here.
     bool ResolveTargetSettings();
+    // "High quality" (or nothing) chosen for tempo and key, rather than "Fast".
+    bool HighQualityStretch() const;
 
     // ComboBox6 takes a copy of the stored MP3 bit-rate list for the MP3 sample rate
     // (ComboBox8 from 32000 Hz up, ComboBox9 below) with that list's remembered selection.

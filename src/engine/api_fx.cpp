@@ -5,8 +5,10 @@
 #include "engine/tempo.h"
 
 #include <algorithm>
+#include <exception>
 #include <mutex>
 #include <new>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -15,6 +17,22 @@ namespace {
 
 std::mutex g_mixersMutex;
 std::vector<std::weak_ptr<MixerChannel>> g_mixers;
+
+// No exception crosses the C interface: whatever a library throws becomes the thread's error.
+template <typename Result, typename Body>
+Result guarded(Result failure, const char* what, Body body)
+{
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        setError(BASS_ERROR_MEM);
+    } catch (const std::exception& e) {
+        setError(BASS_ERROR_UNKNOWN, std::string(what) + ": " + e.what());
+    } catch (...) {
+        setError(BASS_ERROR_UNKNOWN, what);
+    }
+    return failure;
+}
 
 }  // namespace
 
@@ -29,15 +47,12 @@ HSTREAM BASS_FX_TempoCreate(DWORD chan, DWORD flags)
         setError(BASS_ERROR_DECODE, "The tempo stage needs a decode-only source.");
         return 0;
     }
-    try {
+    return guarded<HSTREAM>(0, "The tempo stage could not be created", [&] {
         auto tempo = std::make_shared<TempoChannel>(source, flags);
         const DWORD h = registerChannel(tempo);
         setOk();
         return h;
-    } catch (const std::bad_alloc&) {
-        setError(BASS_ERROR_MEM);
-        return 0;
-    }
+    });
 }
 
 BOOL BASS_FX_TempoSet(HSTREAM chan, float tempo, float rate, float pitch)
@@ -54,7 +69,7 @@ BOOL BASS_FX_TempoSet(HSTREAM chan, float tempo, float rate, float pitch)
         setError(BASS_ERROR_NOTAVAIL, "Changing the playback rate is not supported.");
         return FALSE;
     }
-    return stage->set(tempo, pitch) ? TRUE : FALSE;
+    return guarded<BOOL>(FALSE, "The tempo could not be set", [&] { return stage->set(tempo, pitch) ? TRUE : FALSE; });
 }
 
 HSTREAM BASS_Mixer_StreamCreate(DWORD freq, DWORD chans, DWORD flags)
@@ -63,7 +78,7 @@ HSTREAM BASS_Mixer_StreamCreate(DWORD freq, DWORD chans, DWORD flags)
         setError(BASS_ERROR_FORMAT, "The mixer's sample rate or channel count is not supported.");
         return 0;
     }
-    try {
+    return guarded<HSTREAM>(0, "The mixer could not be created", [&] {
         auto mixer = std::make_shared<MixerChannel>(freq, chans, flags);
         const DWORD h = registerChannel(mixer);
         std::lock_guard lock(g_mixersMutex);
@@ -71,10 +86,7 @@ HSTREAM BASS_Mixer_StreamCreate(DWORD freq, DWORD chans, DWORD flags)
         g_mixers.push_back(mixer);
         setOk();
         return h;
-    } catch (const std::bad_alloc&) {
-        setError(BASS_ERROR_MEM);
-        return 0;
-    }
+    });
 }
 
 BOOL BASS_Mixer_StreamAddChannel(HSTREAM handle, DWORD channel, DWORD flags)
@@ -98,7 +110,8 @@ BOOL BASS_Mixer_StreamAddChannel(HSTREAM handle, DWORD channel, DWORD flags)
         setError(BASS_ERROR_ILLPARAM);
         return FALSE;
     }
-    return mixer->addSource(std::move(source), flags) ? TRUE : FALSE;
+    return guarded<BOOL>(FALSE, "The mixer source could not be added",
+                         [&] { return mixer->addSource(std::move(source), flags) ? TRUE : FALSE; });
 }
 
 QWORD BASS_Mixer_ChannelGetPosition(DWORD handle)

@@ -68,6 +68,7 @@ enum : DWORD {
     BASS_STREAM_PRESCAN = 0x20000,  // exact length and sample-exact seeking
     BASS_STREAM_DECODE = 0x200000,  // decode-only: data moves only through BASS_ChannelGetData
     BASS_FX_FREESOURCE = 0x10000,   // the tempo stage frees its source with itself
+    BASS_FX_TEMPO_HQ = 0x800000,    // the tempo stage uses the high-quality stretcher
     BASS_MIXER_DOWNMIX = 0x400000,  // mix a source with more channels down to the mixer's
     BASS_ENCODE_PCM = 0x40,         // BASS_Encode_Start writes a WAV file itself
     BASS_SYNC_END = 2,              // BASS_ChannelSetSync: the end of playback
@@ -116,6 +117,12 @@ BOOL BASS_StreamFree(HSTREAM handle);
 
 // Tempo and pitch stage over a source (decoder or mixer). Length and position are reported
 // in bytes of the source; output samples are float when BASS_SAMPLE_FLOAT is given.
+// The stretcher: SoundTouch (fast, quick to start: for playback), or with BASS_FX_TEMPO_HQ
+// Rubber Band's R3 engine (much cleaner sound, several times the CPU: for conversions).
+// Either way the output is exact: a sound at source time t plays at t / (1 + tempo/100),
+// also on the first sample, and the length is the source's divided by that factor.
+// A source below 8000 Hz or above 192000 Hz is resampled to the nearest of those rates
+// (the stage then reports that rate).
 HSTREAM BASS_FX_TempoCreate(DWORD chan, DWORD flags);
 // tempo: percent change (-50..+100); rate: 0 = unchanged; pitch: semitones (-12..+12).
 // -100 leaves tempo or pitch unchanged. Applies at once, also to a playing stream.

@@ -1,11 +1,12 @@
 #include "engine/tempo.h"
 
+#include "engine/mixer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
-#include <mutex>
-#include <tuple>
+#include <exception>
+#include <stdexcept>
 
 namespace engine {
 
@@ -13,78 +14,38 @@ namespace {
 
 constexpr std::int64_t kBlockFrames = 4096;
 
-// First frame at or after `from` whose magnitude reaches `threshold`; -1 if none.
-long findOnset(const std::vector<float>& x, long from, float threshold)
+Stretcher::Kind kindOf(DWORD flags)
 {
-    for (long i = std::max(0L, from); i < long(x.size()); ++i)
-        if (std::fabs(x[std::size_t(i)]) >= threshold)
-            return i;
-    return -1;
-}
-
-// The same processing settings for the stage and for measuring its start-up offset.
-void configure(soundtouch::SoundTouch& st)
-{
-    // The quick overlap search is several times cheaper and not audibly worse on music.
-    st.setSetting(SETTING_USE_QUICKSEEK, 1);
+    return (flags & BASS_FX_TEMPO_HQ) ? Stretcher::Kind::HighQuality : Stretcher::Kind::Fast;
 }
 
 }  // namespace
 
-long TempoChannel::startOffsetFrames(DWORD rate, double tempoFactor, double pitchSemitones)
+std::shared_ptr<Channel> TempoChannel::acceptedSource(const std::shared_ptr<Channel>& source)
 {
-    static std::mutex mutex;
-    static std::map<std::tuple<DWORD, long, long>, long> cache;
-    const auto key = std::make_tuple(rate, std::lround(tempoFactor * 10000), std::lround(pitchSemitones * 1000));
-    {
-        std::lock_guard lock(mutex);
-        if (auto it = cache.find(key); it != cache.end())
-            return it->second;
-    }
-    // A tone starting after silence, at several places within SoundTouch's processing
-    // sequences; the mean offset of the onsets is the stretcher's start-up offset.
-    const double onsets[] = {0.5, 0.77, 1.0, 1.29};
-    double sum = 0;
-    int count = 0;
-    std::vector<float> in, out;
-    for (double on : onsets) {
-        const long a = long(on * rate);
-        const long total = a + long(0.35 * rate);
-        in.assign(std::size_t(total), 0.0f);
-        for (long i = a; i < total; ++i)
-            in[std::size_t(i)] = 0.5f * float(std::sin(2 * M_PI * 440.0 * double(i) / rate));
-        soundtouch::SoundTouch st;
-        st.setSampleRate(rate);
-        st.setChannels(1);
-        st.setTempo(tempoFactor);
-        st.setPitchSemiTones(pitchSemitones);
-        configure(st);
-        st.putSamples(in.data(), uint(total));
-        out.resize(std::size_t(st.numSamples()));
-        out.resize(st.receiveSamples(out.data(), uint(out.size())));
-        const double expected = double(a) / tempoFactor;
-        const long found = findOnset(out, 0, 0.05f);
-        if (found >= 0 && std::fabs(double(found) - expected) < 0.15 * rate) {
-            sum += double(found) - expected;
-            ++count;
-        }
-    }
-    const long offset = count ? std::lround(sum / count) : 0;
-    std::lock_guard lock(mutex);
-    cache[key] = offset;
-    return offset;
+    const SampleFormat& f = source->format();
+    if (f.rate >= Stretcher::kMinRate && f.rate <= Stretcher::kMaxRate)
+        return source;
+    const DWORD rate = std::clamp<DWORD>(f.rate, Stretcher::kMinRate, Stretcher::kMaxRate);
+    auto resampler = std::make_shared<MixerChannel>(rate, f.channels, BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT);
+    if (!resampler->addSource(source, 0))
+        throw std::runtime_error("The source's sample rate cannot be converted for the tempo stage.");
+    return resampler;
 }
 
 TempoChannel::TempoChannel(std::shared_ptr<Channel> source, DWORD flags)
+    : TempoChannel(source, acceptedSource(source), flags)
+{
+}
+
+TempoChannel::TempoChannel(const std::shared_ptr<Channel>& given, std::shared_ptr<Channel> source, DWORD flags)
     : Channel(SampleFormat{source->format().rate, source->format().channels, (flags & BASS_SAMPLE_FLOAT) != 0}, flags)
     , m_source(std::move(source))
-    , m_sourceHandle(m_source->handle())
+    , m_sourceHandle(given->handle())
     , m_ownsSource((flags & BASS_FX_FREESOURCE) != 0)
     , m_sourceFormat(m_source->format())
+    , m_st(Stretcher::create(kindOf(flags), m_sourceFormat.rate, m_sourceFormat.channels))
 {
-    m_st.setSampleRate(m_sourceFormat.rate);
-    m_st.setChannels(m_sourceFormat.channels);
-    configure(m_st);
     applySettings();
     m_sourceBase = std::int64_t(m_source->position() / m_sourceFormat.frameBytes());
 }
@@ -98,8 +59,7 @@ std::vector<DWORD> TempoChannel::ownedHandles() const
 
 void TempoChannel::applySettings()
 {
-    m_st.setTempo(factor());
-    m_st.setPitchSemiTones(m_pitch);
+    m_st->set(factor(), m_pitch);
 }
 
 bool TempoChannel::set(float tempo, float pitch)
@@ -116,19 +76,37 @@ bool TempoChannel::set(float tempo, float pitch)
         m_tempo = tempo;
     if (pitchSet)
         m_pitch = pitch;
-    applySettings();
-    if (m_started && wasBypass != bypass()) {
-        // Live switch between bypass and stretching: start SoundTouch afresh.
-        m_st.clear();
-        m_stActive = !bypass();
+    try {
+        applySettings();
+        if (m_started && wasBypass != bypass()) {
+            // Live switch between bypass and stretching: the stretcher starts afresh.
+            m_st->clear();
+            m_leadPad = m_leadDrop = 0;
+            m_stActive = !bypass();
+            if (m_stActive)
+                startStretcher();
+        }
+    } catch (const std::exception& e) {
+        setError(BASS_ERROR_UNKNOWN, std::string("The tempo stage failed: ") + e.what());
+        return false;
     }
     setOk();
     return true;
 }
 
+void TempoChannel::startStretcher()
+{
+    const Stretcher::Start s = m_st->start();
+    m_st->put(nullptr, s.padFrames);
+    if (s.dropFrames >= 0)
+        m_leadDrop = s.dropFrames;
+    else
+        m_leadPad = -s.dropFrames;
+}
+
 void TempoChannel::restart(std::int64_t sourceFrame)
 {
-    m_st.clear();
+    m_st->clear();
     m_started = false;
     m_stActive = false;
     m_leadPad = m_leadDrop = 0;
@@ -179,21 +157,28 @@ void TempoChannel::emit(const float* samples, std::int64_t frames, std::uint8_t*
 std::int64_t TempoChannel::readImpl(void* buffer, std::uint64_t bytes)
 {
     auto* dst = static_cast<std::uint8_t*>(buffer);
+    const std::int64_t want = std::int64_t(bytes / format().frameBytes());
+    try {
+        return readStretched(dst, want);
+    } catch (const std::exception& e) {
+        // Whatever the library left behind is of no use: the stream ends here.
+        m_ended = true;
+        setError(BASS_ERROR_UNKNOWN, std::string("The tempo stage failed: ") + e.what());
+        return -1;
+    }
+}
+
+std::int64_t TempoChannel::readStretched(std::uint8_t* dst, std::int64_t want)
+{
     const DWORD fb = format().frameBytes();
-    const std::int64_t want = std::int64_t(bytes / fb);
     const DWORD chans = format().channels;
     std::int64_t produced = 0;
 
     if (!m_started) {
         m_started = true;
         m_stActive = !bypass();
-        if (m_stActive) {
-            const long offset = startOffsetFrames(format().rate, factor(), m_pitch);
-            if (offset < 0)
-                m_leadPad = -offset;
-            else
-                m_leadDrop = offset;
-        }
+        if (m_stActive)
+            startStretcher();
     }
 
     while (produced < want && !m_ended) {
@@ -221,23 +206,28 @@ std::int64_t TempoChannel::readImpl(void* buffer, std::uint64_t bytes)
             m_delivered += n;
             continue;
         }
-        const std::int64_t avail = m_st.numSamples();
+        const std::int64_t avail = m_st->available();
         if (avail > 0) {
             if (m_leadDrop > 0) {
-                m_leadDrop -= m_st.receiveSamples(uint(std::min(m_leadDrop, avail)));
+                const std::int64_t dropped = m_st->receive(nullptr, std::min(m_leadDrop, avail));
+                if (dropped <= 0)
+                    break;
+                m_leadDrop -= dropped;
                 continue;
             }
             std::int64_t n = std::min(avail, want - produced);
             if (m_target >= 0) {
                 n = std::min(n, m_target - m_delivered);
                 if (n <= 0) {
-                    m_st.clear();
+                    m_st->clear();
                     m_ended = true;
                     break;
                 }
             }
             m_out.resize(std::size_t(n) * chans);
-            n = m_st.receiveSamples(m_out.data(), uint(n));
+            n = m_st->receive(m_out.data(), n);
+            if (n <= 0)
+                break;
             emit(m_out.data(), n, dst + produced * fb);
             produced += n;
             m_delivered += n;
@@ -253,7 +243,7 @@ std::int64_t TempoChannel::readImpl(void* buffer, std::uint64_t bytes)
                 m_target = std::llround(m_expectedOut);
                 continue;
             }
-            m_st.putSamples(m_in.data(), uint(n));
+            m_st->put(m_in.data(), n);
             m_expectedOut += double(n) / factor();
             continue;
         }
@@ -266,8 +256,7 @@ std::int64_t TempoChannel::readImpl(void* buffer, std::uint64_t bytes)
             m_ended = true;  // cannot happen with sane settings; never loop for ever
             break;
         }
-        m_in.assign(std::size_t(kBlockFrames) * chans, 0.0f);
-        m_st.putSamples(m_in.data(), uint(kBlockFrames));
+        m_st->put(nullptr, kBlockFrames);
         m_zerosFed += kBlockFrames;
     }
     return produced * fb;

@@ -192,6 +192,8 @@ void TestMainWindow::designedControls_data()
     row("Label22", "QLabel",
         "Specify quality, between -1 (very low) and 10 (very high) instead of specifying a particular "
         "bitrate. The default quality level is 3.");
+    row("Label26", "QLabel", "Tempo and key:");
+    row("ComboBox11", "QComboBox", "High quality", 2, 0);
     row("Label11", "QLabel", "Sample rate:");
     row("Label12", "QLabel", "Channels:");
     row("Label15", "QLabel", "Bitrate:");

@@ -219,6 +219,9 @@ void ConversionTest::tempoScalesLength_data()
     QTest::newRow("wav 50% at 22050 mono") << "Wav" << 50 << 0.001;
     QTest::newRow("mp3 200%") << "Mp3" << 200 << 0.06;
     QTest::newRow("ogg 50%") << "Ogg" << 50 << 0.03;
+    // "Fast" on the Format page: the other stretcher keeps the same exactness.
+    QTest::newRow("wav 50% fast") << "Wav" << 50 << 0.001;
+    QTest::newRow("wav 200% fast") << "Wav" << 200 << 0.001;
 }
 
 void ConversionTest::tempoScalesLength()
@@ -233,6 +236,7 @@ void ConversionTest::tempoScalesLength()
     const bool mono = QByteArray(QTest::currentDataTag()).contains("mono");
     ConversionSettings s = settingsFor(format, mono ? 22050 : 44100, mono ? 1 : 2);
     s.tempoPosition = tempo;
+    s.highQualityStretch = !QByteArray(QTest::currentDataTag()).contains("fast");
     const QString output = tmp.filePath(QStringLiteral("tempo_%1.%2").arg(QTest::currentDataTag()).arg(format.toLower()));
     NullConversionSink sink;
     const ConversionOutcome outcome = convertFile(output, source, s, sink);

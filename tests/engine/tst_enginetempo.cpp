@@ -1,14 +1,20 @@
-// The tempo stage and the resampling mixer, measured on decoded output: lengths,
-// onsets, levels, pitch, pass-through, ownership and live changes from another thread.
+// The tempo stage (both stretchers) and the resampling mixer, measured on decoded output:
+// lengths, onsets, levels, pitch, a sound on the first sample, sample rates the stretch
+// libraries do not take, pass-through, ownership and live changes from another thread.
 #include "engine/bass.h"
 #include "enginetest.h"
 #include "support/audiofixtures.h"
 
+#include <SoundTouch.h>
+
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 using namespace enginetest;
@@ -16,6 +22,43 @@ using namespace enginetest;
 namespace {
 
 constexpr DWORD kConversionTempo = BASS_STREAM_DECODE | BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT;
+
+// The stretcher flag of a stage name in a test table.
+DWORD stageFlag(const QString& stage) { return stage == "hq" ? DWORD(BASS_FX_TEMPO_HQ) : 0u; }
+
+// Mono, 1 s at 44100 Hz: a 5 ms hit (a decaying 1 kHz burst) on the very first sample.
+std::vector<float> hitOnFirstSample()
+{
+    std::vector<float> x(44100, 0.0f);
+    for (int i = 0; i < 220; ++i)
+        x[std::size_t(i)] = 0.8f * float(std::exp(-i / 60.0) * std::cos(2 * M_PI * 1000.0 * i / 44100.0));
+    return x;
+}
+
+float peakOf(const std::vector<float>& x, std::size_t from, std::size_t to)
+{
+    float p = 0;
+    for (std::size_t i = from; i < std::min(to, x.size()); ++i)
+        p = std::max(p, std::fabs(x[i]));
+    return p;
+}
+
+// What SoundTouch makes of the same mono input by itself, with the stage's setting, fed
+// and flushed.
+std::vector<float> soundTouchOwnOutput(const std::vector<float>& in, double factor, double semitones)
+{
+    soundtouch::SoundTouch st;
+    st.setSampleRate(44100);
+    st.setChannels(1);
+    st.setSetting(SETTING_USE_QUICKSEEK, 1);
+    st.setTempo(factor);
+    st.setPitchSemiTones(semitones);
+    st.putSamples(in.data(), uint(in.size()));
+    st.flush();
+    std::vector<float> out(st.numSamples());
+    out.resize(st.receiveSamples(out.data(), uint(out.size())));
+    return out;
+}
 
 }  // namespace
 
@@ -62,22 +105,25 @@ private slots:
 
     void tempoScalesTime_data()
     {
+        QTest::addColumn<QString>("stage");
         QTest::addColumn<QString>("file");
         QTest::addColumn<float>("tempo");
-        for (const char* f : {"onset.wav", "onset.mp3"})
-            for (float t : {100.0f, -50.0f, 25.0f, -20.0f})
-                QTest::addRow("%s %+g%%", f, double(t)) << QString(f) << t;
+        for (const char* stage : {"fast", "hq"})
+            for (const char* f : {"onset.wav", "onset.mp3"})
+                for (float t : {100.0f, -50.0f, 25.0f, -20.0f})
+                    QTest::addRow("%s %s %+g%%", stage, f, double(t)) << QString(stage) << QString(f) << t;
     }
     // Played time = source time x 100 / (100 + tempo): for the whole length (1 ms) and
     // for the onset of the tone (10 ms); the tone's steady level stays (0.5 dB).
     void tempoScalesTime()
     {
+        QFETCH(QString, stage);
         QFETCH(QString, file);
         QFETCH(float, tempo);
         Stream src(open(path(file), BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT));
         const fixtures::Decoded in = fixtures::pullStream(src.h);
         QVERIFY(in.ok());
-        Stream t(tempoChain(file, tempo, 0));
+        Stream t(tempoChain(file, tempo, 0, kConversionTempo | stageFlag(stage)));
         QVERIFY(t.h);
         const fixtures::Decoded out = fixtures::pullStream(t.h);
         QVERIFY(out.ok());
@@ -88,7 +134,10 @@ private slots:
                  qPrintable(QString("%1 s, expected %2 s").arg(out.seconds()).arg(in.seconds() * factor)));
         const double onsetIn = fixtures::onsetSeconds(in), onsetOut = fixtures::onsetSeconds(out);
         QVERIFY(onsetIn > 0.9);
-        QVERIFY2(std::fabs(onsetOut - onsetIn * factor) <= 0.010,
+        // SoundTouch plays every processing sequence twice at half speed, so an onset there
+        // lands on a grid of about 40 ms: 20 ms for it; 10 ms everywhere else.
+        const double onsetLimit = stage == "fast" && tempo == -50.0f ? 0.020 : 0.010;
+        QVERIFY2(std::fabs(onsetOut - onsetIn * factor) <= onsetLimit,
                  qPrintable(QString("onset %1 s, expected %2 s").arg(onsetOut).arg(onsetIn * factor)));
         const double levelIn = fixtures::rmsDb(in, 1.3, 2.3);
         const double levelOut = fixtures::rmsDb(out, onsetOut + 0.3 * factor, onsetOut + 1.3 * factor);
@@ -99,19 +148,23 @@ private slots:
 
     void pitchShiftsFrequency_data()
     {
+        QTest::addColumn<QString>("stage");
         QTest::addColumn<float>("semitones");
         QTest::addColumn<float>("tempo");
-        QTest::newRow("+12") << 12.0f << 0.0f;
-        QTest::newRow("-12") << -12.0f << 0.0f;
-        QTest::newRow("+7") << 7.0f << 0.0f;
-        QTest::newRow("-5 at +50%") << -5.0f << 50.0f;
+        for (const char* stage : {"fast", "hq"}) {
+            QTest::addRow("%s +12", stage) << QString(stage) << 12.0f << 0.0f;
+            QTest::addRow("%s -12", stage) << QString(stage) << -12.0f << 0.0f;
+            QTest::addRow("%s +7", stage) << QString(stage) << 7.0f << 0.0f;
+            QTest::addRow("%s -5 at +50%%", stage) << QString(stage) << -5.0f << 50.0f;
+        }
     }
     // The frequency follows 2^(semitones/12) within 0.5%; the length is the tempo's alone.
     void pitchShiftsFrequency()
     {
+        QFETCH(QString, stage);
         QFETCH(float, semitones);
         QFETCH(float, tempo);
-        Stream t(tempoChain("tone.wav", tempo, semitones));
+        Stream t(tempoChain("tone.wav", tempo, semitones, kConversionTempo | stageFlag(stage)));
         QVERIFY(t.h);
         const fixtures::Decoded out = fixtures::pullStream(t.h);
         const double expectedSeconds = 2.0 * 100.0 / (100.0 + tempo);
@@ -119,6 +172,113 @@ private slots:
         const double f = fixtures::dominantFrequency(out, 0.3 * expectedSeconds, 0.8 * expectedSeconds);
         const double expected = 440.0 * std::pow(2.0, semitones / 12.0);
         QVERIFY2(std::fabs(f / expected - 1) < 0.005, qPrintable(QString("%1 Hz, expected %2").arg(f).arg(expected)));
+    }
+
+    void hitOnFirstSampleKeepsPlace_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<float>("tempo");
+        QTest::addColumn<float>("semitones");
+        for (const char* stage : {"fast", "hq"})
+            for (float t : {-50.0f, -20.0f, 25.0f, 100.0f})
+                for (float k : {-12.0f, 0.0f, 3.0f, 12.0f})
+                    QTest::addRow("%s %+g%% key %+g", stage, double(t), double(k)) << QString(stage) << t << k;
+    }
+    // A hit on the very first sample comes out at once (within 10 ms) and as strong (within
+    // 1 dB) as SoundTouch makes it by itself; with Rubber Band (whose real-time mode cannot
+    // start a stream by itself, and whose rendering of one hit varies by a few dB with its
+    // place in the processing grid) no more than 3 dB weaker than the stage makes the same
+    // hit after a pause. The length stays exact.
+    void hitOnFirstSampleKeepsPlace()
+    {
+        QFETCH(QString, stage);
+        QFETCH(float, tempo);
+        QFETCH(float, semitones);
+        const std::vector<float> in = hitOnFirstSample();
+        QVERIFY(fixtures::writeSamplesWav(path("hit.wav"), 44100, 1, in));
+        Stream t(tempoChain("hit.wav", tempo, semitones, kConversionTempo | stageFlag(stage)));
+        QVERIFY(t.h);
+        const fixtures::Decoded out = fixtures::pullStream(t.h);
+        QVERIFY(out.ok());
+        const double factor = 1.0 + tempo / 100.0;
+        QCOMPARE(out.frames(), qint64(std::llround(44100 / factor)));
+        const double onset = fixtures::onsetSeconds(out, 0.05);
+        QVERIFY2(onset >= 0 && onset <= 0.010, qPrintable(QString("onset %1 ms").arg(onset * 1000)));
+        const std::size_t span = 4410;  // the hit and what the stretchers smear it into
+        const double ours = 20 * std::log10(peakOf(out.samples, 0, span));
+        double lib = 0;
+        if (stage == "fast") {
+            lib = 20 * std::log10(peakOf(soundTouchOwnOutput(in, factor, semitones), 0, span));
+        } else {
+            std::vector<float> later(22050, 0.0f);
+            later.insert(later.end(), in.begin(), in.end());
+            QVERIFY(fixtures::writeSamplesWav(path("later.wav"), 44100, 1, later));
+            Stream l(tempoChain("later.wav", tempo, semitones, kConversionTempo | stageFlag(stage)));
+            const fixtures::Decoded o = fixtures::pullStream(l.h);
+            const auto at = std::size_t(std::llround(22050 / factor));
+            lib = 20 * std::log10(peakOf(o.samples, at - 441, at + span));
+        }
+        const bool close = stage == "fast" ? std::fabs(ours - lib) <= 1.0 : ours >= lib - 3.0;
+        QVERIFY2(close, qPrintable(QString("peak %1 dB, the reference %2 dB").arg(ours).arg(lib)));
+    }
+
+    void unsupportedRatesAreResampled_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<DWORD>("stageRate");
+        for (const char* stage : {"fast", "hq"}) {
+            QTest::addRow("%s 192001 Hz, 46 bytes", stage) << QString(stage) << QString("r192001.wav") << DWORD(192000);
+            QTest::addRow("%s 55 Hz, 48 bytes", stage) << QString(stage) << QString("r55.wav") << DWORD(8000);
+            QTest::addRow("%s 6000 Hz tone", stage) << QString(stage) << QString("r6000.wav") << DWORD(8000);
+            QTest::addRow("%s 200000 Hz tone", stage) << QString(stage) << QString("r200000.wav") << DWORD(192000);
+        }
+    }
+    // Rates the stretch libraries do not take (one aborted the program, one hung the reading
+    // thread) are resampled into their range before the stage: the stream plays to its end
+    // with the right length and pitch, at tempo +25% and key +3 as at the neutral setting.
+    void unsupportedRatesAreResampled()
+    {
+        QFETCH(QString, stage);
+        QFETCH(QString, file);
+        QFETCH(DWORD, stageRate);
+        QVERIFY(fixtures::writeSamplesWav(path("r192001.wav"), 192001, 1, {0.5f}));
+        QVERIFY(QFile(path("r192001.wav")).size() == 46);
+        QVERIFY(fixtures::writeSamplesWav(path("r55.wav"), 55, 1, {0.5f, -0.5f}));
+        QVERIFY(QFile(path("r55.wav")).size() == 48);
+        for (DWORD rate : {6000u, 200000u}) {
+            fixtures::Tone tone;
+            tone.rate = int(rate);
+            tone.channels = 1;
+            tone.seconds = 0.5;
+            QVERIFY(fixtures::writeToneWav(path(QString("r%1.wav").arg(rate)), tone));
+        }
+        Stream src(open(path(file), BASS_STREAM_DECODE));
+        QVERIFY(src.h);
+        BASS_CHANNELINFO info{};
+        QVERIFY(BASS_ChannelGetInfo(src.h, &info));
+        const double seconds = double(BASS_ChannelGetLength(src.h, BASS_POS_BYTE) / 2) / info.freq;
+        for (float tempo : {0.0f, 25.0f}) {
+            Stream t(tempoChain(file, tempo, tempo ? 3.0f : 0.0f, kConversionTempo | stageFlag(stage)));
+            QVERIFY(t.h);
+            BASS_CHANNELINFO ti{};
+            QVERIFY(BASS_ChannelGetInfo(t.h, &ti));
+            QCOMPARE(ti.freq, stageRate);
+            const fixtures::Decoded out = fixtures::pullStream(t.h);
+            QVERIFY(out.ok());
+            QCOMPARE(BASS_ChannelIsActive(t.h), DWORD(BASS_ACTIVE_STOPPED));
+            const double expected = seconds / (1.0 + tempo / 100.0);
+            // Two samples are too few for the resampler to give anything back: no more
+            // than the length is asked of them.
+            const double error = seconds < 0.1 ? std::max(0.0, out.seconds() - expected) : std::fabs(out.seconds() - expected);
+            QVERIFY2(error <= 0.001 + 1.0 / info.freq,
+                     qPrintable(QString("%1 s, expected %2 s").arg(out.seconds()).arg(expected)));
+            if (seconds > 0.4) {
+                const double f = fixtures::dominantFrequency(out, 0.1, 0.8 * out.seconds());
+                const double want = 440.0 * (tempo ? std::pow(2.0, 3.0 / 12.0) : 1.0);
+                QVERIFY2(std::fabs(f / want - 1) < 0.005, qPrintable(QString::number(f)));
+            }
+        }
     }
 
     // Tempo 0 and pitch 0 pass the samples through untouched (16-bit and float).

@@ -23,7 +23,7 @@ namespace {
 const QStringList kVisitingOrder = {
     "CheckBox3", "ComboBox1", "ComboBox2", "RadioButton9", "RadioButton10", "RadioButton3",
     "RadioButton4", "ComboBox5", "ComboBox6", "ComboBox3", "ComboBox7", "RadioButton5",
-    "RadioButton6", "ComboBox10", "RadioButton11", "RadioButton12", "RadioButton1", "RadioButton2",
+    "RadioButton6", "ComboBox10", "RadioButton11", "RadioButton12", "ComboBox11", "RadioButton1", "RadioButton2",
     "Edit1", "CheckBox1", "ComboBox8", "ComboBox9", "Edit4", "Edit3"};
 
 // A main form built as designed, with its settings folder in a temporary folder.
@@ -120,7 +120,7 @@ void TestSettingsStore::firstSaveWritesAllDesignedValues()
     QVERIFY(bytes.endsWith("\r\n"));
     const QByteArray plain = ShiftText(bytes.chopped(2), -SettingsShift);
     const QList<QByteArray> lines = SplitText(plain);
-    QCOMPARE(lines.size(), 24);
+    QCOMPARE(lines.size(), 25);
     // Written in the list's sorted order, not in visiting order.
     QStringList texts;
     for (const auto& l : lines) texts << QString::fromUtf8(l);
@@ -135,6 +135,7 @@ void TestSettingsStore::firstSaveWritesAllDesignedValues()
     QVERIFY(texts.contains("Edit4=3"));
     QVERIFY(texts.contains("Edit3=Edit3"));
     QVERIFY(texts.contains("Edit1="));
+    QVERIFY(texts.contains("ComboBox11=0"));  // tempo and key: "High quality"
 }
 
 void TestSettingsStore::roundTripRestoresEveryControl()
@@ -154,6 +155,7 @@ void TestSettingsStore::roundTripRestoresEveryControl()
         f.ui.RadioButton6->setChecked(true);
         f.ui.ComboBox10->setCurrentIndex(5);
         f.ui.RadioButton12->setChecked(true);
+        f.ui.ComboBox11->setCurrentIndex(1);
         f.ui.RadioButton2->setChecked(true);
         f.ui.Edit1->setText(QString::fromUtf8("/tmp/Ausgabe ü"));
         f.ui.ComboBox8->setCurrentIndex(2);
@@ -188,6 +190,7 @@ void TestSettingsStore::linesInAnyOrderAndNamesInAnyCase()
     QVERIFY(!f.ui.RadioButton1->isChecked());
     QCOMPARE(f.ui.ComboBox2->currentIndex(), 4);
     QCOMPARE(f.ui.ComboBox1->currentIndex(), 0);  // not in the file
+    QCOMPARE(f.ui.ComboBox11->currentIndex(), 0);  // a file from before the choice: "High quality"
 }
 
 void TestSettingsStore::valueRules_data()
@@ -206,6 +209,7 @@ void TestSettingsStore::valueRules_data()
     QTest::newRow("list -5 selects none") << "ComboBox2" << "-5" << "-1";
     QTest::newRow("list abc keeps") << "ComboBox2" << "abc" << "1";
     QTest::newRow("list 6") << "ComboBox2" << "6" << "6";
+    QTest::newRow("stretch Fast") << "ComboBox11" << "1" << "1";
     QTest::newRow("edit empty") << "Edit3" << "" << "";
     QTest::newRow("edit text") << "Edit4" << "7" << "7";
 }

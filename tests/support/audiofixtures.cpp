@@ -196,6 +196,16 @@ bool writeToneWav(const QString& path, const Tone& tone)
     });
 }
 
+bool writeSamplesWav(const QString& path, int rate, int channels, const std::vector<float>& samples)
+{
+    if (channels <= 0)
+        return false;
+    return writeWav(path, rate, channels, qint64(samples.size()) / channels, [&](qint64 start, qint64 n, double* out) {
+        for (qint64 i = 0; i < n * channels; ++i)
+            out[i] = samples[size_t(start * channels + i)];
+    });
+}
+
 bool makeToneFile(const QString& path, const Tone& tone)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
@@ -418,6 +428,8 @@ bool rangeFrames(const Decoded& d, double fromSec, double toSec, qint64& a, qint
     return b > a;
 }
 
+}  // namespace
+
 void fft(std::vector<std::complex<double>>& x)
 {
     const size_t n = x.size();
@@ -444,8 +456,6 @@ void fft(std::vector<std::complex<double>>& x)
         }
     }
 }
-
-}  // namespace
 
 double dominantFrequency(const Decoded& d, double fromSec, double toSec)
 {

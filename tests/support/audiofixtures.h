@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <complex>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct Tone {
 // Writes a 16-bit PCM WAV file of the tone: silenceBefore seconds of zeros, then the
 // sine (every channel the same), round(rate * (silenceBefore + seconds)) frames in all.
 bool writeToneWav(const QString& path, const Tone& tone);
+
+// Writes interleaved samples (full scale +-1, clipped) as a 16-bit PCM WAV file with the
+// plain 44-byte header.
+bool writeSamplesWav(const QString& path, int rate, int channels, const std::vector<float>& samples);
 
 // Writes the tone in the format of path's extension (wav mp3 ogg wma aac m4a mp4 mp2,
 // case-insensitive), encoding a WAV with the ffmpeg command-line tool (lame / oggenc
@@ -58,6 +63,9 @@ struct Decoded {
 // the file's own rate and channel count, as float samples. Encoder delay and padding
 // that the container declares are trimmed by FFmpeg. ok() is false on failure.
 Decoded decodeFile(const QString& path);
+
+// In-place radix-2 FFT (forward, unscaled); x.size() must be a power of two.
+void fft(std::vector<std::complex<double>>& x);
 
 // Frequency (Hz) with the most energy in [fromSec, toSec) of channel 0: a coarse FFT
 // peak refined on the windowed spectrum of the whole range; within 0.1% for a steady

@@ -458,7 +458,7 @@ void buildFormatPage(QWidget* page, MainFormUi& ui)
     ui.RadioButton5 = channel(wma, "RadioButton5", "Stereo", true, 0);
     ui.RadioButton6 = channel(wma, "RadioButton6", "Mono", false, 76);
 
-    FormatRow ogg = formatBox(page, lay, "GroupBox8", "Ogg settings", QRect(8, 236, 539, 126));
+    FormatRow ogg = formatBox(page, lay, "GroupBox8", "Ogg settings", QRect(8, 236, 539, 94));
     ui.GroupBox8 = ogg.box;
     ui.Label20 = colLabel(ogg, "Label20", "Sample rate:", kRateX);
     ui.Label21 = colLabel(ogg, "Label21", "Channels:", kChanX);
@@ -478,7 +478,15 @@ void buildFormatPage(QWidget* page, MainFormUi& ui)
                        "a particular bitrate. The default quality level is 3.");
     ui.Label22->setWordWrap(true);
     ui.Label22->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ogg.lay->place(ui.Label22, QRect(kRateX, 66, 515, 52), AnTopLeft);
+    ogg.lay->place(ui.Label22, QRect(kRateX, 62, 515, 28), AnTopLeft);
+
+    // The stretcher for tempo and key; on the page itself, so stored after the format boxes.
+    ui.Label26 = label(page, "Label26", "Tempo and key:");
+    lay->place(ui.Label26, QRect(8 + kRateX, 340, 100, 16), AnTopLeft);
+    ui.ComboBox11 = dropDown(page, "ComboBox11", {"High quality", "Fast"}, 0);
+    lay->place(ui.ComboBox11, QRect(8 + kRateX + 100, 336, kRateW + 20, 24), AnTopLeft);
+    ui.Label28 = label(page, "Label28", "High quality sounds cleaner; Fast converts sooner.");
+    lay->place(ui.Label28, QRect(8 + kRateX + 240, 340, 290, 16), AnTopLeft);
 }
 
 void buildDestinationPage(QWidget* page, MainFormUi& ui)

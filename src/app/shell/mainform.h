@@ -132,6 +132,9 @@ struct MainFormUi {
     TThinTrackBar* ThinTrackBar3 = nullptr;  // OGG quality -1..10
     QLabel* Label22 = nullptr;
     QLabel* Label23 = nullptr;               // shows the quality
+    QLabel* Label26 = nullptr;               // "Tempo and key:"
+    QComboBox* ComboBox11 = nullptr;         // "High quality" (Rubber Band), "Fast" (SoundTouch)
+    QLabel* Label28 = nullptr;               // what the choice means
 
     // Destination page
     QLabel* Label4 = nullptr;

@@ -189,7 +189,8 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
                                    EngineFailure::last().text()));
     }
     const HSTREAM below = useMixer ? mixer.get() : decoder.get();
-    Stream chain(BASS_FX_TempoCreate(below, BASS_STREAM_DECODE | BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT));
+    const DWORD stretcher = s.highQualityStretch ? DWORD(BASS_FX_TEMPO_HQ) : 0u;
+    Stream chain(BASS_FX_TempoCreate(below, BASS_STREAM_DECODE | BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT | stretcher));
     if (!chain)
         return failed(QStringLiteral("Cannot change the tempo of %1: %2.").arg(nameOf(source), EngineFailure::last().text()));
     // The tempo stage now owns the stage below it; the mixer does not own the decoder.

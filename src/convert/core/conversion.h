@@ -21,6 +21,7 @@ struct ConversionSettings {
     // exited this long after its input ended, is ended and the file fails.
     int encoderStallSeconds = 60;
     int encoderExitSeconds = 30;
+    bool highQualityStretch = true;  // tempo and key: "High quality" (Rubber Band) or "Fast" (SoundTouch)
 };
 
 class ConversionSink {
