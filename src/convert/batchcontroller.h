@@ -61,6 +61,8 @@ public:
     };
     // The files of the last batch that could not be converted.
     const QList<Failure>& lastFailures() const { return failures; }
+    // The files of the last batch that were converted with a note ("tags not copied: ...").
+    const QList<Failure>& lastNotes() const { return notes; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,6 +71,7 @@ private:
     void updateDestinationControls();
     void finishBatch();
     QString failureReport(int queued) const;
+    QString notesReport() const;
 
     MainFormUi& ui;
     AppState& state;
@@ -78,5 +81,6 @@ private:
     QObject* watchedProgress = nullptr;
     QMetaObject::Connection tickConnection;
     QList<Failure> failures;
+    QList<Failure> notes;
     PathIdentitySet batchSources;  // the running batch's sources
 };
