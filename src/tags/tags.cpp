@@ -90,14 +90,18 @@ QString joined(const TagLib::StringList& values)
     return out.join(QStringLiteral("; "));
 }
 
-// The first key of keys (or, for ID3v2 and the like, "KEY:description") that has a value.
-QString property(const TagLib::PropertyMap& map, std::initializer_list<const char*> keys)
+// The first key of keys that has a value; then, with described, the first "KEY:description"
+// (ID3v2 lyrics with a description). Comments with a description are left alone: players
+// keep their own data there ("COMMENT:ITUNNORM").
+QString property(const TagLib::PropertyMap& map, std::initializer_list<const char*> keys, bool described = true)
 {
     for (const char* key : keys) {
         const auto it = map.find(key);
         if (it != map.end() && !joined(it->second).isEmpty())
             return joined(it->second);
     }
+    if (!described)
+        return {};
     for (const char* key : keys) {
         const String prefix = String(key) + ":";
         for (const auto& [k, values] : map)
@@ -130,7 +134,7 @@ void readText(const TagLib::PropertyMap& map, Tags& t)
     t.albumArtist = property(map, {"ALBUMARTIST", "ALBUM ARTIST"});
     t.date = property(map, {"DATE", "YEAR", "ORIGINALDATE"});
     t.genre = property(map, {"GENRE"});
-    t.comment = property(map, {"COMMENT", "DESCRIPTION"});
+    t.comment = property(map, {"COMMENT", "DESCRIPTION"}, false);
     t.composer = property(map, {"COMPOSER"});
     t.lyrics = property(map, {"LYRICS", "UNSYNCEDLYRICS"});
     numberPair(property(map, {"TRACKNUMBER"}), t.track, t.trackTotal);
@@ -479,25 +483,24 @@ struct AudioShape {
     bool operator==(const AudioShape&) const = default;
 };
 
-AudioShape shapeOf(const QByteArray& name, const Writer& w, std::unique_ptr<TagLib::File>* keepOpen = nullptr,
-                   std::unique_ptr<TagLib::FileStream>* keepStream = nullptr)
+// A finished output opened with its format's TagLib class, read-only unless writable.
+struct OpenedOutput {
+    std::unique_ptr<TagLib::FileStream> stream;
+    std::unique_ptr<TagLib::File> file;  // declared after the stream: closed before it
+    AudioShape shape;                    // shape.ok is false when it did not open as that format
+};
+
+OpenedOutput openOutput(const QByteArray& name, const Writer& w, bool writable)
 {
-    auto stream = std::make_unique<TagLib::FileStream>(name.constData(), keepOpen == nullptr);
-    AudioShape s;
-    if (!stream->isOpen() || (keepOpen && stream->readOnly()))
-        return s;
-    std::unique_ptr<TagLib::File> f = w.open(stream.get());
-    if (!f->isValid() || !f->audioProperties())
-        return s;
-    s.ok = true;
-    s.lengthMs = f->audioProperties()->lengthInMilliseconds();
-    s.rate = f->audioProperties()->sampleRate();
-    s.channels = f->audioProperties()->channels();
-    if (keepOpen) {
-        *keepOpen = std::move(f);
-        *keepStream = std::move(stream);
-    }
-    return s;
+    OpenedOutput o;
+    o.stream = std::make_unique<TagLib::FileStream>(name.constData(), !writable);
+    if (!o.stream->isOpen() || (writable && o.stream->readOnly()))
+        return o;
+    o.file = w.open(o.stream.get());
+    const TagLib::AudioProperties* p = o.file->isValid() ? o.file->audioProperties() : nullptr;
+    if (p)
+        o.shape = {true, p->lengthInMilliseconds(), p->sampleRate(), p->channels()};
+    return o;
 }
 
 // The RIFF size fields are 32-bit: audio and tags together stay below this.
@@ -540,7 +543,7 @@ QString writeTagsTo(const QString& output, const QString& format, Tags t)
     }
 
     const QByteArray targetName = QFile::encodeName(target);
-    const AudioShape before = shapeOf(targetName, *w);
+    const AudioShape before = openOutput(targetName, *w, false).shape;
     if (!before.ok)
         return QStringLiteral("%1 could not be read as %2").arg(quoted(output), format.toUpper());
 
@@ -560,14 +563,13 @@ QString writeTagsTo(const QString& output, const QString& format, Tags t)
     QFile::setPermissions(copy.fileName(), QFile::permissions(target));
 
     {
-        std::unique_ptr<TagLib::File> file;
-        std::unique_ptr<TagLib::FileStream> stream;
-        if (!shapeOf(copyName, *w, &file, &stream).ok)
+        const OpenedOutput o = openOutput(copyName, *w, true);
+        if (!o.shape.ok)
             return QStringLiteral("%1 could not be opened for writing tags").arg(quoted(output));
-        if (!w->write(*file, t))
+        if (!w->write(*o.file, t))
             return QStringLiteral("TagLib could not write the tags of %1").arg(quoted(output));
     }
-    if (shapeOf(copyName, *w) != before)
+    if (openOutput(copyName, *w, false).shape != before)
         return QStringLiteral("the tagged %1 did not read back with the same audio; it was left untagged")
             .arg(quoted(output));
     if (std::rename(copyName.constData(), targetName.constData()) != 0)
