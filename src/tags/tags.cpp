@@ -295,6 +295,19 @@ QString numberText(int number, int total)
     return total > 0 ? QStringLiteral("%1/%2").arg(number).arg(total) : QString::number(number);
 }
 
+// A comment or lyrics frame: UTF-16 text with a language and no description.
+template <typename Frame>
+void languageText(TagLib::ID3v2::Tag& tag, const char* id, const QString& value)
+{
+    tag.removeFrames(id);
+    if (value.isEmpty())
+        return;
+    auto* f = new Frame(String::UTF16);
+    f->setLanguage("eng");
+    f->setText(toT(value));
+    tag.addFrame(f);
+}
+
 // ID3v2 frames, written as ID3v2.3 by the caller: UTF-16 text, APIC for the picture.
 void fillId3(TagLib::ID3v2::Tag& tag, const Tags& t)
 {
@@ -315,20 +328,8 @@ void fillId3(TagLib::ID3v2::Tag& tag, const Tags& t)
     text("TRCK", numberText(t.track, t.trackTotal));
     text("TPOS", numberText(t.disc, t.discTotal));
     text("TDRC", t.date);  // saved as ID3v2.3, TagLib splits it into TYER and TDAT
-    tag.removeFrames("COMM");
-    if (!t.comment.isEmpty()) {
-        auto* f = new TagLib::ID3v2::CommentsFrame(String::UTF16);
-        f->setLanguage("eng");
-        f->setText(toT(t.comment));
-        tag.addFrame(f);
-    }
-    tag.removeFrames("USLT");
-    if (!t.lyrics.isEmpty()) {
-        auto* f = new TagLib::ID3v2::UnsynchronizedLyricsFrame(String::UTF16);
-        f->setLanguage("eng");
-        f->setText(toT(t.lyrics));
-        tag.addFrame(f);
-    }
+    languageText<TagLib::ID3v2::CommentsFrame>(tag, "COMM", t.comment);
+    languageText<TagLib::ID3v2::UnsynchronizedLyricsFrame>(tag, "USLT", t.lyrics);
     tag.removeFrames("APIC");
     if (!t.picture.data.isEmpty()) {
         auto* f = new TagLib::ID3v2::AttachedPictureFrame;
