@@ -9,9 +9,15 @@
 //   bench_convert convert <source> <output> <format> <rate> <channels> <bitrate> <quality> <tempo> <key> <stretcher>
 //       One conversion (what "run" starts for each case); stretcher "hq" (High quality) or
 //       "fast"; exit status 0 on success.
+//       With mp3_t100, also case=mp3_t100_tags (the same from a source with every tag and a
+//       500 KB cover) and tag_step_ms= / tag_step_share_pct= (the tag step alone, and its
+//       share of the mp3_t100 conversion's wall time).
+//   bench_convert convert <source> <output> <format> <rate> <channels> <bitrate> <quality> <tempo> <key>
+//       One conversion (what "run" starts for each case); exit status 0 on success.
 #include "convert/core/conversion.h"
 #include "engine/bass.h"
 #include "support/audiofixtures.h"
+#include "tags/tags.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -191,6 +197,81 @@ Measured ours(const QString& self, const Case& c, const QString& src, const QStr
                        std::to_string(c.quality), std::to_string(c.tempo), std::to_string(c.key), c.stretcher});
 }
 
+// The source of mp3_t100_tags: the MP3 source with every field and a 500 KB cover.
+bool makeTaggedSource(const QString& src, const QString& tagged)
+{
+    if (QFileInfo::exists(tagged))
+        return true;
+    tags::Tags t;
+    t.title = QString::fromUtf8("Benchmark – 東京の夜 🎷");
+    t.artist = QString::fromUtf8("Zoë Ångström");
+    t.album = QStringLiteral("Bench Album");
+    t.albumArtist = QStringLiteral("Various Artists");
+    t.date = QStringLiteral("2024-05-06");
+    t.genre = QStringLiteral("Jazz");
+    t.comment = QStringLiteral("A comment");
+    t.composer = QStringLiteral("A Composer");
+    t.lyrics = QStringLiteral("La la la\n").repeated(200);
+    t.track = 3;
+    t.trackTotal = 12;
+    t.disc = 1;
+    t.discTotal = 2;
+    t.picture.data = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(500 * 1024, '\x42');
+    t.picture.mimeType = QStringLiteral("image/jpeg");
+    const QString part = tagged + ".part.mp3";
+    QFile::remove(part);
+    return QFile::copy(src, part) && tags::writeTags(part, QStringLiteral("Mp3"), t).isEmpty()
+        && QFile::rename(part, tagged);
+}
+
+// mp3_t100 from the tagged source, and the tag step timed alone on its output (best of 5).
+int tagStep(const QString& self, const QString& cache, const QString& src, const QString& wav, double audioSeconds,
+            int runs, double mp3Seconds)
+{
+    const Case& c = kCases[0];
+    const QString tagged = cache + QStringLiteral("/src10_tagged.mp3");
+    if (!makeTaggedSource(src, tagged)) {
+        std::fprintf(stderr, "cannot make the tagged source\n");
+        return 1;
+    }
+    const QString outDir = cache + QStringLiteral("/out");
+    const QString out = outDir + "/ours_tags.mp3", ref = outDir + "/ref_tags.mp3", step = outDir + "/step.mp3";
+    double best = 1e30, bestRef = 1e30;
+    for (int r = 0; r < runs; ++r) {
+        const Measured o = ours(self, c, tagged, out);
+        const Measured rf = runShell(referenceCommand(c, tagged, wav, ref));
+        if (!o.ok || !rf.ok) {
+            std::fprintf(stderr, "mp3_t100_tags: %s failed\n", !o.ok ? "our conversion" : "the reference");
+            return 1;
+        }
+        best = std::min(best, o.seconds);
+        bestRef = std::min(bestRef, rf.seconds);
+    }
+    std::printf("case=mp3_t100_tags xrt=%.1f ref_xrt=%.1f ratio=%.3f\n", audioSeconds / best, audioSeconds / bestRef,
+                best / bestRef);
+    double stepBest = 1e30;
+    for (int r = 0; r < 5; ++r) {
+        QFile::remove(step);
+        if (!QFile::copy(out, step))
+            return 1;
+        const auto start = std::chrono::steady_clock::now();
+        const QString note = tags::copyTags(tagged, step, QStringLiteral("Mp3"));
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!note.isEmpty()) {
+            std::fprintf(stderr, "tag step: %s\n", qPrintable(note));
+            return 1;
+        }
+        stepBest = std::min(stepBest, s);
+    }
+    const double whole = mp3Seconds < 1e30 ? mp3Seconds : best;
+    std::printf("tag_step_ms=%.1f tag_step_share_pct=%.2f\n", stepBest * 1000.0, stepBest / whole * 100.0);
+    QFile::remove(out);
+    QFile::remove(ref);
+    QFile::remove(step);
+    std::fflush(stdout);
+    return 0;
+}
+
 int runMain(const QStringList& args)
 {
     QString cache = QDir::tempPath() + QStringLiteral("/zephra-bench-convert");
@@ -224,6 +305,7 @@ int runMain(const QStringList& args)
 
     long peakKb = 0;
     long peakMp3Kb = 0;
+    double mp3Seconds = 1e30;
     int failures = 0;
     for (const Case& c : kCases) {
         if (!only.isEmpty() && !only.contains(QLatin1String(c.name)))
@@ -244,8 +326,10 @@ int runMain(const QStringList& args)
             bestOurs = std::min(bestOurs, o.seconds);
             bestRef = std::min(bestRef, ref.seconds);
             peakKb = std::max(peakKb, o.maxRssKb);
-            if (std::strcmp(c.name, "mp3_t100") == 0)
+            if (std::strcmp(c.name, "mp3_t100") == 0) {
                 peakMp3Kb = std::max(peakMp3Kb, o.maxRssKb);
+                mp3Seconds = std::min(mp3Seconds, o.seconds);
+            }
         }
         QFile::remove(outOurs);
         QFile::remove(outRef);
@@ -254,6 +338,8 @@ int runMain(const QStringList& args)
                         audioSeconds / bestRef, bestOurs / bestRef);
         std::fflush(stdout);
     }
+    if (only.isEmpty() || only.contains(QStringLiteral("mp3_t100")) || only.contains(QStringLiteral("mp3_t100_tags")))
+        failures += tagStep(self, cache, src, wav, audioSeconds, runs, mp3Seconds);
     std::printf("peak_rss_mb=%.1f\n", peakKb / 1024.0);
     if (longCase) {
         QString src60, wav60;

@@ -27,6 +27,17 @@ namespace {
 // At most this many failed files are named in the closing report.
 constexpr int kReportedFailures = 10;
 
+// Files with their reasons, the first kReportedFailures of them, one indented line each.
+QString listed(const QList<BatchController::Failure>& items)
+{
+    QString text;
+    for (int i = 0; i < items.size() && i < kReportedFailures; ++i)
+        text += QStringLiteral("\n%1\n    %2").arg(items.at(i).source, items.at(i).reason);
+    if (items.size() > kReportedFailures)
+        text += QStringLiteral("\n\n... and %1 more.").arg(items.size() - kReportedFailures);
+    return text;
+}
+
 }  // namespace
 
 BatchController::BatchController(MainFormUi& ui_, AppState& state_, BatchLinks links_, QObject* parent)
@@ -154,13 +165,16 @@ void BatchController::finishBatch()
 QString BatchController::failureReport(int queued) const
 {
     QString text = QStringLiteral("%1 of %2 files could not be converted:\n").arg(failures.size()).arg(queued);
-    for (int i = 0; i < failures.size() && i < kReportedFailures; ++i)
-        text += QStringLiteral("\n%1\n    %2").arg(failures.at(i).source, failures.at(i).reason);
-    if (failures.size() > kReportedFailures)
-        text += QStringLiteral("\n\n... and %1 more.").arg(failures.size() - kReportedFailures);
+    text += listed(failures);
     if (failures.size() < queued)
         text += QStringLiteral("\n\nThe other files were converted or skipped.");
     return text;
+}
+
+// The converted files that came with a note, after the closing message's first part.
+QString BatchController::notesReport() const
+{
+    return notes.isEmpty() ? QString() : QStringLiteral("\n\nConverted with a note:\n") + listed(notes);
 }
 
 void BatchController::RunBatch()
@@ -181,6 +195,7 @@ void BatchController::RunBatch()
     progress->clearWrittenOutputs();
     prompt->Tag = -1;
     failures.clear();
+    notes.clear();
 
     // The queue cannot change while the batch runs (the main window is disabled), but the
     // loop works on its own copy all the same.
@@ -220,6 +235,8 @@ void BatchController::RunBatch()
         if (outcome.status == ConversionOutcome::Failed)
             failures.append({source, outcome.reason.isEmpty() ? QStringLiteral("The file could not be converted.")
                                                               : outcome.reason});
+        else if (outcome.status == ConversionOutcome::Converted && !outcome.notes.isEmpty())
+            notes.append({source, outcome.notes});
         if (progress->CancelRequested || outcome.status == ConversionOutcome::Cancelled) {
             // Cancel: no further file and no closing message; the progress window is closed
             // and the main window back already.
@@ -234,7 +251,9 @@ void BatchController::RunBatch()
     progress->close();
     if (failures.isEmpty())
         dialogs().message(ui.TForm1, QStringLiteral("Information"),
-                          QStringLiteral("Completed Running Audio File Convert"), Dialogs::Icon::Information);
+                          QStringLiteral("Completed Running Audio File Convert") + notesReport(),
+                          Dialogs::Icon::Information);
     else
-        dialogs().message(ui.TForm1, QStringLiteral("Warning!"), failureReport(count), Dialogs::Icon::Warning);
+        dialogs().message(ui.TForm1, QStringLiteral("Warning!"), failureReport(count) + notesReport(),
+                          Dialogs::Icon::Warning);
 }

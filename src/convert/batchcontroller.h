@@ -64,6 +64,8 @@ public:
     };
     // The files of the last batch that could not be converted.
     const QList<Failure>& lastFailures() const { return failures; }
+    // The files of the last batch that were converted with a note ("tags not copied: ...").
+    const QList<Failure>& lastNotes() const { return notes; }
 
 signals:
     // The batch has ended (done, failed or cancelled) and its loop has returned or never ran;
@@ -77,6 +79,7 @@ private:
     void updateDestinationControls();
     void finishBatch();
     QString failureReport(int queued) const;
+    QString notesReport() const;
 
     MainFormUi& ui;
     AppState& state;
@@ -86,5 +89,6 @@ private:
     QObject* watchedProgress = nullptr;
     QMetaObject::Connection tickConnection;
     QList<Failure> failures;
+    QList<Failure> notes;
     PathIdentitySet batchSources;  // the running batch's sources
 };

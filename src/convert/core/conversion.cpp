@@ -3,6 +3,7 @@
 #include "convert/core/commands.h"
 #include "convert/core/outputfile.h"
 #include "engine/bass.h"
+#include "tags/tags.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -377,5 +378,6 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     }
     if (!failure.isEmpty())
         return fail(failure);
-    return {ConversionOutcome::Converted, {}};
+    // The audio is complete: tags last, and a tag problem is a note, never a failure.
+    return {ConversionOutcome::Converted, {}, tags::copyTags(source, QFile::decodeName(outFile), s.format)};
 }

@@ -56,10 +56,12 @@ public:
 struct ConversionOutcome {
     enum Status { Converted, Cancelled, Failed } status = Failed;
     QString reason;  // one line the user can act on; empty unless Failed
+    QString notes{}; // Converted, with something the user should know ("tags not copied: ...")
 };
 
 // Converts source into output with the settings. The engine must be initialised.
-// - Converted: output is complete.
+// - Converted: output is complete, with the source's tags and cover copied when it has any;
+//   what could not be copied is in notes (never a failure: the audio is kept).
 // - Cancelled: the sink asked to stop; the loop ended after the block in progress and
 //   everything was released; the partial output of the WAV and WMA writers stays (the
 //   caller decides about it); an encoder program is ended at once and its output removed.

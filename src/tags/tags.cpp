@@ -1,0 +1,627 @@
+#include "tags/tags.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <taglib/apetag.h>
+#include <taglib/asffile.h>
+#include <taglib/asfpicture.h>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/commentsframe.h>
+#include <taglib/fileref.h>
+#include <taglib/flacpicture.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/infotag.h>
+#include <taglib/mp4file.h>
+#include <taglib/mpegfile.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/tfilestream.h>
+#include <taglib/tpropertymap.h>
+#include <taglib/unsynchronizedlyricsframe.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/wavfile.h>
+#include <taglib/xiphcomment.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <memory>
+
+namespace tags {
+
+bool Tags::isEmpty() const
+{
+    return title.isEmpty() && artist.isEmpty() && album.isEmpty() && albumArtist.isEmpty() && date.isEmpty()
+        && genre.isEmpty() && comment.isEmpty() && composer.isEmpty() && lyrics.isEmpty() && track <= 0
+        && trackTotal <= 0 && disc <= 0 && discTotal <= 0 && picture.data.isEmpty();
+}
+
+namespace {
+
+using TagLib::ByteVector;
+using TagLib::String;
+
+QString toQ(const String& s) { return QString::fromStdString(s.to8Bit(true)); }
+String toT(const QString& s) { return String(s.toStdString(), String::UTF8); }
+QByteArray toQ(const ByteVector& v) { return QByteArray(v.data(), qsizetype(v.size())); }
+ByteVector toT(const QByteArray& b) { return ByteVector(b.constData(), static_cast<unsigned int>(b.size())); }
+
+QString quoted(const QString& path) { return QLatin1Char('"') + QFileInfo(path).fileName() + QLatin1Char('"'); }
+
+QString megabytes(qint64 bytes) { return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + " MB"; }
+
+// The picture type a source marks as the front cover in ID3v2, FLAC and ASF alike.
+constexpr int kFrontCover = 3;
+
+// "image/png" and the like from the first bytes, for sources that do not name it.
+QString sniffMime(const QByteArray& d)
+{
+    if (d.startsWith("\x89PNG"))
+        return QStringLiteral("image/png");
+    if (d.startsWith("\xFF\xD8"))
+        return QStringLiteral("image/jpeg");
+    if (d.startsWith("GIF8"))
+        return QStringLiteral("image/gif");
+    if (d.startsWith("BM"))
+        return QStringLiteral("image/bmp");
+    return {};
+}
+
+// Keeps the front cover, or the first picture when no front cover comes.
+void offer(Picture& kept, Picture candidate)
+{
+    if (candidate.data.isEmpty())
+        return;
+    if (candidate.mimeType.isEmpty() || candidate.mimeType == QLatin1String("-->"))
+        candidate.mimeType = sniffMime(candidate.data);
+    if (kept.data.isEmpty() || (kept.type != kFrontCover && candidate.type == kFrontCover))
+        kept = std::move(candidate);
+}
+
+// ---- reading ----
+
+QString joined(const TagLib::StringList& values)
+{
+    QStringList out;
+    for (const String& v : values)
+        if (!v.isEmpty())
+            out << toQ(v);
+    return out.join(QStringLiteral("; "));
+}
+
+// The first key of keys that has a value; then, with described, the first "KEY:description"
+// (ID3v2 lyrics with a description). Comments with a description are left alone: players
+// keep their own data there ("COMMENT:ITUNNORM").
+QString property(const TagLib::PropertyMap& map, std::initializer_list<const char*> keys, bool described = true)
+{
+    for (const char* key : keys) {
+        const auto it = map.find(key);
+        if (it != map.end() && !joined(it->second).isEmpty())
+            return joined(it->second);
+    }
+    if (!described)
+        return {};
+    for (const char* key : keys) {
+        const String prefix = String(key) + ":";
+        for (const auto& [k, values] : map)
+            if (k.startsWith(prefix) && !joined(values).isEmpty())
+                return joined(values);
+    }
+    return {};
+}
+
+// "3/12" -> 3 and 12; "3" -> 3 and total unchanged.
+void numberPair(const QString& text, int& number, int& total)
+{
+    const QStringList parts = text.split(QLatin1Char('/'));
+    bool ok = false;
+    const int n = parts.value(0).trimmed().toInt(&ok);
+    if (ok && n > 0)
+        number = n;
+    if (parts.size() > 1) {
+        const int t = parts.value(1).trimmed().toInt(&ok);
+        if (ok && t > 0)
+            total = t;
+    }
+}
+
+void readText(const TagLib::PropertyMap& map, Tags& t)
+{
+    t.title = property(map, {"TITLE"});
+    t.artist = property(map, {"ARTIST"});
+    t.album = property(map, {"ALBUM"});
+    t.albumArtist = property(map, {"ALBUMARTIST", "ALBUM ARTIST"});
+    t.date = property(map, {"DATE", "YEAR", "ORIGINALDATE"});
+    t.genre = property(map, {"GENRE"});
+    t.comment = property(map, {"COMMENT", "DESCRIPTION"}, false);
+    t.composer = property(map, {"COMPOSER"});
+    t.lyrics = property(map, {"LYRICS", "UNSYNCEDLYRICS"});
+    numberPair(property(map, {"TRACKNUMBER"}), t.track, t.trackTotal);
+    numberPair(QStringLiteral("0/") + property(map, {"TRACKTOTAL", "TOTALTRACKS"}), t.track, t.trackTotal);
+    numberPair(property(map, {"DISCNUMBER"}), t.disc, t.discTotal);
+    numberPair(QStringLiteral("0/") + property(map, {"DISCTOTAL", "TOTALDISCS"}), t.disc, t.discTotal);
+}
+
+void readId3Pictures(const TagLib::ID3v2::Tag* tag, Picture& kept)
+{
+    if (!tag)
+        return;
+    for (const TagLib::ID3v2::Frame* frame : tag->frameList("APIC"))
+        if (const auto* apic = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(frame))
+            offer(kept, {toQ(apic->picture()), toQ(apic->mimeType()), toQ(apic->description()), int(apic->type())});
+}
+
+// APE items "Cover Art (Front)" and the like: a file name, a zero byte, the image.
+void readApePictures(const TagLib::APE::Tag* tag, Picture& kept)
+{
+    if (!tag)
+        return;
+    for (const auto& [key, item] : tag->itemListMap()) {
+        if (item.type() != TagLib::APE::Item::Binary || !key.upper().startsWith("COVER ART"))
+            continue;
+        const ByteVector value = item.binaryData();
+        const int nul = value.find('\0');
+        const QByteArray image = toQ(nul >= 0 ? value.mid(unsigned(nul) + 1) : value);
+        offer(kept, {image, {}, {}, key.upper() == "COVER ART (FRONT)" ? kFrontCover : 0});
+    }
+}
+
+void readXiphPictures(TagLib::Ogg::XiphComment* tag, Picture& kept)
+{
+    if (!tag)
+        return;
+    for (const TagLib::FLAC::Picture* p : tag->pictureList())
+        offer(kept, {toQ(p->data()), toQ(p->mimeType()), toQ(p->description()), int(p->type())});
+}
+
+void readAsf(const TagLib::ASF::Tag* tag, Tags& t)
+{
+    if (!tag)
+        return;
+    const TagLib::ASF::AttributeListMap& map = tag->attributeListMap();
+    auto text = [&](const char* name) -> QString {
+        const auto it = map.find(name);
+        return it != map.end() && !it->second.isEmpty() ? toQ(it->second.front().toString()) : QString();
+    };
+    if (t.trackTotal <= 0)
+        numberPair(QStringLiteral("0/") + text("TotalTracks"), t.track, t.trackTotal);
+    if (t.discTotal <= 0)
+        numberPair(QStringLiteral("0/") + text("TotalDiscs"), t.disc, t.discTotal);
+    const auto pictures = map.find("WM/Picture");
+    if (pictures == map.end())
+        return;
+    for (const TagLib::ASF::Attribute& a : pictures->second) {
+        const TagLib::ASF::Picture p = a.toPicture();
+        if (p.isValid())
+            offer(t.picture, {toQ(p.picture()), toQ(p.mimeType()), toQ(p.description()), int(p.type())});
+    }
+}
+
+void readMp4Pictures(const TagLib::MP4::Tag* tag, Picture& kept)
+{
+    if (!tag || !tag->contains("covr"))
+        return;
+    for (const TagLib::MP4::CoverArt& c : tag->item("covr").toCoverArtList()) {
+        QString mime;
+        switch (c.format()) {
+        case TagLib::MP4::CoverArt::JPEG: mime = QStringLiteral("image/jpeg"); break;
+        case TagLib::MP4::CoverArt::PNG: mime = QStringLiteral("image/png"); break;
+        case TagLib::MP4::CoverArt::BMP: mime = QStringLiteral("image/bmp"); break;
+        case TagLib::MP4::CoverArt::GIF: mime = QStringLiteral("image/gif"); break;
+        default: break;
+        }
+        // MP4 marks no picture type: the first counts as the front cover.
+        offer(kept, {toQ(c.data()), mime, {}, kFrontCover});
+    }
+}
+
+// A source opened for reading: by its extension (the converter's eight source formats)
+// or, when that fails, by TagLib's detection from the content.
+struct Opened {
+    std::unique_ptr<TagLib::File> own;
+    TagLib::FileRef ref;
+    TagLib::File* file() const { return own ? own.get() : ref.file(); }
+};
+
+Opened openSource(TagLib::IOStream* stream, const QString& path)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    Opened o;
+    // ADTS AAC has no tag format of its own; files carry ID3v2, APE or ID3v1 blocks
+    // around the frames, which TagLib's MPEG reader finds without parsing the audio.
+    if (ext == "mp3" || ext == "mp2" || ext == "aac")
+        o.own = std::make_unique<TagLib::MPEG::File>(stream, TagLib::ID3v2::FrameFactory::instance(), false);
+    else if (ext == "wav")
+        o.own = std::make_unique<TagLib::RIFF::WAV::File>(stream, false);
+    else if (ext == "ogg" || ext == "oga")
+        o.own = std::make_unique<TagLib::Ogg::Vorbis::File>(stream, false);
+    else if (ext == "wma" || ext == "asf")
+        o.own = std::make_unique<TagLib::ASF::File>(stream, false);
+    else if (ext == "mp4" || ext == "m4a")
+        o.own = std::make_unique<TagLib::MP4::File>(stream, false);
+    if (o.own && o.own->isValid())
+        return o;
+    o.own.reset();
+    stream->clear();
+    stream->seek(0);
+    o.ref = TagLib::FileRef(stream, false);
+    return o;
+}
+
+QString readTagsOf(const QString& source, Tags& out)
+{
+    const QByteArray name = QFile::encodeName(source);
+    TagLib::FileStream stream(name.constData(), true);
+    if (!stream.isOpen())
+        return QStringLiteral("%1 could not be opened for reading its tags").arg(quoted(source));
+    const Opened opened = openSource(&stream, source);
+    TagLib::File* file = opened.file();
+    if (!file || !file->isValid())
+        return QStringLiteral("the tags of %1 could not be read").arg(quoted(source));
+    readText(file->properties(), out);
+    if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file)) {
+        readId3Pictures(mpeg->hasID3v2Tag() ? mpeg->ID3v2Tag() : nullptr, out.picture);
+        readApePictures(mpeg->hasAPETag() ? mpeg->APETag() : nullptr, out.picture);
+    } else if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(file)) {
+        readId3Pictures(wav->hasID3v2Tag() ? wav->ID3v2Tag() : nullptr, out.picture);
+    } else if (auto* asf = dynamic_cast<TagLib::ASF::File*>(file)) {
+        readAsf(asf->tag(), out);
+    } else if (auto* mp4 = dynamic_cast<TagLib::MP4::File*>(file)) {
+        readMp4Pictures(mp4->tag(), out.picture);
+    } else {
+        readXiphPictures(dynamic_cast<TagLib::Ogg::XiphComment*>(file->tag()), out.picture);
+    }
+    return {};
+}
+
+// ---- writing ----
+
+// A text that fits in maxUnits UTF-16 code units, not cut inside a surrogate pair.
+QString cut(const QString& s, qsizetype maxUnits)
+{
+    if (s.size() <= maxUnits)
+        return s;
+    qsizetype n = maxUnits;
+    if (n > 0 && s.at(n - 1).isHighSurrogate())
+        --n;
+    return s.left(n);
+}
+
+QString numberText(int number, int total)
+{
+    if (number <= 0)
+        return {};
+    return total > 0 ? QStringLiteral("%1/%2").arg(number).arg(total) : QString::number(number);
+}
+
+// A comment or lyrics frame: UTF-16 text with a language and no description.
+template <typename Frame>
+void languageText(TagLib::ID3v2::Tag& tag, const char* id, const QString& value)
+{
+    tag.removeFrames(id);
+    if (value.isEmpty())
+        return;
+    auto* f = new Frame(String::UTF16);
+    f->setLanguage("eng");
+    f->setText(toT(value));
+    tag.addFrame(f);
+}
+
+// ID3v2 frames, written as ID3v2.3 by the caller: UTF-16 text, APIC for the picture.
+void fillId3(TagLib::ID3v2::Tag& tag, const Tags& t)
+{
+    auto text = [&](const char* id, const QString& value) {
+        tag.removeFrames(id);
+        if (value.isEmpty())
+            return;
+        auto* f = new TagLib::ID3v2::TextIdentificationFrame(id, String::UTF16);
+        f->setText(toT(value));
+        tag.addFrame(f);
+    };
+    text("TIT2", t.title);
+    text("TPE1", t.artist);
+    text("TALB", t.album);
+    text("TPE2", t.albumArtist);
+    text("TCON", t.genre);
+    text("TCOM", t.composer);
+    text("TRCK", numberText(t.track, t.trackTotal));
+    text("TPOS", numberText(t.disc, t.discTotal));
+    text("TDRC", t.date);  // saved as ID3v2.3, TagLib splits it into TYER and TDAT
+    languageText<TagLib::ID3v2::CommentsFrame>(tag, "COMM", t.comment);
+    languageText<TagLib::ID3v2::UnsynchronizedLyricsFrame>(tag, "USLT", t.lyrics);
+    tag.removeFrames("APIC");
+    if (!t.picture.data.isEmpty()) {
+        auto* f = new TagLib::ID3v2::AttachedPictureFrame;
+        f->setTextEncoding(String::UTF16);
+        f->setMimeType(toT(t.picture.mimeType));
+        f->setType(TagLib::ID3v2::AttachedPictureFrame::Type(t.picture.type));
+        f->setDescription(toT(t.picture.description));
+        f->setPicture(toT(t.picture.data));
+        tag.addFrame(f);
+    }
+}
+
+bool writeMp3(TagLib::File& file, const Tags& t)
+{
+    auto& f = static_cast<TagLib::MPEG::File&>(file);
+    fillId3(*f.ID3v2Tag(true), t);
+    return f.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v3,
+                  TagLib::File::DoNotDuplicate);
+}
+
+bool writeWav(TagLib::File& file, const Tags& t)
+{
+    auto& f = static_cast<TagLib::RIFF::WAV::File&>(file);
+    fillId3(*f.ID3v2Tag(), t);
+    TagLib::RIFF::Info::Tag& info = *f.InfoTag();
+    // INFO holds plain text fields only; TagLib writes them as UTF-8.
+    auto field = [&](const char* id, const QString& value) { info.setFieldText(id, toT(value)); };
+    field("INAM", t.title);
+    field("IART", t.artist);
+    field("IPRD", t.album);
+    field("ICMT", t.comment);
+    field("IGNR", t.genre);
+    field("ICRD", t.date);
+    field("IPRT", numberText(t.track, t.trackTotal));
+    field("IMUS", t.composer);
+    return f.save(TagLib::RIFF::WAV::File::AllTags, TagLib::File::StripOthers, TagLib::ID3v2::v3);
+}
+
+bool writeOgg(TagLib::File& file, const Tags& t)
+{
+    auto& f = static_cast<TagLib::Ogg::Vorbis::File&>(file);
+    TagLib::Ogg::XiphComment& x = *f.tag();
+    auto field = [&](const char* key, const QString& value) {
+        x.removeFields(key);
+        if (!value.isEmpty())
+            x.addField(key, toT(value));
+    };
+    auto number = [](int n) { return n > 0 ? QString::number(n) : QString(); };
+    field("TITLE", t.title);
+    field("ARTIST", t.artist);
+    field("ALBUM", t.album);
+    field("ALBUMARTIST", t.albumArtist);
+    field("DATE", t.date);
+    field("GENRE", t.genre);
+    field("COMMENT", t.comment);
+    field("COMPOSER", t.composer);
+    field("LYRICS", t.lyrics);
+    field("TRACKNUMBER", number(t.track));
+    field("TRACKTOTAL", number(t.trackTotal));
+    field("DISCNUMBER", number(t.disc));
+    field("DISCTOTAL", number(t.discTotal));
+    x.removeAllPictures();
+    if (!t.picture.data.isEmpty()) {
+        auto* p = new TagLib::FLAC::Picture;
+        p->setType(TagLib::FLAC::Picture::Type(t.picture.type));
+        p->setMimeType(toT(t.picture.mimeType));
+        p->setDescription(toT(t.picture.description));
+        p->setData(toT(t.picture.data));
+        x.addPicture(p);
+    }
+    return f.save();
+}
+
+// The Content Description object keeps title, author and description with 16-bit byte
+// lengths, terminator included.
+constexpr qsizetype kAsfDescriptionUnits = 32766;
+
+bool writeWma(TagLib::File& file, const Tags& t)
+{
+    auto& f = static_cast<TagLib::ASF::File&>(file);
+    TagLib::ASF::Tag& tag = *f.tag();
+    tag.setTitle(toT(cut(t.title, kAsfDescriptionUnits)));
+    tag.setArtist(toT(cut(t.artist, kAsfDescriptionUnits)));
+    tag.setComment(toT(cut(t.comment, kAsfDescriptionUnits)));
+    auto attribute = [&](const char* name, const QString& value) {
+        tag.removeItem(name);
+        if (!value.isEmpty())
+            tag.setAttribute(name, toT(value));
+    };
+    attribute("WM/AlbumTitle", t.album);
+    attribute("WM/AlbumArtist", t.albumArtist);
+    attribute("WM/Year", t.date);
+    attribute("WM/Genre", t.genre);
+    attribute("WM/Composer", t.composer);
+    attribute("WM/Lyrics", t.lyrics);
+    attribute("WM/PartOfSet", numberText(t.disc, t.discTotal));
+    // ASF has no standard attribute for the totals; "TotalTracks" and "TotalDiscs" are
+    // the names other taggers use.
+    attribute("TotalTracks", t.trackTotal > 0 ? QString::number(t.trackTotal) : QString());
+    attribute("TotalDiscs", t.discTotal > 0 ? QString::number(t.discTotal) : QString());
+    tag.removeItem("WM/TrackNumber");
+    if (t.track > 0)
+        tag.setAttribute("WM/TrackNumber", TagLib::ASF::Attribute(static_cast<unsigned int>(t.track)));
+    tag.removeItem("WM/Picture");
+    if (!t.picture.data.isEmpty()) {
+        TagLib::ASF::Picture p;
+        p.setType(TagLib::ASF::Picture::Type(t.picture.type));
+        p.setMimeType(toT(t.picture.mimeType));
+        p.setDescription(toT(t.picture.description));
+        p.setPicture(toT(t.picture.data));
+        tag.setAttribute("WM/Picture", TagLib::ASF::Attribute(p));
+    }
+    return f.save();
+}
+
+struct Writer {
+    const char* format;
+    bool (*write)(TagLib::File&, const Tags&);
+    std::unique_ptr<TagLib::File> (*open)(TagLib::IOStream*);
+};
+
+template <typename F>
+std::unique_ptr<TagLib::File> openAs(TagLib::IOStream* s)
+{
+    return std::make_unique<F>(s, true);
+}
+template <>
+std::unique_ptr<TagLib::File> openAs<TagLib::MPEG::File>(TagLib::IOStream* s)
+{
+    return std::make_unique<TagLib::MPEG::File>(s, TagLib::ID3v2::FrameFactory::instance(), true);
+}
+
+const Writer kWriters[] = {
+    {"Mp3", writeMp3, openAs<TagLib::MPEG::File>},
+    {"Wav", writeWav, openAs<TagLib::RIFF::WAV::File>},
+    {"Ogg", writeOgg, openAs<TagLib::Ogg::Vorbis::File>},
+    {"Wma", writeWma, openAs<TagLib::ASF::File>},
+};
+
+const Writer* writerFor(const QString& format)
+{
+    for (const Writer& w : kWriters)
+        if (format == QLatin1String(w.format))
+            return &w;
+    return nullptr;
+}
+
+// What the audio of a file looks like to TagLib: compared before and after tagging.
+struct AudioShape {
+    bool ok = false;
+    int lengthMs = 0, rate = 0, channels = 0;
+    bool operator==(const AudioShape&) const = default;
+};
+
+// A finished output opened with its format's TagLib class, read-only unless writable.
+struct OpenedOutput {
+    std::unique_ptr<TagLib::FileStream> stream;
+    std::unique_ptr<TagLib::File> file;  // declared after the stream: closed before it
+    AudioShape shape;                    // shape.ok is false when it did not open as that format
+};
+
+OpenedOutput openOutput(const QByteArray& name, const Writer& w, bool writable)
+{
+    OpenedOutput o;
+    o.stream = std::make_unique<TagLib::FileStream>(name.constData(), !writable);
+    if (!o.stream->isOpen() || (writable && o.stream->readOnly()))
+        return o;
+    o.file = w.open(o.stream.get());
+    const TagLib::AudioProperties* p = o.file->isValid() ? o.file->audioProperties() : nullptr;
+    if (p)
+        o.shape = {true, p->lengthInMilliseconds(), p->sampleRate(), p->channels()};
+    return o;
+}
+
+// The RIFF size fields are 32-bit: audio and tags together stay below this.
+constexpr qint64 kRiffLimit = 0xFFFFFFF0LL;
+
+QString writeTagsTo(const QString& output, const QString& format, Tags t)
+{
+    const Writer* w = writerFor(format);
+    if (!w)
+        return QStringLiteral("%1 output cannot hold tags").arg(format);
+    const QString target = QFileInfo(output).canonicalFilePath();
+    if (target.isEmpty())
+        return QStringLiteral("%1 was not found").arg(quoted(output));
+
+    QStringList left;
+    if (!t.picture.data.isEmpty() && t.picture.data.size() > maxPictureBytes(format)) {
+        left << QStringLiteral("the picture (%1) is larger than %2 holds and was left out")
+                    .arg(megabytes(t.picture.data.size()), format.toUpper());
+        t.picture = {};
+    }
+    if (format == QLatin1String("Wma")) {
+        for (QString* s : {&t.title, &t.artist, &t.comment})
+            if (s->size() > kAsfDescriptionUnits) {
+                *s = cut(*s, kAsfDescriptionUnits);
+                left << QStringLiteral("a field over %1 characters was cut").arg(kAsfDescriptionUnits);
+            }
+    }
+    if (format == QLatin1String("Wav")) {
+        // INFO and ID3 copies of the text, the picture once, and room for headers.
+        const qint64 text = 6 * (t.title.size() + t.artist.size() + t.album.size() + t.albumArtist.size()
+                                 + t.date.size() + t.genre.size() + t.comment.size() + t.composer.size()
+                                 + t.lyrics.size());
+        const qint64 size = QFileInfo(target).size();
+        if (!t.picture.data.isEmpty() && size + text + t.picture.data.size() + 65536 > kRiffLimit) {
+            left << QStringLiteral("the picture would make the WAV file larger than 4 GB and was left out");
+            t.picture = {};
+        }
+        if (size + text + 65536 > kRiffLimit)
+            return QStringLiteral("the WAV file is too close to 4 GB to hold tags");
+    }
+
+    const QByteArray targetName = QFile::encodeName(target);
+    const AudioShape before = openOutput(targetName, *w, false).shape;
+    if (!before.ok)
+        return QStringLiteral("%1 could not be read as %2").arg(quoted(output), format.toUpper());
+
+    // Tag a copy beside the output; it replaces the output only when it is whole.
+    const QFileInfo info(target);
+    QTemporaryFile copy(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tags-XXXXXX"));
+    if (!copy.open())
+        return QStringLiteral("no temporary file could be made in %1: %2").arg(info.absolutePath(), copy.errorString());
+    copy.close();
+    const QByteArray copyName = QFile::encodeName(copy.fileName());
+    std::error_code ec;
+    std::filesystem::copy_file(targetName.constData(), copyName.constData(),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec)
+        return QStringLiteral("%1 could not be copied for tagging: %2")
+            .arg(quoted(output), QString::fromLocal8Bit(ec.message().c_str()));
+    QFile::setPermissions(copy.fileName(), QFile::permissions(target));
+
+    {
+        const OpenedOutput o = openOutput(copyName, *w, true);
+        if (!o.shape.ok)
+            return QStringLiteral("%1 could not be opened for writing tags").arg(quoted(output));
+        if (!w->write(*o.file, t))
+            return QStringLiteral("TagLib could not write the tags of %1").arg(quoted(output));
+    }
+    if (openOutput(copyName, *w, false).shape != before)
+        return QStringLiteral("the tagged %1 did not read back with the same audio; it was left untagged")
+            .arg(quoted(output));
+    if (std::rename(copyName.constData(), targetName.constData()) != 0)
+        return QStringLiteral("the tagged %1 could not replace the output").arg(quoted(output));
+    copy.setAutoRemove(false);
+    left.removeDuplicates();
+    return left.join(QStringLiteral("; "));
+}
+
+}  // namespace
+
+qint64 maxPictureBytes(const QString& format)
+{
+    // A Vorbis METADATA_BLOCK_PICTURE is a FLAC picture block, whose length field has 24
+    // bits; 64 KB is left for its MIME type, description and header.
+    if (format == QLatin1String("Ogg"))
+        return (qint64(1) << 24) - 65536;
+    // ID3v2 (MP3, WAV) counts the whole tag in 28 bits; ASF and RIFF sizes have 32 bits
+    // or more, but 256 MB is beyond any cover a player shows.
+    return (qint64(1) << 28) - (qint64(1) << 20);
+}
+
+QString readTags(const QString& source, Tags& out)
+{
+    out = Tags{};
+    try {
+        return readTagsOf(source, out);
+    } catch (const std::exception& e) {
+        out = Tags{};
+        return QStringLiteral("reading the tags of %1 failed: %2").arg(quoted(source), QString::fromLocal8Bit(e.what()));
+    }
+}
+
+QString writeTags(const QString& output, const QString& format, const Tags& t)
+{
+    if (t.isEmpty())
+        return {};
+    try {
+        return writeTagsTo(output, format, t);
+    } catch (const std::exception& e) {
+        return QStringLiteral("writing the tags of %1 failed: %2").arg(quoted(output), QString::fromLocal8Bit(e.what()));
+    }
+}
+
+QString copyTags(const QString& source, const QString& output, const QString& format)
+{
+    Tags t;
+    QString reason = readTags(source, t);
+    if (reason.isEmpty())
+        reason = writeTags(output, format, t);
+    return reason.isEmpty() ? QString() : QStringLiteral("tags not copied: ") + reason;
+}
+
+}  // namespace tags

@@ -1,0 +1,60 @@
+// Tags and cover art of audio files, read from any source the converter accepts and
+// written to any output it makes, each format in its own way:
+//   MP3  ID3v2.3 with UTF-16 text frames and an APIC picture;
+//   OGG  Vorbis comments with a METADATA_BLOCK_PICTURE;
+//   WMA  ASF attributes (WM/AlbumTitle, WM/TrackNumber, ...) and WM/Picture;
+//   WAV  a RIFF INFO chunk and an ID3v2.3 chunk.
+// Built on TagLib. A source is only ever opened read-only; an output is tagged in a copy
+// beside it that replaces it only once the copy is written and reads back with the same
+// audio, so a failed tag step never costs the output its audio.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace tags {
+
+struct Picture {
+    QByteArray data;   // the image file's bytes; empty = no picture
+    QString mimeType;  // "image/png", "image/jpeg"; may be empty when the source does not say
+    QString description;
+    int type = 3;      // ID3v2 / FLAC picture type; 3 = front cover
+};
+
+struct Tags {
+    QString title;
+    QString artist;
+    QString album;
+    QString albumArtist;
+    QString date;      // as the source holds it: "2024" or "2024-05-06"
+    QString genre;
+    QString comment;
+    QString composer;
+    QString lyrics;
+    int track = 0;     // 0 = not set
+    int trackTotal = 0;
+    int disc = 0;
+    int discTotal = 0;
+    Picture picture;   // the front cover, or the first picture when none is marked front
+
+    bool isEmpty() const;
+};
+
+// Reads the tags of source into out. An empty text on success (also when the source has
+// no tags at all); otherwise one line saying why none could be read. Never writes source.
+QString readTags(const QString& source, Tags& out);
+
+// Writes tags to output, a finished file of format "Wav", "Mp3", "Wma" or "Ogg" (as in
+// the conversion settings). Tags already in the file are replaced. An empty text when
+// everything was written; otherwise one line naming what was left out or why nothing was
+// written. Whatever happens, output keeps its audio.
+QString writeTags(const QString& output, const QString& format, const Tags& tags);
+
+// readTags then writeTags; an empty text when there was nothing to copy or all of it was
+// copied, otherwise "tags not copied: <reason>".
+QString copyTags(const QString& source, const QString& output, const QString& format);
+
+// The largest picture each output takes; a larger one is left out.
+qint64 maxPictureBytes(const QString& format);
+
+}  // namespace tags
