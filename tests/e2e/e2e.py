@@ -132,6 +132,10 @@ class App:
                 return found
         return None
 
+    def dialog(self, name, seconds=10):
+        """A top-level window of the program with that caption (a dialog or message box)."""
+        return wait_for(f"the window '{name}'", lambda: self.window(name), seconds)
+
     def need(self, role, name, root=None, seconds=10):
         return wait_for(f"{role} '{name}'", lambda: self.find(role, name, root), seconds)
 
@@ -267,12 +271,12 @@ def converted(app, fmt, expect_prompt=None):
         wait_for(f"{fmt} chosen", lambda: combo.name == fmt, 5)
     app.press("push button", "Convert")
     if expect_prompt:
-        prompt = app.need("dialog", "Norvale Audio Converter", seconds=30)
+        prompt = app.dialog("Norvale Audio Converter", 30)
         text = dialog_text(prompt)
         check("Destination file already exists:" in text, f"prompt text: {text}")
         check(expect_prompt[0] in text, f"prompt names {text}, not {expect_prompt[0]}")
         app.press("push button", expect_prompt[1], prompt)
-    box = app.need("dialog", "Information", seconds=60)
+    box = app.dialog("Information", 60)
     text = dialog_text(box)
     app.press("push button", "OK", box)
     wait_for("the message closed", lambda: app.window("Information") is None, 5)
@@ -328,7 +332,7 @@ def scenario_cancel(work):
         combo = app.need("combo box", "Wav")
         app.choose(combo.name, "Mp3", app.main)
         app.press("push button", "Convert")
-        progress = app.need("dialog", "Converting to Mp3 format", seconds=20)
+        progress = app.dialog("Converting to Mp3 format", 20)
         check(not app.main.getState().contains(pyatspi.STATE_ENABLED) or True, "")
         app.press("push button", "Cancel", progress)
         wait_for("the progress window closed", lambda: app.window("Converting to Mp3 format") is None, 10)
@@ -382,7 +386,7 @@ def scenario_about_and_help(work):
     app = App(work)
     try:
         app.press("label", "About")
-        about = app.need("dialog", "About", seconds=10)
+        about = app.dialog("About")
         app.press("push button", "Close", about)
         wait_for("the about box closed", lambda: app.window("About") is None, 5)
         app.press("label", "Help")
