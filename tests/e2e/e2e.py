@@ -45,6 +45,13 @@ def xdo(*args):
     run(["xdotool", *map(str, args)], timeout=10)
 
 
+def move(x, y):
+    """Moves the pointer to x, y (xdotool's --sync would wait for ever when it is there)."""
+    here = dict(kv.split(":") for kv in run(["xdotool", "getmouselocation"]).stdout.split()[:2])
+    if (int(here["x"]), int(here["y"])) != (x, y):
+        xdo("mousemove", "--sync", x, y)
+
+
 def wait_for(what, probe, seconds=10):
     """Polls probe until it returns something true; fails after seconds."""
     end = time.monotonic() + seconds
@@ -104,6 +111,7 @@ class App:
                                      stderr=subprocess.STDOUT)
         self.app = wait_for("the program on the accessibility bus", self._find_app, 30)
         self.main = wait_for("the main window", lambda: self.window(self.TITLE), 20)
+        check_caption(self.TITLE)
 
     def _find_app(self):
         desktop = pyatspi.Registry.getDesktop(0)
@@ -134,7 +142,9 @@ class App:
 
     def dialog(self, name, seconds=10):
         """A top-level window of the program with that caption (a dialog or message box)."""
-        return wait_for(f"the window '{name}'", lambda: self.window(name), seconds)
+        window = wait_for(f"the window '{name}'", lambda: self.window(name), seconds)
+        check_caption(name)
+        return window
 
     def need(self, role, name, root=None, seconds=10):
         return wait_for(f"{role} '{name}'", lambda: self.find(role, name, root), seconds)
@@ -146,7 +156,7 @@ class App:
 
     def click(self, acc, at=None):
         x, y = at if at else self.centre(acc)
-        xdo("mousemove", "--sync", x, y)
+        move(x, y)
         time.sleep(0.05)
         xdo("mousedown", 1)
         time.sleep(0.12)  # a click of a real hand, not an instant one
@@ -175,16 +185,27 @@ class App:
         if SHOTS and self.proc.poll() is None:
             run(["import", "-window", "root", os.path.join(SHOTS, CURRENT[0] + ".png")])
         if self.proc.poll() is None:
-            w = self.window(self.TITLE)
-            if w is not None:
-                self.click(w, at=self.centre(w))
+            # As a user closes it: the window manager's close (Alt+F4) on the main window.
+            ids = run(["xdotool", "search", "--onlyvisible", "--name", "^ZEPHRA! Audio Converter$"]).stdout.split()
+            if ids:
+                xdo("windowactivate", "--sync", ids[0])
                 xdo("key", "--clearmodifiers", "alt+F4")
             try:
-                self.proc.wait(5)
+                self.proc.wait(10)
             except subprocess.TimeoutExpired:
+                print("the program did not close within 10 s: killed", flush=True)
                 self.proc.kill()
                 self.proc.wait(5)
         self.log.close()
+
+
+def check_caption(caption):
+    """The window manager shows a window with exactly this caption (nothing appended)."""
+    def shown():
+        ids = run(["xdotool", "search", "--onlyvisible", "--name", "."]).stdout.split()
+        return [run(["xdotool", "getwindowname", i]).stdout.rstrip("\n") for i in ids]
+    names = wait_for(f"a window captioned '{caption}'", lambda: (lambda n: n if caption in n else None)(shown()), 5)
+    check(caption in names, f"captions shown: {names}")
 
 
 def dialog_text(dialog):
@@ -207,11 +228,11 @@ def add_by_drag(app, files, rows=None):
         tx, ty = app.centre(app.need("tree", "", app.main))
         before = len(app.rows())
         grown = len(files) if rows is None else rows
-        xdo("mousemove", "--sync", sx, sy)
+        move(sx, sy)
         xdo("mousedown", 1)
         # A drag is a movement: several steps out of the source and over the list.
         for i in range(1, 21):
-            xdo("mousemove", "--sync", sx + (tx - sx) * i // 20, sy + (ty - sy) * i // 20)
+            move(sx + (tx - sx) * i // 20, sy + (ty - sy) * i // 20)
             time.sleep(0.03)
         time.sleep(0.3)
         xdo("mouseup", 1)
@@ -369,7 +390,8 @@ def scenario_play_pause_stop(work):
         app.click(play)  # by mouse: press and release over the button
         wait_for("Pause after Play", lambda: play.name == "Pause", 5)
         wait_for("the time in the status bar", lambda: app.find("label", "00:01 / 00:30"), 5)
-        check(monitor_level(1) > 0.2, "nothing heard while playing")
+        # ffmpeg's sine has amplitude 1/8; the volume slider starts half way (-6 dB).
+        check(monitor_level(1) > 0.04, "nothing heard while playing")
         app.click(play)
         wait_for("Play after Pause", lambda: play.name == "Play", 5)
         check(monitor_level(0.6) < 0.01, "still heard while paused")

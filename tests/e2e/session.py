@@ -1,4 +1,4 @@
-"""A private desktop session for the end-to-end suite: Xvfb on a free display, a D-Bus
+"""A private desktop session for the end-to-end suite: Xvfb on a free display number, a D-Bus
 session bus (the accessibility bus starts from it on demand), the openbox window manager
 and a PulseAudio server with a null sink, all started here and stopped at the end.
 Nothing outside a temporary folder is touched."""
@@ -9,13 +9,6 @@ import signal
 import subprocess
 import tempfile
 import time
-
-
-def _free_display():
-    for n in range(90, 200):
-        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            return n
-    raise RuntimeError("no free X display number")
 
 
 class Session:
@@ -43,13 +36,19 @@ class Session:
                         QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
                         NO_AT_BRIDGE="0", LANG="C.UTF-8")
 
-        n = _free_display()
-        self.display = f":{n}"
-        self._start(["Xvfb", self.display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                    stderr=subprocess.DEVNULL)
+        # Xvfb picks a free display number itself and tells it through -displayfd.
+        read_end, write_end = os.pipe()
+        self._start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                    stderr=subprocess.DEVNULL, pass_fds=[write_end])
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
         self.env["DISPLAY"] = self.display
-        self._wait(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0
-                   if shutil.which("xdpyinfo") else os.path.exists(f"/tmp/.X11-unix/X{n}"), 10, "Xvfb")
+        self._wait(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0, 10,
+                   "Xvfb")
 
         bus = self._start(["dbus-daemon", "--session", "--nofork", "--print-address=1"], stdout=subprocess.PIPE,
                           text=True)
