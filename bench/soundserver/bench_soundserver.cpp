@@ -9,20 +9,15 @@
 //
 // Usage: bench_soundserver [--minutes N] [--runs N] [--cache DIR]
 // Prints one line per case: case=<name> key=value ...
-#include "app/shell/appstate.h"
-#include "app/shell/mainform.h"
 #include "common/benchcommon.h"
+#include "common/playerstrip.h"
 #include "engine/bass.h"
-#include "player/playercontroller.h"
 #include "support/audiofixtures.h"
 #include "support/soundserver.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 
 #include <portaudio.h>
 
@@ -114,16 +109,8 @@ int main(int argc, char** argv)
         Pa_Terminate();
     }
     {
-        QMainWindow window;
-        MainFormUi ui;
-        AppState state;
-        buildMainForm(&window, ui);
-        PlayerController player(ui, state);
-        auto* row = new QTreeWidgetItem(ui.ListView1);
-        row->setText(0, QFileInfo(mp3).fileName());
-        row->setText(2, mp3);
-        ui.ListView1->setCurrentItem(row);
-        row->setSelected(true);
+        bench::PlayerStrip strip(mp3);
+        MainFormUi& ui = strip.ui;
         for (int r = 0; r < options.runs; ++r) {
             ui.BitBtn11->click();
             fromStop.push_back(toSound(rec, [&] { ui.BitBtn10->click(); }));
@@ -132,8 +119,6 @@ int main(int argc, char** argv)
             resume.push_back(toSound(rec, [&] { ui.BitBtn10->click(); }));
             ui.BitBtn11->click();
         }
-        BASS_StreamFree(state.ActiveChannel);
-        state.ActiveChannel = 0;
     }
     BASS_Free();
 

@@ -10,6 +10,7 @@ so a hang shows as a failure. Set E2E_SHOTS=<folder> to keep a screenshot of the
 screen at the end of each scenario.
 """
 
+import contextlib
 import os
 import shutil
 import signal
@@ -208,6 +209,18 @@ def check_caption(caption):
     check(caption in names, f"captions shown: {names}")
 
 
+def all_text(root):
+    """Every text the accessibility interface offers under root, joined."""
+    texts = []
+    for a in pyatspi.findAllDescendants(root, lambda a: a is not None):
+        try:
+            t = a.queryText()
+            texts.append(t.getText(0, t.characterCount))
+        except NotImplementedError:
+            pass
+    return " ".join(" ".join(texts).split())
+
+
 def dialog_text(dialog):
     return " ".join(a.name for a in pyatspi.findAllDescendants(dialog, lambda a: a.getRoleName() == "label"))
 
@@ -245,27 +258,37 @@ def add_by_drag(app, files, rows=None):
 
 # ---- scenarios ----------------------------------------------------------------------------
 
+@contextlib.contextmanager
+def program_with(work, files, check_all=False):
+    """The program started afresh with files dropped on its list (all checked if asked);
+    closed again at the end, whatever happened."""
+    app = App(work)
+    try:
+        if files:
+            add_by_drag(app, files)
+        if check_all:
+            app.press("push button", "Check all")
+        yield app
+    finally:
+        app.close()
+
+
 def scenario_drag_and_drop(work):
     a = make_tone(os.path.join(work, "first tone.wav"), 2)
     b = make_tone(os.path.join(work, "second.wav"), 3)
     note = os.path.join(work, "notes.txt")
     open(note, "w").write("not audio")
-    app = App(work)
-    try:
+    with program_with(work, []) as app:
         add_by_drag(app, [a, b, note], rows=2)
         names = [c.name for c in app.rows()]
         check(names[0::3] == ["first tone.wav", "second.wav"], f"rows after the drop: {names}")
         check(names[1::3] == ["00:02", "00:03"], f"lengths after the drop: {names}")
-    finally:
-        app.close()
 
 
 def scenario_check_rows(work):
     a = make_tone(os.path.join(work, "a.wav"), 1)
     b = make_tone(os.path.join(work, "b.wav"), 1)
-    app = App(work)
-    try:
-        add_by_drag(app, [a, b])
+    with program_with(work, [a, b]) as app:
         convert = app.need("push button", "Convert")
         rows = app.rows()
         check(not any(c.getState().contains(pyatspi.STATE_CHECKED) for c in rows[0::3]), "rows start unchecked")
@@ -279,8 +302,6 @@ def scenario_check_rows(work):
         wait_for("Convert enabled", lambda: convert.getState().contains(pyatspi.STATE_ENABLED), 5)
         app.press("push button", "Uncheck all")
         wait_for("Convert disabled", lambda: not convert.getState().contains(pyatspi.STATE_ENABLED), 5)
-    finally:
-        app.close()
 
 
 def converted(app, fmt, expect_prompt=None):
@@ -306,10 +327,7 @@ def converted(app, fmt, expect_prompt=None):
 
 def scenario_convert_each_format(work):
     src = make_tone(os.path.join(work, "song.mp3"), 3)
-    app = App(work)
-    try:
-        add_by_drag(app, [src])
-        app.press("push button", "Check all")
+    with program_with(work, [src], check_all=True) as app:
         for fmt in ("Wav", "Mp3", "Wma", "Ogg"):
             text = converted(app, fmt)
             check("Completed Running Audio File Convert" in text, f"{fmt}: closing message {text}")
@@ -317,16 +335,11 @@ def scenario_convert_each_format(work):
             check(os.path.isfile(out), f"{fmt}: no output {out}")
             seconds = decoded_seconds(out)
             check(seconds is not None and abs(seconds - 3.0) < 0.2, f"{fmt}: {out} decodes to {seconds}")
-    finally:
-        app.close()
 
 
 def scenario_overwrite_prompt(work):
     src = make_tone(os.path.join(work, "take.mp3"), 1)
-    app = App(work)
-    try:
-        add_by_drag(app, [src])
-        app.press("push button", "Check all")
+    with program_with(work, [src], check_all=True) as app:
         check("Completed" in converted(app, "Wav"), "first conversion")
         out = os.path.join(work, "take.wav")
         first = os.stat(out).st_mtime_ns
@@ -339,30 +352,22 @@ def scenario_overwrite_prompt(work):
         check(os.stat(out).st_mtime_ns == first, "Skip replaced the file")
         converted(app, "Wav", expect_prompt=("take.wav", "Overwrite"))
         check(os.stat(out).st_mtime_ns != first, "Overwrite kept the old file")
-    finally:
-        app.close()
 
 
 def scenario_cancel(work):
     # Long enough that the conversion is still running when Cancel is pressed.
     src = make_tone(os.path.join(work, "long.wav"), 1200, rate=22050, channels=1)
-    app = App(work)
-    try:
-        add_by_drag(app, [src])
-        app.press("push button", "Check all")
+    with program_with(work, [src], check_all=True) as app:
         combo = app.need("combo box", "Wav")
         app.choose(combo.name, "Mp3", app.main)
         app.press("push button", "Convert")
         progress = app.dialog("Converting to Mp3 format", 20)
-        check(not app.main.getState().contains(pyatspi.STATE_ENABLED) or True, "")
         app.press("push button", "Cancel", progress)
         wait_for("the progress window closed", lambda: app.window("Converting to Mp3 format") is None, 10)
         time.sleep(1)
         check(app.window("Information") is None, "a closing message after Cancel")
         wait_for("Convert usable again", lambda: app.find("push button", "Convert").getState()
                  .contains(pyatspi.STATE_ENABLED), 10)
-    finally:
-        app.close()
 
 
 def monitor_level(seconds):
@@ -381,9 +386,7 @@ def monitor_level(seconds):
 
 def scenario_play_pause_stop(work):
     src = make_tone(os.path.join(work, "listen.wav"), 30)
-    app = App(work)
-    try:
-        add_by_drag(app, [src])
+    with program_with(work, [src]) as app:
         row = app.rows()[0]
         app.click(row)
         play = app.need("push button", "Play")
@@ -400,24 +403,19 @@ def scenario_play_pause_stop(work):
         app.press("push button", "Stop")
         wait_for("Play after Stop", lambda: play.name == "Play", 5)
         check(monitor_level(0.6) < 0.01, "still heard after Stop")
-    finally:
-        app.close()
 
 
 def scenario_about_and_help(work):
-    app = App(work)
-    try:
+    with program_with(work, []) as app:
         app.press("label", "About")
         about = app.dialog("About")
         app.press("push button", "Close", about)
         wait_for("the about box closed", lambda: app.window("About") is None, 5)
         app.press("label", "Help")
         helpwin = wait_for("the help window", lambda: app.window("Step 1: Choose source files"), 20)
-        text = " ".join(a.name or "" for a in pyatspi.findAllDescendants(helpwin, lambda a: True))
-        check(helpwin is not None, "help window")
-        del text
-    finally:
-        app.close()
+        check_caption("Step 1: Choose source files")
+        # The page says what the list really does with new rows.
+        wait_for("the Files page's text", lambda: "New rows start unchecked" in all_text(helpwin), 10)
 
 
 SCENARIOS = [
