@@ -12,6 +12,7 @@ screen at the end of each scenario.
 
 import contextlib
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -392,7 +393,10 @@ def scenario_play_pause_stop(work):
         play = app.need("push button", "Play")
         app.click(play)  # by mouse: press and release over the button
         wait_for("Pause after Play", lambda: play.name == "Pause", 5)
-        wait_for("the time in the status bar", lambda: app.find("label", "00:01 / 00:30"), 5)
+        # The clock runs: the status bar shows a played time past 00:00 of the total.
+        clock = re.compile(r"^00:(0[1-9]|[1-2][0-9]) / 00:30$")
+        wait_for("the time in the status bar", lambda: pyatspi.findDescendant(
+            app.main, lambda a: a is not None and a.getRoleName() == "label" and clock.match(a.name or "")), 8)
         # ffmpeg's sine has amplitude 1/8; the volume slider starts half way (-6 dB).
         check(monitor_level(1) > 0.04, "nothing heard while playing")
         app.click(play)
