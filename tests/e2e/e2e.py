@@ -372,17 +372,26 @@ def scenario_cancel(work):
 
 
 def monitor_level(seconds):
-    """Peak level of what the sound server plays during the next seconds."""
-    p = subprocess.run(["timeout", str(seconds), "parec", "-d", "zephra_null.monitor", "--raw",
-                        "--format=s16le", "--rate=48000", "--channels=1"], env=session.env,
-                       capture_output=True)
-    data = p.stdout
-    peak = 0
-    for i in range(0, len(data) - 1, 2):
-        v = abs(int.from_bytes(data[i:i + 2], "little", signed=True))
-        if v > peak:
-            peak = v
-    return peak / 32768.0
+    """Peak level of the next seconds of what the sound server plays (counted in recorded
+    audio, so a slow start of the recorder on a loaded machine takes nothing away)."""
+    want = int(seconds * 48000) * 2
+    p = subprocess.Popen(["parec", "-d", "zephra_null.monitor", "--raw", "--format=s16le", "--rate=48000",
+                          "--channels=1", "--latency-msec=20"], env=session.env, stdin=subprocess.DEVNULL,
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    data = b""
+    end = time.monotonic() + seconds + 10
+    try:
+        while len(data) < want and time.monotonic() < end:
+            chunk = p.stdout.read1(65536)
+            if not chunk:
+                break
+            data += chunk
+    finally:
+        p.terminate()
+        p.wait(5)
+    check(len(data) >= want, "the sound server's monitor could not be recorded")
+    samples = memoryview(data[:want]).cast("h")
+    return max((abs(v) for v in samples), default=0) / 32768.0
 
 
 def scenario_play_pause_stop(work):
