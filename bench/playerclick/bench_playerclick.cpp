@@ -10,6 +10,7 @@
 #include "filelist/probe.h"
 #include "player/playercontroller.h"
 #include "common/benchcommon.h"
+#include "common/playerstrip.h"
 #include "support/audiofixtures.h"
 
 #include <QApplication>
@@ -73,16 +74,9 @@ int main(int argc, char** argv)
 
     std::vector<double> probe, click, sound, resumeSound, middleClick, middleSound;
     {
-        QMainWindow window;
-        MainFormUi ui;
-        AppState state;
-        buildMainForm(&window, ui);
-        PlayerController player(ui, state);
-        auto* row = new QTreeWidgetItem(ui.ListView1);
-        row->setText(0, QFileInfo(mp3).fileName());
-        row->setText(2, mp3);
-        ui.ListView1->setCurrentItem(row);
-        row->setSelected(true);
+        bench::PlayerStrip strip(mp3);
+        MainFormUi& ui = strip.ui;
+        AppState& state = strip.state;
 
         for (int r = 0; r < runs; ++r) {
             // The length probe alone (a part of every open).
@@ -116,9 +110,6 @@ int main(int argc, char** argv)
             resumeSound.push_back(t.soundMs);
             ui.BitBtn11->click();
         }
-        ui.BitBtn11->click();
-        BASS_StreamFree(state.ActiveChannel);
-        state.ActiveChannel = 0;
     }
     BASS_Free();
 

@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/mainwindow.h"
+#include "app/shell/dialogs.h"
 #include "app/shell/strman.h"
 
 #include <QFile>
@@ -70,7 +71,7 @@ int runApplication(int argc, char* argv[])
     {
         // 3. The application object and its title.
         ZephraApplication app(argc, argv);
-        QGuiApplication::setApplicationDisplayName(QStringLiteral("Norvale Audio Converter"));
+        setApplicationTitle(QStringLiteral("Norvale Audio Converter"));
 
         // 4. The windows: main window (its creation step runs now), then the hidden ones.
         TForm1 form;

@@ -100,7 +100,7 @@ void TForm1::FormCreate()
     state.EditionFlag = 1;
     if (state.EditionFlag == 1) {
         setWindowTitle(QStringLiteral("ZEPHRA! Audio Converter"));
-        QGuiApplication::setApplicationDisplayName(QStringLiteral("ZEPHRA! Audio Converter"));
+        setApplicationTitle(QStringLiteral("ZEPHRA! Audio Converter"));
     }
     // 3. The test page's tab is hidden unless the marker file says otherwise (step 13).
     ui.PageControl1->setTabVisible(3, false);
@@ -218,8 +218,9 @@ void TForm1::ApplicationEvents1Exception()
 bool TForm1::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == ui.BitBtn10 && e->type() == QEvent::MouseButtonRelease) {
-        // The button still gets the release (and so its click).
-        BitBtn10MouseUp();
+        // The focus moves once the button has handled this release: a button that loses
+        // the focus while pressed drops its pressed state and would emit no click.
+        QMetaObject::invokeMethod(this, &TForm1::BitBtn10MouseUp, Qt::QueuedConnection);
         return false;
     }
     return QMainWindow::eventFilter(watched, e);

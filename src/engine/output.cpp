@@ -1,11 +1,11 @@
 #include "engine/output.h"
 
 #include "engine/bass.h"
+#include "engine/ffmpeg_util.h"
 
 #include <portaudio.h>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -27,38 +27,36 @@ bool g_initialised = false;
 bool g_portAudio = false;                 // Pa_Initialize succeeded and needs Pa_Terminate
 PaDeviceIndex g_paDevice = paNoDevice;    // the real device, when not "no sound"
 
+// The formats the "no sound" device accepts: every format unless a test narrows them.
+std::vector<unsigned> g_noSoundRates;  // empty: any rate
+unsigned g_noSoundMaxChannels = 0;     // 0: any count
+
 std::atomic<TapProc> g_tap{nullptr};
 std::atomic<void*> g_tapUser{nullptr};
 
 // ALSA and JACK print pages of complaints to stderr while PortAudio probes a machine
-// without sound hardware. Nothing of ours writes there, so stderr is pointed at
-// /dev/null for the length of those calls.
-class StderrSilencer {
-public:
-    StderrSilencer()
-    {
-        std::fflush(stderr);
-        m_saved = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (m_saved >= 0 && null >= 0)
-            ::dup2(null, 2);
-        if (null >= 0)
-            ::close(null);
-    }
-    ~StderrSilencer()
-    {
-        if (m_saved >= 0) {
-            std::fflush(stderr);
-            ::dup2(m_saved, 2);
-            ::close(m_saved);
-        }
-    }
-    StderrSilencer(const StderrSilencer&) = delete;
-    StderrSilencer& operator=(const StderrSilencer&) = delete;
+// without sound hardware. Each library is told through its own hook to keep quiet, so
+// that nothing else written to stderr (by other threads, sanitizers) is lost. The
+// libraries are found with dlsym: PortAudio loads them, so no link of ours is needed.
+extern "C" {
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using JackMessageFunction = void (*)(const char*);
+}
 
-private:
-    int m_saved = -1;
-};
+extern "C" void alsaQuiet(const char*, int, const char*, int, const char*, ...) {}
+extern "C" void jackQuiet(const char*) {}
+
+void quietAudioLibraries()
+{
+    using AlsaSetHandler = int (*)(AlsaErrorHandler);
+    using JackSetFunction = void (*)(JackMessageFunction);
+    if (auto set = reinterpret_cast<AlsaSetHandler>(::dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler")))
+        set(&alsaQuiet);
+    for (const char* name : {"jack_set_error_function", "jack_set_info_function"}) {
+        if (auto set = reinterpret_cast<JackSetFunction>(::dlsym(RTLD_DEFAULT, name)))
+            set(&jackQuiet);
+    }
+}
 
 // ---- "no sound": a thread that pulls audio at the pace of a real device ------------------
 
@@ -127,6 +125,113 @@ private:
     bool m_quit = false;
 };
 
+// ---- conversion to a format the device accepts ----------------------------------------------
+
+// Stands between an output and its RenderProc when the device plays another rate or
+// channel layout than the stream's: pulls the stream's frames in small fixed blocks and
+// converts them with libswresample. Everything is allocated when it is made; rendering
+// only converts into the buffers it has (the resampler keeps its own buffers once the
+// first block has been through, as every block has the same size).
+class Converter {
+public:
+    static std::unique_ptr<Converter> make(const Format& from, const Format& to, RenderProc proc, void* user)
+    {
+        auto c = std::unique_ptr<Converter>(new Converter(from, to, proc, user));
+        return c->m_swr ? std::move(c) : nullptr;
+    }
+
+    static void render(float* out, std::size_t frames, void* user)
+    {
+        static_cast<Converter*>(user)->fill(out, frames);
+    }
+
+private:
+    static constexpr int kBlock = 256;  // stream frames per pull
+
+    Converter(const Format& from, const Format& to, RenderProc proc, void* user)
+        : m_from(from), m_to(to), m_proc(proc), m_user(user), m_in(std::size_t(kBlock) * from.channels)
+    {
+        AVChannelLayout inLayout{}, outLayout{};
+        av_channel_layout_default(&inLayout, int(from.channels));
+        av_channel_layout_default(&outLayout, int(to.channels));
+        SwrContext* swr = nullptr;
+        int err = swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_FLT, int(to.rate), &inLayout,
+                                      AV_SAMPLE_FMT_FLT, int(from.rate), 0, nullptr);
+        av_channel_layout_uninit(&inLayout);
+        av_channel_layout_uninit(&outLayout);
+        ff::SwrPtr owner(swr);
+        // Mono to stereo copies, so that a centred sound keeps its level.
+        if (err >= 0 && from.channels == 1 && to.channels == 2) {
+            const double m[2] = {1.0, 1.0};
+            err = swr_set_matrix(swr, m, 1);
+        }
+        if (err >= 0)
+            err = swr_init(swr);
+        if (err < 0)
+            return;
+        // Room for one block's output plus what the resampler may hold back and release.
+        const int perBlock = swr_get_out_samples(swr, kBlock) + int(to.rate / from.rate + 1) * 64 + 64;
+        m_capacity = std::size_t(perBlock) * 2;
+        m_out.resize(m_capacity * to.channels);
+        m_swr = std::move(owner);
+    }
+
+    void fill(float* out, std::size_t frames)
+    {
+        while (frames > 0) {
+            if (m_have == 0) {
+                m_proc(m_in.data(), kBlock, m_user);
+                const auto* in = reinterpret_cast<const std::uint8_t*>(m_in.data());
+                auto* dst = reinterpret_cast<std::uint8_t*>(m_out.data());
+                const int n = swr_convert(m_swr.get(), &dst, int(m_capacity), &in, kBlock);
+                m_have = n > 0 ? std::size_t(n) : 0;
+                m_start = 0;
+                if (m_have == 0) {
+                    // The resampler is still filling its filter (the first block of a
+                    // strong down-conversion): silence for now rather than a stall.
+                    if (n < 0) {
+                        std::memset(out, 0, frames * m_to.channels * sizeof(float));
+                        return;
+                    }
+                    continue;
+                }
+            }
+            const std::size_t take = std::min(frames, m_have);
+            std::memcpy(out, m_out.data() + m_start * m_to.channels, take * m_to.channels * sizeof(float));
+            out += take * m_to.channels;
+            frames -= take;
+            m_start += take;
+            m_have -= take;
+        }
+    }
+
+    const Format m_from;
+    const Format m_to;
+    const RenderProc m_proc;
+    void* const m_user;
+    ff::SwrPtr m_swr;
+    std::vector<float> m_in;
+    std::vector<float> m_out;
+    std::size_t m_capacity = 0;
+    std::size_t m_start = 0;  // first unplayed frame in m_out
+    std::size_t m_have = 0;   // unplayed frames in m_out
+};
+
+// An output together with the converter its device pulls through (destroyed after it).
+class ConvertedOutput final : public Output {
+public:
+    ConvertedOutput(std::unique_ptr<Converter> converter, std::unique_ptr<Output> output)
+        : m_converter(std::move(converter)), m_output(std::move(output))
+    {
+    }
+    bool start() override { return m_output->start(); }
+    void stop(bool drain) override { m_output->stop(drain); }
+
+private:
+    std::unique_ptr<Converter> m_converter;
+    std::unique_ptr<Output> m_output;
+};
+
 // ---- the sound device through PortAudio -----------------------------------------------------
 
 class PortAudioOutput final : public Output {
@@ -140,18 +245,32 @@ public:
         }
     }
 
-    PaError open(PaDeviceIndex device, unsigned rate, unsigned channels)
+    static PaStreamParameters parameters(const PaDeviceInfo& info, PaDeviceIndex device, unsigned channels)
     {
-        const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
-        if (!info)
-            return paInvalidDevice;
         PaStreamParameters params{};
         params.device = device;
         params.channelCount = int(channels);
         params.sampleFormat = paFloat32;
         // A little more than the device's low latency keeps a busy machine from glitching.
-        params.suggestedLatency = std::max(info->defaultLowOutputLatency, 0.05);
-        StderrSilencer quiet;
+        params.suggestedLatency = std::max(info.defaultLowOutputLatency, 0.05);
+        return params;
+    }
+
+    static bool accepts(PaDeviceIndex device, const Format& format)
+    {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
+        if (!info || int(format.channels) > info->maxOutputChannels)
+            return false;
+        const PaStreamParameters params = parameters(*info, device, format.channels);
+        return Pa_IsFormatSupported(nullptr, &params, double(format.rate)) == paFormatIsSupported;
+    }
+
+    PaError open(PaDeviceIndex device, unsigned rate, unsigned channels)
+    {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
+        if (!info)
+            return paInvalidDevice;
+        const PaStreamParameters params = parameters(*info, device, channels);
         return Pa_OpenStream(&m_stream, nullptr, &params, double(rate), paFramesPerBufferUnspecified,
                              paNoFlag, &PortAudioOutput::callback, this);
     }
@@ -217,7 +336,6 @@ bool deviceWorks(PaDeviceIndex device, unsigned rate)
     if (!info || info->maxOutputChannels < 1)
         return false;
     channels = std::min<unsigned>(channels, unsigned(info->maxOutputChannels));
-    StderrSilencer quiet;  // declared first: closing the probe may complain too
     PortAudioOutput probe(&silenceProc, &channels);
     if (probe.open(device, rate, channels) != paNoError)
         return false;
@@ -252,16 +370,15 @@ int initDevice(int device, unsigned rate)
         g_paDevice = paNoDevice;
         return BASS_OK;
     }
-    {
-        StderrSilencer quiet;
-        if (Pa_Initialize() != paNoError) {
-            Pa_Terminate();
-            return BASS_ERROR_DRIVER;
-        }
+    quietAudioLibraries();
+    if (Pa_Initialize() != paNoError) {
+        Pa_Terminate();
+        return BASS_ERROR_DRIVER;
     }
+    // PortAudio has loaded its host libraries now (JACK's among them, when present).
+    quietAudioLibraries();
     const PaDeviceIndex chosen = device == -1 ? Pa_GetDefaultOutputDevice() : nthOutputDevice(device);
     if (chosen == paNoDevice || !deviceWorks(chosen, rate)) {
-        StderrSilencer quiet;
         Pa_Terminate();
         return BASS_ERROR_DEVICE;
     }
@@ -274,10 +391,8 @@ int initDevice(int device, unsigned rate)
 void freeDevice()
 {
     std::lock_guard lock(g_mutex);
-    if (g_portAudio) {
-        StderrSilencer quiet;
+    if (g_portAudio)
         Pa_Terminate();
-    }
     g_portAudio = false;
     g_paDevice = paNoDevice;
     g_initialised = false;
@@ -295,6 +410,32 @@ bool deviceInitialised()
     return g_initialised;
 }
 
+std::vector<Format> formatsToTry(const Format& wanted, unsigned deviceRate)
+{
+    // The stream's own format first; then its rate in stereo (a 5.1 source on a stereo
+    // device); then the device's own rate; then what every device plays.
+    const Format tries[] = {wanted,
+                            {wanted.rate, std::min(wanted.channels, 2u)},
+                            {deviceRate, wanted.channels},
+                            {deviceRate, std::min(wanted.channels, 2u)},
+                            {deviceRate, 2},
+                            {48000, 2},
+                            {44100, 2},
+                            {deviceRate, 1},
+                            {48000, 1},
+                            {44100, 1}};
+    std::vector<Format> formats;
+    for (const Format& f : tries) {
+        if (f.rate == 0 || f.channels == 0)
+            continue;
+        if (std::find_if(formats.begin(), formats.end(), [&](const Format& g) {
+                return g.rate == f.rate && g.channels == f.channels;
+            }) == formats.end())
+            formats.push_back(f);
+    }
+    return formats;
+}
+
 std::unique_ptr<Output> open(unsigned rate, unsigned channels, RenderProc proc, void* user, int* error)
 {
     std::lock_guard lock(g_mutex);
@@ -307,15 +448,61 @@ std::unique_ptr<Output> open(unsigned rate, unsigned channels, RenderProc proc, 
         *error = BASS_ERROR_FORMAT;
         return nullptr;
     }
-    if (g_paDevice == paNoDevice)
-        return std::make_unique<NullOutput>(rate, channels, proc, user);
-    auto out = std::make_unique<PortAudioOutput>(proc, user);
-    const PaError e = out->open(g_paDevice, rate, channels);
-    if (e != paNoError) {
-        *error = errorFor(e);
-        return nullptr;
+    const Format wanted{rate, channels};
+    const bool noSound = g_paDevice == paNoDevice;
+    unsigned deviceRate = 48000;
+    if (noSound) {
+        if (!g_noSoundRates.empty())
+            deviceRate = g_noSoundRates.front();
+    } else if (const PaDeviceInfo* info = Pa_GetDeviceInfo(g_paDevice); info && info->defaultSampleRate > 0) {
+        deviceRate = unsigned(info->defaultSampleRate);
     }
-    return out;
+    const auto accepts = [&](const Format& f) {
+        if (!noSound)
+            return PortAudioOutput::accepts(g_paDevice, f);
+        const bool rateOk = g_noSoundRates.empty()
+                         || std::find(g_noSoundRates.begin(), g_noSoundRates.end(), f.rate) != g_noSoundRates.end();
+        return rateOk && (g_noSoundMaxChannels == 0 || f.channels <= g_noSoundMaxChannels);
+    };
+
+    int failure = BASS_ERROR_FORMAT;
+    for (const Format& device : formatsToTry(wanted, deviceRate)) {
+        if (!accepts(device))
+            continue;
+        std::unique_ptr<Converter> converter;
+        RenderProc pull = proc;
+        void* pullUser = user;
+        if (device.rate != wanted.rate || device.channels != wanted.channels) {
+            converter = Converter::make(wanted, device, proc, user);
+            if (!converter)
+                continue;
+            pull = &Converter::render;
+            pullUser = converter.get();
+        }
+        std::unique_ptr<Output> out;
+        if (noSound) {
+            out = std::make_unique<NullOutput>(device.rate, device.channels, pull, pullUser);
+        } else {
+            auto pa = std::make_unique<PortAudioOutput>(pull, pullUser);
+            if (const PaError e = pa->open(g_paDevice, device.rate, device.channels); e != paNoError) {
+                failure = errorFor(e);
+                continue;
+            }
+            out = std::move(pa);
+        }
+        if (converter)
+            return std::make_unique<ConvertedOutput>(std::move(converter), std::move(out));
+        return out;
+    }
+    *error = failure;
+    return nullptr;
+}
+
+void setNoSoundFormats(std::vector<unsigned> rates, unsigned maxChannels)
+{
+    std::lock_guard lock(g_mutex);
+    g_noSoundRates = std::move(rates);
+    g_noSoundMaxChannels = maxChannels;
 }
 
 }  // namespace engine::output

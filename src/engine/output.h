@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace engine::output {
 
@@ -34,8 +35,19 @@ int initDevice(int device, unsigned rate);
 void freeDevice();
 bool deviceInitialised();
 
-// Opens an output of the initialised device for the given format. Returns nullptr and
-// sets *error (BASS_ERROR_*) on failure. The output starts stopped.
+struct Format {
+    unsigned rate;
+    unsigned channels;
+};
+
+// The device formats open() tries for a stream of format wanted, in order: the stream's
+// own first, then fewer channels, the device's own rate, and the formats every device plays.
+std::vector<Format> formatsToTry(const Format& wanted, unsigned deviceRate);
+
+// Opens an output of the initialised device for a stream of the given format. When the
+// device does not accept that format, it plays one it does accept (see formatsToTry) and
+// the stream's audio is converted on the way (rate and channel layout). Returns nullptr
+// and sets *error (BASS_ERROR_*) when the device accepts none. The output starts stopped.
 std::unique_ptr<Output> open(unsigned rate, unsigned channels, RenderProc proc, void* user, int* error);
 
 // For tests: every block the "no sound" device plays is also given to tap (on the
@@ -43,5 +55,9 @@ std::unique_ptr<Output> open(unsigned rate, unsigned channels, RenderProc proc, 
 // nullptr removes it.
 using TapProc = void (*)(const float* frames, std::size_t count, unsigned channels, void* user);
 void setNoSoundTap(TapProc tap, void* user);
+
+// For tests: the "no sound" device accepts only these rates (empty: any) and at most
+// maxChannels channels (0: any), as a real device may. Set it only while nothing plays.
+void setNoSoundFormats(std::vector<unsigned> rates, unsigned maxChannels);
 
 }  // namespace engine::output

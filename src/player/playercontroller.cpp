@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -222,6 +223,24 @@ void PlayerController::showOpenFailure(const QString& path)
                       Dialogs::Icon::Warning);
 }
 
+void PlayerController::showPlayFailure(const QString& path)
+{
+    // Nothing sounds, so nothing claims to play: no running clock, no "Pause".
+    const bool noDevice = BASS_ErrorGetCode() == BASS_ERROR_INIT;
+    m_lastOpenError = engineReason();
+    ui.Timer1->stop();
+    ui.BitBtn10->setText(QStringLiteral("Play"));
+    if (noDevice) {
+        // The start-up already said that the sound device could not be opened; the status
+        // bar says why Play does nothing, without a box at every press.
+        for (QLabel* panel : ui.StatusPanel)
+            panel->setText(QString());
+        ui.StatusBar1->showMessage(QStringLiteral("No sound device"));
+        return;
+    }
+    showOpenFailure(path);
+}
+
 void PlayerController::BitBtn10Click()
 {
     if (ui.BitBtn10->text() == QLatin1String("Pause")) {
@@ -256,7 +275,11 @@ void PlayerController::BitBtn10Click()
         BASS_ChannelSetPosition(state.ActiveChannel,
                                 player::SourceBytesForPlayed(played, state.TempoFactor, frame), BASS_POS_BYTE);
 
-    BASS_ChannelPlay(state.ActiveChannel, FALSE);
+    if (!BASS_ChannelPlay(state.ActiveChannel, FALSE)) {
+        showPlayFailure(path);
+        return;
+    }
+    ui.StatusBar1->clearMessage();
 
     ui.Timer1->setInterval(1);
     ui.Timer1->start();
@@ -274,6 +297,7 @@ void PlayerController::BitBtn11Click()
     ui.BitBtn10->setText(QStringLiteral("Play"));
     for (QLabel* panel : ui.StatusPanel)
         panel->setText(QString());
+    ui.StatusBar1->clearMessage();
 }
 
 void PlayerController::ThinTrackBar1Change()

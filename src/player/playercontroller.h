@@ -73,6 +73,9 @@ private:
     void applyVolume();
     // Status bar and message box for a file that cannot be played.
     void showOpenFailure(const QString& path);
+    // After a BASS_ChannelPlay that failed: back to "Play", and the reason shown (the
+    // status bar alone when there is no sound device at all).
+    void showPlayFailure(const QString& path);
     QString selectedPath() const;
 
     MainFormUi& ui;

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/shell/mainform.h"
 #include "engine/bass.h"
+#include "support/audiofixtures.h"
 #include "support/testdialogs.h"
 
 #include <QCheckBox>
@@ -377,7 +378,9 @@ void TestMainWindow::pagesAndTabs()
     }
     QCOMPARE(pc->currentWidget(), form.ui.TabSheet2);
     QCOMPARE(form.windowTitle(), QString("ZEPHRA! Audio Converter"));
-    QCOMPARE(QGuiApplication::applicationDisplayName(), QString("ZEPHRA! Audio Converter"));
+    QCOMPARE(applicationTitle(), QString("ZEPHRA! Audio Converter"));
+    // Qt appends a display name it was given to every window's caption: none is given.
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
 }
 
 void TestMainWindow::settingsControlOrder()
@@ -578,14 +581,26 @@ void TestMainWindow::linkHoverColours()
 
 void TestMainWindow::focusToListAfterPlay()
 {
+    // A release over Play moves the focus to the list and still plays: the button has
+    // had its click before it loses the focus.
+    QTemporaryDir dir;
+    const QString tone = dir.filePath("tone.wav");
+    QVERIFY(fixtures::writeToneWav(tone, {}));
     TForm1 form(noSound());
     form.show();
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* item = new QTreeWidgetItem(form.ui.ListView1, QStringList{"tone.wav", "00:02", tone});
+    item->setSelected(true);
     form.ui.BitBtn2->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), form.ui.BitBtn2);
-    QTest::mouseClick(form.ui.BitBtn10, Qt::LeftButton);
+    QTest::mousePress(form.ui.BitBtn10, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.ui.BitBtn10));
+    QTest::mouseRelease(form.ui.BitBtn10, Qt::LeftButton);
+    QCOMPARE(form.ui.BitBtn10->text(), QString("Pause"));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.ui.ListView1));
+    QTest::mouseClick(form.ui.BitBtn10, Qt::LeftButton);
+    QCOMPARE(form.ui.BitBtn10->text(), QString("Play"));
     form.close();
 }
 

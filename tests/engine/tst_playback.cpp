@@ -5,6 +5,8 @@
 #include "support/audiofixtures.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,6 +16,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -114,6 +118,10 @@ private slots:
     void freeingAPlayingStreamIsSafe();
     void freeFromTheEndCallback();
     void engineFreeWhilePlaying();
+    void playsOnADeviceOfAnotherFormat_data();
+    void playsOnADeviceOfAnotherFormat();
+    void deviceThatAcceptsNoFormat();
+    void otherThreadsKeepStderrDuringDeviceCalls();
 
 private:
     QString tone(const QString& name, double seconds, int rate = 44100, int channels = 2,
@@ -548,3 +556,119 @@ void TestPlayback::engineFreeWhilePlaying()
 
 QTEST_GUILESS_MAIN(TestPlayback)
 #include "tst_playback.moc"
+
+// A device that refuses the stream's rate or layout still plays it, converted: the tone
+// keeps its pitch at the device's rate, and a 5.1 source is heard on a stereo device.
+void TestPlayback::playsOnADeviceOfAnotherFormat_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<unsigned>("deviceRate");
+    QTest::addColumn<unsigned>("deviceChannels");  // most the device takes
+    QTest::newRow("8000 Hz mono on 48000 Hz") << 8000 << 1 << 48000u << 1u;
+    QTest::newRow("11025 Hz stereo on 44100 Hz") << 11025 << 2 << 44100u << 2u;
+    QTest::newRow("22050 Hz stereo on 48000 Hz") << 22050 << 2 << 48000u << 2u;
+    QTest::newRow("5.1 at 48000 Hz on stereo") << 48000 << 6 << 48000u << 2u;
+}
+
+void TestPlayback::playsOnADeviceOfAnotherFormat()
+{
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(unsigned, deviceRate);
+    QFETCH(unsigned, deviceChannels);
+    engine::output::setNoSoundFormats({deviceRate}, deviceChannels);
+    struct Reset {
+        ~Reset() { engine::output::setNoSoundFormats({}, 0); }
+    } reset;
+    Tap tap;
+    Stream s(openPlayable(tone(QStringLiteral("device-%1-%2.wav").arg(rate).arg(channels), 0.5, rate, channels)));
+    QVERIFY(s.h);
+    EndProbe probe;
+    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
+    QCOMPARE(tap.channels, deviceChannels);
+    fixtures::Decoded heard;
+    {
+        std::lock_guard lock(tap.mutex);
+        heard.rate = int(deviceRate);
+        heard.channels = int(tap.channels);
+        heard.samples = tap.samples;
+    }
+    const double start = fixtures::onsetSeconds(heard, 0.05);
+    QVERIFY(start >= 0);
+    const double pitch = fixtures::dominantFrequency(heard, start + 0.05, start + 0.45);
+    QVERIFY2(std::fabs(pitch - 440.0) < 2.0, qPrintable(QString::number(pitch)));
+    // Heard for as long as the stream lasts, at its level (a tone of amplitude 0.5 is
+    // about -9 dB; a downmix may add the centre and surround channels).
+    const double level = fixtures::rmsDb(heard, start + 0.05, start + 0.45);
+    QVERIFY2(level > -12.0 && level < 0.0, qPrintable(QString::number(level)));
+    QVERIFY(fixtures::rmsDb(heard, start + 0.55, start + 0.6) < -60.0);
+}
+
+void TestPlayback::deviceThatAcceptsNoFormat()
+{
+    engine::output::setNoSoundFormats({96000}, 1);
+    struct Reset {
+        ~Reset() { engine::output::setNoSoundFormats({}, 0); }
+    } reset;
+    Stream s(openPlayable(tone("refused.wav", 0.5)));
+    QVERIFY(s.h);
+    // The device's own rate in mono is among the formats tried, so this device still plays.
+    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    BASS_ChannelStop(s.h);
+    engine::output::setNoSoundFormats({0}, 0);  // a device that accepts nothing
+    Stream t(openPlayable(tone("refused2.wav", 0.5)));
+    QVERIFY(t.h);
+    QVERIFY(!BASS_ChannelPlay(t.h, FALSE));
+    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_FORMAT);
+}
+
+// Opening the sound device keeps the audio libraries quiet through their own hooks:
+// whatever another thread writes to stderr meanwhile still arrives, and the libraries'
+// complaints do not.
+void TestPlayback::otherThreadsKeepStderrDuringDeviceCalls()
+{
+    BASS_Free();  // this test opens the real default device
+    QTemporaryDir dir;
+    const QString logPath = dir.filePath("stderr.txt");
+    const QByteArray name = QFile::encodeName(logPath);
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    QVERIFY(saved >= 0);
+    FILE* log = std::fopen(name.constData(), "w");
+    QVERIFY(log);
+    ::dup2(::fileno(log), 2);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> written{0};
+    std::thread writer([&] {
+        while (!stop) {
+            const std::string line = "marker " + std::to_string(written.load()) + "\n";
+            if (::write(2, line.data(), line.size()) == ssize_t(line.size()))
+                ++written;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    for (int i = 0; i < 3; ++i) {
+        if (BASS_Init(-1, 44100, 0, nullptr, nullptr))
+            BASS_Free();
+    }
+    stop = true;
+    writer.join();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::fclose(log);
+
+    QFile f(logPath);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    int markers = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        markers += line.startsWith(QLatin1String("marker ")) ? 1 : 0;
+    QCOMPARE(markers, written.load());
+    QVERIFY2(!text.contains(QLatin1String("ALSA lib")), qPrintable(text.left(2000)));
+    QVERIFY(BASS_Init(0, 44100, 0, nullptr, nullptr));  // for cleanup()
+}

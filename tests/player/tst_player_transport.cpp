@@ -3,6 +3,7 @@
 // files that cannot be played, and the tempo arithmetic of the slider and total time.
 #include "playerharness.h"
 
+#include "engine/output.h"
 #include "player/playertime.h"
 
 #include <QSignalSpy>
@@ -39,6 +40,8 @@ private slots:
     void doubleClickPlaysRowFromStart();
     void unplayableFileIsReported_data();
     void unplayableFileIsReported();
+    void failedPlayIsReported_data();
+    void failedPlayIsReported();
 };
 
 // The rounding rules: totals round halves to even, lengths and seeks truncate.
@@ -476,3 +479,50 @@ void TestPlayerTransport::unplayableFileIsReported()
 
 QTEST_MAIN(TestPlayerTransport)
 #include "tst_player_transport.moc"
+
+// A stream that opens but cannot be played shows no running clock: without a sound device
+// the status bar says so; a device that refuses the stream is reported as a failed open.
+void TestPlayerTransport::failedPlayIsReported_data()
+{
+    QTest::addColumn<bool>("noDevice");
+    QTest::newRow("no sound device") << true;
+    QTest::newRow("device refuses the stream") << false;
+}
+
+void TestPlayerTransport::failedPlayIsReported()
+{
+    QFETCH(bool, noDevice);
+    struct Restore {
+        ~Restore()
+        {
+            engine::output::setNoSoundFormats({}, 0);
+            if (!engine::output::deviceInitialised())
+                BASS_Init(0, 44100, 0, nullptr, nullptr);
+        }
+    } restore;
+    if (noDevice)
+        QVERIFY(BASS_Free());
+    else
+        engine::output::setNoSoundFormats({0}, 0);  // accepts no format at all
+
+    PlayerHarness h;
+    h.select(h.addRow(files.twoSeconds));
+    h.ui.BitBtn10->click();
+    QCOMPARE(h.caption(), QStringLiteral("Play"));
+    QVERIFY(!h.ui.Timer1->isActive());
+    QCOMPARE(BASS_ChannelIsActive(h.state.ActiveChannel), DWORD(BASS_ACTIVE_STOPPED));
+    if (noDevice) {
+        QCOMPARE(h.ui.StatusBar1->currentMessage(), QStringLiteral("No sound device"));
+        QVERIFY(h.log.messages.isEmpty());
+    } else {
+        QVERIFY(h.ui.StatusBar1->currentMessage().isEmpty());
+        QCOMPARE(h.log.messages.size(), 1);
+        QVERIFY2(h.log.messages[0].text.startsWith(QStringLiteral("Cannot play zwei Sekunden – ü.wav: ")),
+                 qPrintable(h.log.messages[0].text));
+        QCOMPARE(h.panel(1), QStringLiteral("Cannot play"));
+    }
+    // Stop clears the reason.
+    h.ui.BitBtn11->click();
+    QVERIFY(h.ui.StatusBar1->currentMessage().isEmpty());
+    QVERIFY(h.panel(1).isEmpty());
+}

@@ -3,7 +3,6 @@
 #include "engine/bass.h"
 
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace {
@@ -34,7 +33,7 @@ public:
         case Icon::Warning: qicon = QMessageBox::Warning; break;
         case Icon::Critical: qicon = QMessageBox::Critical; break;
         }
-        const QString title = caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+        const QString title = caption.isEmpty() ? applicationTitle() : caption;
         QMessageBox box(qicon, title, text, QMessageBox::Ok, owner);
         box.exec();
     }
@@ -51,6 +50,7 @@ public:
 };
 
 Dialogs* installed = nullptr;
+QString g_applicationTitle;
 
 }  // namespace
 
@@ -58,6 +58,16 @@ Dialogs& dialogs()
 {
     static QtDialogs qtDialogs;
     return installed ? *installed : qtDialogs;
+}
+
+QString applicationTitle()
+{
+    return g_applicationTitle;
+}
+
+void setApplicationTitle(const QString& title)
+{
+    g_applicationTitle = title;
 }
 
 void setDialogs(Dialogs* d)

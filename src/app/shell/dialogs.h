@@ -22,6 +22,11 @@ public:
     virtual QString chooseFolder(QWidget* owner, const QString& title) = 0;
 };
 
+// The application's title: the caption of message boxes that name none. Kept apart from
+// Qt's application display name, which Qt would append to every window's own caption.
+QString applicationTitle();
+void setApplicationTitle(const QString& title);
+
 // The dialogs in force (the Qt ones unless a test installed others).
 Dialogs& dialogs();
 // Installs d (not owned; nullptr restores the Qt dialogs).

@@ -1,0 +1,487 @@
+"""End-to-end suite: the real program on a private desktop, driven as a user drives it.
+
+Usage: e2e.py <zephra-audio-converter> <e2e_dragsource> [scenario ...]
+
+Every scenario starts the program afresh (its own settings folder and working folder),
+moves the real pointer and presses real keys with xdotool at the places the
+accessibility interface (AT-SPI) reports for the widgets, and reads the widgets back
+through AT-SPI and the files the program writes. Each scenario has its own time limit,
+so a hang shows as a failure. Set E2E_SHOTS=<folder> to keep a screenshot of the
+screen at the end of each scenario.
+"""
+
+import contextlib
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from session import Session  # noqa: E402
+
+PROGRAM = os.path.abspath(sys.argv[1])
+DRAG_SOURCE = os.path.abspath(sys.argv[2])
+session = None
+pyatspi = None
+SHOTS = os.environ.get("E2E_SHOTS")
+CURRENT = [""]  # the scenario running
+
+
+COLUMNS = 3  # File, Length, Path: cells per row of the file list
+
+
+class Timeout(Exception):
+    pass
+
+
+def run(args, **kw):
+    return subprocess.run(args, env=session.env, capture_output=True, text=True, **kw)
+
+
+def xdo(*args):
+    run(["xdotool", *map(str, args)], timeout=10)
+
+
+def move(x, y):
+    """Moves the pointer to x, y (xdotool's --sync would wait for ever when it is there)."""
+    here = dict(kv.split(":") for kv in run(["xdotool", "getmouselocation"]).stdout.split()[:2])
+    if (int(here["x"]), int(here["y"])) != (x, y):
+        xdo("mousemove", "--sync", x, y)
+
+
+def wait_for(what, probe, seconds=10):
+    """Polls probe until it returns something true; fails after seconds."""
+    end = time.monotonic() + seconds
+    while True:
+        try:
+            value = probe()
+        except Exception:  # the accessible went away meanwhile: ask again
+            value = None
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.1)
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+# ---- fixtures ---------------------------------------------------------------------------
+
+def make_tone(path, seconds, rate=44100, channels=2, freq=440):
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                    f"sine=frequency={freq}:sample_rate={rate}:duration={seconds}", "-ac", str(channels),
+                    path], check=True, stdin=subprocess.DEVNULL)
+    return path
+
+
+def decoded_seconds(path):
+    """Length of the audio of path as decoded by ffmpeg, or None when it does not decode."""
+    p = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", path],
+                       capture_output=True, text=True, stdin=subprocess.DEVNULL)
+    d = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-f", "null", "-"], capture_output=True, text=True,
+                       stdin=subprocess.DEVNULL)
+    if p.returncode != 0 or d.returncode != 0 or d.stderr.strip():
+        return None
+    try:
+        return float(p.stdout.strip())
+    except ValueError:
+        return None
+
+
+# ---- the program and its widgets --------------------------------------------------------
+
+class App:
+    TITLE = "ZEPHRA! Audio Converter"
+
+    def __init__(self, work):
+        self.work = work
+        env = dict(session.env)
+        env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
+        # Leaks are the sanitizer tests' business; here only behaviour counts.
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+        self.log = open(os.path.join(work, "program.log"), "w")
+        self.proc = subprocess.Popen([PROGRAM], cwd=work, env=env, stdin=subprocess.DEVNULL, stdout=self.log,
+                                     stderr=subprocess.STDOUT)
+        self.app = wait_for("the program on the accessibility bus", self._find_app, 30)
+        self.main = wait_for("the main window", lambda: self.window(self.TITLE), 20)
+        check_caption(self.TITLE)
+
+    def _find_app(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for a in desktop:
+            if a is not None and a.name == "zephra-audio-converter" and a.get_process_id() == self.proc.pid:
+                return a
+        return None
+
+    def windows(self):
+        return [w for w in self.app if w is not None]
+
+    def window(self, name):
+        for w in self.windows():
+            if w.name == name and w.getState().contains(pyatspi.STATE_SHOWING):
+                return w
+        return None
+
+    def find(self, role, name, root=None):
+        """The showing widget of that role and name (first found), or None."""
+        roots = [root] if root is not None else self.windows()
+        for r in roots:
+            found = pyatspi.findDescendant(
+                r, lambda a: a is not None and a.getRoleName() == role and a.name == name
+                and a.getState().contains(pyatspi.STATE_SHOWING))
+            if found is not None:
+                return found
+        return None
+
+    def dialog(self, name, seconds=10):
+        """A top-level window of the program with that caption (a dialog or message box)."""
+        window = wait_for(f"the window '{name}'", lambda: self.window(name), seconds)
+        check_caption(name)
+        return window
+
+    def need(self, role, name, root=None, seconds=10):
+        return wait_for(f"{role} '{name}'", lambda: self.find(role, name, root), seconds)
+
+    @staticmethod
+    def centre(acc):
+        e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return e.x + e.width // 2, e.y + e.height // 2
+
+    def click(self, acc, at=None):
+        x, y = at if at else self.centre(acc)
+        move(x, y)
+        time.sleep(0.05)
+        xdo("mousedown", 1)
+        time.sleep(0.12)  # a click of a real hand, not an instant one
+        xdo("mouseup", 1)
+        time.sleep(0.1)
+
+    def press(self, role, name, root=None):
+        self.click(self.need(role, name, root))
+
+    def rows(self):
+        tree = self.need("tree", "", self.main)
+        return [c for c in tree if c is not None and c.getRoleName() == "table cell"]
+
+    def choose(self, combo_name_now, item, root=None):
+        """Opens a drop-down list by mouse and picks item in it by mouse."""
+        self.press("combo box", combo_name_now, root)
+        entry = self.need("list item", item)
+        wait_for(f"'{item}' on screen", lambda: self.centre(entry)[1] > 0 and
+                 entry.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width > 0, 5)
+        self.click(entry)
+
+    def page(self, tab):
+        self.press("page tab", tab)
+
+    def close(self):
+        if SHOTS and self.proc.poll() is None:
+            run(["import", "-window", "root", os.path.join(SHOTS, CURRENT[0] + ".png")])
+        if self.proc.poll() is None:
+            # As a user closes it: the window manager's close (Alt+F4) on the main window.
+            ids = run(["xdotool", "search", "--onlyvisible", "--name", "^ZEPHRA! Audio Converter$"]).stdout.split()
+            if ids:
+                xdo("windowactivate", "--sync", ids[0])
+                xdo("key", "--clearmodifiers", "alt+F4")
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                print("the program did not close within 10 s: killed", flush=True)
+                self.proc.kill()
+                self.proc.wait(5)
+        self.log.close()
+
+
+def check_caption(caption):
+    """The window manager shows a window with exactly this caption (nothing appended)."""
+    def shown():
+        ids = run(["xdotool", "search", "--onlyvisible", "--name", "."]).stdout.split()
+        return [run(["xdotool", "getwindowname", i]).stdout.rstrip("\n") for i in ids]
+    names = wait_for(f"a window captioned '{caption}'", lambda: (lambda n: n if caption in n else None)(shown()), 5)
+    check(caption in names, f"captions shown: {names}")
+
+
+def all_text(root):
+    """Every text the accessibility interface offers under root, joined."""
+    texts = []
+    for a in pyatspi.findAllDescendants(root, lambda a: a is not None):
+        try:
+            t = a.queryText()
+            texts.append(t.getText(0, t.characterCount))
+        except NotImplementedError:
+            pass
+    return " ".join(" ".join(texts).split())
+
+
+def dialog_text(dialog):
+    return " ".join(a.name for a in pyatspi.findAllDescendants(dialog, lambda a: a.getRoleName() == "label"))
+
+
+def add_by_drag(app, files, rows=None):
+    """Drags files from another process onto the file list, as from a file manager; waits
+    until the list has grown by rows rows (default: one per file)."""
+    log = open(os.path.join(app.work, "dragsource.log"), "w")
+    source = subprocess.Popen([DRAG_SOURCE, *files], env=session.env, stdin=subprocess.DEVNULL, stdout=log,
+                              stderr=subprocess.STDOUT)
+    try:
+        window = wait_for("the drag source window", lambda: run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^Zephra drag source$"]).stdout.split(), 15)[0]
+        geometry = dict(line.split("=") for line in run(["xdotool", "getwindowgeometry", "--shell", window])
+                        .stdout.split())
+        sx = int(geometry["X"]) + int(geometry["WIDTH"]) // 2
+        sy = int(geometry["Y"]) + int(geometry["HEIGHT"]) // 2
+        tx, ty = app.centre(app.need("tree", "", app.main))
+        before = len(app.rows())
+        grown = len(files) if rows is None else rows
+        move(sx, sy)
+        xdo("mousedown", 1)
+        # A drag is a movement: several steps out of the source and over the list.
+        for i in range(1, 21):
+            move(sx + (tx - sx) * i // 20, sy + (ty - sy) * i // 20)
+            time.sleep(0.03)
+        time.sleep(0.3)
+        xdo("mouseup", 1)
+        wait_for("the dropped rows", lambda: len(app.rows()) >= before + COLUMNS * grown, 10)
+    finally:
+        source.terminate()
+        source.wait(5)
+        log.close()
+
+
+# ---- scenarios ----------------------------------------------------------------------------
+
+@contextlib.contextmanager
+def program_with(work, files, check_all=False):
+    """The program started afresh with files dropped on its list (all checked if asked);
+    closed again at the end, whatever happened."""
+    app = App(work)
+    try:
+        if files:
+            add_by_drag(app, files)
+        if check_all:
+            app.press("push button", "Check all")
+        yield app
+    finally:
+        app.close()
+
+
+def scenario_drag_and_drop(work):
+    a = make_tone(os.path.join(work, "first tone.wav"), 2)
+    b = make_tone(os.path.join(work, "second.wav"), 3)
+    note = os.path.join(work, "notes.txt")
+    open(note, "w").write("not audio")
+    with program_with(work, []) as app:
+        add_by_drag(app, [a, b, note], rows=2)
+        names = [c.name for c in app.rows()]
+        check(names[0::3] == ["first tone.wav", "second.wav"], f"rows after the drop: {names}")
+        check(names[1::3] == ["00:02", "00:03"], f"lengths after the drop: {names}")
+
+
+def scenario_check_rows(work):
+    a = make_tone(os.path.join(work, "a.wav"), 1)
+    b = make_tone(os.path.join(work, "b.wav"), 1)
+    with program_with(work, [a, b]) as app:
+        convert = app.need("push button", "Convert")
+        rows = app.rows()
+        check(not any(c.getState().contains(pyatspi.STATE_CHECKED) for c in rows[0::3]), "rows start unchecked")
+        check(not convert.getState().contains(pyatspi.STATE_ENABLED), "Convert enabled with no checked row")
+        # The check box sits at the left end of the File cell.
+        for cell in rows[0::3]:
+            e = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            app.click(cell, at=(e.x + 10, e.y + e.height // 2))
+        wait_for("both rows checked", lambda: all(c.getState().contains(pyatspi.STATE_CHECKED)
+                                                  for c in app.rows()[0::3]), 5)
+        wait_for("Convert enabled", lambda: convert.getState().contains(pyatspi.STATE_ENABLED), 5)
+        app.press("push button", "Uncheck all")
+        wait_for("Convert disabled", lambda: not convert.getState().contains(pyatspi.STATE_ENABLED), 5)
+
+
+def converted(app, fmt, expect_prompt=None):
+    """Chooses fmt, presses Convert and answers the closing message; returns its text."""
+    combo = pyatspi.findDescendant(app.main, lambda a: a is not None and a.getRoleName() == "combo box"
+                                   and a.name in ("Wav", "Mp3", "Wma", "Ogg"))
+    if combo.name != fmt:
+        app.choose(combo.name, fmt, app.main)
+        wait_for(f"{fmt} chosen", lambda: combo.name == fmt, 5)
+    app.press("push button", "Convert")
+    if expect_prompt:
+        prompt = app.dialog("Norvale Audio Converter", 30)
+        text = dialog_text(prompt)
+        check("Destination file already exists:" in text, f"prompt text: {text}")
+        check(expect_prompt[0] in text, f"prompt names {text}, not {expect_prompt[0]}")
+        app.press("push button", expect_prompt[1], prompt)
+    box = app.dialog("Information", 60)
+    text = dialog_text(box)
+    app.press("push button", "OK", box)
+    wait_for("the message closed", lambda: app.window("Information") is None, 5)
+    return text
+
+
+def scenario_convert_each_format(work):
+    src = make_tone(os.path.join(work, "song.mp3"), 3)
+    with program_with(work, [src], check_all=True) as app:
+        for fmt in ("Wav", "Mp3", "Wma", "Ogg"):
+            text = converted(app, fmt)
+            check("Completed Running Audio File Convert" in text, f"{fmt}: closing message {text}")
+            out = os.path.join(work, "song-CONVERTED.mp3" if fmt == "Mp3" else f"song.{fmt.lower()}")
+            check(os.path.isfile(out), f"{fmt}: no output {out}")
+            seconds = decoded_seconds(out)
+            check(seconds is not None and abs(seconds - 3.0) < 0.2, f"{fmt}: {out} decodes to {seconds}")
+
+
+def scenario_overwrite_prompt(work):
+    src = make_tone(os.path.join(work, "take.mp3"), 1)
+    with program_with(work, [src], check_all=True) as app:
+        check("Completed" in converted(app, "Wav"), "first conversion")
+        out = os.path.join(work, "take.wav")
+        first = os.stat(out).st_mtime_ns
+        app.page("3. Destination")
+        box = app.need("check box", "Overwrite existing files")
+        app.click(box)
+        wait_for("overwrite unchecked", lambda: not box.getState().contains(pyatspi.STATE_CHECKED), 5)
+        app.page("1. Files   ")
+        converted(app, "Wav", expect_prompt=("take.wav", "Skip"))
+        check(os.stat(out).st_mtime_ns == first, "Skip replaced the file")
+        converted(app, "Wav", expect_prompt=("take.wav", "Overwrite"))
+        check(os.stat(out).st_mtime_ns != first, "Overwrite kept the old file")
+
+
+def scenario_cancel(work):
+    # Long enough that the conversion is still running when Cancel is pressed.
+    src = make_tone(os.path.join(work, "long.wav"), 1200, rate=22050, channels=1)
+    with program_with(work, [src], check_all=True) as app:
+        combo = app.need("combo box", "Wav")
+        app.choose(combo.name, "Mp3", app.main)
+        app.press("push button", "Convert")
+        progress = app.dialog("Converting to Mp3 format", 20)
+        app.press("push button", "Cancel", progress)
+        wait_for("the progress window closed", lambda: app.window("Converting to Mp3 format") is None, 10)
+        time.sleep(1)
+        check(app.window("Information") is None, "a closing message after Cancel")
+        wait_for("Convert usable again", lambda: app.find("push button", "Convert").getState()
+                 .contains(pyatspi.STATE_ENABLED), 10)
+
+
+def monitor_level(seconds):
+    """Peak level of the next seconds of what the sound server plays (counted in recorded
+    audio, so a slow start of the recorder on a loaded machine takes nothing away)."""
+    want = int(seconds * 48000) * 2
+    p = subprocess.Popen(["parec", "-d", "zephra_null.monitor", "--raw", "--format=s16le", "--rate=48000",
+                          "--channels=1", "--latency-msec=20"], env=session.env, stdin=subprocess.DEVNULL,
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    data = b""
+    end = time.monotonic() + seconds + 10
+    try:
+        while len(data) < want and time.monotonic() < end:
+            chunk = p.stdout.read1(65536)
+            if not chunk:
+                break
+            data += chunk
+    finally:
+        p.terminate()
+        p.wait(5)
+    check(len(data) >= want, "the sound server's monitor could not be recorded")
+    samples = memoryview(data[:want]).cast("h")
+    return max((abs(v) for v in samples), default=0) / 32768.0
+
+
+def scenario_play_pause_stop(work):
+    src = make_tone(os.path.join(work, "listen.wav"), 30)
+    with program_with(work, [src]) as app:
+        row = app.rows()[0]
+        app.click(row)
+        play = app.need("push button", "Play")
+        app.click(play)  # by mouse: press and release over the button
+        wait_for("Pause after Play", lambda: play.name == "Pause", 5)
+        # The clock runs: the status bar shows a played time past 00:00 of the total.
+        clock = re.compile(r"^00:(0[1-9]|[1-2][0-9]) / 00:30$")
+        wait_for("the time in the status bar", lambda: pyatspi.findDescendant(
+            app.main, lambda a: a is not None and a.getRoleName() == "label" and clock.match(a.name or "")), 8)
+        # ffmpeg's sine has amplitude 1/8; the volume slider starts half way (-6 dB).
+        check(monitor_level(1) > 0.04, "nothing heard while playing")
+        app.click(play)
+        wait_for("Play after Pause", lambda: play.name == "Play", 5)
+        check(monitor_level(0.6) < 0.01, "still heard while paused")
+        app.click(play)
+        wait_for("Pause after resuming", lambda: play.name == "Pause", 5)
+        app.press("push button", "Stop")
+        wait_for("Play after Stop", lambda: play.name == "Play", 5)
+        check(monitor_level(0.6) < 0.01, "still heard after Stop")
+
+
+def scenario_about_and_help(work):
+    with program_with(work, []) as app:
+        app.press("label", "About")
+        about = app.dialog("About")
+        app.press("push button", "Close", about)
+        wait_for("the about box closed", lambda: app.window("About") is None, 5)
+        app.press("label", "Help")
+        helpwin = wait_for("the help window", lambda: app.window("Step 1: Choose source files"), 20)
+        check_caption("Step 1: Choose source files")
+        # The page says what the list really does with new rows.
+        wait_for("the Files page's text", lambda: "New rows start unchecked" in all_text(helpwin), 10)
+
+
+SCENARIOS = [
+    ("drag_and_drop", scenario_drag_and_drop, 60),
+    ("check_rows", scenario_check_rows, 60),
+    ("convert_each_format", scenario_convert_each_format, 120),
+    ("overwrite_prompt", scenario_overwrite_prompt, 90),
+    ("cancel", scenario_cancel, 90),
+    ("play_pause_stop", scenario_play_pause_stop, 60),
+    ("about_and_help", scenario_about_and_help, 60),
+]
+
+
+def on_alarm(signum, frame):
+    raise Timeout("time limit reached")
+
+
+def main():
+    global session, pyatspi
+    wanted = sys.argv[3:]
+    session = Session()
+    failed = []
+    try:
+        session.start()
+        import pyatspi as atspi
+        pyatspi = atspi
+        signal.signal(signal.SIGALRM, on_alarm)
+        for name, scenario, limit in SCENARIOS:
+            if wanted and name not in wanted:
+                continue
+            work = tempfile.mkdtemp(prefix=name + "-", dir=session.root)
+            CURRENT[0] = name
+            started = time.monotonic()
+            signal.alarm(limit)
+            try:
+                scenario(work)
+                result = "PASS"
+            except Exception:
+                result = "FAIL"
+                failed.append(name)
+                traceback.print_exc()
+                log = os.path.join(work, "program.log")
+                if os.path.exists(log):
+                    sys.stdout.write(open(log, errors="replace").read()[-3000:])
+            finally:
+                signal.alarm(0)
+            print(f"{result}: {name} ({time.monotonic() - started:.1f} s)", flush=True)
+            shutil.rmtree(work, ignore_errors=True)
+    finally:
+        session.stop()
+    print("failed: " + ", ".join(failed) if failed else "all scenarios passed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
