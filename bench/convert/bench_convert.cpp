@@ -6,14 +6,12 @@
 //       Prints, per case:  case=<name> xrt=<ours> ref_xrt=<reference> ratio=<ours/reference wall time>
 //       then               peak_rss_mb=<largest conversion process>
 //       and with --long    peak_rss_60min_mb=<the mp3_t100 case on a 60-minute source>
-//   bench_convert convert <source> <output> <format> <rate> <channels> <bitrate> <quality> <tempo> <key> <stretcher>
-//       One conversion (what "run" starts for each case); stretcher "hq" (High quality) or
-//       "fast"; exit status 0 on success.
 //       With mp3_t100, also case=mp3_t100_tags (the same from a source with every tag and a
 //       500 KB cover) and tag_step_ms= / tag_step_share_pct= (the tag step alone, and its
 //       share of the mp3_t100 conversion's wall time).
-//   bench_convert convert <source> <output> <format> <rate> <channels> <bitrate> <quality> <tempo> <key>
-//       One conversion (what "run" starts for each case); exit status 0 on success.
+//   bench_convert convert <source> <output> <format> <rate> <channels> <bitrate> <quality> <tempo> <key> <stretcher>
+//       One conversion (what "run" starts for each case); stretcher "hq" (High quality) or
+//       "fast"; exit status 0 on success.
 #include "convert/core/conversion.h"
 #include "engine/bass.h"
 #include "support/audiofixtures.h"
