@@ -49,9 +49,14 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& workin
     CommandLine result;
     const QString program = arguments.isEmpty() ? QStringLiteral("zephra-audio-converter")
                                                 : QFileInfo(arguments.first()).fileName();
-    // Without an application object the parser cannot know the program's name.
+    // The parser takes the program's name from the application object, which does not
+    // exist yet: the usage line gets the name from `arguments`.
     auto helpText = [&] {
-        return parser.helpText().replace(QLatin1String("<executable_name>"), program);
+        QString text = parser.helpText();
+        const QLatin1String usage("Usage: ");
+        const qsizetype end = text.indexOf(QLatin1String(" [options]"));
+        if (text.startsWith(usage) && end > usage.size()) text.replace(usage.size(), end - usage.size(), program);
+        return text;
     };
     if (!parser.parse(arguments)) {
         result.exitNow = true;
