@@ -8,11 +8,11 @@ set(CPACK_PACKAGE_CONTACT "ZEPHRA! Audio Converter developers <audio-converter@z
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "audio converter with tempo and key changes")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Collects audio files (MP3, WAV, OGG, WMA, AAC, MP4, M4A and MP2) in a checklist\n\
-and converts every checked file in one batch to WAV, MP3, WMA or OGG Vorbis, with\n\
-its own sample rate, channels and bit rate or quality, a tempo change without a\n\
-pitch change and a key change without a tempo change. A preview player plays any\n\
-listed file with the chosen settings.")
+  "Collects audio files (MP3, WAV, OGG, WMA, AAC, MP4, M4A and MP2) in a\n\
+checklist and converts every checked file in one batch to WAV, MP3, WMA or\n\
+OGG Vorbis, with its own sample rate, channels and bit rate or quality, a\n\
+tempo change without a pitch change and a key change without a tempo\n\
+change. A preview player plays any listed file with the chosen settings.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
