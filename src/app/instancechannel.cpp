@@ -22,7 +22,7 @@ namespace {
 constexpr char kAcknowledge = 'k';
 // A list longer than this is not a list of files from a file manager.
 constexpr qsizetype kMaxMessage = 4 * 1024 * 1024;
-constexpr auto kConnectPatience = std::chrono::seconds(5);
+constexpr auto kConnectPatience = std::chrono::seconds(10);
 constexpr auto kAnswerPatience = std::chrono::seconds(10);
 
 class Descriptor {
