@@ -101,9 +101,9 @@ protected:
 private:
     void onPageChanged(int index);
 
+    QStringList waitingFiles_;  // OpenFiles during a batch
     StartupOptions options_;
     bool engineOpened_ = false;
     bool closeStepDone_ = false;
     bool placed_ = false;
-    QStringList waitingFiles_;  // OpenFiles during a batch
 };
