@@ -1,12 +1,16 @@
 #include "app/application.h"
 
+#include "app/commandline.h"
+#include "app/instancechannel.h"
 #include "app/mainwindow.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/strman.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -45,7 +49,7 @@ InstanceGuard acquireSingleInstance()
     // Close-on-exec: encoder processes must not inherit the lock and outlive us with it.
     // No symbolic links: in a shared /tmp someone else could plant one.
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return InstanceGuard::First;
+    if (fd < 0) return InstanceGuard::Unguarded;
     int rc;
     do {
         rc = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -54,18 +58,49 @@ InstanceGuard acquireSingleInstance()
         ::close(fd);
         return InstanceGuard::AlreadyRunning;
     }
-    // Held (or not lockable at all: start anyway). The descriptor stays open for the
-    // life of the process.
-    return InstanceGuard::First;
+    // Not lockable at all: start anyway. Held: the descriptor stays open for the life of
+    // the process.
+    return rc == 0 ? InstanceGuard::First : InstanceGuard::Unguarded;
 }
+
+namespace {
+
+// Shows the main window above the others, also when it was minimised.
+void bringToFront(QWidget& window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace
 
 int runApplication(int argc, char* argv[])
 {
+    // --help and --version print and end before anything starts.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QFile::decodeName(argv[i]);
+    const CommandLine commandLine = parseCommandLine(arguments, QDir::currentPath());
+    if (commandLine.exitNow) {
+        std::fputs(commandLine.message.toLocal8Bit().constData(), commandLine.exitCode == 0 ? stdout : stderr);
+        return commandLine.exitCode;
+    }
+
     // 1. Module start-up (the text helpers' shared object exists for the whole process).
     StartHelpModule();
 
-    // 2. Single instance: a second copy ends silently, before any window.
-    if (acquireSingleInstance() == InstanceGuard::AlreadyRunning) return 0;
+    // 2. Single instance: a second copy ends silently, before any window; files it was
+    // given go to the running copy first.
+    const InstanceGuard guard = acquireSingleInstance();
+    if (guard == InstanceGuard::AlreadyRunning) {
+        if (commandLine.files.isEmpty()) return 0;
+        QString error;
+        if (sendFilesToRunningCopy(commandLine.files, &error)) return 0;
+        std::fprintf(stderr, "zephra-audio-converter: the files were not added: %s\n",
+                     error.toLocal8Bit().constData());
+        return 1;
+    }
 
     int result = 0;
     {
@@ -73,13 +108,32 @@ int runApplication(int argc, char* argv[])
         ZephraApplication app(argc, argv);
         setApplicationTitle(QStringLiteral("Norvale Audio Converter"));
 
+        // Files handed over by later copies; they wait while the window is being made.
+        InstanceServer server;
+        QStringList handedOver;
+        TForm1* window = nullptr;
+        QObject::connect(&server, &InstanceServer::filesReceived, &app, [&](const QStringList& files) {
+            if (!window) {
+                handedOver += files;
+                return;
+            }
+            window->OpenFiles(files);
+            bringToFront(*window);
+        });
+        if (guard == InstanceGuard::First && !server.listen())
+            std::fprintf(stderr, "zephra-audio-converter: files from other copies cannot be taken: %s\n",
+                         instanceSocketPath().toLocal8Bit().constData());
+
         // 4. The windows: main window (its creation step runs now), then the hidden ones.
         TForm1 form;
         form.CreateSecondaryWindows();
         form.show();
+        window = &form;
+        form.OpenFiles(commandLine.files + handedOver);
 
         // 5. The message loop, until the main window closes.
         result = app.exec();
+        window = nullptr;
     }
 
     ShutdownHelpModule();

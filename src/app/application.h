@@ -19,8 +19,8 @@ public:
 // when XDG_RUNTIME_DIR is not set.
 QString singleInstanceLockPath();
 
-enum class InstanceGuard { First, AlreadyRunning };
+enum class InstanceGuard { First, AlreadyRunning, Unguarded };
 // Takes the single-instance lock and holds it until the process ends (never released by
 // hand; the kernel drops it when the process dies). A lock file that cannot be created
-// counts as a first copy.
+// or locked gives Unguarded: the program starts as a first copy, without the guard.
 InstanceGuard acquireSingleInstance();

@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <utility>
+
 TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(parent), options_(options)
 {
     buildMainForm(this, ui);
@@ -258,4 +260,24 @@ void TForm1::dropEvent(QDropEvent* e)
     e->acceptProposedAction();
     [[maybe_unused]] const QStringList paths = droppedPaths(e->mimeData());
     fileList->HandleDroppedFiles(paths);
+}
+
+void TForm1::OpenFiles(const QStringList& paths)
+{
+    if (paths.isEmpty()) return;
+    if (!isEnabled()) {
+        waitingFiles_ += paths;
+        return;
+    }
+    ui.PageControl1->setCurrentWidget(ui.TabSheet2);
+    fileList->HandleDroppedFiles(paths);
+}
+
+void TForm1::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange && isEnabled() && !waitingFiles_.isEmpty()) {
+        // After the batch has finished its own work on the re-enabled window.
+        QMetaObject::invokeMethod(this, [this] { OpenFiles(std::exchange(waitingFiles_, {})); }, Qt::QueuedConnection);
+    }
 }

@@ -77,6 +77,11 @@ public:
     // Swallows an exception that escaped an event handler (see the application object).
     void ApplicationEvents1Exception();
 
+    // Files named on the command line or handed over by another copy: the Files page is
+    // shown and they are added as a drop adds them. While a batch runs they wait and are
+    // added when it ends.
+    void OpenFiles(const QStringList& paths);
+
     bool dropAcceptance() const { return acceptDrops(); }
     // The local file paths of a drop, in the drop's order.
     static QStringList droppedPaths(const QMimeData* mime);
@@ -90,11 +95,13 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void onPageChanged(int index);
 
+    QStringList waitingFiles_;  // OpenFiles during a batch
     StartupOptions options_;
     bool engineOpened_ = false;
     bool closeStepDone_ = false;

@@ -73,9 +73,10 @@ TForm4::TForm4(int EditionFlag, QWidget* mainWindow)
     Label2->installEventFilter(this);
     Label4 = textLabel(Panel1, "Label4", QStringLiteral("Mp3 encoding by LAME"), {215, 269}, text);
     Label5 = textLabel(Panel1, "Label5", QStringLiteral("Ogg encoding by Vorbis"), {215, 285}, text);
+    LicenseLabel = textLabel(Panel1, "LicenseLabel", QStringLiteral("Licence: GPL-3.0-or-later"), {215, 253}, text);
     // The credits start near the right edge and the design's narrow bitmap font is not
     // here: a pixel smaller, and moved left where they would still run past the edge.
-    for (QLabel* credit : {Label4, Label5}) {
+    for (QLabel* credit : {LicenseLabel, Label4, Label5}) {
         QFont small = credit->font();
         small.setPixelSize(10);
         credit->setFont(small);

@@ -40,6 +40,7 @@ public:
     QLabel* Label2 = nullptr;  // web address
     QLabel* Label4 = nullptr;
     QLabel* Label5 = nullptr;
+    QLabel* LicenseLabel = nullptr;  // the program's licence, above the credits
     QLabel* Image2 = nullptr;  // hidden; holds the alternate branding's picture
     QPushButton* BitBtn1 = nullptr;
 

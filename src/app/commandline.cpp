@@ -1,0 +1,82 @@
+#include "app/commandline.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+QString absolutePath(const QString& argument, const QDir& workingFolder)
+{
+    // Some file managers pass file:// addresses even for %F.
+    QString path = argument;
+    if (argument.startsWith(QLatin1String("file://"))) path = QUrl(argument).toLocalFile();
+    return QDir::cleanPath(workingFolder.absoluteFilePath(path));
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments, const QString& workingFolder)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("ZEPHRA! Audio Converter: converts audio files in a batch, with tempo and key changes.\n"
+                       "Named files are added to the source list; when the program is running already,\n"
+                       "they are handed to the running copy."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("files"),
+                                 QStringLiteral("Audio files (MP3, WAV, OGG, WMA, AAC, MP4, M4A, MP2) to add."),
+                                 QStringLiteral("[files...]"));
+
+    // Qt's own options (-platform xcb, -style fusion, ...) are for the application object,
+    // which takes them out of argv later; accepted here without a word in the help.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                             "qwindowicon", "qwindowtitle", "style", "stylesheet", "session", "display", "geometry",
+                             "title", "name", "visual", "qmljsdebugger"}) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+
+    CommandLine result;
+    const QString program = arguments.isEmpty() ? QStringLiteral("zephra-audio-converter")
+                                                : QFileInfo(arguments.first()).fileName();
+    // The parser takes the program's name from the application object, which does not
+    // exist yet: the usage line gets the name from `arguments`.
+    auto helpText = [&] {
+        QString text = parser.helpText();
+        const QLatin1String usage("Usage: ");
+        const qsizetype end = text.indexOf(QLatin1String(" [options]"));
+        if (text.startsWith(usage) && end > usage.size()) text.replace(usage.size(), end - usage.size(), program);
+        return text;
+    };
+    if (!parser.parse(arguments)) {
+        result.exitNow = true;
+        result.exitCode = 2;
+        result.message = program + QStringLiteral(": ") + parser.errorText() + QLatin1Char('\n') + helpText();
+        return result;
+    }
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        result.exitNow = true;
+        result.message = helpText();
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.exitNow = true;
+        result.message = QStringLiteral("%1 %2\n").arg(program, QStringLiteral(ZEPHRA_VERSION));
+        return result;
+    }
+    const QDir folder(workingFolder);
+    for (const QString& argument : parser.positionalArguments()) {
+        if (!argument.isEmpty()) result.files << absolutePath(argument, folder);
+    }
+    return result;
+}
