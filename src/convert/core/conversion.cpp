@@ -285,7 +285,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
             return waiting->cancelFlagged() || waiting->cancelRequested() ? FALSE : TRUE;
         }, &sink);
     }
-    const FileStamp written = FileStamp::of(outFile);
+    const OutputStamp written = OutputStamp::of(outFile);
 
     // ---- the pull loop ----
     char pullBuffer[kPullBlockBytes];
@@ -319,8 +319,8 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
         // The output (or its folder) removed or replaced meanwhile: the writes would go to
         // a file nobody can reach.
         if (n > 0) {
-            const FileStamp now = FileStamp::of(outFile);
-            if (!now.exists) {
+            const OutputStamp now = OutputStamp::of(outFile);
+            if (!now.exists()) {
                 failure = QStringLiteral("Writing %1 failed: %2 (the output or its folder was removed).")
                               .arg(nameOf(output), QString::fromLocal8Bit(std::strerror(errno)));
                 break;
