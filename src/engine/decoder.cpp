@@ -34,7 +34,7 @@ constexpr DWORD kMaxSampleRate = 384000;
 
 // What opening a file may read at most, and how long it may take: enough for the largest
 // headers (the index of a long MP4) and FFmpeg's probing, little enough for any file.
-constexpr std::int64_t kOpenReadBytes = 16ll << 20;
+constexpr std::int64_t kOpenReadBytes = 8ll << 20;
 constexpr std::int64_t kOpenSeconds = 10;
 // Bytes read without one packet of the audio stream after which the audio counts as ended
 // (far more than any frame, page or packet of the formats read; MP4 reads by its index,
