@@ -17,7 +17,12 @@ namespace ff {
 void quietLogging()
 {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+    std::call_once(once, [] {
+        av_log_set_level(AV_LOG_QUIET);
+        // No single allocation of FFmpeg's may exceed this: a damaged header can otherwise
+        // ask for gigabytes (a WAV header's fields made it ask for 512 MiB while opening).
+        av_max_alloc(256u << 20);
+    });
 }
 }  // namespace ff
 
