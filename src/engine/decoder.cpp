@@ -17,7 +17,12 @@ namespace ff {
 void quietLogging()
 {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+    std::call_once(once, [] {
+        av_log_set_level(AV_LOG_QUIET);
+        // No single allocation of FFmpeg's may exceed this: a damaged header can otherwise
+        // ask for gigabytes (a WAV header's fields made it ask for 512 MiB while opening).
+        av_max_alloc(256u << 20);
+    });
 }
 }  // namespace ff
 
@@ -34,7 +39,7 @@ constexpr DWORD kMaxSampleRate = 384000;
 
 // What opening a file may read at most, and how long it may take: enough for the largest
 // headers (the index of a long MP4) and FFmpeg's probing, little enough for any file.
-constexpr std::int64_t kOpenReadBytes = 16ll << 20;
+constexpr std::int64_t kOpenReadBytes = 8ll << 20;
 constexpr std::int64_t kOpenSeconds = 10;
 // Bytes read without one packet of the audio stream after which the audio counts as ended
 // (far more than any frame, page or packet of the formats read; MP4 reads by its index,

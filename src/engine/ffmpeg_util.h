@@ -43,7 +43,8 @@ inline std::string errorText(int err)
     return buf;
 }
 
-// Keeps FFmpeg's own logging off stderr (the engine reports through its error codes).
+// Keeps FFmpeg's own logging off stderr (the engine reports through its error codes), and
+// caps the size of any one FFmpeg allocation.
 void quietLogging();
 
 }  // namespace engine::ff
