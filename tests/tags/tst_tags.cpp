@@ -561,7 +561,7 @@ void TagsTest::hardSourcesStillConvert_data()
             << "bigpicture.mp3" << format << (fits ? "" : "picture (20.0 MB) is larger than OGG holds") << full.title
             << (fits ? bigPicture : 0);
     }
-    QTest::newRow("long fields -> Wma") << "long.mp3" << "Wma" << "a field over 32766 characters was cut" << "*"
+    QTest::newRow("long fields -> Wma") << "long.mp3" << "Wma" << "the title was cut to 32766 characters" << "*"
                                         << int(kPng.size());
     QTest::newRow("long fields -> Mp3") << "long.mp3" << "Mp3" << "" << "*" << int(kPng.size());
 }
