@@ -27,6 +27,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 namespace tags {
 
@@ -411,9 +412,10 @@ bool writeWma(TagLib::File& file, const Tags& t)
 {
     auto& f = static_cast<TagLib::ASF::File&>(file);
     TagLib::ASF::Tag& tag = *f.tag();
-    tag.setTitle(toT(cut(t.title, kAsfDescriptionUnits)));
-    tag.setArtist(toT(cut(t.artist, kAsfDescriptionUnits)));
-    tag.setComment(toT(cut(t.comment, kAsfDescriptionUnits)));
+    // Title, artist and comment arrive cut to kAsfDescriptionUnits.
+    tag.setTitle(toT(t.title));
+    tag.setArtist(toT(t.artist));
+    tag.setComment(toT(t.comment));
     auto attribute = [&](const char* name, const QString& value) {
         tag.removeItem(name);
         if (!value.isEmpty())
@@ -523,10 +525,14 @@ QString writeTagsTo(const QString& output, const QString& format, Tags t)
         t.picture = {};
     }
     if (format == QLatin1String("Wma")) {
-        for (QString* s : {&t.title, &t.artist, &t.comment})
+        const std::pair<QString*, const char*> limited[] = {{&t.title, "title"}, {&t.artist, "artist"},
+                                                             {&t.comment, "comment"}};
+        for (const auto& [s, label] : limited)
             if (s->size() > kAsfDescriptionUnits) {
                 *s = cut(*s, kAsfDescriptionUnits);
-                left << QStringLiteral("a field over %1 characters was cut").arg(kAsfDescriptionUnits);
+                left << QStringLiteral("the %1 was cut to %2 characters, the most WMA holds")
+                            .arg(QLatin1String(label))
+                            .arg(kAsfDescriptionUnits);
             }
     }
     if (format == QLatin1String("Wav")) {

@@ -76,11 +76,11 @@ private slots:
     void failedFileIsReported();
     void cancelKeepsFilesTheBatchNeverWrote();
     void closeDuringBatchActsAsCancel();
-    void tagNotesInClosingMessage_data();
-    void tagNotesInClosingMessage();
     void progressClosedBeforeFirstTick();
     void outputNeverTakesASourcePlace_data();
     void outputNeverTakesASourcePlace();
+    void tagNotesInClosingMessage_data();
+    void tagNotesInClosingMessage();
 
 private:
     QString tone(const QString& name, double seconds, double freq = 440, int rate = 22050, int channels = 1);
@@ -478,62 +478,6 @@ void TestBatchWindow::closeDuringBatchActsAsCancel()
     QVERIFY(w.dialogs.messages.isEmpty());
     QVERIFY(fixtures::decodeFile(dir + "/a-CONVERTED.wav").ok());
     QVERIFY(!QFile::exists(dir + "/c-CONVERTED.wav"));  // nothing converts after the close
-// A source whose cover is too large for OGG converts with its other tags, and the closing
-// message names it with the note, after "Completed Running Audio File Convert" or after the
-// failure report.
-void TestBatchWindow::tagNotesInClosingMessage_data()
-{
-    QTest::addColumn<bool>("withFailure");
-    QTest::newRow("all converted") << false;
-    QTest::newRow("one failed") << true;
-}
-
-void TestBatchWindow::tagNotesInClosingMessage()
-{
-    QFETCH(bool, withFailure);
-    const QString covered = tone("covered.wav", 0.5), plain = tone("plain.wav", 0.5);
-    QVERIFY(!covered.isEmpty() && !plain.isEmpty());
-    tags::Tags t;
-    t.title = QString::fromUtf8("Grande pochette – 大きい");
-    t.picture.data = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(17 * 1024 * 1024, '\x01');
-    t.picture.mimeType = "image/png";
-    QCOMPARE(tags::writeTags(covered, "Wav", t), QString());
-    QStringList sources{covered, plain};
-    const QString bad = dir + "/bad.wav";
-    if (withFailure) {
-        QVERIFY(writeText(bad, QByteArray(20000, 'z')));
-        sources << bad;
-    }
-    Window w;
-    addAndCheck(w, sources);
-    w->ui.ComboBox1->setCurrentText("Ogg");
-    w->ui.BitBtn9->click();
-    QVERIFY(waitForBatchEnd(w));
-
-    QCOMPARE(w.dialogs.messages.size(), 1);
-    const auto& m = w.dialogs.messages[0];
-    if (withFailure) {
-        QCOMPARE(m.icon, Dialogs::Icon::Warning);
-        QVERIFY2(m.text.startsWith("1 of 3 files could not be converted:") && m.text.contains(bad), qPrintable(m.text));
-    } else {
-        QCOMPARE(m.caption, QStringLiteral("Information"));
-        QCOMPARE(m.icon, Dialogs::Icon::Information);
-        QVERIFY2(m.text.startsWith("Completed Running Audio File Convert\n\nConverted with a note:\n"),
-                 qPrintable(m.text));
-    }
-    QVERIFY2(m.text.contains(covered + "\n    tags not copied: the picture (17.0 MB) is larger than OGG holds"),
-             qPrintable(m.text));
-    QVERIFY2(!m.text.contains(plain), qPrintable(m.text));
-    QCOMPARE(w->batch->lastNotes().size(), 1);
-    QCOMPARE(w->batch->lastNotes()[0].source, covered);
-
-    tags::Tags got;
-    QCOMPARE(tags::readTags(dir + "/covered.ogg", got), QString());
-    QCOMPARE(got.title, t.title);
-    QVERIFY(got.picture.data.isEmpty());
-    const fixtures::Decoded d = fixtures::decodeFile(dir + "/covered.ogg");
-    QVERIFY(d.ok());
-    QVERIFY2(qAbs(d.seconds() - 0.5) < 0.1, qPrintable(QString::number(d.seconds())));
 }
 
 // The progress window closed before its first tick: no file converts, the main window comes
@@ -610,6 +554,64 @@ void TestBatchWindow::outputNeverTakesASourcePlace()
         QCOMPARE(watch.steps[1].section('|', 0, 0), QStringLiteral("Converting 1/2"));
         QVERIFY(qAbs(fixtures::dominantFrequency(d, 0.1, 0.9) - 440.0) < 5.0);
     }
+}
+
+// A source whose cover is too large for OGG converts with its other tags, and the closing
+// message names it with the note, after "Completed Running Audio File Convert" or after the
+// failure report.
+void TestBatchWindow::tagNotesInClosingMessage_data()
+{
+    QTest::addColumn<bool>("withFailure");
+    QTest::newRow("all converted") << false;
+    QTest::newRow("one failed") << true;
+}
+
+void TestBatchWindow::tagNotesInClosingMessage()
+{
+    QFETCH(bool, withFailure);
+    const QString covered = tone("covered.wav", 0.5), plain = tone("plain.wav", 0.5);
+    QVERIFY(!covered.isEmpty() && !plain.isEmpty());
+    tags::Tags t;
+    t.title = QString::fromUtf8("Grande pochette – 大きい");
+    t.picture.data = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(17 * 1024 * 1024, '\x01');
+    t.picture.mimeType = "image/png";
+    QCOMPARE(tags::writeTags(covered, "Wav", t), QString());
+    QStringList sources{covered, plain};
+    const QString bad = dir + "/bad.wav";
+    if (withFailure) {
+        QVERIFY(writeText(bad, QByteArray(20000, 'z')));
+        sources << bad;
+    }
+    Window w;
+    addAndCheck(w, sources);
+    w->ui.ComboBox1->setCurrentText("Ogg");
+    w->ui.BitBtn9->click();
+    QVERIFY(waitForBatchEnd(w));
+
+    QCOMPARE(w.dialogs.messages.size(), 1);
+    const auto& m = w.dialogs.messages[0];
+    if (withFailure) {
+        QCOMPARE(m.icon, Dialogs::Icon::Warning);
+        QVERIFY2(m.text.startsWith("1 of 3 files could not be converted:") && m.text.contains(bad), qPrintable(m.text));
+    } else {
+        QCOMPARE(m.caption, QStringLiteral("Information"));
+        QCOMPARE(m.icon, Dialogs::Icon::Information);
+        QVERIFY2(m.text.startsWith("Completed Running Audio File Convert\n\nConverted with a note:\n"),
+                 qPrintable(m.text));
+    }
+    QVERIFY2(m.text.contains(covered + "\n    tags not copied: the picture (17.0 MB) is larger than OGG holds"),
+             qPrintable(m.text));
+    QVERIFY2(!m.text.contains(plain), qPrintable(m.text));
+    QCOMPARE(w->batch->lastNotes().size(), 1);
+    QCOMPARE(w->batch->lastNotes()[0].source, covered);
+
+    tags::Tags got;
+    QCOMPARE(tags::readTags(dir + "/covered.ogg", got), QString());
+    QCOMPARE(got.title, t.title);
+    QVERIFY(got.picture.data.isEmpty());
+    const fixtures::Decoded d = fixtures::decodeFile(dir + "/covered.ogg");
+    QVERIFY(d.ok());
+    QVERIFY2(qAbs(d.seconds() - 0.5) < 0.1, qPrintable(QString::number(d.seconds())));
 }
 
 QTEST_MAIN(TestBatchWindow)

@@ -550,6 +550,7 @@ void TagsTest::hardSourcesStillConvert_data()
     const int bigPicture = int(kPng.size()) + 20 * 1024 * 1024;
     QTest::newRow("no tags mp3 -> Wav") << "plain.mp3" << "Wav" << "" << "" << 0;
     QTest::newRow("no tags m4a -> Ogg") << "plain.m4a" << "Ogg" << "" << "" << 0;
+    QTest::newRow("no tags aac -> Mp3") << "plain.aac" << "Mp3" << "" << "" << 0;
     QTest::newRow("damaged ID3v2 mp3 -> Mp3") << "damaged.mp3" << "Mp3" << "*" << "*" << -1;
     QTest::newRow("damaged ID3 chunk wav -> Ogg") << "damaged.wav" << "Ogg" << "*" << "*" << -1;
     QTest::newRow("damaged ilst m4a -> Wma") << "damaged.m4a" << "Wma" << "*" << "*" << -1;
@@ -561,7 +562,7 @@ void TagsTest::hardSourcesStillConvert_data()
             << "bigpicture.mp3" << format << (fits ? "" : "picture (20.0 MB) is larger than OGG holds") << full.title
             << (fits ? bigPicture : 0);
     }
-    QTest::newRow("long fields -> Wma") << "long.mp3" << "Wma" << "a field over 32766 characters was cut" << "*"
+    QTest::newRow("long fields -> Wma") << "long.mp3" << "Wma" << "the title was cut to 32766 characters" << "*"
                                         << int(kPng.size());
     QTest::newRow("long fields -> Mp3") << "long.mp3" << "Mp3" << "" << "*" << int(kPng.size());
 }
