@@ -156,22 +156,38 @@ bool sendFilesToRunningCopy(const QStringList& files, QString* error)
     }
 }
 
-InstanceServer::InstanceServer(QObject* parent) : QObject(parent), server_(new QLocalServer(this))
+InstanceServer::InstanceServer(QObject* parent) : QObject(parent), server_(new QLocalServer)
 {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, &InstanceServer::acceptConnections);
+    // The server answers from a thread of its own, so that a second copy gets its answer
+    // while this copy's user-interface thread is still busy (starting up, or in a long
+    // handler); the files reach the window through a queued signal.
+    thread_.setObjectName(QStringLiteral("InstanceServer"));
+    server_->moveToThread(&thread_);
+    connect(server_, &QLocalServer::newConnection, server_, [this] { acceptConnections(); });
+    thread_.start();
 }
 
 InstanceServer::~InstanceServer()
 {
-    server_->close();  // removes the socket file
+    // Deleting the server closes it (removing the socket file) and its connections.
+    QMetaObject::invokeMethod(server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
 }
 
 bool InstanceServer::listen()
 {
     const QString path = instanceSocketPath();
-    QLocalServer::removeServer(path);
-    return server_->listen(path);
+    bool listening = false;
+    QMetaObject::invokeMethod(
+        server_,
+        [this, &path, &listening] {
+            QLocalServer::removeServer(path);
+            listening = server_->listen(path);
+        },
+        Qt::BlockingQueuedConnection);
+    return listening;
 }
 
 void InstanceServer::acceptConnections()
@@ -181,7 +197,7 @@ void InstanceServer::acceptConnections()
         // A copy that connects and then says nothing is dropped after a while.
         QTimer::singleShot(kAnswerPatience, socket, [socket] { socket->abort(); });
         auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket, buffer] {
             *buffer += socket->readAll();
             QStringList files;
             if (takeFileList(*buffer, files)) {

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 class QLocalServer;
 
@@ -39,11 +40,13 @@ public:
     bool listen();
 
 signals:
-    // Files a second copy handed over (already absolute), in its order.
+    // Files a second copy handed over (already absolute), in its order. Emitted on the
+    // server's thread: receivers in the user-interface thread get it queued.
     void filesReceived(const QStringList& files);
 
 private:
-    void acceptConnections();
+    void acceptConnections();  // on the server's thread
 
-    QLocalServer* server_;
+    QThread thread_;
+    QLocalServer* server_;  // lives on thread_
 };

@@ -14,6 +14,11 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace {
 
 QProcessEnvironment programEnvironment(const QString& root, const QString& runtimeDir)
@@ -163,15 +168,25 @@ void TestHandOver::secondCopyHandsOverItsFiles()
 
 void TestHandOver::staleSocketDoesNotBlockStart()
 {
+    // What a killed copy leaves behind: a socket file that nobody listens on (and no lock).
+    // Made here rather than by killing a starting program, which could die holding a lock
+    // of the sound system's device database.
     const QString run = tmp_.filePath("run-killed");
     const QString socket = run + "/12ghsuuipahshshs.socket";
     {
-        Program killed(tmp_.path(), run, {});
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 30000);
-        killed.process.kill();
-        QVERIFY(killed.process.waitForFinished(10000));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(socket);
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+        ::close(fd);
     }
-    QVERIFY2(QFileInfo::exists(socket), "a killed copy leaves its socket file behind");
+    QVERIFY(QFileInfo(socket).exists());
+    QLocalSocket probe;
+    probe.connectToServer(socket);
+    QVERIFY2(!probe.waitForConnected(200), "nobody listens on the stale socket");
 
     Program next(tmp_.path(), run, {"one.wav"});
     QVERIFY(next.process.waitForStarted());
