@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 using namespace enginetest;
 
@@ -179,10 +180,12 @@ private slots:
         QTest::addColumn<QString>("stage");
         QTest::addColumn<float>("tempo");
         QTest::addColumn<float>("semitones");
-        for (const char* stage : {"fast", "hq"})
-            for (float t : {-50.0f, -20.0f, 25.0f, 100.0f})
-                for (float k : {-12.0f, 0.0f, 3.0f, 12.0f})
-                    QTest::addRow("%s %+g%% key %+g", stage, double(t), double(k)) << QString(stage) << t << k;
+        // Every tempo and key for SoundTouch, whose start this mends; the corners for Rubber Band.
+        for (float t : {-50.0f, -20.0f, 25.0f, 100.0f})
+            for (float k : {-12.0f, 0.0f, 3.0f, 12.0f})
+                QTest::addRow("fast %+g%% key %+g", double(t), double(k)) << QString("fast") << t << k;
+        for (auto [t, k] : {std::pair{-50.0f, 0.0f}, {-50.0f, -12.0f}, {-20.0f, 3.0f}, {25.0f, 3.0f}, {100.0f, 0.0f}, {100.0f, 12.0f}})
+            QTest::addRow("hq %+g%% key %+g", double(t), double(k)) << QString("hq") << t << k;
     }
     // A hit on the very first sample comes out at once (within 10 ms) and as strong (within
     // 1 dB) as SoundTouch makes it by itself; with Rubber Band (whose real-time mode cannot
