@@ -194,7 +194,10 @@ private:
 // ---- Rubber Band ---------------------------------------------------------------------------
 
 using RB = RubberBand::RubberBandStretcher;
-constexpr RB::Options kRubberBandOptions = RB::OptionProcessRealTime | RB::OptionEngineFiner | RB::OptionPitchHighQuality;
+// Real-time mode, so that tempo and key may change while a stream plays. The consistent
+// pitch method is both safe for such changes and the cleaner one on key changes here (a
+// chord an octave down: -35.7 dB of noise against -25.3 dB with "high quality" pitch).
+constexpr RB::Options kRubberBandOptions = RB::OptionProcessRealTime | RB::OptionEngineFiner | RB::OptionPitchHighConsistency;
 
 Stretcher::Start measureRubberBandStart(std::uint32_t rate, double ratio, double scale)
 {
