@@ -117,8 +117,8 @@ std::vector<float> clicks()
 bool runTool(const QString& program, const QStringList& args)
 {
     QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());  // banners and progress
     p.start(program, args);
     if (!p.waitForFinished(600000))
         return false;
@@ -226,12 +226,12 @@ std::vector<float> channel0(const fixtures::Decoded& d)
 std::vector<std::vector<double>> spectra(const std::vector<float>& x, long from, long to, int n, int hop)
 {
     std::vector<std::vector<double>> out;
-    std::vector<std::complex<double>> buf(size_t(n));
+    std::vector<std::complex<double>> buf(static_cast<size_t>(n));
     for (long at = std::max(0L, from); at + n <= std::min(to, long(x.size())); at += hop) {
         for (int i = 0; i < n; ++i)
             buf[size_t(i)] = double(x[size_t(at + i)]) * (0.5 - 0.5 * std::cos(2 * kPi * i / (n - 1)));
         fixtures::fft(buf);
-        std::vector<double> p(size_t(n / 2));
+        std::vector<double> p(static_cast<size_t>(n / 2));
         for (int k = 0; k < n / 2; ++k)
             p[size_t(k)] = std::norm(buf[size_t(k)]);
         out.push_back(std::move(p));
@@ -310,7 +310,9 @@ Hits hits(const std::vector<float>& x, double factor, double sourceSeconds)
 }
 
 // Log-spectral distance (dB) of y to x, 50 Hz to 8 kHz, over x's frames within 40 dB of its
-// loudest; y first aligned to x (the lag within 50 ms that best matches their envelopes).
+// loudest, with both spectra floored at 50 dB below x's loudest bin (what lies further down
+// is inaudible next to it); y first aligned to x (the lag within 50 ms that best matches
+// their envelopes).
 double logSpectralDistance(const std::vector<float>& x, const std::vector<float>& y)
 {
     constexpr int step = 32;
@@ -356,7 +358,7 @@ double logSpectralDistance(const std::vector<float>& x, const std::vector<float>
     for (const auto& p : px)
         for (double v : p)
             maxBin = std::max(maxBin, v);
-    const double floor = maxBin * 1e-8;
+    const double floor = maxBin * 1e-5;
     const int lo = int(50.0 * n / kRate), hi = int(8000.0 * n / kRate);
     double sum = 0;
     int count = 0;

@@ -24,6 +24,24 @@ long findOnset(const std::vector<float>& x, long from, float threshold)
     return -1;
 }
 
+// A start measured once per library, rate and setting (ratios in millionths), then cached.
+template <typename Measure>
+Stretcher::Start cachedStart(int library, std::uint32_t rate, double a, double b, Measure measure)
+{
+    static std::mutex mutex;
+    static std::map<std::tuple<int, std::uint32_t, long, long>, Stretcher::Start> cache;
+    const auto key = std::make_tuple(library, rate, std::lround(a * 1e6), std::lround(b * 1e6));
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = cache.find(key); it != cache.end())
+            return it->second;
+    }
+    const Stretcher::Start start = measure();
+    std::lock_guard lock(mutex);
+    cache[key] = start;
+    return start;
+}
+
 // ---- SoundTouch ---------------------------------------------------------------------------
 
 // The same processing settings for the stage and for measuring its start-up offset.
@@ -71,16 +89,8 @@ float peakIn(const std::vector<float>& x, long from, long to)
 // of it, so the pad is chosen such that a hit on the first frame starts a sequence as it
 // does in SoundTouch's own output: it keeps its strength and its place. Measured once per
 // setting and cached.
-Stretcher::Start soundTouchStart(std::uint32_t rate, double factor, double semitones)
+Stretcher::Start measureSoundTouchStart(std::uint32_t rate, double factor, double semitones)
 {
-    static std::mutex mutex;
-    static std::map<std::tuple<std::uint32_t, long, long>, Stretcher::Start> cache;
-    const auto key = std::make_tuple(rate, std::lround(factor * 10000), std::lround(semitones * 1000));
-    {
-        std::lock_guard lock(mutex);
-        if (auto it = cache.find(key); it != cache.end())
-            return it->second;
-    }
     soundtouch::SoundTouch probe;
     configure(probe, rate, 1, factor, semitones);
     const long seq = std::max(1, probe.getSetting(SETTING_NOMINAL_INPUT_SEQUENCE));
@@ -94,7 +104,7 @@ Stretcher::Start soundTouchStart(std::uint32_t rate, double factor, double semit
     std::vector<float> in;
     for (double on : onsets) {
         const long a = base + long(on * rate);
-        const long total = a + long(0.35 * rate);
+        const long total = a + long(0.1 * rate);
         in.assign(std::size_t(total), 0.0f);
         for (long i = a; i < total; ++i)
             in[std::size_t(i)] = 0.5f * float(std::sin(2 * M_PI * 440.0 * double(i - a) / rate));
@@ -119,7 +129,7 @@ Stretcher::Start soundTouchStart(std::uint32_t rate, double factor, double semit
     const int steps = 32;
     for (int k = 0; k < steps; ++k) {
         const long pad = base + k * seq / steps;
-        in.assign(std::size_t(pad + long(rate) / 4), 0.0f);
+        in.assign(std::size_t(pad + long(rate) / 10), 0.0f);
         addHit(in, pad, rate);
         const std::vector<float> out = soundTouchRun(rate, factor, semitones, in);
         const long at = std::lround(double(pad) / factor + offset);
@@ -134,10 +144,12 @@ Stretcher::Start soundTouchStart(std::uint32_t rate, double factor, double semit
             bestDrop = found >= 0 && found < at ? std::max(found, at - long(rate) / 300) : at;
         }
     }
-    const Stretcher::Start start{bestPad, bestDrop};
-    std::lock_guard lock(mutex);
-    cache[key] = start;
-    return start;
+    return {bestPad, bestDrop};
+}
+
+Stretcher::Start soundTouchStart(std::uint32_t rate, double factor, double semitones)
+{
+    return cachedStart(0, rate, factor, semitones, [&] { return measureSoundTouchStart(rate, factor, semitones); });
 }
 
 class SoundTouchStretcher final : public Stretcher {
@@ -182,18 +194,13 @@ private:
 // ---- Rubber Band ---------------------------------------------------------------------------
 
 using RB = RubberBand::RubberBandStretcher;
-constexpr RB::Options kRubberBandOptions = RB::OptionProcessRealTime | RB::OptionEngineFiner | RB::OptionPitchHighQuality;
+// Real-time mode, so that tempo and key may change while a stream plays. The consistent
+// pitch method is both safe for such changes and the cleaner one on key changes here (a
+// chord an octave down: -35.7 dB of noise against -25.3 dB with "high quality" pitch).
+constexpr RB::Options kRubberBandOptions = RB::OptionProcessRealTime | RB::OptionEngineFiner | RB::OptionPitchHighConsistency;
 
-Stretcher::Start rubberBandStart(std::uint32_t rate, double ratio, double scale)
+Stretcher::Start measureRubberBandStart(std::uint32_t rate, double ratio, double scale)
 {
-    static std::mutex mutex;
-    static std::map<std::tuple<std::uint32_t, long, long>, Stretcher::Start> cache;
-    const auto key = std::make_tuple(rate, std::lround(ratio * 100000), std::lround(scale * 100000));
-    {
-        std::lock_guard lock(mutex);
-        if (auto it = cache.find(key); it != cache.end())
-            return it->second;
-    }
     RB rb(rate, 1, kRubberBandOptions, ratio, scale);
     const long pad = long(rb.getPreferredStartPad()) + long(rate) / 4;
     std::vector<float> in(std::size_t(pad + long(rate) / 4), 0.0f);
@@ -213,10 +220,12 @@ Stretcher::Start rubberBandStart(std::uint32_t rate, double ratio, double scale)
     const long found = findOnset(out, 0, 0.02f);
     const long expected = long(rb.getStartDelay()) + std::lround(double(pad - long(rb.getPreferredStartPad())) * ratio);
     const long drop = found >= 0 && std::abs(found - expected) < long(rate) / 10 ? std::max(0L, found - long(rate) / 1000) : expected;
-    const Stretcher::Start start{pad, drop};
-    std::lock_guard lock(mutex);
-    cache[key] = start;
-    return start;
+    return {pad, drop};
+}
+
+Stretcher::Start rubberBandStart(std::uint32_t rate, double ratio, double scale)
+{
+    return cachedStart(1, rate, ratio, scale, [&] { return measureRubberBandStart(rate, ratio, scale); });
 }
 
 class RubberBandStretcher final : public Stretcher {

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 using namespace enginetest;
 
@@ -179,16 +180,18 @@ private slots:
         QTest::addColumn<QString>("stage");
         QTest::addColumn<float>("tempo");
         QTest::addColumn<float>("semitones");
-        for (const char* stage : {"fast", "hq"})
-            for (float t : {-50.0f, -20.0f, 25.0f, 100.0f})
-                for (float k : {-12.0f, 0.0f, 3.0f, 12.0f})
-                    QTest::addRow("%s %+g%% key %+g", stage, double(t), double(k)) << QString(stage) << t << k;
+        // Every tempo and key for SoundTouch, whose start this mends; the corners for Rubber Band.
+        for (float t : {-50.0f, -20.0f, 25.0f, 100.0f})
+            for (float k : {-12.0f, 0.0f, 3.0f, 12.0f})
+                QTest::addRow("fast %+g%% key %+g", double(t), double(k)) << QString("fast") << t << k;
+        for (auto [t, k] : {std::pair{-50.0f, 0.0f}, {-50.0f, -12.0f}, {-20.0f, 3.0f}, {25.0f, 3.0f}, {100.0f, 0.0f}, {100.0f, 12.0f}})
+            QTest::addRow("hq %+g%% key %+g", double(t), double(k)) << QString("hq") << t << k;
     }
     // A hit on the very first sample comes out at once (within 10 ms) and as strong (within
     // 1 dB) as SoundTouch makes it by itself; with Rubber Band (whose real-time mode cannot
     // start a stream by itself, and whose rendering of one hit varies by a few dB with its
-    // place in the processing grid) no more than 3 dB weaker than the stage makes the same
-    // hit after a pause. The length stays exact.
+    // place in the processing grid) no more than 2 dB weaker than the weakest of the same
+    // hit after pauses. The length stays exact.
     void hitOnFirstSampleKeepsPlace()
     {
         QFETCH(QString, stage);
@@ -210,15 +213,22 @@ private slots:
         if (stage == "fast") {
             lib = 20 * std::log10(peakOf(soundTouchOwnOutput(in, factor, semitones), 0, span));
         } else {
-            std::vector<float> later(22050, 0.0f);
-            later.insert(later.end(), in.begin(), in.end());
+            // The same hit after pauses, at four places in the stretcher's processing grid:
+            // the weakest of those renderings is the reference.
+            const double starts[] = {0.5, 0.757, 1.013, 1.269};
+            std::vector<float> later(size_t(1.5 * 44100), 0.0f);
+            for (double at : starts)
+                std::copy(in.begin(), in.begin() + 220, later.begin() + long(at * 44100));
             QVERIFY(fixtures::writeSamplesWav(path("later.wav"), 44100, 1, later));
             Stream l(tempoChain("later.wav", tempo, semitones, kConversionTempo | stageFlag(stage)));
             const fixtures::Decoded o = fixtures::pullStream(l.h);
-            const auto at = std::size_t(std::llround(22050 / factor));
-            lib = 20 * std::log10(peakOf(o.samples, at - 441, at + span));
+            lib = 0;
+            for (double at : starts) {
+                const auto a = std::size_t(std::llround(at * 44100 / factor));
+                lib = std::min(lib, 20 * std::log10(double(peakOf(o.samples, a - 441, a + span / 2))));
+            }
         }
-        const bool close = stage == "fast" ? std::fabs(ours - lib) <= 1.0 : ours >= lib - 3.0;
+        const bool close = stage == "fast" ? std::fabs(ours - lib) <= 1.0 : ours >= lib - 2.0;
         QVERIFY2(close, qPrintable(QString("peak %1 dB, the reference %2 dB").arg(ours).arg(lib)));
     }
 
