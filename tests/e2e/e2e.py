@@ -106,8 +106,6 @@ class App:
         self.work = work
         env = dict(session.env)
         env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
-        # Leaks are the sanitizer tests' business; here only behaviour counts.
-        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
         self.log = open(os.path.join(work, "program.log"), "w")
         self.proc = subprocess.Popen([PROGRAM], cwd=work, env=env, stdin=subprocess.DEVNULL, stdout=self.log,
                                      stderr=subprocess.STDOUT)
@@ -453,6 +451,10 @@ def main():
     failed = []
     try:
         session.start()
+        # In the sanitizer build: leaks are the unit tests' business (here only behaviour
+        # counts), and libxkbcommon-x11, on every X client's start, reads a name with
+        # strndup past its end, which strict string checks report.
+        session.env["ASAN_OPTIONS"] = session.env.get("ASAN_OPTIONS", "") + ":detect_leaks=0:strict_string_checks=0"
         import pyatspi as atspi
         pyatspi = atspi
         signal.signal(signal.SIGALRM, on_alarm)
