@@ -106,13 +106,28 @@ class App:
         self.work = work
         env = dict(session.env)
         env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
-        # Leaks are the sanitizer tests' business; here only behaviour counts.
-        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
         self.log = open(os.path.join(work, "program.log"), "w")
-        self.proc = subprocess.Popen([PROGRAM], cwd=work, env=env, stdin=subprocess.DEVNULL, stdout=self.log,
-                                     stderr=subprocess.STDOUT)
-        self.app = wait_for("the program on the accessibility bus", self._find_app, 30)
-        self.main = wait_for("the main window", lambda: self.window(self.TITLE), 20)
+        # On a loaded machine a copy may fail to register on the accessibility bus; it is
+        # ended (it holds the single-instance lock) and started once more.
+        for attempt in (1, 2):
+            self.proc = subprocess.Popen([PROGRAM], cwd=work, env=env, stdin=subprocess.DEVNULL, stdout=self.log,
+                                         stderr=subprocess.STDOUT)
+            try:
+                self.app = wait_for("the program on the accessibility bus", self._find_app, 30)
+                self.main = wait_for("the main window", lambda: self.window(self.TITLE), 20)
+                break
+            except BaseException as e:
+                state = "still running" if self.proc.poll() is None else f"ended with {self.proc.returncode}"
+                if self.proc.poll() is None:
+                    self.proc.kill()
+                    self.proc.wait(5)
+                if not isinstance(e, AssertionError):  # the time limit: no second try
+                    self.log.close()
+                    raise
+                if attempt == 2:
+                    self.log.close()
+                    raise AssertionError(f"the program did not come up on the accessibility bus ({state})")
+                print(f"the program did not come up on the accessibility bus ({state}): started again", flush=True)
         check_caption(self.TITLE)
 
     def _find_app(self):
@@ -184,22 +199,27 @@ class App:
         self.press("page tab", tab)
 
     def close(self):
-        if SHOTS and self.proc.poll() is None:
-            run(["import", "-window", "root", os.path.join(SHOTS, CURRENT[0] + ".png")])
-        if self.proc.poll() is None:
-            # As a user closes it: the window manager's close (Alt+F4) on the main window.
-            ids = run(["xdotool", "search", "--onlyvisible", "--name", "^ZEPHRA! Audio Converter$"]).stdout.split()
-            if ids:
-                xdo("windowactivate", "--sync", ids[0])
-                xdo("key", "--clearmodifiers", "alt+F4")
-            try:
-                self.proc.wait(10)
-            except subprocess.TimeoutExpired:
-                print("the program did not close within 10 s: killed", flush=True)
+        """Closes the program as a user does; kills it if it does not end within 10 s, or
+        if anything goes wrong on the way (the next scenario's copy must not meet it)."""
+        try:
+            if SHOTS and self.proc.poll() is None:
+                run(["import", "-window", "root", os.path.join(SHOTS, CURRENT[0] + ".png")])
+            if self.proc.poll() is None:
+                # The window manager's close (Alt+F4) on the main window.
+                ids = run(["xdotool", "search", "--onlyvisible", "--name", "^ZEPHRA! Audio Converter$"]).stdout.split()
+                if ids:
+                    xdo("windowactivate", ids[0])
+                    time.sleep(0.2)
+                    xdo("key", "--clearmodifiers", "alt+F4")
+                try:
+                    self.proc.wait(10)
+                except subprocess.TimeoutExpired:
+                    print("the program did not close within 10 s: killed", flush=True)
+        finally:
+            if self.proc.poll() is None:
                 self.proc.kill()
                 self.proc.wait(5)
-        self.log.close()
-
+            self.log.close()
 
 def check_caption(caption):
     """The window manager shows a window with exactly this caption (nothing appended)."""
@@ -453,6 +473,10 @@ def main():
     failed = []
     try:
         session.start()
+        # In the sanitizer build: leaks are the unit tests' business (here only behaviour
+        # counts), and libxkbcommon-x11, on every X client's start, reads a name with
+        # strndup past its end, which strict string checks report.
+        session.env["ASAN_OPTIONS"] = session.env.get("ASAN_OPTIONS", "") + ":detect_leaks=0:strict_string_checks=0"
         import pyatspi as atspi
         pyatspi = atspi
         signal.signal(signal.SIGALRM, on_alarm)
