@@ -29,7 +29,7 @@ class TestSettingsWindow : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(env_.dir.isValid()); }
-    void firstRunKeepsDesignAndWritesEveryControl();
+    void firstRunKeepsDefaultsAndWritesEveryControl();
     void restartRestoresSettingsWithSideEffects();
     void damagedFileStartsWithDesignedValues();
 
@@ -37,7 +37,7 @@ private:
     PrivateEnvironment env_;
 };
 
-void TestSettingsWindow::firstRunKeepsDesignAndWritesEveryControl()
+void TestSettingsWindow::firstRunKeepsDefaultsAndWritesEveryControl()
 {
     QFile::remove(settingsFile());
     {
@@ -52,7 +52,7 @@ void TestSettingsWindow::firstRunKeepsDesignAndWritesEveryControl()
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     const QList<QByteArray> lines = settingsfile::SplitText(settingsfile::ShiftText(bytes.chopped(2), -settingsfile::SettingsShift));
-    QCOMPARE(lines.size(), 24);
+    QCOMPARE(lines.size(), 25);  // every control that is stored, the stretcher choice included
 }
 
 void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
