@@ -46,6 +46,18 @@ constexpr std::int64_t kOpenSeconds = 10;
 // so the rule is not applied there: video between its audio packets is no gap).
 constexpr std::int64_t kMaxGapBytes = 4ll << 20;
 
+// The size of an ID3v2 tag at the start of the file (0 without one). Opening reads such a
+// tag whole (a cover picture can be many megabytes), so it does not count against the budget.
+std::int64_t leadingTagBytes(int fd)
+{
+    unsigned char h[10];
+    if (::pread(fd, h, sizeof h, 0) != ssize_t(sizeof h) || std::memcmp(h, "ID3", 3) != 0 || h[3] == 0xFF
+        || h[4] == 0xFF || ((h[6] | h[7] | h[8] | h[9]) & 0x80))
+        return 0;
+    const std::int64_t size = (std::int64_t(h[6]) << 21) | (std::int64_t(h[7]) << 14) | (std::int64_t(h[8]) << 7) | h[9];
+    return 10 + size + ((h[5] & 0x10) ? 10 : 0);
+}
+
 std::int64_t nowNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -190,6 +202,7 @@ int FileDecoder::openInput()
     }
     io->guard.opening = true;
     io->guard.openDeadlineNs = nowNs() + kOpenSeconds * 1000000000ll;
+    io->guard.openBytes = kOpenReadBytes + leadingTagBytes(io->fd);
     raw->pb = io->pb;
     raw->flags |= AVFMT_FLAG_CUSTOM_IO;
     m_io = std::move(io);
@@ -370,7 +383,7 @@ bool FileDecoder::prescan()
 bool FileDecoder::ReadGuard::stop()
 {
     if (opening)
-        return bytesRead > kOpenReadBytes || nowNs() > openDeadlineNs;
+        return bytesRead > openBytes || nowNs() > openDeadlineNs;
     if (gapRule && bytesRead - bytesAtPacket > kMaxGapBytes) {
         gapHit = true;
         return true;

@@ -66,6 +66,7 @@ private:
     struct ReadGuard {
         bool opening = false;
         std::int64_t openDeadlineNs = 0;
+        std::int64_t openBytes = 0;  // what opening may read (the leading tag's size on top)
         std::int64_t bytesRead = 0;
         std::int64_t bytesAtPacket = 0;  // bytes read when our stream last gave a packet
         bool gapHit = false;
