@@ -2,6 +2,7 @@
 // that cannot be created. The first copy shows a modal box when the engine cannot open
 // the sound card (as on a machine without one); it is still running, which is all these
 // tests need.
+#include "support/nojack.h"
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@ public:
         env.insert("XDG_CONFIG_HOME", root + "/config");
         if (runtimeDir.isNull()) env.remove("XDG_RUNTIME_DIR");
         else env.insert("XDG_RUNTIME_DIR", runtimeDir);
+        keepJackClosed(env);
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(root);
         process.setProgram(ZEPHRA_EXE);

@@ -1,6 +1,7 @@
 // Files from the command line and from later copies: how the command line is read, a
 // second copy (the real program) handing its files to the running one, and a socket file
 // left by a killed copy.
+#include "support/nojack.h"
 #include "app/application.h"
 #include "app/commandline.h"
 #include "app/instancechannel.h"
@@ -28,6 +29,7 @@ QProcessEnvironment programEnvironment(const QString& root, const QString& runti
     env.insert("HOME", root);
     env.insert("XDG_CONFIG_HOME", root + "/config");
     env.insert("XDG_RUNTIME_DIR", runtimeDir);
+    keepJackClosed(env);
     return env;
 }
 
