@@ -98,45 +98,45 @@ void TForm1::ReportEngineError(const QString& message)
 
 void TForm1::FormCreate()
 {
-    // 1-2. Branding.
+    // Branding.
     state.EditionFlag = 1;
     if (state.EditionFlag == 1) {
         setWindowTitle(QStringLiteral("ZEPHRA! Audio Converter"));
         setApplicationTitle(QStringLiteral("ZEPHRA! Audio Converter"));
     }
-    // 3. The test page's tab is hidden unless the marker file says otherwise (step 13).
+    // The test page's tab stays hidden unless the marker file reveals it (below).
     ui.PageControl1->setTabVisible(3, false);
     // The settings folder with any missing parents; a failure is not reported (settings are
     // then not saved).
     state.SettingsFolder = GetAppDataFolder() + QStringLiteral("NorvaleAudioConverter/");
     if (state.EditionFlag == 1) state.SettingsFolder = GetAppDataFolder() + QStringLiteral("ZephraAudioConverter/");
     settingsfile::MakeSettingsFolder(state.SettingsFolder);
-    // 6. The shared lists.
+    // The shared lists.
     state.KnownPaths.clear();
     state.SettingsLines.clear();
     state.QueuedPaths.clear();
-    // 7. The designed size is also the smallest.
+    // The window's layout size is also its smallest.
     setMinimumHeight(designedClientSize().height());
     setMinimumWidth(designedClientSize().width());
-    // 8. Files may be dropped on the window.
+    // Files may be dropped on the window.
     setAcceptDrops(true);
-    // 9. The path column follows "Show path" before the settings are restored.
+    // The path column follows "Show path" before the settings are restored.
     fileList->CheckBox3Click();
-    // 10. The saved settings.
+    // The saved settings.
     settings->LoadSettings();
-    // 11. The MP3 and WMA lists follow the restored sample rates.
+    // The MP3 and WMA lists follow the restored sample rates.
     formatPage->ComboBox5Change();
     formatPage->ComboBox7Change();
-    // 12.
+    // Playing starts at the source's own speed.
     state.TempoFactor = 1.0f;
-    // 13. The marker file in the working folder reveals the test page.
+    // The marker file in the working folder reveals the test page.
     ui.PageControl1->setTabVisible(3, QFileInfo::exists(QStringLiteral("showalltabs.txt")));
-    // 14. The audio engine; the creation step goes on either way.
+    // The audio engine; the creation step goes on either way.
     engineOpened_ = BASS_Init(options_.engineDevice, 44100, 0, reinterpret_cast<void*>(winId()), nullptr);
     if (!engineOpened_) ReportEngineError(QStringLiteral("Error initializing audio!"));
-    // 15.
+    // The test page's reverb slider starts at 10.
     ui.tbrReverb->setValue(10);
-    // 16. Plug-ins, by bare file name; a missing one is not reported.
+    // Plug-ins, by bare file name; a missing one is not reported.
     BASS_PluginFree(state.WmaPlugin);
     BASS_PluginFree(state.AacPlugin);
     state.WmaPlugin = BASS_PluginLoad("basswma.dll", 0);

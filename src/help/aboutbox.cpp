@@ -51,7 +51,7 @@ TForm4::TForm4(int EditionFlag, QWidget* mainWindow)
     font.setPixelSize(11);
     setFont(font);
 
-    // As designed: the primary branding.
+    // Built with the primary branding; FormCreate switches to the alternate one when it is in force.
     const Branding& primary = BrandingFor(0);
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -74,8 +74,8 @@ TForm4::TForm4(int EditionFlag, QWidget* mainWindow)
     Label4 = textLabel(Panel1, "Label4", QStringLiteral("Mp3 encoding by LAME"), {215, 269}, text);
     Label5 = textLabel(Panel1, "Label5", QStringLiteral("Ogg encoding by Vorbis"), {215, 285}, text);
     LicenseLabel = textLabel(Panel1, "LicenseLabel", QStringLiteral("Licence: GPL-3.0-or-later"), {215, 253}, text);
-    // The credits start near the right edge and the design's narrow bitmap font is not
-    // here: a pixel smaller, and moved left where they would still run past the edge.
+    // The credits start near the right edge: a pixel smaller than the other texts, and
+    // moved left where they would still run past the edge.
     for (QLabel* credit : {LicenseLabel, Label4, Label5}) {
         QFont small = credit->font();
         small.setPixelSize(10);

@@ -8,7 +8,7 @@
 // Restoring goes through the controls' own setters, so their signals fire as a user's change
 // would: toggled on a check box, toggled(true) on a radio that becomes checked, textChanged on
 // an edit. The handlers connected to those signals do the rest; a combo box's selection made
-// here fires only currentIndexChanged, to which no designed handler is connected.
+// here fires only currentIndexChanged, to which no handler is connected.
 #pragma once
 
 #include "app/shell/appstate.h"

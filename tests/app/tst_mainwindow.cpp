@@ -1,4 +1,4 @@
-// The main window: designed controls and defaults, pages, the creation and close steps,
+// The main window: its controls and defaults, pages, the creation and close steps,
 // link hover colours, focus after Play, drop acceptance per page, size and layout.
 #include "app/mainwindow.h"
 #include "app/shell/mainform.h"
@@ -249,7 +249,7 @@ void TestMainWindow::designedControls_data()
 
 void TestMainWindow::designedControls()
 {
-    // The designed state, before any subsystem touches the controls.
+    // The initial state, before any subsystem touches the controls.
     QMainWindow window;
     MainFormUi ui;
     buildMainForm(&window, ui);
@@ -708,7 +708,7 @@ void TestMainWindow::minimumSizeAndLayout()
 
 void TestMainWindow::nothingClippedAtDesignedSize()
 {
-    // At the designed size every control of every page lies inside its parent, and the
+    // At the layout size every control of every page lies inside its parent, and the
     // captions fit their controls with this platform's fonts.
     QTemporaryDir work;
     QFile marker(work.filePath("showalltabs.txt"));

@@ -288,7 +288,7 @@ void TestPlayerControls::tempoChangeBeforeAnyOpen()
     QCOMPARE(h.ui.Label1->text(), QStringLiteral("Tempo 150%"));
     QCOMPARE(h.state.TempoPercent, 50);
     QCOMPARE(h.slider(), 0);
-    QCOMPARE(h.ui.ThinTrackBar1->maximum(), 100);  // nothing loaded: the design maximum stays
+    QCOMPARE(h.ui.ThinTrackBar1->maximum(), 100);  // nothing loaded: the initial maximum stays
     // The slider ignores drags until playback starts.
     QCOMPARE(h.player->Guard, 1);
     h.ui.ThinTrackBar1->setValue(7);

@@ -26,7 +26,7 @@ const QStringList kVisitingOrder = {
     "RadioButton6", "ComboBox10", "RadioButton11", "RadioButton12", "ComboBox11", "RadioButton1", "RadioButton2",
     "Edit1", "CheckBox1", "ComboBox8", "ComboBox9", "Edit4", "Edit3"};
 
-// A main form built as designed, with its settings folder in a temporary folder.
+// A main form as buildMainForm() makes it, with its settings folder in a temporary folder.
 struct Form {
     QMainWindow window;
     MainFormUi ui;

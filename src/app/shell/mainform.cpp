@@ -137,8 +137,8 @@ namespace {
 
 // ---- anchored placement ---------------------------------------------------------------
 //
-// Controls sit at designed rectangles inside a parent of designed size. Anchors say which
-// edges keep their designed distance to the parent's edges when the parent changes size:
+// Controls sit at fixed rectangles inside a parent of a fixed layout size. Anchors say which
+// edges keep their distance to the parent's edges when the parent changes size:
 // left+right stretches horizontally, right alone moves with the right edge, and so on.
 enum Anchor { AnLeft = 1, AnTop = 2, AnRight = 4, AnBottom = 8, AnTopLeft = AnLeft | AnTop,
               AnAll = AnLeft | AnTop | AnRight | AnBottom };
@@ -185,7 +185,7 @@ public:
     void setGeometry(const QRect& rect) override
     {
         QLayout::setGeometry(rect);
-        // Designed rectangles are relative to the whole parent (a group box's caption
+        // Layout rectangles are relative to the whole parent (a group box's caption
         // included), so lay out in the parent's own rectangle.
         const QSize actual = parentWidget() ? parentWidget()->size() : rect.size();
         const int dw = actual.width() - designed_.width();
@@ -306,7 +306,7 @@ QStringList keyItems()
     return items;
 }
 
-// Designed sizes of the containers (client coordinates).
+// Layout sizes of the containers (client coordinates).
 constexpr int kClientW = 571;
 constexpr int kClientH = 509;
 constexpr int kStatusH = 22;
@@ -719,8 +719,8 @@ void buildMainForm(QMainWindow* window, MainFormUi& ui)
     window->setObjectName("TForm1");
     window->setWindowTitle("Norvale Audio Converter");
     {
-        // The design's 8-point bitmap font does not exist here: the platform's UI font at a
-        // fixed pixel size that fits the designed layout (the layout does not scale).
+        // The platform's UI font at a fixed pixel size that fits the fixed layout (the
+        // layout does not scale with the font).
         QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
         f.setPixelSize(11);
         window->setFont(f);

@@ -1,9 +1,10 @@
-// The controls of the main window TForm1, by their designed names.
+// The controls of the main window TForm1, by their object names.
 //
 // The object name of every control equals its member name here: the names are also
 // the keys of the settings file, so renaming, moving or re-parenting a control
-// changes what is stored. buildMainForm() creates them, in design order, with their
-// designed captions, items, defaults and ranges; the subsystems wire their handlers.
+// changes what is stored. buildMainForm() creates them, in the order the settings file
+// visits them, with their captions, items, defaults and ranges; the subsystems wire their
+// handlers.
 #pragma once
 
 #include <QComboBox>
@@ -194,10 +195,10 @@ struct MainFormUi {
     QTimer* Timer1 = nullptr;  // player tick, disabled at start
 };
 
-// Creates every control of the main window on `window` in design order.
+// Creates every control of the main window on `window`, in the settings file's order.
 void buildMainForm(QMainWindow* window, MainFormUi& ui);
 
-// The designed client size of the main window (571 x 509), also its minimum size.
+// The client size of the main window's fixed layout (571 x 509), also its minimum size.
 QSize designedClientSize();
 
 // Makes `folder` the current folder of the test page's small file browser (drive list,
