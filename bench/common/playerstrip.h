@@ -2,8 +2,8 @@
 // selected, for the benchmarks that click Play.
 #pragma once
 
-#include "app/shell/appstate.h"
-#include "app/shell/mainform.h"
+#include "shared/core/appstate.h"
+#include "app/mainformbuilder.h"
 #include "engine/bass.h"
 #include "player/playercontroller.h"
 

@@ -4,8 +4,8 @@
 //
 // Usage: bench_pathlists [N...]   (default 500 2000)
 // Prints per N: case=<name> n=<N> ms=<wall time>
-#include "app/shell/appstate.h"
-#include "app/shell/pathidentity.h"
+#include "shared/core/appstate.h"
+#include "shared/core/pathidentity.h"
 #include "convert/core/naming.h"
 
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 //
 // Usage: bench_playerclick [--minutes N] [--runs N] [--cache DIR]
 // Prints one line per case: case=<name> key=value ...
-#include "app/shell/appstate.h"
-#include "app/shell/mainform.h"
+#include "shared/core/appstate.h"
+#include "shared/widgets/mainform.h"
 #include "engine/bass.h"
 #include "filelist/probe.h"
 #include "player/playercontroller.h"

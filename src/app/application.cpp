@@ -3,8 +3,8 @@
 #include "app/commandline.h"
 #include "app/instancechannel.h"
 #include "app/mainwindow.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/strman.h"
+#include "shared/core/dialogs.h"
+#include "shared/core/strman.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,8 @@
 #include "app/mainwindow.h"
 
-#include "app/shell/dialogs.h"
+#include "app/mainformbuilder.h"
+#include "shared/core/dialogs.h"
+#include "shared/widgets/qtdialogs.h"
 #include "settings/core/settingsfile.h"
 #include "engine/bass.h"
 
@@ -23,12 +25,13 @@
 
 TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(parent), options_(options)
 {
+    setDefaultDialogs(&qtDialogs());
     buildMainForm(this, ui);
     connect(ui.PageControl1, &QTabWidget::currentChanged, this, &TForm1::onPageChanged);
     ui.BitBtn10->installEventFilter(this);
 
-    fileList = std::make_unique<FileListController>(ui, state);
-    formatPage = std::make_unique<FormatPageController>(ui, state);
+    fileList = std::make_unique<FileListController>(ui, ui, state, [this] { ui.BitBtn11->click(); });
+    formatPage = std::make_unique<FormatPageController>(ui, ui, state);
     batch = std::make_unique<BatchController>(
         ui, state,
         BatchLinks{[this] { fileList->QueueCheckedFiles(); }, [this] { return conversion.get(); },
@@ -42,7 +45,7 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
     settings = std::make_unique<SettingsStore>(ui, state);
     help = std::make_unique<ContextHelp>(ui, state);
     testPage = std::make_unique<TestPageController>(
-        ui, state,
+        ui, ui, ui, state,
         TestPageLinks{[this]() -> QStringList& { return fileList->OpenDialog1Files; },
                       [this](const QString& out, const QString& source, const QString& format) {
                           return conversion ? conversion->ConvertOneFile(out, source, format) : ConversionOutcome{};
@@ -116,8 +119,8 @@ void TForm1::FormCreate()
     state.SettingsLines.clear();
     state.QueuedPaths.clear();
     // The window's layout size is also its smallest.
-    setMinimumHeight(designedClientSize().height());
-    setMinimumWidth(designedClientSize().width());
+    setMinimumHeight(mainFormClientSize().height());
+    setMinimumWidth(mainFormClientSize().width());
     // Files may be dropped on the window.
     setAcceptDrops(true);
     // The path column follows "Show path" before the settings are restored.

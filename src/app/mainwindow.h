@@ -2,8 +2,8 @@
 // subsystem; runs the creation and close steps and switches file drops with the pages.
 #pragma once
 
-#include "app/shell/appstate.h"
-#include "app/shell/mainform.h"
+#include "shared/core/appstate.h"
+#include "shared/widgets/mainform.h"
 
 #include <QMainWindow>
 #include <QStringList>

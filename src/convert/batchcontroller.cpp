@@ -1,9 +1,9 @@
 #include "convert/batchcontroller.h"
 
-#include "app/shell/appstate.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/mainform.h"
-#include "app/shell/pathidentity.h"
+#include "shared/core/appstate.h"
+#include "shared/core/dialogs.h"
+#include "shared/widgets/mainform.h"
+#include "shared/core/pathidentity.h"
 #include "convert/conversioncontroller.h"
 #include "convert/overwriteprompt.h"
 #include "convert/progresswindow.h"

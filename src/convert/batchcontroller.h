@@ -3,7 +3,7 @@
 // and the closing report.
 #pragma once
 
-#include "app/shell/pathidentity.h"
+#include "shared/core/pathidentity.h"
 #include "convert/core/naming.h"
 
 #include <QMetaObject>

@@ -1,7 +1,7 @@
 #include "convert/conversioncontroller.h"
 
-#include "app/shell/appstate.h"
-#include "app/shell/mainform.h"
+#include "shared/core/appstate.h"
+#include "shared/widgets/mainform.h"
 #include "convert/core/commands.h"
 #include "convert/formatpage.h"
 #include "convert/progresswindow.h"

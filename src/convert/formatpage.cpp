@@ -1,7 +1,7 @@
 #include "convert/formatpage.h"
 
-#include "app/shell/appstate.h"
-#include "app/shell/mainform.h"
+#include "shared/core/appstate.h"
+#include "shared/widgets/mainform.h"
 #include "convert/core/targetsettings.h"
 #include "engine/bass.h"
 
@@ -27,8 +27,8 @@ void selectIndex(QComboBox* box, int index)
 
 }  // namespace
 
-FormatPageController::FormatPageController(MainFormUi& ui_, AppState& state_, QObject* parent)
-    : QObject(parent), ui(ui_), state(state_)
+FormatPageController::FormatPageController(FormatPageUi& ui_, TestPageUi& stored_, AppState& state_, QObject* parent)
+    : QObject(parent), ui(ui_), stored(stored_), state(state_)
 {
     // Only the user's choices run the list handlers ("activated" covers a change and a
     // close-up); selections made by the program run none.
@@ -45,7 +45,7 @@ FormatPageController::FormatPageController(MainFormUi& ui_, AppState& state_, QO
             RadioButton6Click();
     });
     connect(ui.ThinTrackBar3, &QSlider::valueChanged, this, &FormatPageController::ThinTrackBar3Change);
-    connect(ui.Edit4, &QLineEdit::textChanged, this, &FormatPageController::Edit4Change);
+    connect(stored.Edit4, &QLineEdit::textChanged, this, &FormatPageController::Edit4Change);
     connect(ui.Label19, &LinkLabel::clicked, this, &FormatPageController::Label19Click);
 }
 
@@ -87,7 +87,7 @@ QComboBox* FormatPageController::currentMp3Store() const
     const std::optional<int> rate = ItemNumber(ui.ComboBox5->currentText());
     if (!rate)
         return nullptr;
-    return usesHighMp3BitrateList(*rate) ? ui.ComboBox8 : ui.ComboBox9;
+    return usesHighMp3BitrateList(*rate) ? stored.ComboBox8 : stored.ComboBox9;
 }
 
 void FormatPageController::ComboBox5Change()
@@ -135,14 +135,14 @@ void FormatPageController::ThinTrackBar3Change()
 {
     const QString text = QString::number(ui.ThinTrackBar3->value());
     ui.Label23->setText(text);
-    if (ui.Edit4->text() != text)
-        ui.Edit4->setText(text);
+    if (stored.Edit4->text() != text)
+        stored.Edit4->setText(text);
 }
 
 void FormatPageController::Edit4Change()
 {
     bool ok = false;
-    const int value = ui.Edit4->text().trimmed().toInt(&ok, 10);
+    const int value = stored.Edit4->text().trimmed().toInt(&ok, 10);
     if (ok)
         ui.ThinTrackBar3->setValue(value);  // the slider clamps to its range
 }
@@ -152,9 +152,9 @@ void FormatPageController::Label19Click()
     selectIndex(ui.ComboBox2, 1);
     selectIndex(ui.ComboBox5, 1);
     selectIndex(ui.ComboBox7, 1);
-    selectIndex(ui.ComboBox8, 4);
-    selectIndex(ui.ComboBox9, 1);
-    copyList(ui.ComboBox6, ui.ComboBox8, 4);
+    selectIndex(stored.ComboBox8, 4);
+    selectIndex(stored.ComboBox9, 1);
+    copyList(ui.ComboBox6, stored.ComboBox8, 4);
     selectIndex(ui.ComboBox3, 4);
     selectIndex(ui.ComboBox11, 0);
     ui.RadioButton9->setChecked(true);

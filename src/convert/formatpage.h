@@ -6,14 +6,16 @@
 #include <QObject>
 #include <QString>
 
-struct MainFormUi;
+struct FormatPageUi;
+struct TestPageUi;
 struct AppState;
 class QComboBox;
 
 class FormatPageController : public QObject {
     Q_OBJECT
 public:
-    FormatPageController(MainFormUi& ui, AppState& state, QObject* parent = nullptr);
+    // stored: the hidden page that keeps the MP3 bit-rate lists and the OGG quality text.
+    FormatPageController(FormatPageUi& ui, TestPageUi& stored, AppState& state, QObject* parent = nullptr);
 
     // Writes TargetRate, TargetChannels (and TargetBitrate for Mp3 and Wma) from the group of
     // TargetFormat. False, changing nothing, when an item of that group shows no number
@@ -42,7 +44,8 @@ public:
     void Label19Click();
 
 private:
-    MainFormUi& ui;
+    FormatPageUi& ui;
+    TestPageUi& stored;
     AppState& state;
     QComboBox* currentMp3Store() const;
 };

@@ -1,6 +1,6 @@
 #include "convert/progresswindow.h"
 
-#include "app/shell/pathidentity.h"
+#include "shared/core/pathidentity.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

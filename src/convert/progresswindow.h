@@ -3,7 +3,7 @@
 // shown (not modally) for every batch.
 #pragma once
 
-#include "app/shell/appstate.h"
+#include "shared/core/appstate.h"
 #include "convert/core/outputfile.h"
 
 #include <QHash>

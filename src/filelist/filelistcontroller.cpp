@@ -1,9 +1,9 @@
 #include "filelist/filelistcontroller.h"
 
-#include "app/shell/appstate.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/mainform.h"
-#include "app/shell/pathidentity.h"
+#include "shared/core/appstate.h"
+#include "shared/core/dialogs.h"
+#include "shared/widgets/mainform.h"
+#include "shared/core/pathidentity.h"
 #include "filelist/filelistlogic.h"
 
 #include <QCheckBox>
@@ -28,8 +28,9 @@ QString fileNamePart(const QString& path)
 
 }  // namespace
 
-FileListController::FileListController(MainFormUi& ui_, AppState& state_, QObject* parent)
-    : QObject(parent), ui(ui_), state(state_)
+FileListController::FileListController(FilesPageUi& ui_, MainWindowUi& window_, AppState& state_,
+                                       std::function<void()> stopPreview_, QObject* parent)
+    : QObject(parent), ui(ui_), window(window_), state(state_), stopPreview(std::move(stopPreview_))
 {
     InstallPathIdentity(state.KnownPaths);
     InstallPathIdentity(state.QueuedPaths);
@@ -57,7 +58,7 @@ bool FileListController::IsSupportedExtension(const QString& path)
 void FileListController::BitBtn2Click(QObject* sender)
 {
     if (sender != ui.ListView1)
-        OpenDialog1Files = dialogs().openFiles(ui.TForm1, SupportedFilesFilter());
+        OpenDialog1Files = dialogs().openFiles(window.TForm1, SupportedFilesFilter());
     // A cancelled dialog leaves the list empty; only the selection rule below runs then.
     {
         const PathIdentityScope identity;  // each listed file is asked about once
@@ -130,7 +131,7 @@ void FileListController::BitBtn4Click()
     measuring.clear();
     ticketOf.clear();
     ui.ListView1->clear();
-    ui.BitBtn11->click();  // stops the preview
+    stopPreview();
     UpdateConvertButton();
 }
 
@@ -224,7 +225,7 @@ void FileListController::QueueCheckedFiles()
 
 void FileListController::HandleDroppedFiles(const QStringList& paths)
 {
-    if (!ui.TForm1->isEnabled())
+    if (!window.TForm1->isEnabled())
         return;  // a batch runs: the drop is only released
     OpenDialog1Files.clear();
     for (const QString& path : paths) {
@@ -232,6 +233,6 @@ void FileListController::HandleDroppedFiles(const QStringList& paths)
         if (info.exists() && info.isFile() && IsSupportedExtension(path))
             OpenDialog1Files.append(path);
     }
-    if (ui.PageControl1->currentWidget() == ui.TabSheet2)
+    if (window.PageControl1->currentWidget() == window.TabSheet2)
         BitBtn2Click(ui.ListView1);
 }

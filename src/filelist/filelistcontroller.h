@@ -8,7 +8,10 @@
 #include <QObject>
 #include <QStringList>
 
-struct MainFormUi;
+#include <functional>
+
+struct FilesPageUi;
+struct MainWindowUi;
 struct AppState;
 class QTreeWidgetItem;
 
@@ -19,8 +22,10 @@ public:
     enum Column { FileColumn = 0, LengthColumn = 1, PathColumn = 2 };
 
     // Connects the handlers to the Files page's controls and makes KnownPaths and
-    // QueuedPaths compare paths by file identity.
-    FileListController(MainFormUi& ui, AppState& state, QObject* parent = nullptr);
+    // QueuedPaths compare paths by file identity. window: the dialogs' owner, whether a
+    // batch runs (disabled), which page is shown; stopPreview stops the preview player.
+    FileListController(FilesPageUi& ui, MainWindowUi& window, AppState& state, std::function<void()> stopPreview,
+                       QObject* parent = nullptr);
 
     // "Add files...": with ListView1 as sender the paths come from OpenDialog1Files (filled
     // by a drop) and no dialog is shown; otherwise the open dialog asks for them.
@@ -58,9 +63,11 @@ private:
     // Deletes a row, forgetting its measurement.
     void deleteRow(QTreeWidgetItem* item);
 
-    MainFormUi& ui;
+    FilesPageUi& ui;
+    MainWindowUi& window;
     AppState& state;
     LengthMeasurer measurer;
     QHash<LengthMeasurer::Ticket, QTreeWidgetItem*> measuring;
     QHash<QTreeWidgetItem*, LengthMeasurer::Ticket> ticketOf;
+    std::function<void()> stopPreview;
 };

@@ -1,6 +1,6 @@
 #include "filelist/filelistlogic.h"
 
-#include "app/shell/strman.h"
+#include "shared/core/strman.h"
 
 namespace {
 

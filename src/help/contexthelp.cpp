@@ -56,7 +56,7 @@ QString HelpFilePath(int EditionFlag, const QString& programFolder)
     return beside;
 }
 
-ContextHelp::ContextHelp(MainFormUi& ui, AppState& state, QObject* parent)
+ContextHelp::ContextHelp(MainWindowUi& ui, AppState& state, QObject* parent)
     : QObject(parent), ui_(ui), state_(state), programFolder_(QCoreApplication::applicationDirPath())
 {
     connect(ui_.Label6, &LinkLabel::clicked, this, &ContextHelp::Label6Click);

@@ -1,8 +1,8 @@
 // Context help and the About link of the main window.
 #pragma once
 
-#include "app/shell/appstate.h"
-#include "app/shell/mainform.h"
+#include "shared/core/appstate.h"
+#include "shared/widgets/mainform.h"
 
 #include <QObject>
 #include <QString>
@@ -27,7 +27,7 @@ QString HelpFilePath(int EditionFlag, const QString& programFolder);
 class ContextHelp : public QObject {
     Q_OBJECT
 public:
-    ContextHelp(MainFormUi& ui, AppState& state, QObject* parent = nullptr);
+    ContextHelp(MainWindowUi& ui, AppState& state, QObject* parent = nullptr);
 
     // "Help": ShowContextHelp.
     void Label6Click();
@@ -46,7 +46,7 @@ public:
     QString HelpFile;
 
 private:
-    MainFormUi& ui_;
+    MainWindowUi& ui_;
     AppState& state_;
     TForm4* aboutBox_ = nullptr;
     QString programFolder_;

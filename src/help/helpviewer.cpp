@@ -1,6 +1,6 @@
 #include "help/helpviewer.h"
 
-#include "app/shell/dialogs.h"
+#include "shared/core/dialogs.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,9 +1,9 @@
 #include "player/playercontroller.h"
 
-#include "app/shell/appstate.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/mainform.h"
-#include "app/shell/strman.h"
+#include "shared/core/appstate.h"
+#include "shared/core/dialogs.h"
+#include "shared/widgets/mainform.h"
+#include "shared/core/strman.h"
 #include "filelist/probe.h"
 #include "player/playertime.h"
 

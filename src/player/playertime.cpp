@@ -1,6 +1,6 @@
 #include "player/playertime.h"
 
-#include "app/shell/strman.h"
+#include "shared/core/strman.h"
 
 #include <cfenv>
 #include <cmath>

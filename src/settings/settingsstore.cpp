@@ -29,7 +29,7 @@ Kind kindOf(const QObject* o)
 
 }  // namespace
 
-SettingsStore::SettingsStore(MainFormUi& ui, AppState& state, QObject* parent)
+SettingsStore::SettingsStore(MainWindowUi& ui, AppState& state, QObject* parent)
     : QObject(parent), ui_(ui), state_(state)
 {
 }

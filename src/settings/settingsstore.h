@@ -11,8 +11,8 @@
 // here fires only currentIndexChanged, to which no handler is connected.
 #pragma once
 
-#include "app/shell/appstate.h"
-#include "app/shell/mainform.h"
+#include "shared/core/appstate.h"
+#include "shared/widgets/mainform.h"
 
 #include <QList>
 #include <QObject>
@@ -24,7 +24,7 @@ class QWidget;
 class SettingsStore : public QObject {
     Q_OBJECT
 public:
-    SettingsStore(MainFormUi& ui, AppState& state, QObject* parent = nullptr);
+    SettingsStore(MainWindowUi& ui, AppState& state, QObject* parent = nullptr);
 
     // SettingsFolder + "settings.dat".
     QString SettingsFilePath() const;
@@ -44,6 +44,6 @@ public:
     static bool Restore(QWidget* control, const QString& value);
 
 private:
-    MainFormUi& ui_;
+    MainWindowUi& ui_;
     AppState& state_;
 };

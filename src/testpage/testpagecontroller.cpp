@@ -1,9 +1,9 @@
 #include "testpage/testpagecontroller.h"
 
-#include "app/shell/appstate.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/mainform.h"
-#include "app/shell/strman.h"
+#include "shared/core/appstate.h"
+#include "shared/core/dialogs.h"
+#include "shared/widgets/mainform.h"
+#include "shared/core/strman.h"
 #include "filelist/filelistlogic.h"
 #include "help/contexthelp.h"
 #include "player/playertime.h"
@@ -13,8 +13,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-TestPageController::TestPageController(MainFormUi& ui, AppState& state, TestPageLinks links, QObject* parent)
-    : QObject(parent), ui(ui), state(state), links(std::move(links))
+TestPageController::TestPageController(TestPageUi& ui, MainWindowUi& window, const FilesPageUi& files, AppState& state,
+                                       TestPageLinks links, QObject* parent)
+    : QObject(parent), ui(ui), window(window), files(files), state(state), links(std::move(links))
 {
     connect(ui.btnOpen, &QPushButton::clicked, this, &TestPageController::btnOpenClick);
     connect(ui.Button1, &QPushButton::clicked, this, &TestPageController::Button1Click);
@@ -28,7 +29,7 @@ TestPageController::TestPageController(MainFormUi& ui, AppState& state, TestPage
 
 void TestPageController::btnOpenClick()
 {
-    const QStringList chosen = dialogs().openFiles(ui.TForm1, SupportedFilesFilter());
+    const QStringList chosen = dialogs().openFiles(window.TForm1, SupportedFilesFilter());
     if (chosen.isEmpty()) return;
     links.openDialogFiles() = chosen;
     state.OpenedFilePath = chosen.first();
@@ -36,14 +37,14 @@ void TestPageController::btnOpenClick()
     state.ActiveChannel = 0;
     ui.btnOpen->setText(QStringLiteral("click here to open a file..."));
     ui.lbTitle->setText(QString());
-    ReportEngineError(ui.TForm1, QStringLiteral("Can\"t play the file"));
+    ReportEngineError(window.TForm1, QStringLiteral("Can\"t play the file"));
 }
 
 void TestPageController::Button1Click()
 {
     BASS_StreamFree(state.ActiveChannel);
     state.ActiveChannel = 0;
-    state.TargetFormat = ui.ComboBox1->currentText();
+    state.TargetFormat = files.ComboBox1->currentText();
     const QStringList& chosen = links.openDialogFiles();
     const QString source = chosen.isEmpty() ? QString() : chosen.first();
     LastExport = links.convertOneFile(state.SettingsFolder, source, state.TargetFormat);
@@ -79,5 +80,5 @@ void TestPageController::Button6Click()
 
 void TestPageController::Button8Click()
 {
-    ShowNoPage(ui.PageControl1);
+    ShowNoPage(window.PageControl1);
 }

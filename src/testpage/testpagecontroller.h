@@ -11,7 +11,9 @@
 
 #include <functional>
 
-struct MainFormUi;
+struct TestPageUi;
+struct MainWindowUi;
+struct FilesPageUi;
 struct AppState;
 
 // What the page uses of the other parts of the main window.
@@ -27,7 +29,9 @@ struct TestPageLinks {
 class TestPageController : public QObject {
     Q_OBJECT
 public:
-    TestPageController(MainFormUi& ui, AppState& state, TestPageLinks links, QObject* parent = nullptr);
+    // files: the new format the export takes; window: the dialogs' owner and the pages.
+    TestPageController(TestPageUi& ui, MainWindowUi& window, const FilesPageUi& files, AppState& state,
+                       TestPageLinks links, QObject* parent = nullptr);
 
     // "click here to open a file...": the chosen file becomes OpenedFilePath; the page has no
     // player of its own, so the preview is emptied and the failure to play is reported.
@@ -52,7 +56,9 @@ public:
     ConversionOutcome LastExport;
 
 private:
-    MainFormUi& ui;
+    TestPageUi& ui;
+    MainWindowUi& window;
+    const FilesPageUi& files;
     AppState& state;
     TestPageLinks links;
 };

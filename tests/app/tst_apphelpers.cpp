@@ -1,6 +1,6 @@
 // Text helpers, the time text and the sorted string lists.
-#include "app/shell/appstate.h"
-#include "app/shell/strman.h"
+#include "shared/core/appstate.h"
+#include "shared/core/strman.h"
 
 #include <QLocale>
 #include <QtTest>

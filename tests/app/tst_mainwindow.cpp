@@ -1,7 +1,8 @@
 // The main window: its controls and defaults, pages, the creation and close steps,
 // link hover colours, focus after Play, drop acceptance per page, size and layout.
+#include "testpage/testpageview.h"
 #include "app/mainwindow.h"
-#include "app/shell/mainform.h"
+#include "app/mainformbuilder.h"
 #include "engine/bass.h"
 #include "support/audiofixtures.h"
 #include "support/testdialogs.h"

@@ -1,5 +1,5 @@
 // Output naming and path shortening, on texts and on real folders.
-#include "app/shell/pathidentity.h"
+#include "shared/core/pathidentity.h"
 #include "convert/core/naming.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // line with the restored settings, and the progress window and the conversion are there
 // once the other windows are created.
 #include "app/mainwindow.h"
-#include "app/shell/dialogs.h"
+#include "shared/core/dialogs.h"
 #include "convert/core/targetsettings.h"
 #include "support/audiofixtures.h"
 #include "support/comboboxes.h"

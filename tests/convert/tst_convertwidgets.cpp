@@ -1,7 +1,7 @@
 // The Format page's list rules on the real widgets, the progress window, and converting one
 // file from the main window's controls (command text, progress, Cancel and deletion).
-#include "app/shell/appstate.h"
-#include "app/shell/mainform.h"
+#include "shared/core/appstate.h"
+#include "app/mainformbuilder.h"
 #include "convert/conversioncontroller.h"
 #include "convert/core/targetsettings.h"
 #include "convert/formatpage.h"
@@ -90,7 +90,7 @@ void ConvertWidgetsTest::init()
     state = AppState{};
     window = std::make_unique<QMainWindow>();
     buildMainForm(window.get(), ui);
-    page = std::make_unique<FormatPageController>(ui, state);
+    page = std::make_unique<FormatPageController>(ui, ui, state);
     form3 = std::make_unique<TForm3>(window.get());
     conversion = std::make_unique<ConversionController>(ui, state, *page, *form3);
     // The creation step brings the lists in line.

@@ -1,6 +1,6 @@
 // The source list's text rules and the file-identity test of the path lists.
-#include "app/shell/appstate.h"
-#include "app/shell/pathidentity.h"
+#include "shared/core/appstate.h"
+#include "shared/core/pathidentity.h"
 #include "filelist/filelistlogic.h"
 #include "filelist/lengthmeasurer.h"
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "app/shell/strman.h"
+#include "shared/core/strman.h"
 #include "filelist/filelistlogic.h"
 #include <QtTest>
 

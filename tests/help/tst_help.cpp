@@ -1,6 +1,7 @@
 // Context help (the compiled help files built beside the program), the help viewer's
 // start-up warning and shutdown, and the about box of both brandings.
-#include "app/shell/dialogs.h"
+#include "app/mainformbuilder.h"
+#include "shared/core/dialogs.h"
 #include "help/aboutbox.h"
 #include "help/branding.h"
 #include "help/contexthelp.h"

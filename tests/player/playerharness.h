@@ -3,9 +3,9 @@
 // a message-box double, and generated tone files.
 #pragma once
 
-#include "app/shell/appstate.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/mainform.h"
+#include "shared/core/appstate.h"
+#include "shared/core/dialogs.h"
+#include "app/mainformbuilder.h"
 #include "engine/bass.h"
 #include "player/playercontroller.h"
 #include "support/audiofixtures.h"

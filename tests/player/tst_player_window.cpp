@@ -2,7 +2,7 @@
 // Remove and Remove all while a preview plays, double-click preview, and closing the
 // window while the preview plays.
 #include "app/mainwindow.h"
-#include "app/shell/dialogs.h"
+#include "shared/core/dialogs.h"
 #include "engine/bass.h"
 #include "support/audiofixtures.h"
 #include "support/testdialogs.h"

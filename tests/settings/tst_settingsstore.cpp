@@ -1,4 +1,5 @@
 // Saving and restoring the settings controls of a bare main form (no handlers wired).
+#include "app/mainformbuilder.h"
 #include "settings/settingsstore.h"
 #include "settings/core/settingsfile.h"
 

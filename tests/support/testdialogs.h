@@ -2,7 +2,7 @@
 // open and folder dialogs with prepared values and remembers what they were asked with.
 #pragma once
 
-#include "app/shell/dialogs.h"
+#include "shared/core/dialogs.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,5 @@
 // The hidden test page on the real main window (no-sound engine device).
+#include "testpage/testpageview.h"
 #include "batch/windowharness.h"
 #include "help/contexthelp.h"
 #include "help/helpviewer.h"
@@ -16,7 +17,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
-#include "app/shell/strman.h"
+#include "shared/core/strman.h"
 
 using namespace harness;
 

@@ -1,4 +1,4 @@
-#include "app/shell/strman.h"
+#include "shared/core/strman.h"
 
 #include <QLocale>
 

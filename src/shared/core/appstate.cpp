@@ -1,4 +1,4 @@
-#include "app/shell/appstate.h"
+#include "shared/core/appstate.h"
 
 #include <QCollator>
 #include <QLocale>

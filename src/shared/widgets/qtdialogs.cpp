@@ -1,6 +1,4 @@
-#include "app/shell/dialogs.h"
-
-#include "engine/bass.h"
+#include "shared/widgets/qtdialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -49,36 +47,10 @@ public:
     }
 };
 
-Dialogs* installed = nullptr;
-QString g_applicationTitle;
-
 }  // namespace
 
-Dialogs& dialogs()
+Dialogs& qtDialogs()
 {
-    static QtDialogs qtDialogs;
-    return installed ? *installed : qtDialogs;
-}
-
-QString applicationTitle()
-{
-    return g_applicationTitle;
-}
-
-void setApplicationTitle(const QString& title)
-{
-    g_applicationTitle = title;
-}
-
-void setDialogs(Dialogs* d)
-{
-    installed = d;
-}
-
-void ReportEngineError(QWidget* owner, const QString& message)
-{
-    // Read the code first: showing the box must not change it.
-    const int code = BASS_ErrorGetCode();
-    dialogs().message(owner, QString(), message + QStringLiteral("\n(Error code: %1)").arg(code),
-                      Dialogs::Icon::None);
+    static QtDialogs dialogs;
+    return dialogs;
 }

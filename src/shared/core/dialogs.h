@@ -1,6 +1,7 @@
 // Modal dialogs the program shows (message boxes, file and folder choosers), behind one
-// interface so that tests can answer them without a person. The main window owns the
-// Qt implementation; tests install a double with setDialogs().
+// interface so that tests can answer them without a person. The main window makes the Qt
+// implementation (shared/widgets/qtdialogs.h) the default; tests install a double with
+// setDialogs().
 #pragma once
 
 #include <QString>
@@ -27,10 +28,13 @@ public:
 QString applicationTitle();
 void setApplicationTitle(const QString& title);
 
-// The dialogs in force (the Qt ones unless a test installed others).
+// The dialogs in force: those installed with setDialogs(), else the default, else dialogs
+// that log each message and cancel each choice.
 Dialogs& dialogs();
-// Installs d (not owned; nullptr restores the Qt dialogs).
+// Installs d (not owned; nullptr restores the default).
 void setDialogs(Dialogs* d);
+// The dialogs used when none are installed (not owned).
+void setDefaultDialogs(Dialogs* d);
 
 // A modal message box owned by owner: message, a line break, then "(Error code: N)" with the
 // engine's last error code; default caption, no icon, one OK button.

@@ -1,15 +1,14 @@
-// The controls of the main window TForm1, by their object names.
+// The controls of the main window TForm1, by their object names, one view per page.
 //
 // The object name of every control equals its member name here: the names are also
 // the keys of the settings file, so renaming, moving or re-parenting a control
-// changes what is stored. buildMainForm() creates them, in the order the settings file
-// visits them, with their captions, items, defaults and ranges; the subsystems wire their
-// handlers.
+// changes what is stored. Each page's builder (in the subsystem that owns the page)
+// creates its controls with their captions, items, defaults and ranges; the main window
+// builds the pages in the order the settings file visits them. A controller takes the
+// view of its own page and, where it really needs them, the few controls of another.
 #pragma once
 
-#include <QComboBox>
-#include <QLabel>
-#include <QSlider>
+#include "shared/widgets/controls.h"
 
 class QMainWindow;
 class QWidget;
@@ -28,45 +27,9 @@ class QPlainTextEdit;
 class QListWidget;
 class QTimer;
 
-// A label drawn as a link: navy text and a hand cursor, pure red while the pointer is over it.
-class LinkLabel : public QLabel {
-    Q_OBJECT
-public:
-    explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
-    // The hover handlers every link shares: red under the pointer, navy again after.
-    void Label6MouseEnter();
-    void Label6MouseLeave();
-    static const QColor& navy();
-    static const QColor& red();
-    QColor textColor() const;
-    void setTextColor(const QColor& c);
-signals:
-    void clicked();
-protected:
-    void enterEvent(QEnterEvent* e) override;
-    void leaveEvent(QEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-};
-
-// A track bar without a selection band: a plain slider with a thin groove. In all else
-// (range, position, orientation, tick marks, change signal) it is a standard slider.
-class TThinTrackBar : public QSlider {
-    Q_OBJECT
-public:
-    explicit TThinTrackBar(Qt::Orientation o, QWidget* parent = nullptr);
-protected:
-    void paintEvent(QPaintEvent* e) override;
-};
-
-// A drop-down list of drives ("a special drop-down list"): on this platform it lists the
-// file-system root. A separate class so that it is not taken for a settings control.
-class DriveComboBox : public QComboBox {
-    Q_OBJECT
-public:
-    explicit DriveComboBox(QWidget* parent = nullptr);
-};
-
-struct MainFormUi {
+// The window's frame: the pages' tab control, the links beside it, the status bar, the
+// player's tick.
+struct MainWindowUi {
     QMainWindow* TForm1 = nullptr;
 
     // top right links
@@ -80,7 +43,14 @@ struct MainFormUi {
     QWidget* TabSheet4 = nullptr;  // index 2, Destination
     QWidget* TabSheet1 = nullptr;  // index 3, test page (tab hidden)
 
-    // Files page
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusPanel[3] = {nullptr, nullptr, nullptr};  // widths 80, 80, 50
+
+    QTimer* Timer1 = nullptr;  // player tick, disabled at start
+};
+
+// "1. Files": the checklist, its buttons, the new format and Convert.
+struct FilesPageUi {
     QLabel* Label3 = nullptr;
     QGroupBox* GroupBox2 = nullptr;
     QTreeWidget* ListView1 = nullptr;  // columns File, Length, Path; check box in column 0
@@ -97,8 +67,10 @@ struct MainFormUi {
     QLabel* Label8 = nullptr;          // "New format:"
     QComboBox* ComboBox1 = nullptr;    // Wav, Mp3, Wma, Ogg
     QPushButton* BitBtn9 = nullptr;    // "Convert"
+};
 
-    // Format page
+// "2. New Format Settings": one group box per output format, the tempo-and-key stage.
+struct FormatPageUi {
     QLabel* Label5 = nullptr;
     LinkLabel* Label19 = nullptr;      // "Reset all"
     // column labels "Sample rate:", "Channels:", "Bitrate:" inside the group boxes
@@ -136,8 +108,10 @@ struct MainFormUi {
     QLabel* Label26 = nullptr;               // "Tempo and key:"
     QComboBox* ComboBox11 = nullptr;         // "High quality" (Rubber Band), "Fast" (SoundTouch)
     QLabel* Label28 = nullptr;               // what the choice means
+};
 
-    // Destination page
+// "3. Destination": where the new files go and whether existing ones are overwritten.
+struct DestinationPageUi {
     QLabel* Label4 = nullptr;
     QGroupBox* GroupBox1 = nullptr;    // "Destination folder"
     QRadioButton* RadioButton1 = nullptr;
@@ -147,8 +121,12 @@ struct MainFormUi {
     QCheckBox* CheckBox1 = nullptr;    // "Overwrite existing files"
     QLabel* Label7 = nullptr;
     QLabel* Label25 = nullptr;
+};
 
-    // test page
+// The hidden test page. Besides its own tools it stores the MP3 bit-rate lists (ComboBox8,
+// ComboBox9), the OGG quality as text (Edit4) and the last encoder command (Edit3), which
+// the Format page and the conversion read and write.
+struct TestPageUi {
     QLabel* lbTitle = nullptr;
     QPushButton* btnOpen = nullptr;
     QPushButton* Button1 = nullptr;    // "export wav"
@@ -177,8 +155,10 @@ struct MainFormUi {
     // Both carry the current folder in the dynamic property "directory".
     QListWidget* DirectoryListBox1 = nullptr;
     QListWidget* FileListBox1 = nullptr;
+};
 
-    // player strip
+// The preview player under the pages; its tempo and key are also the conversion's.
+struct PlayerStripUi {
     QPushButton* BitBtn10 = nullptr;   // "Play" / "Pause"
     QPushButton* BitBtn11 = nullptr;   // "Stop"
     TThinTrackBar* ThinTrackBar1 = nullptr;  // position
@@ -188,19 +168,6 @@ struct MainFormUi {
     QComboBox* ComboBox4 = nullptr;    // 25 key items
     LinkLabel* Label1 = nullptr;       // "Tempo 100%"
     TThinTrackBar* ThinTrackBar2 = nullptr;  // tempo 50..200
-
-    QStatusBar* StatusBar1 = nullptr;
-    QLabel* StatusPanel[3] = {nullptr, nullptr, nullptr};  // widths 80, 80, 50
-
-    QTimer* Timer1 = nullptr;  // player tick, disabled at start
 };
 
-// Creates every control of the main window on `window`, in the settings file's order.
-void buildMainForm(QMainWindow* window, MainFormUi& ui);
-
-// The client size of the main window's fixed layout (571 x 509), also its minimum size.
-QSize designedClientSize();
-
-// Makes `folder` the current folder of the test page's small file browser (drive list,
-// folder list, file list showing *.mid and *.kar).
-void setBrowserFolder(MainFormUi& ui, const QString& folder);
+struct MainFormUi : MainWindowUi, FilesPageUi, FormatPageUi, DestinationPageUi, TestPageUi, PlayerStripUi {};

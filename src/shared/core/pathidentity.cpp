@@ -1,6 +1,6 @@
-#include "app/shell/pathidentity.h"
+#include "shared/core/pathidentity.h"
 
-#include "app/shell/appstate.h"
+#include "shared/core/appstate.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,181 @@
+#include "convert/convertpages.h"
+
+#include "shared/widgets/formlayout.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEnterEvent>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyleOptionSlider>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace form;
+
+namespace {
+
+struct FormatRow {
+    QGroupBox* box;
+    AnchorLayout* lay;
+};
+
+FormatRow formatBox(QWidget* page, AnchorLayout* pageLay, const char* name, const QString& title, QRect r)
+{
+    auto* box = named(new QGroupBox(title, page), name);
+    pageLay->place(box, r, AnTopLeft);
+    return {box, anchors(box, r.size())};
+}
+
+// Column positions inside a format group box.
+constexpr int kRateX = 12, kChanX = 150, kRateW = 110, kBitX = 320, kBitW = 110;
+constexpr int kLabelY = 17, kCtlY = 34;
+
+}  // namespace
+
+void buildFormatPage(QWidget* page, FormatPageUi& ui)
+{
+    auto* lay = anchors(page, form::kPageSize);
+    ui.Label5 = heading(page, "Label5", "Step 2: Set new format parameters");
+    lay->place(ui.Label5, QRect(8, 6, 400, 16), AnTopLeft);
+    ui.Label19 = named(new LinkLabel("Reset all", page), "Label19");
+    ui.Label19->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lay->place(ui.Label19, QRect(467, 6, 80, 16), AnTopLeft);
+
+    auto colLabel = [](FormatRow& row, const char* name, const QString& text, int x) {
+        QLabel* l = label(row.box, name, text);
+        row.lay->place(l, QRect(x, kLabelY, 120, 16), AnTopLeft);
+        return l;
+    };
+    auto rateList = [](FormatRow& row, const char* name) {
+        QComboBox* c = dropDown(row.box, name, sampleRates(), 1);
+        row.lay->place(c, QRect(kRateX, kCtlY, kRateW, 24), AnTopLeft);
+        return c;
+    };
+    auto channel = [](FormatRow& row, const char* name, const QString& text, bool checked, int dx) {
+        QRadioButton* r = radio(row.box, name, text, checked);
+        row.lay->place(r, QRect(kChanX + dx, kCtlY + 2, dx ? 70 : 72, 20), AnTopLeft);
+        return r;
+    };
+    auto bitList = [](FormatRow& row, const char* name) {
+        QComboBox* c = dropDown(row.box, name, bitrateItems(), 4);
+        row.lay->place(c, QRect(kBitX, kCtlY, kBitW, 24), AnTopLeft);
+        return c;
+    };
+
+    // Creation order inside each box is the settings file's visiting order.
+    FormatRow wav = formatBox(page, lay, "GroupBox4", "Wav settings", QRect(8, 26, 539, 66));
+    ui.GroupBox4 = wav.box;
+    ui.Label11 = colLabel(wav, "Label11", "Sample rate:", kRateX);
+    ui.Label12 = colLabel(wav, "Label12", "Channels:", kChanX);
+    ui.ComboBox2 = rateList(wav, "ComboBox2");
+    ui.RadioButton9 = channel(wav, "RadioButton9", "Stereo", true, 0);
+    ui.RadioButton10 = channel(wav, "RadioButton10", "Mono", false, 76);
+
+    FormatRow mp3 = formatBox(page, lay, "GroupBox5", "Mp3 settings", QRect(8, 96, 539, 66));
+    ui.GroupBox5 = mp3.box;
+    ui.Label13 = colLabel(mp3, "Label13", "Sample rate:", kRateX);
+    ui.Label14 = colLabel(mp3, "Label14", "Channels:", kChanX);
+    ui.Label15 = colLabel(mp3, "Label15", "Bitrate:", kBitX);
+    ui.RadioButton3 = channel(mp3, "RadioButton3", "Stereo", true, 0);
+    ui.RadioButton4 = channel(mp3, "RadioButton4", "Mono", false, 76);
+    ui.ComboBox5 = rateList(mp3, "ComboBox5");
+    ui.ComboBox6 = bitList(mp3, "ComboBox6");
+
+    FormatRow wma = formatBox(page, lay, "GroupBox6", "Wma settings", QRect(8, 166, 539, 66));
+    ui.GroupBox6 = wma.box;
+    ui.Label16 = colLabel(wma, "Label16", "Sample rate:", kRateX);
+    ui.Label17 = colLabel(wma, "Label17", "Channels:", kChanX);
+    ui.Label18 = colLabel(wma, "Label18", "Bitrate:", kBitX);
+    ui.ComboBox3 = bitList(wma, "ComboBox3");
+    ui.ComboBox7 = rateList(wma, "ComboBox7");
+    ui.RadioButton5 = channel(wma, "RadioButton5", "Stereo", true, 0);
+    ui.RadioButton6 = channel(wma, "RadioButton6", "Mono", false, 76);
+
+    FormatRow ogg = formatBox(page, lay, "GroupBox8", "Ogg settings", QRect(8, 236, 539, 94));
+    ui.GroupBox8 = ogg.box;
+    ui.Label20 = colLabel(ogg, "Label20", "Sample rate:", kRateX);
+    ui.Label21 = colLabel(ogg, "Label21", "Channels:", kChanX);
+    ui.ComboBox10 = rateList(ogg, "ComboBox10");
+    ui.RadioButton11 = channel(ogg, "RadioButton11", "Stereo", true, 0);
+    ui.RadioButton12 = channel(ogg, "RadioButton12", "Mono", false, 76);
+    ui.ThinTrackBar3 = named(new TThinTrackBar(Qt::Horizontal, ogg.box), "ThinTrackBar3");
+    ui.ThinTrackBar3->setRange(-1, 10);
+    ui.ThinTrackBar3->setValue(3);
+    ui.ThinTrackBar3->setTickPosition(QSlider::TicksBelow);
+    ui.ThinTrackBar3->setTickInterval(1);
+    ogg.lay->place(ui.ThinTrackBar3, QRect(kBitX - 4, 26, 180, 32), AnTopLeft);
+    ui.Label23 = label(ogg.box, "Label23", "3");
+    ogg.lay->place(ui.Label23, QRect(kBitX + 182, 34, 30, 16), AnTopLeft);
+    ui.Label22 = label(ogg.box, "Label22",
+                       "Specify quality, between -1 (very low) and 10 (very high) instead of specifying "
+                       "a particular bitrate. The default quality level is 3.");
+    ui.Label22->setWordWrap(true);
+    ui.Label22->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ogg.lay->place(ui.Label22, QRect(kRateX, 62, 515, 28), AnTopLeft);
+
+    // The stretcher for tempo and key; on the page itself, so stored after the format boxes.
+    ui.Label26 = label(page, "Label26", "Tempo and key:");
+    lay->place(ui.Label26, QRect(8 + kRateX, 340, 100, 16), AnTopLeft);
+    ui.ComboBox11 = dropDown(page, "ComboBox11", {"High quality", "Fast"}, 0);
+    lay->place(ui.ComboBox11, QRect(8 + kRateX + 100, 336, kRateW + 20, 24), AnTopLeft);
+    ui.Label28 = label(page, "Label28", "High quality sounds cleaner; Fast converts sooner.");
+    lay->place(ui.Label28, QRect(8 + kRateX + 240, 340, 290, 16), AnTopLeft);
+}
+
+void buildDestinationPage(QWidget* page, DestinationPageUi& ui)
+{
+    auto* lay = anchors(page, form::kPageSize);
+    ui.Label4 = heading(page, "Label4", "Step 3: Choose destination folder");
+    lay->place(ui.Label4, QRect(8, 6, 400, 16), AnTopLeft);
+
+    ui.GroupBox1 = named(new QGroupBox("Destination folder", page), "GroupBox1");
+    lay->place(ui.GroupBox1, QRect(8, 26, 539, 212), AnTopLeft);
+    QGroupBox* g = ui.GroupBox1;
+    auto* gl = anchors(g, QSize(539, 212));
+
+    ui.RadioButton1 = radio(g, "RadioButton1", "Same as file's source folder", true);
+    gl->place(ui.RadioButton1, QRect(12, 22, 400, 20), AnTopLeft);
+    ui.RadioButton2 = radio(g, "RadioButton2", "Other folder", false);
+    gl->place(ui.RadioButton2, QRect(12, 46, 400, 20), AnTopLeft);
+    ui.Edit1 = named(new QLineEdit(g), "Edit1");
+    ui.Edit1->setReadOnly(true);
+    ui.Edit1->setEnabled(false);
+    gl->place(ui.Edit1, QRect(30, 71, 398, 24), AnTopLeft);
+    ui.BitBtn1 = button(g, "BitBtn1", "Browse");
+    ui.BitBtn1->setEnabled(false);
+    gl->place(ui.BitBtn1, QRect(436, 70, 91, 26), AnTopLeft);
+    ui.CheckBox1 = named(new QCheckBox("Overwrite existing files", g), "CheckBox1");
+    ui.CheckBox1->setChecked(true);
+    gl->place(ui.CheckBox1, QRect(12, 106, 400, 20), AnTopLeft);
+    ui.Label7 = label(g, "Label7", "This program will NEVER delete/overwrite original files!");
+    {
+        QFont f = ui.Label7->font();
+        f.setBold(true);
+        ui.Label7->setFont(f);
+    }
+    gl->place(ui.Label7, QRect(12, 136, 515, 16), AnTopLeft);
+    ui.Label25 = label(g, "Label25",
+                       "For conversion to same file format (mp3->mp3 with different tempo for example) "
+                       "please choose \"other folder\" option for destination,otherwise an \"converted\" tag "
+                       "will be added to the end of converted filename.");
+    ui.Label25->setWordWrap(true);
+    ui.Label25->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    gl->place(ui.Label25, QRect(12, 158, 515, 48), AnTopLeft);
+}

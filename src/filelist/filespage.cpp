@@ -1,0 +1,100 @@
+#include "filelist/filespage.h"
+
+#include "shared/widgets/formlayout.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEnterEvent>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyleOptionSlider>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace form;
+
+void buildFilesPage(QWidget* page, FilesPageUi& ui)
+{
+    auto* lay = anchors(page, form::kPageSize);
+    ui.Label3 = heading(page, "Label3", "Step 1: Choose source files");
+    lay->place(ui.Label3, QRect(8, 6, 400, 16), AnTopLeft);
+
+    ui.GroupBox2 = named(new QGroupBox("Source files", page), "GroupBox2");
+    lay->place(ui.GroupBox2, QRect(8, 26, 539, 336), AnAll);
+    QGroupBox* g = ui.GroupBox2;
+    auto* gl = anchors(g, QSize(539, 336));
+
+    ui.ListView1 = named(new QTreeWidget(g), "ListView1");
+    QTreeWidget* lv = ui.ListView1;
+    lv->setColumnCount(3);
+    lv->setHeaderLabels({"File", "Length", "Path"});
+    lv->setColumnWidth(0, 200);
+    lv->setColumnWidth(1, 50);
+    lv->setColumnWidth(2, 300);
+    lv->header()->setStretchLastSection(false);
+    lv->header()->setSectionsClickable(true);
+    lv->header()->setSectionsMovable(false);
+    lv->setRootIsDecorated(false);
+    lv->setItemsExpandable(false);
+    lv->setUniformRowHeights(true);
+    lv->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lv->setSelectionMode(QAbstractItemView::SingleSelection);
+    lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lv->setAllColumnsShowFocus(true);
+    lv->setItemDelegate(new GridDelegate(lv));
+    {
+        // The selection stays highlighted when the list loses the focus.
+        QPalette p = lv->palette();
+        p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   p.color(QPalette::Active, QPalette::HighlightedText));
+        lv->setPalette(p);
+    }
+    gl->place(lv, QRect(8, 20, 420, 308), AnAll);
+
+    const int bx = 436, bw = 95, bh = 25;
+    ui.BitBtn2 = button(g, "BitBtn2", "Add files...");
+    gl->place(ui.BitBtn2, QRect(bx, 20, bw, bh), AnTop | AnRight);
+    ui.Bevel1 = bevel(g, "Bevel1");
+    gl->place(ui.Bevel1, QRect(bx, 50, bw, 2), AnTop | AnRight);
+    ui.BitBtn3 = button(g, "BitBtn3", "Remove");
+    gl->place(ui.BitBtn3, QRect(bx, 56, bw, bh), AnTop | AnRight);
+    ui.BitBtn4 = button(g, "BitBtn4", "Remove all");
+    gl->place(ui.BitBtn4, QRect(bx, 84, bw, bh), AnTop | AnRight);
+    ui.Bevel2 = bevel(g, "Bevel2");
+    gl->place(ui.Bevel2, QRect(bx, 114, bw, 2), AnTop | AnRight);
+    ui.BitBtn5 = button(g, "BitBtn5", "Check all");
+    gl->place(ui.BitBtn5, QRect(bx, 120, bw, bh), AnTop | AnRight);
+    ui.BitBtn6 = button(g, "BitBtn6", "Uncheck all");
+    gl->place(ui.BitBtn6, QRect(bx, 148, bw, bh), AnTop | AnRight);
+    ui.BitBtn7 = button(g, "BitBtn7", "Invert");
+    gl->place(ui.BitBtn7, QRect(bx, 176, bw, bh), AnTop | AnRight);
+    ui.Bevel3 = bevel(g, "Bevel3");
+    gl->place(ui.Bevel3, QRect(bx, 206, bw, 2), AnTop | AnRight);
+    // CheckBox3 precedes ComboBox1: the settings file visits them in this order.
+    ui.CheckBox3 = named(new QCheckBox("Show path", g), "CheckBox3");
+    gl->place(ui.CheckBox3, QRect(bx, 306, bw, 20), AnRight | AnBottom);
+    ui.Label8 = label(g, "Label8", "New format:");
+    gl->place(ui.Label8, QRect(bx, 214, bw, 16), AnTop | AnRight);
+    ui.ComboBox1 = dropDown(g, "ComboBox1", {"Wav", "Mp3", "Wma", "Ogg"}, 0);
+    gl->place(ui.ComboBox1, QRect(bx, 232, bw, 24), AnTop | AnRight);
+    ui.BitBtn9 = button(g, "BitBtn9", "Convert");
+    ui.BitBtn9->setEnabled(false);
+    gl->place(ui.BitBtn9, QRect(bx, 264, bw, 30), AnTop | AnRight);
+}

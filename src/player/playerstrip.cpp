@@ -1,0 +1,60 @@
+#include "player/playerstrip.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEnterEvent>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyleOptionSlider>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace form;
+
+void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& ui)
+{
+    const int top = 408;
+    ui.BitBtn10 = button(central, "BitBtn10", "Play");
+    lay->place(ui.BitBtn10, QRect(8, top, 80, 26), AnLeft | AnBottom);
+    ui.BitBtn11 = button(central, "BitBtn11", "Stop");
+    lay->place(ui.BitBtn11, QRect(94, top, 80, 26), AnLeft | AnBottom);
+    ui.ThinTrackBar1 = named(new TThinTrackBar(Qt::Horizontal, central), "ThinTrackBar1");
+    ui.ThinTrackBar1->setRange(0, 100);
+    ui.ThinTrackBar1->setValue(0);
+    lay->place(ui.ThinTrackBar1, QRect(8, top + 36, 300, 24), AnLeft | AnBottom);
+
+    ui.Label27 = named(new LinkLabel("Vol", central), "Label27");
+    ui.Label27->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    lay->place(ui.Label27, QRect(326, top, 30, 16), AnRight | AnBottom);
+    ui.ThinTrackBar4 = named(new TThinTrackBar(Qt::Vertical, central), "ThinTrackBar4");
+    ui.ThinTrackBar4->setRange(0, 100);
+    ui.ThinTrackBar4->setValue(50);
+    lay->place(ui.ThinTrackBar4, QRect(330, top + 18, 22, 58), AnRight | AnBottom);
+
+    ui.Label9 = named(new LinkLabel("Key", central), "Label9");
+    lay->place(ui.Label9, QRect(366, top, 60, 16), AnRight | AnBottom);
+    ui.ComboBox4 = dropDown(central, "ComboBox4", keyItems(), 12);
+    lay->place(ui.ComboBox4, QRect(366, top + 17, 197, 24), AnRight | AnBottom);
+    ui.Label1 = named(new LinkLabel("Tempo 100%", central), "Label1");
+    lay->place(ui.Label1, QRect(366, top + 52, 82, 16), AnRight | AnBottom);
+    ui.ThinTrackBar2 = named(new TThinTrackBar(Qt::Horizontal, central), "ThinTrackBar2");
+    ui.ThinTrackBar2->setRange(50, 200);
+    ui.ThinTrackBar2->setValue(100);
+    lay->place(ui.ThinTrackBar2, QRect(448, top + 48, 115, 24), AnRight | AnBottom);
+}

@@ -1,0 +1,8 @@
+// The preview player's controls under the pages.
+#pragma once
+
+#include "shared/widgets/formlayout.h"
+#include "shared/widgets/mainform.h"
+
+// Creates the strip's controls on central, placed by lay, in the settings file's order.
+void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& ui);

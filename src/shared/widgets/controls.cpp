@@ -1,0 +1,123 @@
+#include "shared/widgets/controls.h"
+
+#include <QDir>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionSlider>
+
+// ---- LinkLabel ------------------------------------------------------------------------
+
+LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setTextColor(navy());
+}
+
+const QColor& LinkLabel::navy()
+{
+    static const QColor c(0, 0, 128);
+    return c;
+}
+
+const QColor& LinkLabel::red()
+{
+    static const QColor c(255, 0, 0);
+    return c;
+}
+
+QColor LinkLabel::textColor() const
+{
+    return palette().color(QPalette::WindowText);
+}
+
+void LinkLabel::setTextColor(const QColor& c)
+{
+    QPalette p = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::WindowText, c);
+    setPalette(p);
+}
+
+void LinkLabel::Label6MouseEnter()
+{
+    setTextColor(red());
+}
+
+void LinkLabel::Label6MouseLeave()
+{
+    setTextColor(navy());
+}
+
+void LinkLabel::enterEvent(QEnterEvent* e)
+{
+    Label6MouseEnter();
+    QLabel::enterEvent(e);
+}
+
+void LinkLabel::leaveEvent(QEvent* e)
+{
+    Label6MouseLeave();
+    QLabel::leaveEvent(e);
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent* e)
+{
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit clicked();
+}
+
+// ---- TThinTrackBar, DriveComboBox --------------------------------------------------------
+
+TThinTrackBar::TThinTrackBar(Qt::Orientation o, QWidget* parent) : QSlider(o, parent)
+{
+    // A track bar's defaults: no tick marks, arrow keys move by 1, page keys by 2.
+    setTickPosition(QSlider::NoTicks);
+    setSingleStep(1);
+    setPageStep(2);
+}
+
+void TThinTrackBar::paintEvent(QPaintEvent*)
+{
+    // The style's groove may fill the part before the handle (a selection-like band):
+    // draw a thin, unfilled channel instead, then the handle and tick marks as usual.
+    QPainter p(this);
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+    QRect channel;
+    if (orientation() == Qt::Horizontal) {
+        const int cy = handle.center().y();
+        channel = QRect(groove.left() + 2, cy - 2, groove.width() - 4, 4);
+    } else {
+        const int cx = handle.center().x();
+        channel = QRect(cx - 2, groove.top() + 2, 4, groove.height() - 4);
+    }
+    p.setPen(palette().color(QPalette::Dark));
+    p.setBrush(palette().color(isEnabled() ? QPalette::Base : QPalette::Window));
+    p.drawRect(channel.adjusted(0, 0, -1, -1));
+    opt.subControls = QStyle::SC_SliderHandle;
+    if (tickPosition() != QSlider::NoTicks) opt.subControls |= QStyle::SC_SliderTickmarks;
+    style()->drawComplexControl(QStyle::CC_Slider, &opt, &p, this);
+}
+
+DriveComboBox::DriveComboBox(QWidget* parent) : QComboBox(parent)
+{
+    // One file-system root here: there are no drive letters.
+    addItem(QDir::rootPath());
+    setCurrentIndex(0);
+}
+
+// Report-style list: thin grid lines between the cells.
+void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
+        QStyledItemDelegate::paint(p, option, index);
+        p->save();
+        p->setPen(option.palette.color(QPalette::Midlight));
+        const QRect r = option.rect;
+        p->drawLine(r.right(), r.top(), r.right(), r.bottom());
+        p->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        p->restore();
+}
