@@ -7,7 +7,7 @@
 #include "shared/core/appstate.h"
 #include "shared/widgets/mainform.h"
 #include "engine/bass.h"
-#include "filelist/probe.h"
+#include "filelist/core/probe.h"
 #include "player/playercontroller.h"
 #include "common/benchcommon.h"
 #include "common/playerstrip.h"

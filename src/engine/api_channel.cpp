@@ -2,6 +2,7 @@
 #include "engine/bass.h"
 #include "engine/channel.h"
 #include "engine/decoder.h"
+#include "engine/text.h"
 #include "engine/playback.h"
 
 #include <cctype>
@@ -12,13 +13,6 @@
 using namespace engine;
 
 namespace {
-
-std::string lower(std::string s)
-{
-    for (char& c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // A byte count of the channel (its length or its position, read by get): -1 with the
 // error set for an unknown handle, or for a mode other than bytes.
@@ -88,7 +82,7 @@ HPLUGIN BASS_PluginLoad(const char* file, DWORD)
     std::string name = file;
     if (auto slash = name.find_last_of('/'); slash != std::string::npos)
         name = name.substr(slash + 1);
-    name = lower(name);
+    name = asciiLower(name);
     int plugin = 0;
     if (name == "basswma.dll")
         plugin = PluginWma;

@@ -38,7 +38,7 @@ struct SampleFormat {
 };
 
 // A float sample (full scale +-1.0) as a 16-bit sample: scaled by 32768, rounded to the
-// nearest integer and clipped to the 16-bit range.
+// nearest integer and clipped to the 16-bit range; NaN becomes silence.
 inline std::int16_t toInt16(float v)
 {
     const float s = v * 32768.0f;
@@ -46,7 +46,15 @@ inline std::int16_t toInt16(float v)
         return 32767;
     if (s <= -32768.0f)
         return -32768;
+    if (std::isnan(s))
+        return 0;
     return std::int16_t(std::lrintf(s));
+}
+
+// A 16-bit sample as a float sample (full scale +-1.0).
+inline float fromInt16(std::int16_t v)
+{
+    return float(v) * (1.0f / 32768.0f);
 }
 
 // Something that receives every block pulled from a channel (WAV writer, external

@@ -1,4 +1,5 @@
 #include "engine/encoder.h"
+#include "engine/text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -45,13 +46,8 @@ const std::uint8_t* toPcm16(const SampleFormat& format, const void* data, std::s
     const std::size_t n = bytes / sizeof(float);
     scratch.resize(n);
     const auto* f = static_cast<const float*>(data);
-    for (std::size_t i = 0; i < n; ++i) {
-        const float s = f[i] * 32768.0f;
-        scratch[i] = s >= 32767.0f ? std::int16_t(32767)
-            : s <= -32768.0f       ? std::int16_t(-32768)
-            : std::isnan(s)        ? std::int16_t(0)
-                                   : std::int16_t(std::lrintf(s));
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        scratch[i] = toInt16(f[i]);
     bytes = n * sizeof(std::int16_t);
     return reinterpret_cast<const std::uint8_t*>(scratch.data());
 }
@@ -147,18 +143,10 @@ private:
     std::vector<std::int16_t> m_scratch;
 };
 
-std::string lowered(const std::string& line)
-{
-    std::string l;
-    for (char c : line)
-        l.push_back(char(std::tolower(static_cast<unsigned char>(c))));
-    return l;
-}
-
 // Whether a line of an encoder's standard error states a failure.
 bool isErrorLine(const std::string& line)
 {
-    const std::string l = lowered(line);
+    const std::string l = asciiLower(line);
     static const char* const words[] = {"error", "cannot", "can't", "could not", "couldn't", "failed", "failure",
                                         "unable", "denied", "no space", "not found", "invalid", "unsupported",
                                         "no such", "not supported", "too large", "fatal"};
@@ -172,7 +160,7 @@ bool isErrorLine(const std::string& line)
 // error too: "(35%)", "[ 12.3%]", "Average bitrate: 73.0 kb/s" are no reasons).
 bool isProgressLine(const std::string& line)
 {
-    const std::string l = lowered(line);
+    const std::string l = asciiLower(line);
     if (l.find('%') != std::string::npos || l.find("kb/s") != std::string::npos || l.find("kbps") != std::string::npos)
         return true;
     if (std::none_of(l.begin(), l.end(), [](char c) { return c >= 'a' && c <= 'z'; }))

@@ -137,7 +137,7 @@ std::int64_t TempoChannel::readSource(std::int64_t frames)
     } else {
         const auto* s = reinterpret_cast<const std::int16_t*>(m_raw.data());
         for (std::size_t i = 0; i < samples; ++i)
-            m_in[i] = float(s[i]) * (1.0f / 32768.0f);
+            m_in[i] = fromInt16(s[i]);
     }
     return n;
 }

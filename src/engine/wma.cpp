@@ -131,7 +131,7 @@ public:
             for (std::size_t i = 0; i < frames; ++i) {
                 const std::size_t idx = i * m_chans + c;
                 m_planes[c][i] = m_float ? static_cast<const float*>(data)[idx]
-                                         : float(static_cast<const std::int16_t*>(data)[idx]) * (1.0f / 32768.0f);
+                                         : fromInt16(static_cast<const std::int16_t*>(data)[idx]);
             }
         }
         std::vector<void*> ptrs(m_chans);

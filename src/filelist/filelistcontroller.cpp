@@ -4,7 +4,8 @@
 #include "shared/core/dialogs.h"
 #include "shared/widgets/mainform.h"
 #include "shared/core/pathidentity.h"
-#include "filelist/filelistlogic.h"
+#include "filelist/core/filelistlogic.h"
+#include "shared/core/strman.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -19,12 +20,6 @@
 namespace {
 
 constexpr int kPathColumnWidth = 300;
-
-// The file-name part of a path: the text after its last "/".
-QString fileNamePart(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
 
 }  // namespace
 
@@ -79,7 +74,7 @@ void FileListController::addPath(const QString& path)
         return;  // the same file is listed already
     auto* item = new QTreeWidgetItem;
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren);
-    item->setText(FileColumn, fileNamePart(path));
+    item->setText(FileColumn, FileNamePart(path));
     item->setText(PathColumn, path);
     item->setCheckState(FileColumn, Qt::Unchecked);
     ui.ListView1->addTopLevelItem(item);

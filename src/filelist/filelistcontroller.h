@@ -2,7 +2,7 @@
 // dropped files, sorting, and the queue that Convert builds from the checked rows.
 #pragma once
 
-#include "filelist/lengthmeasurer.h"
+#include "filelist/core/lengthmeasurer.h"
 
 #include <QHash>
 #include <QObject>

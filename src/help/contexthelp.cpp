@@ -10,39 +10,10 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
-namespace {
-const char* const kNoPage = "zephraNoPageActive";
-const char* const kNoPageHooked = "zephraNoPageHooked";
-}  // namespace
-
 int HelpContextForPage(int pageIndex)
 {
     static const int contexts[] = {200, 210, 220, 230};
     return pageIndex >= 0 && pageIndex < 4 ? contexts[pageIndex] : 0;
-}
-
-int ActivePageIndex(const QTabWidget* pages)
-{
-    if (pages->property(kNoPage).toBool()) return -1;
-    return pages->currentIndex();
-}
-
-void ShowNoPage(QTabWidget* pages)
-{
-    auto* stack = pages->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!stack) return;
-    pages->setProperty(kNoPage, true);
-    stack->hide();
-    if (pages->property(kNoPageHooked).toBool()) return;
-    pages->setProperty(kNoPageHooked, true);
-    // Picking any tab, the marked one too, shows its page again.
-    auto restore = [pages, stack] {
-        if (!pages->property(kNoPage).toBool()) return;
-        pages->setProperty(kNoPage, false);
-        stack->show();
-    };
-    QObject::connect(pages, &QTabWidget::tabBarClicked, pages, restore);
-    QObject::connect(pages, &QTabWidget::currentChanged, pages, restore);
 }
 
 QString HelpFilePath(int EditionFlag, const QString& programFolder)

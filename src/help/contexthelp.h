@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shared/core/appstate.h"
+#include "shared/widgets/controls.h"  // ActivePageIndex
 #include "shared/widgets/mainform.h"
 
 #include <QObject>
@@ -13,11 +14,6 @@ class TForm4;
 // The help topic of a page of PageControl1 by index: 200, 210, 220, 230; 0 for none.
 int HelpContextForPage(int pageIndex);
 
-// The page that is showing, or -1 when no page is active (see ShowNoPage).
-int ActivePageIndex(const QTabWidget* pages);
-// Leaves no page active: the page area stays empty until the user picks a tab (a tab
-// widget always has a current tab, so its tab stays marked meanwhile).
-void ShowNoPage(QTabWidget* pages);
 
 // The branding's help file: beside the program, else in the shared data folder of an
 // installed program (<prefix>/share/zephra-audio-converter); the path beside the program

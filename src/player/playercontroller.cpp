@@ -4,7 +4,7 @@
 #include "shared/core/dialogs.h"
 #include "shared/widgets/mainform.h"
 #include "shared/core/strman.h"
-#include "filelist/probe.h"
+#include "filelist/core/probe.h"
 #include "player/playertime.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // Saving and restoring the settings controls of the main window in "settings.dat".
 //
 // The settings controls are found by walking the pages of PageControl1 and the group boxes
-// placed directly on them, children in creation (design) order; a control counts when its
+// placed directly on them, children in creation order; a control counts when its
 // class is exactly QCheckBox, QRadioButton, QComboBox or QLineEdit. Their object names are
 // the keys of the file.
 //

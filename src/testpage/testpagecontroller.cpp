@@ -4,8 +4,8 @@
 #include "shared/core/dialogs.h"
 #include "shared/widgets/mainform.h"
 #include "shared/core/strman.h"
-#include "filelist/filelistlogic.h"
-#include "help/contexthelp.h"
+#include "filelist/core/filelistlogic.h"
+#include "shared/widgets/controls.h"
 #include "player/playertime.h"
 
 #include <QListWidget>

@@ -93,8 +93,8 @@ private slots:
     void init();
     void cleanup();
 
-    void designedControls_data();
-    void designedControls();
+    void builtControls_data();
+    void builtControls();
     void listsAndComponents();
     void pagesAndTabs();
     void settingsControlOrder();
@@ -113,7 +113,7 @@ private slots:
     void dropAcceptancePerPage();
     void droppedPathsInOrder();
     void minimumSizeAndLayout();
-    void nothingClippedAtDesignedSize();
+    void nothingClippedAtLayoutSize();
 
 private:
     std::unique_ptr<QTemporaryDir> tmp_;
@@ -142,7 +142,7 @@ void TestMainWindow::cleanup()
     setDialogs(nullptr);
 }
 
-void TestMainWindow::designedControls_data()
+void TestMainWindow::builtControls_data()
 {
     QTest::addColumn<QString>("cls");
     QTest::addColumn<QString>("text");
@@ -248,7 +248,7 @@ void TestMainWindow::designedControls_data()
     row("ThinTrackBar2", "TThinTrackBar", "", -1, -1, "50..200@100");
 }
 
-void TestMainWindow::designedControls()
+void TestMainWindow::builtControls()
 {
     // The initial state, before any subsystem touches the controls.
     QMainWindow window;
@@ -707,7 +707,7 @@ void TestMainWindow::minimumSizeAndLayout()
     form.close();
 }
 
-void TestMainWindow::nothingClippedAtDesignedSize()
+void TestMainWindow::nothingClippedAtLayoutSize()
 {
     // At the layout size every control of every page lies inside its parent, and the
     // captions fit their controls with this platform's fonts.

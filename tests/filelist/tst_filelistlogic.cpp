@@ -1,8 +1,8 @@
 // The source list's text rules and the file-identity test of the path lists.
 #include "shared/core/appstate.h"
 #include "shared/core/pathidentity.h"
-#include "filelist/filelistlogic.h"
-#include "filelist/lengthmeasurer.h"
+#include "filelist/core/filelistlogic.h"
+#include "filelist/core/lengthmeasurer.h"
 
 #include <QDir>
 #include <QElapsedTimer>

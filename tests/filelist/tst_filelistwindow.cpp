@@ -9,7 +9,7 @@
 #include <QTabWidget>
 
 #include "shared/core/strman.h"
-#include "filelist/filelistlogic.h"
+#include "filelist/core/filelistlogic.h"
 #include <QtTest>
 
 using namespace harness;

@@ -84,10 +84,10 @@ class TestSettingsStore : public QObject {
 private slots:
     void init() { QVERIFY(dir_.isValid()); QFile::remove(dir_.filePath("settings.dat")); }
 
-    void walksPagesAndGroupBoxesInDesignOrder();
-    void firstSaveWritesAllDesignedValues();
+    void walksPagesAndGroupBoxesInCreationOrder();
+    void firstSaveWritesAllDefaultValues();
     void roundTripRestoresEveryControl();
-    void noFileKeepsDesignedValues();
+    void noFileKeepsDefaultValues();
     void linesInAnyOrderAndNamesInAnyCase();
     void valueRules_data();
     void valueRules();
@@ -101,7 +101,7 @@ private:
     QTemporaryDir dir_;
 };
 
-void TestSettingsStore::walksPagesAndGroupBoxesInDesignOrder()
+void TestSettingsStore::walksPagesAndGroupBoxesInCreationOrder()
 {
     Form f(dir_.path());
     QStringList names;
@@ -111,7 +111,7 @@ void TestSettingsStore::walksPagesAndGroupBoxesInDesignOrder()
     QVERIFY(!names.contains("DriveComboBox1"));
 }
 
-void TestSettingsStore::firstSaveWritesAllDesignedValues()
+void TestSettingsStore::firstSaveWritesAllDefaultValues()
 {
     Form f(dir_.path());
     QVERIFY(f.store->SaveSettings());
@@ -172,12 +172,12 @@ void TestSettingsStore::roundTripRestoresEveryControl()
     QCOMPARE(g.values(), saved);
 }
 
-void TestSettingsStore::noFileKeepsDesignedValues()
+void TestSettingsStore::noFileKeepsDefaultValues()
 {
-    Form designed(dir_.path());
+    Form defaults(dir_.path());
     Form f(dir_.path());
     f.store->LoadSettings();
-    QCOMPARE(f.values(), designed.values());
+    QCOMPARE(f.values(), defaults.values());
 }
 
 void TestSettingsStore::linesInAnyOrderAndNamesInAnyCase()
@@ -274,13 +274,13 @@ void TestSettingsStore::saveIntoMissingFolderFailsQuietly()
 
 void TestSettingsStore::oversizedFileRestoresNothing()
 {
-    Form designed(dir_.path());
+    Form defaults(dir_.path());
     Form f(dir_.path());
     QByteArray plain = "CheckBox3=-1\r\nComboBox1=2\r\n";
     plain += QByteArray(MaxFileSize, 'x');
     writeFile(f.store->SettingsFilePath(), plainFile(plain));
     f.store->LoadSettings();
-    QCOMPARE(f.values(), designed.values());
+    QCOMPARE(f.values(), defaults.values());
 }
 
 void TestSettingsStore::fuzzedFilesLeavePossibleStates()

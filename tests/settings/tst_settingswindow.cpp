@@ -31,7 +31,7 @@ private slots:
     void initTestCase() { QVERIFY(env_.dir.isValid()); }
     void firstRunKeepsDefaultsAndWritesEveryControl();
     void restartRestoresSettingsWithSideEffects();
-    void damagedFileStartsWithDesignedValues();
+    void damagedFileStartsWithDefaultValues();
 
 private:
     PrivateEnvironment env_;
@@ -130,7 +130,7 @@ void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
     QVERIFY(w.dialogs.messages.isEmpty());
 }
 
-void TestSettingsWindow::damagedFileStartsWithDesignedValues()
+void TestSettingsWindow::damagedFileStartsWithDefaultValues()
 {
     QFile f(settingsFile());
     QVERIFY(f.open(QIODevice::WriteOnly));

@@ -1,5 +1,7 @@
 #include "convert/core/conversion.h"
 
+#include "shared/core/enginefailure.h"
+
 #include "convert/core/commands.h"
 #include "convert/core/outputfile.h"
 #include "engine/bass.h"
@@ -48,34 +50,6 @@ public:
 
 private:
     HSTREAM h_ = 0;
-};
-
-// The failure the engine reported last on this thread, taken right after the failing call.
-struct EngineFailure {
-    int code = BASS_OK;
-    QString detail;
-
-    static EngineFailure last()
-    {
-        EngineFailure f;
-        f.code = BASS_ErrorGetCode();
-        const char* d = BASS_ErrorGetDetail();
-        f.detail = d ? QString::fromUtf8(d).simplified() : QString();
-        return f;
-    }
-    // The engine's sentence for the code, with the detail when there is one; one line.
-    QString text() const
-    {
-        const char* t = BASS_ErrorGetText(code);
-        QString s = t ? QString::fromUtf8(t).simplified() : QString();
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-        if (!detail.isEmpty())
-            s = s.isEmpty() ? detail : s + QStringLiteral(" (") + detail + QLatin1Char(')');
-        if (s.isEmpty())
-            s = QStringLiteral("engine error %1").arg(code);
-        return s;
-    }
 };
 
 struct EncoderProgram {

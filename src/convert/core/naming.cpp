@@ -1,15 +1,8 @@
 #include "convert/core/naming.h"
 
-namespace {
+#include "shared/core/strman.h"
 
-QString asciiLower(const QString& s)
-{
-    QString out = s;
-    for (QChar& c : out)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    return out;
-}
+namespace {
 
 // The path without the extension of its file-name part (the whole path when the name has no dot).
 QString stemOf(const QString& path)
@@ -45,15 +38,10 @@ QString fitName(QString name, const QString& suffix)
 
 }  // namespace
 
-QString FileNamePart(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 QString BuildOutputPath(const QString& source, DestinationMode mode, const QString& folder,
                         const QString& targetFormat, const NamesASourceFn& namesASource)
 {
-    const QString ext = QLatin1Char('.') + asciiLower(targetFormat);
+    const QString ext = QLatin1Char('.') + AsciiLower(targetFormat);
     QString joined = source;
     if (mode == DestinationMode::OtherFolder) {
         joined = folder;

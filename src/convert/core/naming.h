@@ -2,6 +2,8 @@
 // Pure logic on texts; the file-identity test is passed in so that this needs no window.
 #pragma once
 
+#include "shared/core/strman.h"  // FileNamePart, for the names built here
+
 #include <QString>
 #include <QStringList>
 
@@ -29,8 +31,6 @@ inline constexpr char kConvertedTag[] = "-CONVERTED";
 QString BuildOutputPath(const QString& source, DestinationMode mode, const QString& folder,
                         const QString& targetFormat, const NamesASourceFn& namesASource);
 
-// The file-name part of a path: the text after its last "/" (the whole text without one).
-QString FileNamePart(const QString& path);
 
 // Shortens path to fit maxWidth as measured by width(), by replacing leading folders with
 // ".../" one at a time:

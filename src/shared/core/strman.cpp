@@ -78,3 +78,32 @@ QString FormatTimeText(int Ms)
     if (Ms >= 3600000) return two(hours) + sep + two(minutes) + sep + two(seconds);
     return two(minutes) + sep + two(seconds);
 }
+
+QString FileNamePart(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+char16_t AsciiUpper(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c;
+}
+
+QString AsciiLower(const QString& s)
+{
+    QString out = s;
+    for (QChar& c : out)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return out;
+}
+
+bool EqualIgnoringAsciiCase(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (AsciiUpper(a.at(i).unicode()) != AsciiUpper(b.at(i).unicode()))
+            return false;
+    return true;
+}

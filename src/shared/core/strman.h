@@ -20,5 +20,14 @@ extern TStringManager* StringManager;
 // absolute value.
 QString FormatTimeText(int Ms);
 
+// The file-name part of a path: the text after its last "/" (the whole text without one).
+QString FileNamePart(const QString& path);
+
+// ASCII letters only change case; every other character stays as it is (file names and
+// format names compared the way the file system and the settings file spell them).
+char16_t AsciiUpper(char16_t c);
+QString AsciiLower(const QString& s);
+bool EqualIgnoringAsciiCase(const QString& a, const QString& b);
+
 // The user's locale time separator (":" in most locales), read from QLocale's time format.
 QString localeTimeSeparator();

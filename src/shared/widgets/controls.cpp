@@ -1,6 +1,8 @@
 #include "shared/widgets/controls.h"
 
 #include <QDir>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -121,3 +123,35 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
         p->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
         p->restore();
 }
+
+// ---- pages -----------------------------------------------------------------------------
+
+namespace {
+const char* const kNoPage = "zephraNoPageActive";
+const char* const kNoPageHooked = "zephraNoPageHooked";
+}  // namespace
+
+int ActivePageIndex(const QTabWidget* pages)
+{
+    if (pages->property(kNoPage).toBool()) return -1;
+    return pages->currentIndex();
+}
+
+void ShowNoPage(QTabWidget* pages)
+{
+    auto* stack = pages->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!stack) return;
+    pages->setProperty(kNoPage, true);
+    stack->hide();
+    if (pages->property(kNoPageHooked).toBool()) return;
+    pages->setProperty(kNoPageHooked, true);
+    // Picking any tab, the marked one too, shows its page again.
+    auto restore = [pages, stack] {
+        if (!pages->property(kNoPage).toBool()) return;
+        pages->setProperty(kNoPage, false);
+        stack->show();
+    };
+    QObject::connect(pages, &QTabWidget::tabBarClicked, pages, restore);
+    QObject::connect(pages, &QTabWidget::currentChanged, pages, restore);
+}
+

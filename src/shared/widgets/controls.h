@@ -50,3 +50,11 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
+
+class QTabWidget;
+
+// The page that is showing, or -1 when no page is active (see ShowNoPage).
+int ActivePageIndex(const QTabWidget* pages);
+// Leaves no page active: the page area stays empty until the user picks a tab (a tab
+// widget always has a current tab, so its tab stays marked meanwhile).
+void ShowNoPage(QTabWidget* pages);

@@ -1,4 +1,4 @@
-#include "filelist/probe.h"
+#include "filelist/core/probe.h"
 
 #include "engine/bass.h"
 

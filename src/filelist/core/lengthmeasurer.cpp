@@ -1,6 +1,6 @@
-#include "filelist/lengthmeasurer.h"
+#include "filelist/core/lengthmeasurer.h"
 
-#include "filelist/probe.h"
+#include "filelist/core/probe.h"
 
 #include <QMetaObject>
 #include <QMutex>

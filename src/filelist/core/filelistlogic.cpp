@@ -1,29 +1,6 @@
-#include "filelist/filelistlogic.h"
+#include "filelist/core/filelistlogic.h"
 
 #include "shared/core/strman.h"
-
-namespace {
-
-char asciiUpper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? char(c - ('a' - 'A')) : c;
-}
-
-bool equalIgnoringAsciiCase(const QString& a, const QString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
-        const char16_t ux = (x >= u'a' && x <= u'z') ? char16_t(x - 32) : x;
-        const char16_t uy = (y >= u'a' && y <= u'z') ? char16_t(y - 32) : y;
-        if (ux != uy)
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 const QStringList& SupportedExtensions()
 {
@@ -46,7 +23,7 @@ bool IsSupportedExtension(const QString& path)
         return false;
     const QString ext = path.mid(dot + 1);
     for (const QString& e : SupportedExtensions())
-        if (equalIgnoringAsciiCase(ext, e))
+        if (EqualIgnoringAsciiCase(ext, e))
             return true;
     return false;
 }
@@ -56,8 +33,8 @@ int CompareSortText(const QString& a, const QString& b)
     const QByteArray x = a.toUtf8(), y = b.toUtf8();
     const qsizetype n = qMin(x.size(), y.size());
     for (qsizetype i = 0; i < n; ++i) {
-        const unsigned char cx = static_cast<unsigned char>(asciiUpper(x.at(i)));
-        const unsigned char cy = static_cast<unsigned char>(asciiUpper(y.at(i)));
+        const char16_t cx = AsciiUpper(static_cast<unsigned char>(x.at(i)));
+        const char16_t cy = AsciiUpper(static_cast<unsigned char>(y.at(i)));
         if (cx != cy)
             return cx < cy ? -1 : 1;
     }
