@@ -20,9 +20,13 @@ public:
     static constexpr std::uint32_t kMaxRate = 192000;
 
     enum class Kind { Fast, HighQuality };
+    // Live: tempo and key may change while a stream plays (playback). Fixed: they are set
+    // before a stream starts (decoding for a conversion); Rubber Band then runs cheaper, and
+    // a change within a stream still applies but drops what the stretcher held.
+    enum class Settings { Live, Fixed };
 
     // rate must lie in kMinRate..kMaxRate; channels 1..8.
-    static std::unique_ptr<Stretcher> create(Kind kind, std::uint32_t rate, std::uint32_t channels);
+    static std::unique_ptr<Stretcher> create(Kind kind, std::uint32_t rate, std::uint32_t channels, Settings settings);
 
     virtual ~Stretcher() = default;
 
