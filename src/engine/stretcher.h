@@ -2,8 +2,9 @@
 // interface: interleaved float frames in, interleaved float frames out.
 //
 // - SoundTouch ("fast"): cheap, starts sound quickly; the default for playback.
-// - Rubber Band R3 ("finer" engine, real-time mode so that tempo and key can change while
-//   the stream plays): far cleaner on chords, hits and speech, several times the CPU.
+// - Rubber Band R3 ("finer" engine): far cleaner on chords, hits and speech, several times
+//   the CPU. Real-time mode for playing streams, so that tempo and key can change while
+//   they play; offline mode (about 30% cheaper) where they are fixed before the start.
 //
 // Both accept sample rates from kMinRate to kMaxRate (SoundTouch loops for ever below
 // about 56 Hz and throws above 192000 Hz; Rubber Band is documented for 8000..192000 Hz).
