@@ -15,7 +15,9 @@
 //   hits       click train: extra / missing hits against the 22 expected
 //   jitter_ms  click train: standard deviation of the matched hits' timing errors
 //   rt_lsd_dB  speech stretched and stretched back by the same tool: log-spectral distance
-//              to the original
+//              to the original; the mean over the speech placed at four offsets, since one
+//              placement of it in a stretcher's processing grid moves the figure by up to
+//              half a dB either way
 // Then the High quality targets, each with its figures, and how many were met.
 #include "convert/core/conversion.h"
 #include "engine/bass.h"
@@ -114,6 +116,12 @@ std::vector<float> clicks()
     return x;
 }
 
+// Leading silence (frames) of the speech's placements: unrelated to any tool's hop size.
+constexpr int kSpeechOffsets = 4;
+constexpr int kSpeechOffset[kSpeechOffsets] = {0, 331, 797, 1361};
+
+QString speechFile(const QString& dir, int k) { return dir + QStringLiteral("/speech_at%1.wav").arg(kSpeechOffset[k]); }
+
 bool runTool(const QString& program, const QStringList& args)
 {
     QProcess p;
@@ -141,6 +149,15 @@ bool makeInputs(const QString& dir)
         const QString raw = dir + "/speech_raw.wav";
         if (!runTool("espeak-ng", {"-w", raw, "The quick brown fox jumps over the lazy dog. She sells sea shells by the sea shore."})
             || !runTool("ffmpeg", {"-v", "error", "-y", "-i", raw, "-ar", "44100", "-ac", "2", "-c:a", "pcm_s16le", dir + "/speech.wav"}))
+            return false;
+    }
+    const fixtures::Decoded speech = fixtures::decodeFile(dir + "/speech.wav");
+    if (!speech.ok())
+        return false;
+    for (int k = 0; k < kSpeechOffsets; ++k) {
+        std::vector<float> s(size_t(kSpeechOffset[k]) * size_t(speech.channels), 0.0f);
+        s.insert(s.end(), speech.samples.begin(), speech.samples.end());
+        if (!fixtures::writeSamplesWav(speechFile(dir, k), kRate, speech.channels, s))
             return false;
     }
     return true;
@@ -410,11 +427,15 @@ Row measure(const QString& tool, const Case& c, const QString& in, const QString
     const fixtures::Decoded clicksIn = fixtures::decodeFile(in + "/clicks.wav");
     r.hits = hits(channel0(fixtures::decodeFile(out + "/clicks.wav")), f, clicksIn.seconds());
     // Speech there and back.
-    if (!stretch(tool, in + "/speech.wav", out + "/speech.wav", c.tempo, c.key)
-        || !stretch(tool, out + "/speech.wav", out + "/speech_back.wav", inverseTempo(c.tempo), -c.key))
-        return r;
-    r.lsdDb = logSpectralDistance(channel0(fixtures::decodeFile(in + "/speech.wav")),
-                                  channel0(fixtures::decodeFile(out + "/speech_back.wav")));
+    r.lsdDb = 0;
+    for (int k = 0; k < kSpeechOffsets; ++k) {
+        if (!stretch(tool, speechFile(in, k), out + "/speech.wav", c.tempo, c.key)
+            || !stretch(tool, out + "/speech.wav", out + "/speech_back.wav", inverseTempo(c.tempo), -c.key))
+            return r;
+        r.lsdDb += logSpectralDistance(channel0(fixtures::decodeFile(speechFile(in, k))),
+                                       channel0(fixtures::decodeFile(out + "/speech_back.wav")))
+                 / kSpeechOffsets;
+    }
     r.ok = true;
     return r;
 }

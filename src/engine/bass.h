@@ -125,7 +125,9 @@ BOOL BASS_StreamFree(HSTREAM handle);
 // (the stage then reports that rate).
 HSTREAM BASS_FX_TempoCreate(DWORD chan, DWORD flags);
 // tempo: percent change (-50..+100); rate: 0 = unchanged; pitch: semitones (-12..+12).
-// -100 leaves tempo or pitch unchanged. Applies at once, also to a playing stream.
+// -100 leaves tempo or pitch unchanged. Applies at once, also to a playing stream; on a
+// decoding stream with BASS_FX_TEMPO_HQ (set up for settings fixed before its start), a
+// change after the start loses the fraction of a second the stretcher holds.
 BOOL BASS_FX_TempoSet(HSTREAM chan, float tempo, float rate, float pitch);
 
 // Resampling mixer producing freq / chans; without an end flag it stays active and

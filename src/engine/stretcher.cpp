@@ -194,14 +194,20 @@ private:
 // ---- Rubber Band ---------------------------------------------------------------------------
 
 using RB = RubberBand::RubberBandStretcher;
-// Real-time mode, so that tempo and key may change while a stream plays. The consistent
-// pitch method is both safe for such changes and the cleaner one on key changes here (a
-// chord an octave down: -35.7 dB of noise against -25.3 dB with "high quality" pitch).
-constexpr RB::Options kRubberBandOptions = RB::OptionProcessRealTime | RB::OptionEngineFiner | RB::OptionPitchHighConsistency;
-
-Stretcher::Start measureRubberBandStart(std::uint32_t rate, double ratio, double scale)
+// Real-time mode where tempo and key may change while a stream plays: the consistent pitch
+// method is safe for such changes and the cleaner one on key changes there (a chord an
+// octave down: -35.7 dB of noise against -25.3 dB with "high quality" pitch).
+// Offline mode where they stay fixed for a stream: the library then sets its resampler up
+// for one ratio, which makes the same stretch about 30% cheaper. Its study pass only counts
+// the input, so the stream is fed once, as in real-time mode; the end is cut by the stage.
+RB::Options rubberBandOptions(bool live)
 {
-    RB rb(rate, 1, kRubberBandOptions, ratio, scale);
+    return RB::OptionEngineFiner | (live ? RB::OptionProcessRealTime | RB::OptionPitchHighConsistency : RB::OptionProcessOffline);
+}
+
+Stretcher::Start measureRubberBandStart(std::uint32_t rate, double ratio, double scale, RB::Options options)
+{
+    RB rb(rate, 1, options, ratio, scale);
     const long pad = long(rb.getPreferredStartPad()) + long(rate) / 4;
     std::vector<float> in(std::size_t(pad + long(rate) / 4), 0.0f);
     addHit(in, pad, rate);
@@ -223,18 +229,19 @@ Stretcher::Start measureRubberBandStart(std::uint32_t rate, double ratio, double
     return {pad, drop};
 }
 
-Stretcher::Start rubberBandStart(std::uint32_t rate, double ratio, double scale)
+Stretcher::Start rubberBandStart(std::uint32_t rate, double ratio, double scale, RB::Options options)
 {
-    return cachedStart(1, rate, ratio, scale, [&] { return measureRubberBandStart(rate, ratio, scale); });
+    return cachedStart(int(options), rate, ratio, scale, [&] { return measureRubberBandStart(rate, ratio, scale, options); });
 }
 
 class RubberBandStretcher final : public Stretcher {
 public:
     static constexpr std::int64_t kMaxBlock = 4096;
 
-    RubberBandStretcher(std::uint32_t rate, std::uint32_t channels)
+    RubberBandStretcher(std::uint32_t rate, std::uint32_t channels, bool live)
         : m_rate(rate)
         , m_channels(channels)
+        , m_options(rubberBandOptions(live))
         , m_planes(channels)
         , m_in(channels)
         , m_out(channels)
@@ -247,12 +254,24 @@ public:
     {
         m_ratio = 1.0 / factor;
         m_scale = std::pow(2.0, semitones / 12.0);
+        if (m_ratio == m_rb->getTimeRatio() && m_scale == m_rb->getPitchScale())
+            return;
+        if (!(m_options & RB::OptionProcessRealTime) && m_fed) {
+            // Offline mode takes its ratios before the first input only: a change within a
+            // stream goes on with a new stretcher, losing what the old one still held.
+            renew();
+            return;
+        }
         if (m_ratio != m_rb->getTimeRatio())
             m_rb->setTimeRatio(m_ratio);
         if (m_scale != m_rb->getPitchScale())
             m_rb->setPitchScale(m_scale);
     }
-    void clear() override { m_rb->reset(); }
+    void clear() override
+    {
+        m_rb->reset();
+        m_fed = false;
+    }
     void put(const float* frames, std::int64_t count) override
     {
         // Zeros when frames is null; in blocks no larger than promised to the library.
@@ -268,6 +287,7 @@ public:
                 m_in[c] = plane;
             }
             m_rb->process(m_in.data(), std::size_t(n), false);
+            m_fed = true;
             if (frames)
                 frames += n * m_channels;
             count -= n;
@@ -303,22 +323,27 @@ public:
         // Real-time mode leaves start alignment to the caller: the library names both numbers.
         // Its own pad still weakens a hit on the first frame by several dB (the longest
         // analysis window has not filled yet): a quarter second more silence puts that hit
-        // where any hit after a pause is, and its output is dropped too.
-        // Where that hit comes out is measured once per setting; the output before it goes.
-        return rubberBandStart(m_rate, m_ratio, m_scale);
+        // where any hit after a pause is, and its output is dropped too. Offline mode is
+        // started the same way, so that both modes place and render that hit alike.
+        // Where that hit comes out is measured once per mode and setting; the output before
+        // it goes.
+        return rubberBandStart(m_rate, m_ratio, m_scale, m_options);
     }
 
 private:
     void renew()
     {
-        m_rb = std::make_unique<RB>(m_rate, m_channels, kRubberBandOptions, m_ratio, m_scale);
+        m_rb = std::make_unique<RB>(m_rate, m_channels, m_options, m_ratio, m_scale);
         m_rb->setMaxProcessSize(kMaxBlock);
+        m_fed = false;
     }
 
     const std::uint32_t m_rate;
     const std::uint32_t m_channels;
+    const RB::Options m_options;
     double m_ratio = 1.0;
     double m_scale = 1.0;
+    bool m_fed = false;  // input has gone in since the stretcher was made or reset
     std::unique_ptr<RubberBand::RubberBandStretcher> m_rb;
     std::vector<std::vector<float>> m_planes;
     std::vector<const float*> m_in;
@@ -327,10 +352,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Stretcher> Stretcher::create(Kind kind, std::uint32_t rate, std::uint32_t channels)
+std::unique_ptr<Stretcher> Stretcher::create(Kind kind, std::uint32_t rate, std::uint32_t channels, Settings settings)
 {
     if (kind == Kind::HighQuality)
-        return std::make_unique<RubberBandStretcher>(rate, channels);
+        return std::make_unique<RubberBandStretcher>(rate, channels, settings == Settings::Live);
     return std::make_unique<SoundTouchStretcher>(rate, channels);
 }
 

@@ -2,8 +2,9 @@
 // interface: interleaved float frames in, interleaved float frames out.
 //
 // - SoundTouch ("fast"): cheap, starts sound quickly; the default for playback.
-// - Rubber Band R3 ("finer" engine, real-time mode so that tempo and key can change while
-//   the stream plays): far cleaner on chords, hits and speech, several times the CPU.
+// - Rubber Band R3 ("finer" engine): far cleaner on chords, hits and speech, several times
+//   the CPU. Real-time mode for playing streams, so that tempo and key can change while
+//   they play; offline mode (about 30% cheaper) where they are fixed before the start.
 //
 // Both accept sample rates from kMinRate to kMaxRate (SoundTouch loops for ever below
 // about 56 Hz and throws above 192000 Hz; Rubber Band is documented for 8000..192000 Hz).
@@ -20,9 +21,13 @@ public:
     static constexpr std::uint32_t kMaxRate = 192000;
 
     enum class Kind { Fast, HighQuality };
+    // Live: tempo and key may change while a stream plays (playback). Fixed: they are set
+    // before a stream starts (decoding for a conversion); Rubber Band then runs cheaper, and
+    // a change within a stream still applies but drops what the stretcher held.
+    enum class Settings { Live, Fixed };
 
     // rate must lie in kMinRate..kMaxRate; channels 1..8.
-    static std::unique_ptr<Stretcher> create(Kind kind, std::uint32_t rate, std::uint32_t channels);
+    static std::unique_ptr<Stretcher> create(Kind kind, std::uint32_t rate, std::uint32_t channels, Settings settings);
 
     virtual ~Stretcher() = default;
 

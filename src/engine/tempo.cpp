@@ -44,7 +44,8 @@ TempoChannel::TempoChannel(const std::shared_ptr<Channel>& given, std::shared_pt
     , m_sourceHandle(given->handle())
     , m_ownsSource((flags & BASS_FX_FREESOURCE) != 0)
     , m_sourceFormat(m_source->format())
-    , m_st(Stretcher::create(kindOf(flags), m_sourceFormat.rate, m_sourceFormat.channels))
+    , m_st(Stretcher::create(kindOf(flags), m_sourceFormat.rate, m_sourceFormat.channels,
+                             (flags & BASS_STREAM_DECODE) ? Stretcher::Settings::Fixed : Stretcher::Settings::Live))
 {
     applySettings();
     m_sourceBase = std::int64_t(m_source->position() / m_sourceFormat.frameBytes());

@@ -328,6 +328,29 @@ private slots:
         QVERIFY(!BASS_FX_TempoSet(dec.h, 0, 0, 0));   // not a tempo stage
     }
 
+    // A decoding High quality stage takes its settings before it starts; a change within the
+    // stream still applies: the tone goes on at the new key and its level, and the stage ends.
+    void decodingStageTakesChangeWithinStream()
+    {
+        Stream t(tempoChain("tone.wav", 0, -3, kConversionTempo | BASS_FX_TEMPO_HQ));
+        QVERIFY(t.h);
+        std::vector<float> block(44100);  // half a second of stereo output
+        QCOMPARE(BASS_ChannelGetData(t.h, block.data(), DWORD(block.size() * 4)), DWORD(block.size() * 4));
+        QVERIFY(BASS_FX_TempoSet(t.h, 25, 0, 3));
+        const fixtures::Decoded rest = fixtures::pullStream(t.h);
+        QVERIFY(rest.ok());
+        QCOMPARE(BASS_ChannelIsActive(t.h), DWORD(BASS_ACTIVE_STOPPED));
+        QVERIFY2(rest.seconds() > 0.9 && rest.seconds() < 1.3, qPrintable(QString::number(rest.seconds())));
+        const double end = rest.seconds();
+        const double f = fixtures::dominantFrequency(rest, end - 0.7, end - 0.2);
+        const double expected = 440.0 * std::pow(2.0, 3 / 12.0);
+        QVERIFY2(std::fabs(f / expected - 1) < 0.005, qPrintable(QString("%1 Hz, expected %2").arg(f).arg(expected)));
+        Stream src(open(path("tone.wav"), BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT));
+        const fixtures::Decoded in = fixtures::pullStream(src.h);
+        const double level = fixtures::rmsDb(rest, end - 0.7, end - 0.2) - fixtures::rmsDb(in, 0.5, 1.5);
+        QVERIFY2(std::fabs(level) <= 0.5, qPrintable(QString("%1 dB").arg(level)));
+    }
+
     void freeSourceOwnership()
     {
         const HSTREAM owned = open(path("tone.wav"), BASS_STREAM_DECODE);
