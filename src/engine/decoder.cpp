@@ -28,6 +28,7 @@ void quietLogging()
 
 namespace {
 
+std::atomic<ReadHook> g_readHook{nullptr};
 std::atomic<bool> g_wmaPlugin{false};
 std::atomic<bool> g_aacPlugin{false};
 
@@ -80,6 +81,11 @@ bool needsAac(const AVFormatContext* fmt, AVCodecID id)
 
 }  // namespace
 
+void setReadHookForTests(ReadHook hook)
+{
+    g_readHook.store(hook);
+}
+
 void setPluginLoaded(int plugin, bool loaded)
 {
     if (plugin == PluginWma)
@@ -92,6 +98,7 @@ FileDecoder::FileDecoder(SampleFormat format, DWORD flags) : Channel(format, fla
 
 FileDecoder::~FileDecoder()
 {
+    cancelBackgroundScan();
     stopWorker();
     av_channel_layout_uninit(&m_swrLayout);
 }
@@ -145,17 +152,26 @@ std::shared_ptr<FileDecoder> FileDecoder::open(const std::string& path, DWORD fl
         return nullptr;
     }
 
-    // ASF packet times are whole milliseconds and do not add up to the decoded
-    // length, so a WMA file is always counted by decoding it (fast for WMA).
+    // ASF packet times are whole milliseconds and do not add up to the decoded length,
+    // so a WMA file is counted by decoding it (fast for WMA), unless the length it states
+    // is enough (BASS_STREAM_STATEDLENGTH) or the counting runs in the background.
     const bool asf = std::strcmp(dec->m_fmt->iformat->name, "asf") == 0;
+    const bool background = (flags & BASS_STREAM_BACKGROUNDSCAN) && !(flags & BASS_STREAM_PRESCAN);
+    const bool stated = (flags & BASS_STREAM_STATEDLENGTH) != 0;
     // MP4's edit list trims the end, which the decoder does not: clip to it.
     dec->m_clipToLength = std::strncmp(dec->m_fmt->iformat->name, "mov,", 4) == 0;
     const std::int64_t containerLength = dec->containerLength();
-    if ((flags & BASS_STREAM_PRESCAN) || asf) {
+    if ((flags & BASS_STREAM_PRESCAN) || (asf && !stated && !background)) {
         if (!dec->prescan())
             return nullptr;
         if (dec->m_clipToLength && containerLength > 0)
             dec->m_length = std::min(dec->m_length, containerLength);
+    } else if (background) {
+        dec->m_length = containerLength;
+        dec->m_statedLength = dec->statedLength();
+        dec->startBackgroundScan();
+    } else if (asf) {
+        dec->m_statedLength = dec->statedLength();
     } else {
         dec->m_length = containerLength >= 0 ? containerLength : dec->scanLength();
     }
@@ -184,6 +200,7 @@ int FileDecoder::openInput()
 
     m_io.reset();
     auto io = std::make_unique<FileIo>();
+    io->path = m_path;
     io->fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (io->fd < 0) {
         const int e = errno;
@@ -275,111 +292,6 @@ int FileDecoder::openInput()
     return BASS_OK;
 }
 
-// The length a container states exactly (WAV, OGG, MP4), in frames; -1 otherwise.
-std::int64_t FileDecoder::containerLength() const
-{
-    const AVStream* stream = m_fmt->streams[m_stream];
-    const char* name = m_fmt->iformat->name;
-    const bool exact = std::strcmp(name, "wav") == 0 || std::strcmp(name, "ogg") == 0 || std::strncmp(name, "mov,", 4) == 0;
-    // A duration estimated from the bit rate and the file size is no statement (an OGG whose
-    // last page is followed by zeros would last for hours).
-    if (!exact || stream->duration <= 0 || stream->time_base.num <= 0
-        || m_fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
-        return -1;
-    return av_rescale_q(stream->duration, stream->time_base, AVRational{1, int(format().rate)});
-}
-
-// Demuxes the whole file without decoding: packet durations less the samples the
-// decoder will drop (encoder delay and padding, marked as skip-samples side data).
-std::int64_t FileDecoder::scanLength(std::vector<IndexEntry>* index)
-{
-    const int rate = int(format().rate);
-    FileDecoder scanner(format(), 0);
-    scanner.m_path = m_path;
-    if (scanner.openInput() != BASS_OK)
-        return -1;
-    ff::PacketPtr pkt(av_packet_alloc());
-    if (!pkt)
-        return -1;
-    const AVRational stb = scanner.m_fmt->streams[scanner.m_stream]->time_base;
-    std::int64_t duration = 0, skipped = 0;
-    while (scanner.readPacket(pkt.get()) >= 0) {
-        if (pkt->stream_index == scanner.m_stream) {
-            size_t size = 0;
-            const uint8_t* side = av_packet_get_side_data(pkt.get(), AV_PKT_DATA_SKIP_SAMPLES, &size);
-            std::uint32_t start = 0, end = 0;
-            if (side && size >= 8) {
-                std::memcpy(&start, side, 4);
-                std::memcpy(&end, side + 4, 4);
-            }
-            // The packet's first output sample: what the packets before it give, after
-            // the decoder has dropped its own skip samples.
-            if (index && pkt->pos >= 0 && (index->empty() || pkt->pos > index->back().pos))
-                index->push_back({pkt->pos, AV_NOPTS_VALUE, av_rescale_q(duration, stb, AVRational{1, rate}) - skipped});
-            duration += pkt->duration;
-            skipped += std::int64_t(start) + std::int64_t(end);
-        }
-        av_packet_unref(pkt.get());
-    }
-    const std::int64_t frames = av_rescale_q(duration, stb, AVRational{1, rate}) - skipped;
-    return frames > 0 ? frames : -1;
-}
-
-// Decodes the whole file once: the exact length, and an index from time stamps to
-// output samples for sample-exact seeking.
-bool FileDecoder::prescan()
-{
-    if (m_rawStream) {
-        // Raw MP3/MP2/ADTS: one packet is one decoded frame, so the demuxer alone gives
-        // the exact length and the position index, without decoding (fast on long files).
-        m_length = scanLength(&m_index);
-        if (m_length <= 0) {
-            m_index.clear();
-            setError(BASS_ERROR_FILEFORM, "The file contains no decodable audio.");
-            return false;
-        }
-        return true;
-    }
-    std::int64_t samples = 0;
-    for (;;) {
-        int ret = avcodec_receive_frame(m_codec.get(), m_frame.get());
-        if (ret == 0) {
-            const std::int64_t pos = m_frame->pkt_pos, pts = m_frame->best_effort_timestamp;
-            // Raw streams are indexed by byte position, containers by time stamp; both
-            // only while they increase, so that the index can be searched.
-            const bool usable = m_rawStream ? pos >= 0 && (m_index.empty() || pos > m_index.back().pos)
-                                            : pts != AV_NOPTS_VALUE && (m_index.empty() || pts > m_index.back().pts);
-            if (usable)
-                m_index.push_back({pos, pts, samples});
-            samples += m_frame->nb_samples;
-            av_frame_unref(m_frame.get());
-            continue;
-        }
-        if (ret == AVERROR_EOF)
-            break;
-        if (ret != AVERROR(EAGAIN) && ret != AVERROR_INVALIDDATA)
-            break;  // a real decoder failure ends the scan; what was decoded counts
-        if (m_draining)
-            break;
-        ret = readPacket(m_packet.get());
-        if (ret < 0) {
-            avcodec_send_packet(m_codec.get(), nullptr);
-            m_draining = true;
-            continue;
-        }
-        if (m_packet->stream_index == m_stream)
-            avcodec_send_packet(m_codec.get(), m_packet.get());
-        av_packet_unref(m_packet.get());
-    }
-    m_length = samples;
-    if (samples == 0) {
-        setError(BASS_ERROR_FILEFORM, "The file contains no decodable audio.");
-        return false;
-    }
-    // Start again from the top for playing.
-    return openInput() == BASS_OK;
-}
-
 bool FileDecoder::ReadGuard::stop()
 {
     if (opening)
@@ -406,6 +318,8 @@ int FileDecoder::FileIo::read(void* opaque, std::uint8_t* buf, int size)
     auto* io = static_cast<FileIo*>(opaque);
     if (io->guard.stop())
         return AVERROR_EXIT;
+    if (const ReadHook hook = g_readHook.load(std::memory_order_relaxed))
+        hook(io->path.c_str());
     for (;;) {
         const ssize_t n = ::read(io->fd, buf, std::size_t(size));
         if (n < 0 && errno == EINTR)
@@ -449,28 +363,6 @@ int FileDecoder::readPacket(AVPacket* packet)
         return AVERROR_EOF;
     }
     return ret;
-}
-
-std::int64_t FileDecoder::frameSample(const AVFrame* frame) const
-{
-    if (!m_index.empty() && m_rawStream && frame->pkt_pos >= 0) {
-        auto it = std::lower_bound(m_index.begin(), m_index.end(), frame->pkt_pos,
-                                   [](const IndexEntry& e, std::int64_t pos) { return e.pos < pos; });
-        if (it != m_index.end() && it->pos == frame->pkt_pos)
-            return it->sample;
-    }
-    if (!m_index.empty() && !m_rawStream && frame->best_effort_timestamp != AV_NOPTS_VALUE) {
-        auto it = std::lower_bound(m_index.begin(), m_index.end(), frame->best_effort_timestamp,
-                                   [](const IndexEntry& e, std::int64_t pts) { return e.pts < pts; });
-        if (it != m_index.end() && it->pts == frame->best_effort_timestamp)
-            return it->sample;
-    }
-    const std::int64_t pts = frame->best_effort_timestamp;
-    if (pts != AV_NOPTS_VALUE && m_firstPts != AV_NOPTS_VALUE) {
-        const AVRational tb = m_fmt->streams[m_stream]->time_base;
-        return av_rescale_q(pts - m_firstPts, tb, AVRational{1, int(format().rate)});
-    }
-    return m_nextSample;
 }
 
 bool FileDecoder::takeFrame()
@@ -648,125 +540,15 @@ std::int64_t FileDecoder::reportFault(std::int64_t done)
     return -1;
 }
 
-std::int64_t FileDecoder::readImpl(void* buffer, std::uint64_t bytes)
-{
-    auto* dst = static_cast<std::uint8_t*>(buffer);
-    std::uint64_t done = 0;
-    if (m_clipToLength)
-        bytes = std::min<std::uint64_t>(bytes, std::uint64_t(std::max<std::int64_t>(0, m_length - m_position)) * format().frameBytes());
-    while (done < bytes) {
-        if (!m_workerRunning) {
-            if (m_pendingOffset < m_pending.size()) {  // decoded before the worker started
-                const std::size_t n = std::min<std::size_t>(m_pending.size() - m_pendingOffset, bytes - done);
-                std::memcpy(dst + done, m_pending.data() + m_pendingOffset, n);
-                m_pendingOffset += n;
-                done += n;
-                continue;
-            }
-            if (m_eof) {
-                if (m_faultCode != BASS_OK) {
-                    m_position += std::int64_t(done / format().frameBytes());
-                    return reportFault(std::int64_t(done));
-                }
-                break;
-            }
-            startWorker();
-        }
-        std::unique_lock lock(m_queueMutex);
-        m_queueCv.wait(lock, [&] { return !m_queue.empty() || m_workerDone; });
-        if (m_queue.empty()) {
-            if (m_faultCode != BASS_OK) {
-                m_position += std::int64_t(done / format().frameBytes());
-                return reportFault(std::int64_t(done));
-            }
-            break;
-        }
-        const std::vector<std::uint8_t>& front = m_queue.front();
-        const std::size_t n = std::min<std::size_t>(front.size() - m_queueFront, bytes - done);
-        std::memcpy(dst + done, front.data() + m_queueFront, n);
-        m_queueFront += n;
-        m_queuedBytes -= n;
-        done += n;
-        if (m_queueFront == front.size()) {
-            m_queue.pop_front();
-            m_queueFront = 0;
-        }
-        lock.unlock();
-        m_queueCv.notify_all();
-    }
-    m_position += std::int64_t(done / format().frameBytes());
-    return std::int64_t(done);
-}
-
-namespace {
-// About 0.7 s of stereo float at 44.1 kHz: enough to ride over a slow block.
-constexpr std::size_t kMaxQueuedBytes = 256 * 1024;
-}  // namespace
-
-void FileDecoder::startWorker()
-{
-    m_workerStop = false;
-    m_workerDone = false;
-    m_workerRunning = true;
-    m_worker = std::thread([this] { workerLoop(); });
-}
-
-void FileDecoder::stopWorker()
-{
-    if (!m_workerRunning)
-        return;
-    {
-        std::lock_guard lock(m_queueMutex);
-        m_workerStop = true;
-    }
-    m_queueCv.notify_all();
-    m_worker.join();
-    m_workerRunning = false;
-    m_workerStop = false;
-    m_workerDone = false;
-    m_queue.clear();
-    m_queueFront = 0;
-    m_queuedBytes = 0;
-    m_pending.clear();
-    m_pendingOffset = 0;
-}
-
-void FileDecoder::workerLoop()
-{
-    for (;;) {
-        {
-            std::unique_lock lock(m_queueMutex);
-            m_queueCv.wait(lock, [&] { return m_workerStop || m_queuedBytes < kMaxQueuedBytes; });
-            if (m_workerStop)
-                return;
-        }
-        const bool more = decodeMore();
-        std::vector<std::uint8_t> chunk;
-        if (more)
-            chunk.assign(m_pending.begin() + std::ptrdiff_t(m_pendingOffset), m_pending.end());
-        {
-            std::lock_guard lock(m_queueMutex);
-            if (more) {
-                m_queuedBytes += chunk.size();
-                m_queue.push_back(std::move(chunk));
-            } else {
-                m_workerDone = true;
-            }
-        }
-        m_queueCv.notify_all();
-        if (!more)
-            return;
-    }
-}
-
 QWORD FileDecoder::lengthImpl()
 {
-    if (m_length < 0) {
+    const std::int64_t length = currentLength();
+    if (length < 0) {
         setError(BASS_ERROR_NOTAVAIL, "The length of the file is not known.");
         return QWORD(-1);
     }
     setOk();
-    return QWORD(m_length) * format().frameBytes();
+    return QWORD(length) * format().frameBytes();
 }
 
 QWORD FileDecoder::positionImpl()
@@ -775,14 +557,12 @@ QWORD FileDecoder::positionImpl()
     return QWORD(m_position) * format().frameBytes();
 }
 
-bool FileDecoder::setPositionImpl(QWORD bytes)
+// Moves the demuxer and the decoder to target (frames): by the index where there is one,
+// else by time stamps. Runs where the decoding runs: on the read-ahead thread while it is
+// started, else on the caller's.
+bool FileDecoder::seekNow(std::int64_t target)
 {
-    const std::int64_t target = std::int64_t(bytes / format().frameBytes());
-    if (m_length >= 0 && target > m_length) {
-        setError(BASS_ERROR_POSITION, "The position is beyond the end of the file.");
-        return false;
-    }
-    stopWorker();
+    adoptBackgroundScan();
     m_pending.clear();
     m_pendingOffset = 0;
     m_discardUntil = -1;
@@ -793,7 +573,6 @@ bool FileDecoder::setPositionImpl(QWORD bytes)
             return false;
         }
         m_nextSample = 0;
-        m_position = 0;
         setOk();
         return true;
     }
@@ -843,7 +622,6 @@ bool FileDecoder::setPositionImpl(QWORD bytes)
     m_faultCode = BASS_OK;
     m_faultDetail.clear();
     m_discardUntil = target;
-    m_position = target;
     setOk();
     return true;
 }
@@ -864,20 +642,6 @@ bool FileDecoder::resetCodec()
     }
     m_codec = std::move(fresh);
     return true;
-}
-
-bool FileDecoder::endedImpl()
-{
-    if (m_clipToLength && m_position >= m_length)
-        return true;
-    // A failed stream is not over until a read has reported why.
-    if (m_faultCode != BASS_OK && !m_faultReported)
-        return false;
-    if (m_workerRunning) {
-        std::lock_guard lock(m_queueMutex);
-        return m_workerDone && m_queue.empty();
-    }
-    return m_eof && m_pendingOffset >= m_pending.size();
 }
 
 }  // namespace engine

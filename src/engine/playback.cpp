@@ -1,7 +1,8 @@
 // Live playback of engine streams.
 //
 // Each played stream gets a Player: a feeder thread pulls float audio from the channel
-// (under the channel's own lock, never under the player's) into a single-producer,
+// (under the channel's own lock, never under the player's, and only once the channel says
+// the read will not wait for the file: Channel::waitReadable) into a single-producer,
 // single-consumer ring; the output's real-time thread (PortAudio's callback, or the
 // "no sound" device's pacing thread) only takes frames from the ring and applies volume
 // and pan. The render path never allocates, locks, logs or touches anything else.
@@ -327,9 +328,15 @@ private:
             }
 
             // Pull one block without the player's lock, so that control calls never wait
-            // for decoding; a seek or stop meanwhile makes the block stale.
+            // for decoding; a seek or stop meanwhile makes the block stale. The channel's
+            // lock is taken only once the block is decoded ahead, so that no seek, stop or
+            // free waits behind a read that hangs on the file's storage.
             const std::uint64_t generation = m_generation;
             lock.unlock();
+            if (!m_channel->waitReadable(kPoll)) {
+                lock.lock();
+                continue;
+            }
             QWORD before = 0, after = 0;
             std::int64_t got = 0;
             {
