@@ -6,7 +6,7 @@
 #include "app/shell/strman.h"
 #include "filelist/filelistlogic.h"
 #include "help/contexthelp.h"
-#include "player/playertime.h"
+#include "player/core/playertime.h"
 
 #include <QListWidget>
 #include <QMainWindow>
