@@ -1,6 +1,7 @@
 // The C interface for the sound device and live playback.
 #include "engine/bass.h"
 #include "engine/channel.h"
+#include "engine/decoder.h"
 #include "engine/output.h"
 #include "engine/playback.h"
 
@@ -27,6 +28,7 @@ BOOL BASS_Free()
     }
     freeAllChannels();            // stops and joins every player through onChannelFreed
     playback::shutdownAll();      // players whose channels went some other way
+    waitForBackgroundScans(std::chrono::milliseconds(500));  // cancelled with their streams
     output::freeDevice();
     setOk();
     return TRUE;

@@ -5,6 +5,7 @@
 #include "engine/ffmpeg_util.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -23,6 +24,10 @@ enum Plugin { PluginWma = 1, PluginAac = 2 };
 // away). nullptr removes it.
 using ReadHook = void (*)(const char* path);
 void setReadHookForTests(ReadHook hook);
+
+// Waits at most timeout until no background scan runs (BASS_Free, after the streams are
+// freed and their scans cancelled); false when one still runs (held up by its file).
+bool waitForBackgroundScans(std::chrono::milliseconds timeout);
 
 class FileDecoder final : public Channel, public std::enable_shared_from_this<FileDecoder> {
 public:

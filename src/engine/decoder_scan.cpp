@@ -172,10 +172,28 @@ struct FileDecoder::BackgroundScan {
     std::vector<IndexEntry> index;
 };
 
+namespace {
+// Background scans still running: BASS_Free waits a little for those it cancelled, so
+// that none is left working while the program ends.
+std::mutex g_scansMutex;
+std::condition_variable g_scansDone;
+int g_scansRunning = 0;
+}  // namespace
+
+bool waitForBackgroundScans(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(g_scansMutex);
+    return g_scansDone.wait_for(lock, timeout, [] { return g_scansRunning == 0; });
+}
+
 void FileDecoder::startBackgroundScan()
 {
     auto scan = std::make_shared<BackgroundScan>();
     m_scan = scan;
+    {
+        std::lock_guard lock(g_scansMutex);
+        ++g_scansRunning;
+    }
     std::thread([scan, path = m_path, fmt = format(), raw = m_rawStream] {
         FileDecoder host(fmt, 0);
         host.m_path = path;
@@ -191,12 +209,17 @@ void FileDecoder::startBackgroundScan()
                 index = std::move(host.m_index);
             }
         }
-        std::lock_guard lock(scan->mutex);
-        scan->done = true;
-        if (length > 0 && !scan->cancel.load()) {
-            scan->length = length;
-            scan->index = std::move(index);
+        {
+            std::lock_guard lock(scan->mutex);
+            scan->done = true;
+            if (length > 0 && !scan->cancel.load()) {
+                scan->length = length;
+                scan->index = std::move(index);
+            }
         }
+        std::lock_guard lock(g_scansMutex);
+        --g_scansRunning;
+        g_scansDone.notify_all();
     }).detach();
 }
 
