@@ -39,6 +39,9 @@ public:
     ~FileDecoder() override;
 
     bool waitReadable(std::chrono::milliseconds timeout) override;
+    // BASS_STREAM_BACKGROUNDSCAN: true once the exact length and the index are there (the
+    // next seek is sample-exact). False while counting, or without a background scan.
+    bool backgroundScanDone() const { return scannedLength() > 0; }
 
 protected:
     std::int64_t readImpl(void* buffer, std::uint64_t bytes) override;

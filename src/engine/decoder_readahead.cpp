@@ -49,6 +49,8 @@ std::int64_t FileDecoder::readImpl(void* buffer, std::uint64_t bytes)
                 break;
             }
             startWorker();
+            if (!m_workerRunning.load())
+                break;  // freed: nothing more is read
         }
         std::unique_lock lock(m_queueMutex);
         m_queueCv.wait(lock, [&] { return !m_queue.empty() || m_workerDone; });

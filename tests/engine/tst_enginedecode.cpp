@@ -1,6 +1,7 @@
 // Decoding every input format through the engine, without BASS_Init: lengths, formats,
 // plug-in gating, sample-exact seeking with pre-scan, and bad input.
 #include "engine/bass.h"
+#include "engine/decoder.h"
 #include "enginetest.h"
 #include "support/audiofixtures.h"
 
@@ -118,7 +119,12 @@ private slots:
         QVERIFY(s.h);
         const fixtures::Decoded all = fixtures::pullStream(s.h, 8192);
         QVERIFY(all.frames() > 80000);
-        QTRY_COMPARE(BASS_ChannelGetLength(s.h, BASS_POS_BYTE), QWORD(all.frames()) * 8);
+        if (flags & BASS_STREAM_BACKGROUNDSCAN) {
+            const auto decoder = std::dynamic_pointer_cast<engine::FileDecoder>(engine::findChannel(s.h));
+            QVERIFY(decoder);
+            QTRY_VERIFY(decoder->backgroundScanDone());
+        }
+        QCOMPARE(BASS_ChannelGetLength(s.h, BASS_POS_BYTE), QWORD(all.frames()) * 8);
         for (qint64 target : {qint64(70001), qint64(12345), qint64(44100), qint64(0)}) {
             QVERIFY(BASS_ChannelSetPosition(s.h, QWORD(target) * 8, BASS_POS_BYTE));
             QCOMPARE(BASS_ChannelGetPosition(s.h, BASS_POS_BYTE), QWORD(target) * 8);

@@ -104,7 +104,7 @@ bool run(const QString& program, const QStringList& args)
     p.start(program, args);
     if (!p.waitForStarted(10000))
         return false;
-    if (!p.waitForFinished(300000)) {
+    if (!p.waitForFinished(1800000)) {  // encoding an hour of audio on a busy machine
         p.kill();
         p.waitForFinished(5000);
         return false;
