@@ -228,7 +228,6 @@ QWORD FileDecoder::positionImpl()
 // started, else on the caller's.
 bool FileDecoder::seekNow(std::int64_t target)
 {
-    adoptBackgroundScan();
     m_pending.clear();
     m_pendingOffset = 0;
     m_discardUntil = -1;
@@ -242,6 +241,7 @@ bool FileDecoder::seekNow(std::int64_t target)
         setOk();
         return true;
     }
+    adoptBackgroundScan();
     const AVStream* stream = m_fmt->streams[m_stream];
     int err = -1;
     if (!m_index.empty()) {

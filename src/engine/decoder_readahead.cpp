@@ -98,6 +98,10 @@ bool FileDecoder::setPositionImpl(QWORD bytes)
         return false;
     }
     m_faultReported = false;
+    // A stream whose index is still being counted seeks on the read-ahead thread, which
+    // may wait for the count (adoptBackgroundScan): the caller never does.
+    if (!m_workerRunning.load() && m_scan && !m_scanIndexTaken && target != 0)
+        startWorker();
     if (!m_workerRunning.load()) {
         if (!seekNow(target))
             return false;

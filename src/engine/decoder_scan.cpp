@@ -167,6 +167,7 @@ std::int64_t FileDecoder::statedLength() const
 struct FileDecoder::BackgroundScan {
     std::atomic<bool> cancel{false};
     std::mutex mutex;
+    std::condition_variable finished;
     bool done = false;           // under mutex, like the two below
     std::int64_t length = -1;    // frames; -1 when the scan failed or was cancelled
     std::vector<IndexEntry> index;
@@ -217,6 +218,7 @@ void FileDecoder::startBackgroundScan()
                 scan->index = std::move(index);
             }
         }
+        scan->finished.notify_all();
         std::lock_guard lock(g_scansMutex);
         --g_scansRunning;
         g_scansDone.notify_all();
@@ -243,7 +245,17 @@ void FileDecoder::adoptBackgroundScan()
 {
     if (!m_scan || m_scanIndexTaken)
         return;
-    std::lock_guard lock(m_scan->mutex);
+    std::unique_lock lock(m_scan->mutex);
+    // A raw stream (MP3, MP2, ADTS) has no index of its own: FFmpeg would find a time by
+    // reading every packet before it, which takes longer than the scan, already on its way,
+    // takes to finish. The read-ahead thread, which seeks here, waits for it instead (the
+    // caller of the seek does not), until the stream is freed.
+    while (m_rawStream && !m_scan->done) {
+        m_scan->finished.wait_for(lock, std::chrono::milliseconds(50));
+        std::lock_guard queue(m_queueMutex);
+        if (m_workerStop)
+            return;
+    }
     if (!m_scan->done || m_scan->length <= 0)
         return;
     m_index = std::move(m_scan->index);
