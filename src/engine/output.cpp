@@ -394,12 +394,12 @@ void openDevice(DeviceAttempt& attempt, int device, unsigned rate)
         }
     }
     std::lock_guard lock(attempt.mutex);
+    attempt.finished = true;
     if (attempt.abandoned) {
         if (result == BASS_OK)
             Pa_Terminate();
         return;
     }
-    attempt.finished = true;
     attempt.result = result;
     attempt.chosen = chosen;
     attempt.done.notify_all();
@@ -419,14 +419,29 @@ int initDevice(int device, unsigned rate)
         g_paDevice = paNoDevice;
         return BASS_OK;
     }
+    // An attempt given up on may still be inside PortAudio, which must not be started
+    // twice at once: until it ends, there is no device.
+    static std::shared_ptr<DeviceAttempt> abandoned;
+    if (abandoned) {
+        std::lock_guard stale(abandoned->mutex);
+        if (!abandoned->finished)
+            return BASS_ERROR_DEVICE;
+    }
+    abandoned.reset();
     // Opened on a thread of its own, waited for a bounded time.
     auto attempt = std::make_shared<DeviceAttempt>();
-    std::thread([attempt, device, rate] { openDevice(*attempt, device, rate); }).detach();
+    std::thread opener([attempt, device, rate] { openDevice(*attempt, device, rate); });
     std::unique_lock wait(attempt->mutex);
     if (!attempt->done.wait_for(wait, kDeviceOpenLimit, [&] { return attempt->finished; })) {
         attempt->abandoned = true;
+        wait.unlock();
+        opener.detach();  // it ends by itself, if ever
+        abandoned = attempt;
         return BASS_ERROR_DEVICE;
     }
+    wait.unlock();
+    opener.join();  // it has finished: nothing of the sound libraries runs on there any more
+    wait.lock();
     if (attempt->result != BASS_OK)
         return attempt->result;
     g_portAudio = true;

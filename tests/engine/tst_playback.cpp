@@ -768,6 +768,12 @@ void TestPlayback::deviceThatHangsCountsAsAbsent()
         QVERIFY2(took < 20000, qPrintable(QString::number(took)));
         return;
     }
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    // clang 14's ThreadSanitizer fails a check of its own in a fork while threads run.
+    QSKIP("starts a copy of itself, which ThreadSanitizer cannot fork");
+#endif
+#endif
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     keepJackClosed(env);
