@@ -1,8 +1,10 @@
 // From the click on Play to the first audio handed to the output, through the player
-// controller: the length probe, the pre-scanned open, key/tempo/volume, the seek to the
+// controller: the open (which measures the file), key/tempo/volume, the seek to the
 // slider and the start, on the "no sound" device (which consumes audio in real time).
+// The MP3 runs every case; the other formats of --formats (e.g. ogg,m4a,wma) the click
+// after Stop, each a file of the same length.
 //
-// Usage: bench_playerclick [--minutes N] [--runs N] [--cache DIR]
+// Usage: bench_playerclick [--minutes N] [--runs N] [--cache DIR] [--formats LIST]
 // Prints one line per case: case=<name> key=value ...
 #include "shared/core/appstate.h"
 #include "shared/widgets/mainform.h"
@@ -111,8 +113,44 @@ int main(int argc, char** argv)
             ui.BitBtn11->click();
         }
     }
+
+    // Play after Stop for each further format, the same music in a file of that format.
+    struct FormatResult {
+        QString ext;
+        std::vector<double> sound, click;
+    };
+    std::vector<FormatResult> others;
+    const QStringList args = app.arguments();
+    const qsizetype at = args.indexOf(QStringLiteral("--formats"));
+    const QStringList formats = at >= 0 && at + 1 < args.size() ? args[at + 1].split(',', Qt::SkipEmptyParts) : QStringList();
+    for (const QString& ext : formats) {
+        BASS_PluginLoad("basswma.dll", 0);
+        BASS_PluginLoad("bassaac.dll", 0);
+        const QString file = fixtures::cachedMusic(options.cache.isEmpty() ? tmp.path() : options.cache, minutes, ext);
+        if (file.isEmpty()) {
+            std::fprintf(stderr, "could not make the %s file\n", qPrintable(ext));
+            return 1;
+        }
+        FormatResult result{ext, {}, {}};
+        bench::PlayerStrip strip(file);
+        for (int r = 0; r < runs; ++r) {
+            strip.ui.BitBtn11->click();
+            const Timing t = clickAndWait(strip.ui.BitBtn10);
+            if (t.soundMs < 0) {
+                std::fprintf(stderr, "no audio of the %s file reached the output\n", qPrintable(ext));
+                return 1;
+            }
+            result.sound.push_back(t.soundMs);
+            result.click.push_back(t.clickMs);
+            strip.ui.BitBtn11->click();
+        }
+        others.push_back(std::move(result));
+    }
     BASS_Free();
 
+    for (const FormatResult& r : others)
+        std::printf("case=click_play_from_stop_%s latency_ms=%.1f max_ms=%.1f handler_ms=%.1f minutes=%g runs=%d\n",
+                    qPrintable(r.ext), median(r.sound), worst(r.sound), median(r.click), minutes, runs);
     std::printf("case=click_play_from_stop latency_ms=%.1f max_ms=%.1f handler_ms=%.1f minutes=%g runs=%d\n",
                 median(sound), worst(sound), median(click), minutes, runs);
     std::printf("case=length_probe ms=%.1f\n", median(probe));

@@ -66,6 +66,13 @@ enum : int {
 enum : DWORD {
     BASS_SAMPLE_FLOAT = 0x100,      // 32-bit float samples instead of 16-bit integers
     BASS_STREAM_PRESCAN = 0x20000,  // exact length and sample-exact seeking
+    // The engine's own: the length a WMA (ASF) file states in its header instead of one
+    // counted by decoding the whole file (for listing; conversions count exactly).
+    BASS_STREAM_STATEDLENGTH = 0x1000000,
+    // The engine's own: what BASS_STREAM_PRESCAN gives, built by a thread of its own after
+    // the stream has opened. Until it is done the length is the one the file states and
+    // seeking goes by time stamps; afterwards both are exact.
+    BASS_STREAM_BACKGROUNDSCAN = 0x2000000,
     BASS_STREAM_DECODE = 0x200000,  // decode-only: data moves only through BASS_ChannelGetData
     BASS_FX_FREESOURCE = 0x10000,   // the tempo stage frees its source with itself
     BASS_FX_TEMPO_HQ = 0x800000,    // the tempo stage uses the high-quality stretcher

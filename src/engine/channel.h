@@ -18,6 +18,7 @@
 #include "engine/bass.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -104,13 +105,27 @@ public:
     // with BASS_FX_FREESOURCE owns its source).
     virtual std::vector<DWORD> ownedHandles() const { return {}; }
 
-    // Marks the channel as freed (its handle is gone); stages over it stop using it.
-    void markFreed() noexcept { m_freed.store(true); }
+    // Marks the channel as freed (its handle is gone); stages over it stop using it, and
+    // the channel ends its own threads (freed()).
+    void markFreed()
+    {
+        m_freed.store(true);
+        freed();
+    }
     bool isFreed() const noexcept { return m_freed.load(); }
 
     std::recursive_mutex& mutex() noexcept { return m_mutex; }
 
+    // Waits, without the channel's lock, at most `timeout` until a read of one block will
+    // not wait for the file's storage. False when that time passed first. A caller that
+    // must never hold the lock across a stalled read (the playback feeder) reads only
+    // after true; a stage forwards to its source.
+    virtual bool waitReadable(std::chrono::milliseconds) { return true; }
+
 protected:
+    // After markFreed: the channel's own threads stop (without waiting for them).
+    virtual void freed() {}
+
     // Called with mutex() held.
     virtual std::int64_t readImpl(void* buffer, std::uint64_t bytes) = 0;
     virtual QWORD lengthImpl() = 0;

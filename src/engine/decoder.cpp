@@ -1,3 +1,5 @@
+// Decoding: frames from the codec converted to the channel's sample format, faults found on the
+// way and reported to the reader, and moving to a position.
 #include "engine/decoder.h"
 
 #include <algorithm>
@@ -13,464 +15,20 @@
 
 namespace engine {
 
-namespace ff {
-void quietLogging()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        av_log_set_level(AV_LOG_QUIET);
-        // No single allocation of FFmpeg's may exceed this: a damaged header can otherwise
-        // ask for gigabytes (a WAV header's fields made it ask for 512 MiB while opening).
-        av_max_alloc(256u << 20);
-    });
-}
-}  // namespace ff
-
 namespace {
-
-std::atomic<bool> g_wmaPlugin{false};
-std::atomic<bool> g_aacPlugin{false};
-
-// Containers the engine reads: MP3/MP2, WAV, OGG, WMA (ASF), AAC (ADTS), MP4/M4A.
-constexpr const char* kFormatWhitelist = "mp3,wav,ogg,asf,aac,mov,mp4,m4a,3gp,3g2,mj2";
-
-// The highest sample rate a file may state (the mixer's highest as well).
-constexpr DWORD kMaxSampleRate = 384000;
-
-// What opening a file may read at most, and how long it may take: enough for the largest
-// headers (the index of a long MP4) and FFmpeg's probing, little enough for any file.
-constexpr std::int64_t kOpenReadBytes = 8ll << 20;
-constexpr std::int64_t kOpenSeconds = 10;
-// Bytes read without one packet of the audio stream after which the audio counts as ended
-// (far more than any frame, page or packet of the formats read; MP4 reads by its index,
-// so the rule is not applied there: video between its audio packets is no gap).
-constexpr std::int64_t kMaxGapBytes = 4ll << 20;
-
-// The size of an ID3v2 tag at the start of the file (0 without one). Opening reads such a
-// tag whole (a cover picture can be many megabytes), so it does not count against the budget.
-std::int64_t leadingTagBytes(int fd)
-{
-    unsigned char h[10];
-    if (::pread(fd, h, sizeof h, 0) != ssize_t(sizeof h) || std::memcmp(h, "ID3", 3) != 0 || h[3] == 0xFF
-        || h[4] == 0xFF || ((h[6] | h[7] | h[8] | h[9]) & 0x80))
-        return 0;
-    const std::int64_t size = (std::int64_t(h[6]) << 21) | (std::int64_t(h[7]) << 14) | (std::int64_t(h[8]) << 7) | h[9];
-    return 10 + size + ((h[5] & 0x10) ? 10 : 0);
-}
-
-std::int64_t nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // Consecutive undecodable packets after which a stream counts as damaged beyond use.
 constexpr int kMaxBadPackets = 200;
 
-bool needsWma(const AVFormatContext* fmt, AVCodecID id)
-{
-    return std::strcmp(fmt->iformat->name, "asf") == 0 || id == AV_CODEC_ID_WMAV1 || id == AV_CODEC_ID_WMAV2
-        || id == AV_CODEC_ID_WMAPRO || id == AV_CODEC_ID_WMALOSSLESS || id == AV_CODEC_ID_WMAVOICE;
-}
-
-bool needsAac(const AVFormatContext* fmt, AVCodecID id)
-{
-    const char* name = fmt->iformat->name;
-    return std::strcmp(name, "aac") == 0 || std::strncmp(name, "mov,", 4) == 0 || id == AV_CODEC_ID_AAC;
-}
-
 }  // namespace
-
-void setPluginLoaded(int plugin, bool loaded)
-{
-    if (plugin == PluginWma)
-        g_wmaPlugin = loaded;
-    else if (plugin == PluginAac)
-        g_aacPlugin = loaded;
-}
 
 FileDecoder::FileDecoder(SampleFormat format, DWORD flags) : Channel(format, flags) {}
 
 FileDecoder::~FileDecoder()
 {
+    cancelBackgroundScan();
     stopWorker();
     av_channel_layout_uninit(&m_swrLayout);
-}
-
-std::shared_ptr<FileDecoder> FileDecoder::open(const std::string& path, DWORD flags)
-{
-    ff::quietLogging();
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0) {
-        setError(BASS_ERROR_FILEOPEN, "The file does not exist.");
-        return nullptr;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        setError(BASS_ERROR_FILEOPEN, "The path is not a regular file.");
-        return nullptr;
-    }
-    if (::access(path.c_str(), R_OK) != 0) {
-        setError(BASS_ERROR_FILEOPEN, "The file cannot be read (no permission).");
-        return nullptr;
-    }
-    if (st.st_size == 0) {
-        setError(BASS_ERROR_FILEFORM, "The file is empty.");
-        return nullptr;
-    }
-
-    // Probe first to learn the output format; the channel is then built around it.
-    std::shared_ptr<FileDecoder> probe(new FileDecoder(SampleFormat{1, 1, false}, flags));
-    probe->m_path = path;
-    if (int err = probe->openInput(); err != BASS_OK)
-        return nullptr;
-    const AVCodecParameters* par = probe->m_fmt->streams[probe->m_stream]->codecpar;
-    SampleFormat format{DWORD(par->sample_rate), DWORD(par->ch_layout.nb_channels), (flags & BASS_SAMPLE_FLOAT) != 0};
-    // Above 384 kHz is no audio anyone records, only a damaged header; resampling from
-    // there would need filters of gigabytes.
-    if (format.rate == 0 || format.rate > kMaxSampleRate || format.channels == 0 || format.channels > 8) {
-        setError(BASS_ERROR_FORMAT, "The audio has an unsupported sample rate or channel count.");
-        return nullptr;
-    }
-
-    std::shared_ptr<FileDecoder> dec(new FileDecoder(format, flags));
-    dec->m_path = path;
-    dec->m_io = std::move(probe->m_io);  // before m_fmt: it uses the I/O
-    dec->m_fmt = std::move(probe->m_fmt);
-    dec->m_codec = std::move(probe->m_codec);
-    dec->m_stream = probe->m_stream;
-    dec->m_rawStream = probe->m_rawStream;
-    dec->m_frame.reset(av_frame_alloc());
-    dec->m_packet.reset(av_packet_alloc());
-    if (!dec->m_frame || !dec->m_packet) {
-        setError(BASS_ERROR_MEM);
-        return nullptr;
-    }
-
-    // ASF packet times are whole milliseconds and do not add up to the decoded
-    // length, so a WMA file is always counted by decoding it (fast for WMA).
-    const bool asf = std::strcmp(dec->m_fmt->iformat->name, "asf") == 0;
-    // MP4's edit list trims the end, which the decoder does not: clip to it.
-    dec->m_clipToLength = std::strncmp(dec->m_fmt->iformat->name, "mov,", 4) == 0;
-    const std::int64_t containerLength = dec->containerLength();
-    if ((flags & BASS_STREAM_PRESCAN) || asf) {
-        if (!dec->prescan())
-            return nullptr;
-        if (dec->m_clipToLength && containerLength > 0)
-            dec->m_length = std::min(dec->m_length, containerLength);
-    } else {
-        dec->m_length = containerLength >= 0 ? containerLength : dec->scanLength();
-    }
-    if (dec->m_clipToLength && dec->m_length < 0)
-        dec->m_clipToLength = false;
-    // A file must yield audio to count as readable: decode the first frame now.
-    setOk();
-    if (!dec->decodeMore()) {
-        if (dec->m_faultCode != BASS_OK)
-            setError(dec->m_faultCode, dec->m_faultDetail);
-        else if (lastError() == BASS_OK)
-            setError(BASS_ERROR_FILEFORM, "The file contains no decodable audio.");
-        return nullptr;
-    }
-    setOk();
-    return dec;
-}
-
-int FileDecoder::openInput()
-{
-    m_codec.reset();
-    m_fmt.reset();
-    m_swr.reset();
-    av_channel_layout_uninit(&m_swrLayout);
-    m_swrFormat = -1;
-
-    m_io.reset();
-    auto io = std::make_unique<FileIo>();
-    io->fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (io->fd < 0) {
-        const int e = errno;
-        setError(BASS_ERROR_FILEOPEN, std::string("The file could not be opened: ") + std::strerror(e) + ".");
-        return BASS_ERROR_FILEOPEN;
-    }
-    constexpr int kIoBuffer = 32768;
-    auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBuffer));
-    io->pb = buffer ? avio_alloc_context(buffer, kIoBuffer, 0, io.get(), &FileIo::read, nullptr, &FileIo::seek) : nullptr;
-    AVFormatContext* raw = io->pb ? avformat_alloc_context() : nullptr;
-    if (!raw) {
-        if (!io->pb)
-            av_free(buffer);
-        setError(BASS_ERROR_MEM);
-        return BASS_ERROR_MEM;
-    }
-    io->guard.opening = true;
-    io->guard.openDeadlineNs = nowNs() + kOpenSeconds * 1000000000ll;
-    io->guard.openBytes = kOpenReadBytes + leadingTagBytes(io->fd);
-    raw->pb = io->pb;
-    raw->flags |= AVFMT_FLAG_CUSTOM_IO;
-    m_io = std::move(io);
-
-    AVDictionary* opts = nullptr;
-    av_dict_set(&opts, "format_whitelist", kFormatWhitelist, 0);
-    av_dict_set(&opts, "protocol_whitelist", "file", 0);
-    // Probing reads at most a few megabytes and seconds of audio (the defaults, stated).
-    av_dict_set(&opts, "probesize", "5000000", 0);
-    av_dict_set(&opts, "analyzeduration", "5000000", 0);
-    // The name only helps FFmpeg guess the format from the extension; we do the reading.
-    int err = avformat_open_input(&raw, m_path.c_str(), nullptr, &opts);
-    av_dict_free(&opts);
-    if (err < 0) {
-        const int code = (err == AVERROR(ENOENT) || err == AVERROR(EACCES) || err == AVERROR(EISDIR))
-            ? BASS_ERROR_FILEOPEN : BASS_ERROR_FILEFORM;
-        setError(code, "The file's format is not recognised: " + ff::errorText(err) + ".");
-        return code;
-    }
-    m_fmt.reset(raw);
-    if ((err = avformat_find_stream_info(m_fmt.get(), nullptr)) < 0) {
-        setError(BASS_ERROR_FILEFORM, "The file is damaged: " + ff::errorText(err) + ".");
-        return BASS_ERROR_FILEFORM;
-    }
-    // Opened: from here on only the gap rule applies. A read that the open budget cut off
-    // (the header scan of a WAV followed by zeros) leaves no error behind.
-    m_io->guard.opening = false;
-    m_io->guard.gapRule = std::strncmp(m_fmt->iformat->name, "mov,", 4) != 0;
-    m_io->guard.packetSeen();
-    m_io->size = -1;
-    m_io->pb->error = 0;
-    m_io->pb->eof_reached = 0;
-    const AVCodec* codec = nullptr;
-    m_stream = av_find_best_stream(m_fmt.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (m_stream < 0) {
-        const int code = m_stream == AVERROR_DECODER_NOT_FOUND ? BASS_ERROR_CODEC : BASS_ERROR_FILEFORM;
-        setError(code, code == BASS_ERROR_CODEC ? "No decoder for the file's audio." : "The file has no audio.");
-        return code;
-    }
-    AVStream* stream = m_fmt->streams[m_stream];
-    for (unsigned i = 0; i < m_fmt->nb_streams; ++i)
-        m_fmt->streams[i]->discard = int(i) == m_stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-    const AVCodecID id = stream->codecpar->codec_id;
-    if (needsWma(m_fmt.get(), id) && !g_wmaPlugin) {
-        setError(BASS_ERROR_NOPLUGIN, "WMA files need the plug-in basswma.dll, which is not loaded.");
-        return BASS_ERROR_NOPLUGIN;
-    }
-    if (needsAac(m_fmt.get(), id) && !g_aacPlugin) {
-        setError(BASS_ERROR_NOPLUGIN, "AAC, MP4 and M4A files need the plug-in bassaac.dll, which is not loaded.");
-        return BASS_ERROR_NOPLUGIN;
-    }
-    const char* fmtName = m_fmt->iformat->name;
-    m_rawStream = std::strcmp(fmtName, "mp3") == 0 || std::strcmp(fmtName, "aac") == 0;
-
-    m_codec.reset(avcodec_alloc_context3(codec));
-    if (!m_codec) {
-        setError(BASS_ERROR_MEM);
-        return BASS_ERROR_MEM;
-    }
-    if ((err = avcodec_parameters_to_context(m_codec.get(), stream->codecpar)) < 0
-        || (m_codec->pkt_timebase = stream->time_base, err = avcodec_open2(m_codec.get(), codec, nullptr)) < 0) {
-        setError(BASS_ERROR_CODEC, "The decoder could not be started: " + ff::errorText(err) + ".");
-        return BASS_ERROR_CODEC;
-    }
-    m_draining = false;
-    m_eof = false;
-    m_badPackets = 0;
-    m_faultCode = BASS_OK;
-    m_faultDetail.clear();
-    return BASS_OK;
-}
-
-// The length a container states exactly (WAV, OGG, MP4), in frames; -1 otherwise.
-std::int64_t FileDecoder::containerLength() const
-{
-    const AVStream* stream = m_fmt->streams[m_stream];
-    const char* name = m_fmt->iformat->name;
-    const bool exact = std::strcmp(name, "wav") == 0 || std::strcmp(name, "ogg") == 0 || std::strncmp(name, "mov,", 4) == 0;
-    // A duration estimated from the bit rate and the file size is no statement (an OGG whose
-    // last page is followed by zeros would last for hours).
-    if (!exact || stream->duration <= 0 || stream->time_base.num <= 0
-        || m_fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
-        return -1;
-    return av_rescale_q(stream->duration, stream->time_base, AVRational{1, int(format().rate)});
-}
-
-// Demuxes the whole file without decoding: packet durations less the samples the
-// decoder will drop (encoder delay and padding, marked as skip-samples side data).
-std::int64_t FileDecoder::scanLength(std::vector<IndexEntry>* index)
-{
-    const int rate = int(format().rate);
-    FileDecoder scanner(format(), 0);
-    scanner.m_path = m_path;
-    if (scanner.openInput() != BASS_OK)
-        return -1;
-    ff::PacketPtr pkt(av_packet_alloc());
-    if (!pkt)
-        return -1;
-    const AVRational stb = scanner.m_fmt->streams[scanner.m_stream]->time_base;
-    std::int64_t duration = 0, skipped = 0;
-    while (scanner.readPacket(pkt.get()) >= 0) {
-        if (pkt->stream_index == scanner.m_stream) {
-            size_t size = 0;
-            const uint8_t* side = av_packet_get_side_data(pkt.get(), AV_PKT_DATA_SKIP_SAMPLES, &size);
-            std::uint32_t start = 0, end = 0;
-            if (side && size >= 8) {
-                std::memcpy(&start, side, 4);
-                std::memcpy(&end, side + 4, 4);
-            }
-            // The packet's first output sample: what the packets before it give, after
-            // the decoder has dropped its own skip samples.
-            if (index && pkt->pos >= 0 && (index->empty() || pkt->pos > index->back().pos))
-                index->push_back({pkt->pos, AV_NOPTS_VALUE, av_rescale_q(duration, stb, AVRational{1, rate}) - skipped});
-            duration += pkt->duration;
-            skipped += std::int64_t(start) + std::int64_t(end);
-        }
-        av_packet_unref(pkt.get());
-    }
-    const std::int64_t frames = av_rescale_q(duration, stb, AVRational{1, rate}) - skipped;
-    return frames > 0 ? frames : -1;
-}
-
-// Decodes the whole file once: the exact length, and an index from time stamps to
-// output samples for sample-exact seeking.
-bool FileDecoder::prescan()
-{
-    if (m_rawStream) {
-        // Raw MP3/MP2/ADTS: one packet is one decoded frame, so the demuxer alone gives
-        // the exact length and the position index, without decoding (fast on long files).
-        m_length = scanLength(&m_index);
-        if (m_length <= 0) {
-            m_index.clear();
-            setError(BASS_ERROR_FILEFORM, "The file contains no decodable audio.");
-            return false;
-        }
-        return true;
-    }
-    std::int64_t samples = 0;
-    for (;;) {
-        int ret = avcodec_receive_frame(m_codec.get(), m_frame.get());
-        if (ret == 0) {
-            const std::int64_t pos = m_frame->pkt_pos, pts = m_frame->best_effort_timestamp;
-            // Raw streams are indexed by byte position, containers by time stamp; both
-            // only while they increase, so that the index can be searched.
-            const bool usable = m_rawStream ? pos >= 0 && (m_index.empty() || pos > m_index.back().pos)
-                                            : pts != AV_NOPTS_VALUE && (m_index.empty() || pts > m_index.back().pts);
-            if (usable)
-                m_index.push_back({pos, pts, samples});
-            samples += m_frame->nb_samples;
-            av_frame_unref(m_frame.get());
-            continue;
-        }
-        if (ret == AVERROR_EOF)
-            break;
-        if (ret != AVERROR(EAGAIN) && ret != AVERROR_INVALIDDATA)
-            break;  // a real decoder failure ends the scan; what was decoded counts
-        if (m_draining)
-            break;
-        ret = readPacket(m_packet.get());
-        if (ret < 0) {
-            avcodec_send_packet(m_codec.get(), nullptr);
-            m_draining = true;
-            continue;
-        }
-        if (m_packet->stream_index == m_stream)
-            avcodec_send_packet(m_codec.get(), m_packet.get());
-        av_packet_unref(m_packet.get());
-    }
-    m_length = samples;
-    if (samples == 0) {
-        setError(BASS_ERROR_FILEFORM, "The file contains no decodable audio.");
-        return false;
-    }
-    // Start again from the top for playing.
-    return openInput() == BASS_OK;
-}
-
-bool FileDecoder::ReadGuard::stop()
-{
-    if (opening)
-        return bytesRead > openBytes || nowNs() > openDeadlineNs;
-    if (gapRule && bytesRead - bytesAtPacket > kMaxGapBytes) {
-        gapHit = true;
-        return true;
-    }
-    return false;
-}
-
-FileDecoder::FileIo::~FileIo()
-{
-    if (pb) {
-        av_freep(&pb->buffer);
-        avio_context_free(&pb);
-    }
-    if (fd >= 0)
-        ::close(fd);
-}
-
-int FileDecoder::FileIo::read(void* opaque, std::uint8_t* buf, int size)
-{
-    auto* io = static_cast<FileIo*>(opaque);
-    if (io->guard.stop())
-        return AVERROR_EXIT;
-    for (;;) {
-        const ssize_t n = ::read(io->fd, buf, std::size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return AVERROR(errno);
-        if (n == 0)
-            return AVERROR_EOF;
-        io->guard.bytesRead += n;
-        return int(n);
-    }
-}
-
-std::int64_t FileDecoder::FileIo::seek(void* opaque, std::int64_t offset, int whence)
-{
-    auto* io = static_cast<FileIo*>(opaque);
-    if (whence & AVSEEK_SIZE) {
-        if (io->size >= 0 && io->guard.opening)
-            return io->size;
-        struct stat st {};
-        if (::fstat(io->fd, &st) != 0)
-            return AVERROR(errno);
-        io->size = st.st_size;
-        return io->size;
-    }
-    const off_t pos = ::lseek(io->fd, offset, whence & ~AVSEEK_FORCE);
-    return pos < 0 ? AVERROR(errno) : std::int64_t(pos);
-}
-
-int FileDecoder::readPacket(AVPacket* packet)
-{
-    const int ret = av_read_frame(m_fmt.get(), packet);
-    if (ret >= 0) {
-        if (packet->stream_index == m_stream)
-            m_io->guard.packetSeen();
-        return ret;
-    }
-    if (m_io->guard.gapHit) {
-        // Only data without audio for many megabytes: the audio has ended there.
-        m_io->pb->error = 0;
-        return AVERROR_EOF;
-    }
-    return ret;
-}
-
-std::int64_t FileDecoder::frameSample(const AVFrame* frame) const
-{
-    if (!m_index.empty() && m_rawStream && frame->pkt_pos >= 0) {
-        auto it = std::lower_bound(m_index.begin(), m_index.end(), frame->pkt_pos,
-                                   [](const IndexEntry& e, std::int64_t pos) { return e.pos < pos; });
-        if (it != m_index.end() && it->pos == frame->pkt_pos)
-            return it->sample;
-    }
-    if (!m_index.empty() && !m_rawStream && frame->best_effort_timestamp != AV_NOPTS_VALUE) {
-        auto it = std::lower_bound(m_index.begin(), m_index.end(), frame->best_effort_timestamp,
-                                   [](const IndexEntry& e, std::int64_t pts) { return e.pts < pts; });
-        if (it != m_index.end() && it->pts == frame->best_effort_timestamp)
-            return it->sample;
-    }
-    const std::int64_t pts = frame->best_effort_timestamp;
-    if (pts != AV_NOPTS_VALUE && m_firstPts != AV_NOPTS_VALUE) {
-        const AVRational tb = m_fmt->streams[m_stream]->time_base;
-        return av_rescale_q(pts - m_firstPts, tb, AVRational{1, int(format().rate)});
-    }
-    return m_nextSample;
 }
 
 bool FileDecoder::takeFrame()
@@ -648,125 +206,15 @@ std::int64_t FileDecoder::reportFault(std::int64_t done)
     return -1;
 }
 
-std::int64_t FileDecoder::readImpl(void* buffer, std::uint64_t bytes)
-{
-    auto* dst = static_cast<std::uint8_t*>(buffer);
-    std::uint64_t done = 0;
-    if (m_clipToLength)
-        bytes = std::min<std::uint64_t>(bytes, std::uint64_t(std::max<std::int64_t>(0, m_length - m_position)) * format().frameBytes());
-    while (done < bytes) {
-        if (!m_workerRunning) {
-            if (m_pendingOffset < m_pending.size()) {  // decoded before the worker started
-                const std::size_t n = std::min<std::size_t>(m_pending.size() - m_pendingOffset, bytes - done);
-                std::memcpy(dst + done, m_pending.data() + m_pendingOffset, n);
-                m_pendingOffset += n;
-                done += n;
-                continue;
-            }
-            if (m_eof) {
-                if (m_faultCode != BASS_OK) {
-                    m_position += std::int64_t(done / format().frameBytes());
-                    return reportFault(std::int64_t(done));
-                }
-                break;
-            }
-            startWorker();
-        }
-        std::unique_lock lock(m_queueMutex);
-        m_queueCv.wait(lock, [&] { return !m_queue.empty() || m_workerDone; });
-        if (m_queue.empty()) {
-            if (m_faultCode != BASS_OK) {
-                m_position += std::int64_t(done / format().frameBytes());
-                return reportFault(std::int64_t(done));
-            }
-            break;
-        }
-        const std::vector<std::uint8_t>& front = m_queue.front();
-        const std::size_t n = std::min<std::size_t>(front.size() - m_queueFront, bytes - done);
-        std::memcpy(dst + done, front.data() + m_queueFront, n);
-        m_queueFront += n;
-        m_queuedBytes -= n;
-        done += n;
-        if (m_queueFront == front.size()) {
-            m_queue.pop_front();
-            m_queueFront = 0;
-        }
-        lock.unlock();
-        m_queueCv.notify_all();
-    }
-    m_position += std::int64_t(done / format().frameBytes());
-    return std::int64_t(done);
-}
-
-namespace {
-// About 0.7 s of stereo float at 44.1 kHz: enough to ride over a slow block.
-constexpr std::size_t kMaxQueuedBytes = 256 * 1024;
-}  // namespace
-
-void FileDecoder::startWorker()
-{
-    m_workerStop = false;
-    m_workerDone = false;
-    m_workerRunning = true;
-    m_worker = std::thread([this] { workerLoop(); });
-}
-
-void FileDecoder::stopWorker()
-{
-    if (!m_workerRunning)
-        return;
-    {
-        std::lock_guard lock(m_queueMutex);
-        m_workerStop = true;
-    }
-    m_queueCv.notify_all();
-    m_worker.join();
-    m_workerRunning = false;
-    m_workerStop = false;
-    m_workerDone = false;
-    m_queue.clear();
-    m_queueFront = 0;
-    m_queuedBytes = 0;
-    m_pending.clear();
-    m_pendingOffset = 0;
-}
-
-void FileDecoder::workerLoop()
-{
-    for (;;) {
-        {
-            std::unique_lock lock(m_queueMutex);
-            m_queueCv.wait(lock, [&] { return m_workerStop || m_queuedBytes < kMaxQueuedBytes; });
-            if (m_workerStop)
-                return;
-        }
-        const bool more = decodeMore();
-        std::vector<std::uint8_t> chunk;
-        if (more)
-            chunk.assign(m_pending.begin() + std::ptrdiff_t(m_pendingOffset), m_pending.end());
-        {
-            std::lock_guard lock(m_queueMutex);
-            if (more) {
-                m_queuedBytes += chunk.size();
-                m_queue.push_back(std::move(chunk));
-            } else {
-                m_workerDone = true;
-            }
-        }
-        m_queueCv.notify_all();
-        if (!more)
-            return;
-    }
-}
-
 QWORD FileDecoder::lengthImpl()
 {
-    if (m_length < 0) {
+    const std::int64_t length = currentLength();
+    if (length < 0) {
         setError(BASS_ERROR_NOTAVAIL, "The length of the file is not known.");
         return QWORD(-1);
     }
     setOk();
-    return QWORD(m_length) * format().frameBytes();
+    return QWORD(length) * format().frameBytes();
 }
 
 QWORD FileDecoder::positionImpl()
@@ -775,14 +223,11 @@ QWORD FileDecoder::positionImpl()
     return QWORD(m_position) * format().frameBytes();
 }
 
-bool FileDecoder::setPositionImpl(QWORD bytes)
+// Moves the demuxer and the decoder to target (frames): by the index where there is one,
+// else by time stamps. Runs where the decoding runs: on the read-ahead thread while it is
+// started, else on the caller's.
+bool FileDecoder::seekNow(std::int64_t target)
 {
-    const std::int64_t target = std::int64_t(bytes / format().frameBytes());
-    if (m_length >= 0 && target > m_length) {
-        setError(BASS_ERROR_POSITION, "The position is beyond the end of the file.");
-        return false;
-    }
-    stopWorker();
     m_pending.clear();
     m_pendingOffset = 0;
     m_discardUntil = -1;
@@ -793,10 +238,10 @@ bool FileDecoder::setPositionImpl(QWORD bytes)
             return false;
         }
         m_nextSample = 0;
-        m_position = 0;
         setOk();
         return true;
     }
+    adoptBackgroundScan();
     const AVStream* stream = m_fmt->streams[m_stream];
     int err = -1;
     if (!m_index.empty()) {
@@ -843,7 +288,6 @@ bool FileDecoder::setPositionImpl(QWORD bytes)
     m_faultCode = BASS_OK;
     m_faultDetail.clear();
     m_discardUntil = target;
-    m_position = target;
     setOk();
     return true;
 }
@@ -864,20 +308,6 @@ bool FileDecoder::resetCodec()
     }
     m_codec = std::move(fresh);
     return true;
-}
-
-bool FileDecoder::endedImpl()
-{
-    if (m_clipToLength && m_position >= m_length)
-        return true;
-    // A failed stream is not over until a read has reported why.
-    if (m_faultCode != BASS_OK && !m_faultReported)
-        return false;
-    if (m_workerRunning) {
-        std::lock_guard lock(m_queueMutex);
-        return m_workerDone && m_queue.empty();
-    }
-    return m_eof && m_pendingOffset >= m_pending.size();
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include "engine/channel.h"
 #include "engine/ffmpeg_util.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -17,13 +19,29 @@ namespace engine {
 void setPluginLoaded(int plugin, bool loaded);
 enum Plugin { PluginWma = 1, PluginAac = 2 };
 
-class FileDecoder final : public Channel {
+// For tests: called with the file's path before every read of a file's data, on the
+// thread that reads; a hook that blocks stands for storage that stalls (a share that went
+// away). nullptr removes it.
+using ReadHook = void (*)(const char* path);
+void setReadHookForTests(ReadHook hook);
+
+// Waits at most timeout until no background scan runs (BASS_Free, after the streams are
+// freed and their scans cancelled); false when one still runs (held up by its file).
+bool waitForBackgroundScans(std::chrono::milliseconds timeout);
+
+class FileDecoder final : public Channel, public std::enable_shared_from_this<FileDecoder> {
 public:
-    // Opens path (UTF-8) with BASS_SAMPLE_FLOAT / BASS_STREAM_PRESCAN / BASS_STREAM_DECODE
-    // flags; nullptr with the thread's error set when the file cannot be decoded.
+    // Opens path (UTF-8) with BASS_SAMPLE_FLOAT / BASS_STREAM_PRESCAN / BASS_STREAM_DECODE /
+    // BASS_STREAM_STATEDLENGTH / BASS_STREAM_BACKGROUNDSCAN flags; nullptr with the
+    // thread's error set when the file cannot be decoded.
     static std::shared_ptr<FileDecoder> open(const std::string& path, DWORD flags);
 
     ~FileDecoder() override;
+
+    bool waitReadable(std::chrono::milliseconds timeout) override;
+    // BASS_STREAM_BACKGROUNDSCAN: true once the exact length and the index are there (the
+    // next seek is sample-exact). False while counting, or without a background scan.
+    bool backgroundScanDone() const { return scannedLength() > 0; }
 
 protected:
     std::int64_t readImpl(void* buffer, std::uint64_t bytes) override;
@@ -31,6 +49,7 @@ protected:
     QWORD positionImpl() override;
     bool setPositionImpl(QWORD bytes) override;
     bool endedImpl() override;
+    void freed() override;
 
 private:
     struct IndexEntry {
@@ -47,9 +66,24 @@ private:
     // Stores the converted samples of m_frame, dropping those before m_discardUntil.
     bool takeFrame();
     std::int64_t frameSample(const AVFrame* frame) const;
-    std::int64_t scanLength(std::vector<IndexEntry>* index = nullptr);
+    std::int64_t scanLength(std::vector<IndexEntry>* index = nullptr, const std::atomic<bool>* cancel = nullptr);
     std::int64_t containerLength() const;
+    std::int64_t statedLength() const;
     bool prescan();
+    // Moves the demuxer and decoder to a frame; false with the thread's error set.
+    bool seekNow(std::int64_t target);
+    bool countByDecoding(const std::atomic<bool>* cancel);
+
+    // BASS_STREAM_BACKGROUNDSCAN: the exact length and the index, counted on a thread of
+    // its own; taken over at the next seek (while the read-ahead is stopped), and reported
+    // by lengthImpl as soon as they are there.
+    struct BackgroundScan;
+    void startBackgroundScan();
+    void cancelBackgroundScan();
+    void adoptBackgroundScan();
+    std::int64_t scannedLength() const;  // -1 until the scan has succeeded
+    // The length to report: the scan's, the exact one, or else the one the file states.
+    std::int64_t currentLength() const;
     bool resetCodec();
     // Decoding stopped before the true end of the file: the reason, given to every later
     // read (whichever thread decoded, the reading side reports it).
@@ -85,6 +119,7 @@ private:
     // is asked once while opening (FFmpeg's WAV header scan asks for it every 8 bytes).
     struct FileIo {
         int fd = -1;
+        std::string path;
         std::int64_t size = -1;  // cached while opening
         AVIOContext* pb = nullptr;
         ReadGuard guard;
@@ -115,7 +150,10 @@ private:
     std::int64_t m_position = 0;      // frames delivered (or seeked to)
     std::int64_t m_nextSample = 0;    // sample index of the next decoded frame
     std::int64_t m_discardUntil = -1; // after a seek: drop decoded samples before this
-    std::int64_t m_length = -1;       // frames; -1 unknown
+    std::int64_t m_length = -1;       // frames, exact; -1 unknown
+    std::int64_t m_statedLength = -1; // frames the file states (reported while m_length is unknown)
+    std::shared_ptr<BackgroundScan> m_scan;
+    bool m_scanIndexTaken = false;  // the background scan's index is in m_index
     std::int64_t m_firstPts = AV_NOPTS_VALUE;
     bool m_draining = false;
     bool m_eof = false;
@@ -125,22 +163,26 @@ private:
     bool m_faultReported = false;
     std::vector<IndexEntry> m_index;  // with BASS_STREAM_PRESCAN
 
-    // Read-ahead: once reading starts, a worker thread decodes into a bounded queue, so
-    // that decoding overlaps with the work of the stages pulling from us. While it runs
-    // only the worker touches the demuxer, the decoder and m_pending; seeking and
-    // destruction stop it first.
+    // Read-ahead (decoder_readahead.cpp): once reading starts, a thread decodes into a
+    // bounded queue. While it runs only it touches the demuxer, the decoder and m_pending;
+    // seeks are handed to it. Everything below m_queueMutex is under that mutex.
     void startWorker();
     void stopWorker();
     void workerLoop();
     std::thread m_worker;
+    std::atomic<bool> m_workerRunning{false};  // written by the reading side
     std::mutex m_queueMutex;
     std::condition_variable m_queueCv;
     std::deque<std::vector<std::uint8_t>> m_queue;
     std::size_t m_queueFront = 0;  // bytes of the front chunk already taken
     std::size_t m_queuedBytes = 0;
-    bool m_workerStop = false;
-    bool m_workerDone = false;
-    bool m_workerRunning = false;
+    bool m_workerStop = false;     // freed: the thread ends
+    bool m_workerDone = false;     // decoded to the end (or a fault) since the last seek
+    std::int64_t m_seekTarget = -1;     // a seek for the thread to carry out; -1 none
+    std::uint64_t m_seekRequest = 0;    // counts seeks asked; a block decoded before one is dropped
+    std::uint64_t m_seekAnswered = 0;   // the last seek the thread carried out, and its outcome
+    int m_seekError = BASS_OK;
+    std::string m_seekErrorDetail;
 };
 
 }  // namespace engine

@@ -358,6 +358,55 @@ PaDeviceIndex nthOutputDevice(int n)
 
 }  // namespace
 
+namespace {
+
+// How long opening the sound device may take. PortAudio's start-up can hang (JACK's
+// metadata database locked by a process killed while it held it); a device that does not
+// answer in this time counts as absent.
+constexpr auto kDeviceOpenLimit = std::chrono::seconds(5);
+
+// One attempt to open the device, shared by the caller and the thread that opens it, so
+// that a caller who stops waiting leaves the thread nothing of its own to touch.
+struct DeviceAttempt {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool abandoned = false;  // the caller stopped waiting: the thread closes what it opened
+    int result = BASS_ERROR_DEVICE;
+    PaDeviceIndex chosen = paNoDevice;
+};
+
+void openDevice(DeviceAttempt& attempt, int device, unsigned rate)
+{
+    quietAudioLibraries();
+    int result = BASS_OK;
+    PaDeviceIndex chosen = paNoDevice;
+    if (Pa_Initialize() != paNoError) {
+        Pa_Terminate();
+        result = BASS_ERROR_DRIVER;
+    } else {
+        // PortAudio has loaded its host libraries now (JACK's among them, when present).
+        quietAudioLibraries();
+        chosen = device == -1 ? Pa_GetDefaultOutputDevice() : nthOutputDevice(device);
+        if (chosen == paNoDevice || !deviceWorks(chosen, rate)) {
+            Pa_Terminate();
+            result = BASS_ERROR_DEVICE;
+        }
+    }
+    std::lock_guard lock(attempt.mutex);
+    attempt.finished = true;
+    if (attempt.abandoned) {
+        if (result == BASS_OK)
+            Pa_Terminate();
+        return;
+    }
+    attempt.result = result;
+    attempt.chosen = chosen;
+    attempt.done.notify_all();
+}
+
+}  // namespace
+
 int initDevice(int device, unsigned rate)
 {
     std::lock_guard lock(g_mutex);
@@ -370,20 +419,33 @@ int initDevice(int device, unsigned rate)
         g_paDevice = paNoDevice;
         return BASS_OK;
     }
-    quietAudioLibraries();
-    if (Pa_Initialize() != paNoError) {
-        Pa_Terminate();
-        return BASS_ERROR_DRIVER;
+    // An attempt given up on may still be inside PortAudio, which must not be started
+    // twice at once: until it ends, there is no device.
+    static std::shared_ptr<DeviceAttempt> abandoned;
+    if (abandoned) {
+        std::lock_guard stale(abandoned->mutex);
+        if (!abandoned->finished)
+            return BASS_ERROR_DEVICE;
     }
-    // PortAudio has loaded its host libraries now (JACK's among them, when present).
-    quietAudioLibraries();
-    const PaDeviceIndex chosen = device == -1 ? Pa_GetDefaultOutputDevice() : nthOutputDevice(device);
-    if (chosen == paNoDevice || !deviceWorks(chosen, rate)) {
-        Pa_Terminate();
+    abandoned.reset();
+    // Opened on a thread of its own, waited for a bounded time.
+    auto attempt = std::make_shared<DeviceAttempt>();
+    std::thread opener([attempt, device, rate] { openDevice(*attempt, device, rate); });
+    std::unique_lock wait(attempt->mutex);
+    if (!attempt->done.wait_for(wait, kDeviceOpenLimit, [&] { return attempt->finished; })) {
+        attempt->abandoned = true;
+        wait.unlock();
+        opener.detach();  // it ends by itself, if ever
+        abandoned = attempt;
         return BASS_ERROR_DEVICE;
     }
+    wait.unlock();
+    opener.join();  // it has finished: nothing of the sound libraries runs on there any more
+    wait.lock();
+    if (attempt->result != BASS_OK)
+        return attempt->result;
     g_portAudio = true;
-    g_paDevice = chosen;
+    g_paDevice = attempt->chosen;
     g_initialised = true;
     return BASS_OK;
 }

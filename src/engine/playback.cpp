@@ -1,7 +1,8 @@
 // Live playback of engine streams.
 //
 // Each played stream gets a Player: a feeder thread pulls float audio from the channel
-// (under the channel's own lock, never under the player's) into a single-producer,
+// (under the channel's own lock, never under the player's, and only once the channel says
+// the read will not wait for the file: Channel::waitReadable) into a single-producer,
 // single-consumer ring; the output's real-time thread (PortAudio's callback, or the
 // "no sound" device's pacing thread) only takes frames from the ring and applies volume
 // and pan. The render path never allocates, locks, logs or touches anything else.
@@ -25,6 +26,7 @@
 
 #include "engine/channel.h"
 #include "engine/output.h"
+#include "engine/spscring.h"
 
 #include <algorithm>
 #include <atomic>
@@ -69,8 +71,7 @@ class Player : public std::enable_shared_from_this<Player> {
 public:
     Player(DWORD handle, std::shared_ptr<Channel> channel)
         : m_handle(handle), m_channel(std::move(channel)), m_format(m_channel->format()),
-          m_channels(m_format.channels), m_capacity(ringFramesFor(m_format.rate)),
-          m_ring(new float[m_capacity * m_channels]())
+          m_channels(m_format.channels), m_ring(ringFramesFor(m_format.rate), m_channels)
     {
     }
     ~Player() { shutdown(); }
@@ -205,21 +206,15 @@ private:
 
     void renderFrames(float* out, std::size_t frames)
     {
-        const std::uint64_t discard = m_discard.load(std::memory_order_acquire);
-        std::uint64_t read = std::max(m_read.load(std::memory_order_relaxed), discard);
         std::size_t n = 0;
         if (m_state.load(std::memory_order_acquire) == BASS_ACTIVE_PLAYING) {
-            const std::uint64_t write = m_write.load(std::memory_order_acquire);
-            n = std::size_t(std::min<std::uint64_t>(write - read, frames));
             // Volume moves linearly across the block so that a change does not click.
             const float from = m_lastGain;
             const float to = m_gain.load(std::memory_order_relaxed);
             const float left = m_leftGain.load(std::memory_order_relaxed);
             const float right = m_rightGain.load(std::memory_order_relaxed);
-            const std::uint64_t mask = m_capacity - 1;
-            for (std::size_t i = 0; i < n; ++i) {
-                const float g = from + (to - from) * float(i + 1) / float(n);
-                const float* src = &m_ring[((read + i) & mask) * m_channels];
+            n = m_ring.read(frames, [&](const float* src, std::size_t i, std::size_t count) {
+                const float g = from + (to - from) * float(i + 1) / float(count);
                 float* dst = out + i * m_channels;
                 if (m_channels == 2) {
                     dst[0] = src[0] * g * left;
@@ -228,12 +223,13 @@ private:
                     for (unsigned c = 0; c < m_channels; ++c)
                         dst[c] = src[c] * g;
                 }
-            }
+            });
             if (n > 0)
                 m_lastGain = to;
+        } else {
+            m_ring.read(0, [](const float*, std::size_t, std::size_t) {});  // skips what was dropped
         }
         std::memset(out + n * m_channels, 0, (frames - n) * m_channels * sizeof(float));
-        m_read.store(read + n, std::memory_order_release);
         if (n > 0)
             g_framesPlayed.fetch_add(n, std::memory_order_relaxed);
     }
@@ -270,17 +266,14 @@ private:
     void dropBufferedLocked()
     {
         m_ended = false;
-        const std::uint64_t write = m_write.load(std::memory_order_relaxed);
+        const std::uint64_t write = m_ring.writeIndex();
         if (m_outputRunning)
-            m_discard.store(write, std::memory_order_release);  // the render side skips to it
+            m_ring.discardTo(write);   // the render side skips to it
         else
-            m_read.store(write, std::memory_order_release);     // the render side is not running
+            m_ring.resetReadTo(write);  // the render side is not running
     }
 
-    std::uint64_t bufferedLocked() const
-    {
-        return m_write.load(std::memory_order_relaxed) - m_read.load(std::memory_order_acquire);
-    }
+    std::uint64_t bufferedLocked() const { return m_ring.buffered(); }
 
     // ---- feeder thread ---------------------------------------------------------------------
     void feed()
@@ -288,7 +281,7 @@ private:
         const DWORD frameBytes = m_format.frameBytes();
         std::vector<unsigned char> bytes(kBlockFrames * frameBytes);
         std::vector<float> block(kBlockFrames * m_channels);
-        const std::uint64_t prefill = std::min(kPrefillFrames, m_capacity / 2);
+        const std::uint64_t prefill = std::min(kPrefillFrames, m_ring.capacity() / 2);
 
         std::unique_lock lock(m_mutex);
         while (!m_quit) {
@@ -312,14 +305,14 @@ private:
                 if (state == BASS_ACTIVE_PLAYING)
                     startOutputLocked();  // a stream shorter than the prefill
                 if (state == BASS_ACTIVE_PLAYING && m_outputRunning &&
-                    std::max(m_read.load(std::memory_order_acquire), m_discard.load()) >= m_endIndex) {
+                    m_ring.readIndex() >= m_endIndex) {
                     finishLocked(lock);
                     continue;
                 }
                 m_cv.wait_for(lock, kPoll);
                 continue;
             }
-            if (m_capacity - bufferedLocked() < kBlockFrames) {
+            if (m_ring.writable() < kBlockFrames) {
                 if (state == BASS_ACTIVE_PLAYING)
                     startOutputLocked();
                 m_cv.wait_for(lock, kPoll);
@@ -327,9 +320,15 @@ private:
             }
 
             // Pull one block without the player's lock, so that control calls never wait
-            // for decoding; a seek or stop meanwhile makes the block stale.
+            // for decoding; a seek or stop meanwhile makes the block stale. The channel's
+            // lock is taken only once the block is decoded ahead, so that no seek, stop or
+            // free waits behind a read that hangs on the file's storage.
             const std::uint64_t generation = m_generation;
             lock.unlock();
+            if (!m_channel->waitReadable(kPoll)) {
+                lock.lock();
+                continue;
+            }
             QWORD before = 0, after = 0;
             std::int64_t got = 0;
             {
@@ -358,23 +357,13 @@ private:
                 dropBufferedLocked();  // the block comes from the place the channel was moved to
             if (frames == 0) {  // the end (or a read error, which ends playback the same way)
                 m_ended = true;
-                m_endIndex = m_write.load(std::memory_order_relaxed);
+                m_endIndex = m_ring.writeIndex();
                 continue;
             }
-            pushLocked(block.data(), frames);
+            m_ring.write(block.data(), frames);
             if (m_state.load() == BASS_ACTIVE_PLAYING && bufferedLocked() >= prefill)
                 startOutputLocked();
         }
-    }
-
-    void pushLocked(const float* data, std::uint64_t frames)
-    {
-        const std::uint64_t write = m_write.load(std::memory_order_relaxed);
-        const std::uint64_t at = write & (m_capacity - 1);
-        const std::uint64_t first = std::min(frames, m_capacity - at);
-        std::memcpy(&m_ring[at * m_channels], data, first * m_channels * sizeof(float));
-        std::memcpy(&m_ring[0], data + first * m_channels, (frames - first) * m_channels * sizeof(float));
-        m_write.store(write + frames, std::memory_order_release);
     }
 
     // Every frame up to the end has been handed to the output: the stream stops and the
@@ -396,12 +385,9 @@ private:
     const SampleFormat m_format;
     const unsigned m_channels;
 
-    // Ring: frame indices grow for ever; a slot is index & (capacity - 1).
-    const std::uint64_t m_capacity;
-    const std::unique_ptr<float[]> m_ring;
-    std::atomic<std::uint64_t> m_write{0};    // written by the feeder only
-    std::atomic<std::uint64_t> m_read{0};     // written by the render side (or by control when it is not running)
-    std::atomic<std::uint64_t> m_discard{0};  // render side skips up to here (a flush while running)
+    // Written by the feeder (under m_mutex), read by the render side; control drops
+    // buffered audio through discardTo / resetReadTo under m_mutex.
+    SpscRing m_ring;
 
     std::atomic<DWORD> m_state{BASS_ACTIVE_STOPPED};
     std::atomic<bool> m_played{false};
@@ -471,6 +457,8 @@ std::shared_ptr<Player> obtainPlayer(DWORD handle, const std::shared_ptr<Channel
     return player;
 }
 
+}  // namespace
+
 // The channel for a playback call: valid and playable (not decode-only).
 std::shared_ptr<Channel> playableChannel(DWORD handle)
 {
@@ -495,7 +483,50 @@ void shutdownAll()
         player->shutdown();
 }
 
-}  // namespace
+bool play(DWORD handle, const std::shared_ptr<Channel>& channel, bool restart)
+{
+    auto player = obtainPlayer(handle, channel);
+    return player && player->play(restart);
+}
+
+bool pause(DWORD handle)
+{
+    auto player = findPlayer(handle);
+    if (!player) {
+        setError(BASS_ERROR_NOTAVAIL);  // never played
+        return false;
+    }
+    return player->pause();
+}
+
+void stop(DWORD handle)
+{
+    if (auto player = findPlayer(handle))
+        player->stop();
+}
+
+bool setVolumeAndPan(DWORD handle, const std::shared_ptr<Channel>& channel, int volume, int pan)
+{
+    auto player = obtainPlayer(handle, channel);
+    if (!player)
+        return false;
+    if (volume != -1)
+        player->setVolume(volume);
+    if (pan != -101)
+        player->setPan(pan);
+    return true;
+}
+
+HSYNC addEndSync(DWORD handle, const std::shared_ptr<Channel>& channel, SYNCPROC proc, void* user)
+{
+    auto player = obtainPlayer(handle, channel);
+    return player ? player->addSync(proc, user) : 0;
+}
+
+QWORD framesPlayed()
+{
+    return g_framesPlayed.load();
+}
 
 void onChannelFreed(DWORD handle)
 {
@@ -529,119 +560,3 @@ bool isPlaybackChannel(DWORD handle, DWORD* activeState)
 
 }  // namespace engine::playback
 
-using namespace engine;
-
-extern "C" {
-
-BOOL BASS_Init(int device, DWORD freq, DWORD, void*, const void*)
-{
-    if (freq > 384000) {
-        setError(BASS_ERROR_ILLPARAM);
-        return FALSE;
-    }
-    const int error = output::initDevice(device, freq ? freq : 44100);
-    setError(error);
-    return error == BASS_OK;
-}
-
-BOOL BASS_Free()
-{
-    if (!output::deviceInitialised()) {
-        setError(BASS_ERROR_INIT);
-        return FALSE;
-    }
-    freeAllChannels();            // stops and joins every player through onChannelFreed
-    playback::shutdownAll();      // players whose channels went some other way
-    output::freeDevice();
-    setOk();
-    return TRUE;
-}
-
-BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
-{
-    if (!output::deviceInitialised()) {
-        setError(BASS_ERROR_INIT);
-        return FALSE;
-    }
-    auto channel = playback::playableChannel(handle);
-    if (!channel)
-        return FALSE;
-    auto player = playback::obtainPlayer(handle, channel);
-    return player && player->play(restart != FALSE);
-}
-
-BOOL BASS_ChannelPause(DWORD handle)
-{
-    if (!playback::playableChannel(handle))
-        return FALSE;
-    auto player = playback::findPlayer(handle);
-    if (!player) {
-        setError(BASS_ERROR_NOTAVAIL);  // never played
-        return FALSE;
-    }
-    return player->pause();
-}
-
-BOOL BASS_ChannelStop(DWORD handle)
-{
-    if (!playback::playableChannel(handle))
-        return FALSE;
-    if (auto player = playback::findPlayer(handle))
-        player->stop();
-    setOk();
-    return TRUE;
-}
-
-BOOL BASS_ChannelSetAttributes(DWORD handle, int freq, int volume, int pan)
-{
-    auto channel = playback::playableChannel(handle);
-    if (!channel)
-        return FALSE;
-    // Only the channel's own rate can be played: -1 leaves it, 0 means the original.
-    if (freq != -1 && freq != 0 && DWORD(freq) != channel->format().rate) {
-        setError(BASS_ERROR_NOTAVAIL);
-        return FALSE;
-    }
-    if (volume != -1 && (volume < 0 || volume > 100)) {
-        setError(BASS_ERROR_ILLPARAM);
-        return FALSE;
-    }
-    if (pan != -101 && (pan < -100 || pan > 100)) {
-        setError(BASS_ERROR_ILLPARAM);
-        return FALSE;
-    }
-    auto player = playback::obtainPlayer(handle, channel);
-    if (!player)
-        return FALSE;
-    if (volume != -1)
-        player->setVolume(volume);
-    if (pan != -101)
-        player->setPan(pan);
-    setOk();
-    return TRUE;
-}
-
-HSYNC BASS_ChannelSetSync(DWORD handle, DWORD type, QWORD, SYNCPROC proc, void* user)
-{
-    auto channel = playback::playableChannel(handle);
-    if (!channel)
-        return 0;
-    if (type != BASS_SYNC_END || !proc) {
-        setError(BASS_ERROR_ILLPARAM);
-        return 0;
-    }
-    auto player = playback::obtainPlayer(handle, channel);
-    if (!player)
-        return 0;
-    const HSYNC sync = player->addSync(proc, user);
-    setOk();
-    return sync;
-}
-
-QWORD BASS_GetOutputFramesPlayed()
-{
-    setOk();
-    return engine::playback::g_framesPlayed.load();
-}
-
-}  // extern "C"

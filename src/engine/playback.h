@@ -13,6 +13,12 @@
 
 #include "engine/bass.h"
 
+#include <memory>
+
+namespace engine {
+class Channel;
+}
+
 namespace engine::playback {
 
 // The handle is being freed (BASS_StreamFree, BASS_Free, a tempo stage freeing its
@@ -23,5 +29,21 @@ void onPositionChanged(DWORD handle);
 // True when playback knows the channel (it was played); *activeState then receives its
 // BASS_ACTIVE_* state. False for a channel playback has never seen.
 bool isPlaybackChannel(DWORD handle, DWORD* activeState);
+
+// ---- for the C interface (api_playback.cpp); each sets the thread's error on failure ----
+// The channel for a playback call: valid and playable (not decode-only); nullptr otherwise.
+std::shared_ptr<Channel> playableChannel(DWORD handle);
+// Starts (or resumes) playing the channel; restart: from its start.
+bool play(DWORD handle, const std::shared_ptr<Channel>& channel, bool restart);
+bool pause(DWORD handle);
+void stop(DWORD handle);
+// volume -1 and pan -101 leave either as it is.
+bool setVolumeAndPan(DWORD handle, const std::shared_ptr<Channel>& channel, int volume, int pan);
+// The end notification; 0 when the channel cannot play.
+HSYNC addEndSync(DWORD handle, const std::shared_ptr<Channel>& channel, SYNCPROC proc, void* user);
+// Frames of real audio handed to any output so far.
+QWORD framesPlayed();
+// Stops every player (BASS_Free, after the channels are freed).
+void shutdownAll();
 
 }  // namespace engine::playback

@@ -27,6 +27,7 @@ public:
     // tempo: percent change; pitch: semitones; -100 leaves either unchanged.
     bool set(float tempo, float pitch);
     std::vector<DWORD> ownedHandles() const override;
+    bool waitReadable(std::chrono::milliseconds timeout) override { return m_source->waitReadable(timeout); }
     const std::shared_ptr<Channel>& source() const { return m_source; }
 
 protected:

@@ -3,9 +3,10 @@
 #include "shared/core/appstate.h"
 #include "shared/core/dialogs.h"
 #include "shared/widgets/mainform.h"
+#include "shared/core/enginefailure.h"
 #include "shared/core/strman.h"
 #include "filelist/core/probe.h"
-#include "player/playertime.h"
+#include "player/core/playertime.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -29,16 +30,13 @@ std::mutex g_liveMutex;
 std::unordered_map<std::uintptr_t, PlayerController*> g_live;
 std::uintptr_t g_nextToken = 1;
 
-// The engine's sentence for the calling thread's last failure, with its detail if any.
-QString engineReason()
+
+// Status text of the time display: time of the slider position, " / ", the total.
+QString positionText(int sliderSeconds, const QString& totalTimeText)
 {
-    const QString detail = QString::fromUtf8(BASS_ErrorGetDetail());
-    QString reason = QString::fromUtf8(BASS_ErrorGetText(BASS_ErrorGetCode()));
-    if (reason.isEmpty())
-        reason = QStringLiteral("The file could not be opened.");
-    if (!detail.isEmpty())
-        reason += QStringLiteral(" (") + detail + QLatin1Char(')');
-    return reason;
+    const qint64 ms = qint64(sliderSeconds) * 1000;
+    const int clamped = ms > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(ms);
+    return FormatTimeText(clamped) + QStringLiteral(" / ") + totalTimeText;
 }
 
 }  // namespace
@@ -69,6 +67,7 @@ PlayerController::PlayerController(MainFormUi& ui_, AppState& state_, QObject* p
     ui.Timer1->setInterval(1000);
     ui.Timer1->stop();
 
+    connect(&m_transport, &player::Transport::captionChanged, ui.BitBtn10, &QPushButton::setText);
     connect(ui.BitBtn10, &QPushButton::clicked, this, &PlayerController::BitBtn10Click);
     connect(ui.BitBtn11, &QPushButton::clicked, this, &PlayerController::BitBtn11Click);
     connect(ui.ThinTrackBar1, &QSlider::valueChanged, this, &PlayerController::ThinTrackBar1Change);
@@ -91,7 +90,7 @@ PlayerController::~PlayerController()
 
 bool PlayerController::holdsStream() const
 {
-    if (state.ActiveChannel == 0 || state.ActiveChannel != m_stream)
+    if (state.ActiveChannel == 0 || state.ActiveChannel != m_stream.get())
         return false;
     BASS_CHANNELINFO info{};
     return BASS_ChannelGetInfo(state.ActiveChannel, &info) != FALSE;
@@ -108,32 +107,34 @@ void PlayerController::setSliderMaximum(int maximum)
 bool PlayerController::OpenForPreview(const QString& path)
 {
     state.LoadedFilePath = path;
-    const qint64 probed = ProbeLengthMs(path);
-    state.PreviewLengthMs = probed > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
-                          : probed < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min()
-                                                                     : int(probed);
+
+    // The previous preview stream goes, with its decoder (also one the window put there).
+    if (state.ActiveChannel && state.ActiveChannel != m_stream.get())
+        BASS_StreamFree(state.ActiveChannel);
+    state.ActiveChannel = 0;
+    m_stream.reset();
+    m_endSync = 0;
+
+    // The file is opened once: its length is the one it states (or counts quickly), and the
+    // index for exact seeking is built in the background, so the first sound does not wait.
+    const QByteArray name = QFile::encodeName(path);
+    const HSTREAM decoder = BASS_StreamCreateFile(
+        FALSE, name.constData(), 0, 0,
+        BASS_STREAM_DECODE | BASS_STREAM_STATEDLENGTH | BASS_STREAM_BACKGROUNDSCAN | BASS_SAMPLE_FLOAT);
+    const qint64 lengthMs = decoder ? StreamLengthMs(decoder) : -1;
+    state.PreviewLengthMs = lengthMs > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(lengthMs);
     state.TempoFactor = player::TempoFactorFor(ui.ThinTrackBar2->value());
     state.TotalTimeText = FormatTimeText(player::PlayedLengthMs(state.PreviewLengthMs, state.TempoFactor));
 
-    // The previous preview stream goes, with its decoder.
-    if (state.ActiveChannel)
-        BASS_StreamFree(state.ActiveChannel);
-    state.ActiveChannel = 0;
-    m_stream = 0;
-    m_endSync = 0;
-
-    const QByteArray name = QFile::encodeName(path);
-    const HSTREAM decoder = BASS_StreamCreateFile(
-        FALSE, name.constData(), 0, 0, BASS_STREAM_DECODE | BASS_STREAM_PRESCAN | BASS_SAMPLE_FLOAT);
     HSTREAM stream = 0;
     if (decoder) {
         stream = BASS_FX_TempoCreate(decoder, BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT);
         if (!stream) {
-            m_lastOpenError = engineReason();  // before the free below replaces the error
+            m_lastOpenError = EngineFailure::last().text();  // before the free below replaces the error
             BASS_StreamFree(decoder);
         }
     } else {
-        m_lastOpenError = engineReason();
+        m_lastOpenError = EngineFailure::last().text();
     }
 
     if (ui.btnOpen)
@@ -146,13 +147,13 @@ bool PlayerController::OpenForPreview(const QString& path)
         Guard = 0;
         ui.StatusPanel[0]->setText(QString());
         ui.StatusPanel[1]->setText(QStringLiteral("Cannot play"));
-        ui.StatusPanel[2]->setText(player::FileNamePart(path));
+        ui.StatusPanel[2]->setText(FileNamePart(path));
         return false;
     }
 
     m_lastOpenError.clear();
+    m_stream.reset(stream);
     state.ActiveChannel = stream;
-    m_stream = stream;
 
     applyKey();
     applyTempo();
@@ -217,9 +218,9 @@ void PlayerController::showOpenFailure(const QString& path)
 {
     ui.StatusPanel[0]->setText(QString());
     ui.StatusPanel[1]->setText(QStringLiteral("Cannot play"));
-    ui.StatusPanel[2]->setText(player::FileNamePart(path));
+    ui.StatusPanel[2]->setText(FileNamePart(path));
     dialogs().message(ui.TForm1, QString(),
-                      QStringLiteral("Cannot play %1: %2").arg(player::FileNamePart(path), m_lastOpenError),
+                      QStringLiteral("Cannot play %1: %2").arg(FileNamePart(path), m_lastOpenError),
                       Dialogs::Icon::Warning);
 }
 
@@ -227,9 +228,9 @@ void PlayerController::showPlayFailure(const QString& path)
 {
     // Nothing sounds, so nothing claims to play: no running clock, no "Pause".
     const bool noDevice = BASS_ErrorGetCode() == BASS_ERROR_INIT;
-    m_lastOpenError = engineReason();
+    m_lastOpenError = EngineFailure::last().text();
     ui.Timer1->stop();
-    ui.BitBtn10->setText(QStringLiteral("Play"));
+    m_transport.stop();
     if (noDevice) {
         // The start-up already said that the sound device could not be opened; the status
         // bar says why Play does nothing, without a box at every press.
@@ -243,15 +244,14 @@ void PlayerController::showPlayFailure(const QString& path)
 
 void PlayerController::BitBtn10Click()
 {
-    if (ui.BitBtn10->text() == QLatin1String("Pause")) {
-        ui.BitBtn10->setText(QStringLiteral("Play"));
+    if (m_transport.isPlaying()) {
+        m_transport.pause();
         if (state.ActiveChannel)
             BASS_ChannelPause(state.ActiveChannel);
         ui.Timer1->stop();
         return;
     }
-    if (ui.ListView1->topLevelItemCount() == 0 || ui.ListView1->selectedItems().isEmpty()
-        || ui.BitBtn10->text() != QLatin1String("Play"))
+    if (ui.ListView1->topLevelItemCount() == 0 || ui.ListView1->selectedItems().isEmpty())
         return;
 
     const QString path = selectedPath();
@@ -259,21 +259,15 @@ void PlayerController::BitBtn10Click()
         if (!OpenForPreview(path)) {
             // Not a player that claims to play silence: back to Stopped, and say why.
             ui.Timer1->stop();
-            ui.BitBtn10->setText(QStringLiteral("Play"));
+            m_transport.stop();
             showOpenFailure(path);
             return;
         }
     }
-    ui.BitBtn10->setText(QStringLiteral("Pause"));
+    m_transport.play();
 
-    // Continue from the slider's place (played seconds -> source bytes).
-    BASS_CHANNELINFO info{};
-    BASS_ChannelGetInfo(state.ActiveChannel, &info);
-    const quint32 frame = info.chans * ((info.flags & BASS_SAMPLE_FLOAT) ? 4u : 2u);
-    const QWORD played = BASS_ChannelSeconds2Bytes(state.ActiveChannel, double(ui.ThinTrackBar1->value()));
-    if (played != QWORD(-1))
-        BASS_ChannelSetPosition(state.ActiveChannel,
-                                player::SourceBytesForPlayed(played, state.TempoFactor, frame), BASS_POS_BYTE);
+    // Continue from the slider's place.
+    seekToPlayedSeconds(ui.ThinTrackBar1->value());
 
     if (!BASS_ChannelPlay(state.ActiveChannel, FALSE)) {
         showPlayFailure(path);
@@ -285,6 +279,20 @@ void PlayerController::BitBtn10Click()
     ui.Timer1->start();
 }
 
+void PlayerController::seekToPlayedSeconds(int seconds)
+{
+    if (!state.ActiveChannel)
+        return;
+    // Played seconds -> source bytes, down to a whole frame of the stream.
+    BASS_CHANNELINFO info{};
+    BASS_ChannelGetInfo(state.ActiveChannel, &info);
+    const quint32 frame = info.chans * ((info.flags & BASS_SAMPLE_FLOAT) ? 4u : 2u);
+    const QWORD played = BASS_ChannelSeconds2Bytes(state.ActiveChannel, double(seconds));
+    if (played != QWORD(-1))
+        BASS_ChannelSetPosition(state.ActiveChannel, player::SourceBytesForPlayed(played, state.TempoFactor, frame),
+                                BASS_POS_BYTE);
+}
+
 void PlayerController::BitBtn11Click()
 {
     ui.Timer1->stop();
@@ -294,7 +302,7 @@ void PlayerController::BitBtn11Click()
     if (state.ActiveChannel)
         BASS_ChannelSetPosition(state.ActiveChannel, BASS_ChannelSeconds2Bytes(state.ActiveChannel, 0.0),
                                 BASS_POS_BYTE);
-    ui.BitBtn10->setText(QStringLiteral("Play"));
+    m_transport.stop();
     for (QLabel* panel : ui.StatusPanel)
         panel->setText(QString());
     ui.StatusBar1->clearMessage();
@@ -305,16 +313,8 @@ void PlayerController::ThinTrackBar1Change()
     if (Guard == 1)
         return;
     const int position = ui.ThinTrackBar1->value();
-    if (state.ActiveChannel) {
-        BASS_CHANNELINFO info{};
-        BASS_ChannelGetInfo(state.ActiveChannel, &info);
-        const quint32 frame = info.chans * ((info.flags & BASS_SAMPLE_FLOAT) ? 4u : 2u);
-        const QWORD played = BASS_ChannelSeconds2Bytes(state.ActiveChannel, double(position));
-        if (played != QWORD(-1))
-            BASS_ChannelSetPosition(state.ActiveChannel,
-                                    player::SourceBytesForPlayed(played, state.TempoFactor, frame), BASS_POS_BYTE);
-    }
-    ui.StatusPanel[0]->setText(player::PositionText(position, state.TotalTimeText));
+    seekToPlayedSeconds(position);
+    ui.StatusPanel[0]->setText(positionText(position, state.TotalTimeText));
 }
 
 void PlayerController::Timer1Timer()
@@ -322,8 +322,8 @@ void PlayerController::Timer1Timer()
     ui.Timer1->setInterval(1000);
     Guard = 1;
     const int position = ui.ThinTrackBar1->value();
-    ui.StatusPanel[0]->setText(player::PositionText(position, state.TotalTimeText));
-    ui.StatusPanel[2]->setText(player::FileNamePart(state.LoadedFilePath));
+    ui.StatusPanel[0]->setText(positionText(position, state.TotalTimeText));
+    ui.StatusPanel[2]->setText(FileNamePart(state.LoadedFilePath));
     ui.ThinTrackBar1->setValue(position + 1);
     Guard = 0;
 }
@@ -361,7 +361,7 @@ void PlayerController::ThinTrackBar2Change()
         }
     }
     if (!ui.StatusPanel[0]->text().isEmpty())
-        ui.StatusPanel[0]->setText(player::PositionText(ui.ThinTrackBar1->value(), state.TotalTimeText));
+        ui.StatusPanel[0]->setText(positionText(ui.ThinTrackBar1->value(), state.TotalTimeText));
     Guard = 0;
 }
 
@@ -399,7 +399,7 @@ void PlayerController::Label27Click()
 void PlayerController::onEndOfStream(DWORD sync, DWORD channel)
 {
     // A late notification for a stream that was freed or replaced since does nothing.
-    if (channel == 0 || channel != m_stream || channel != state.ActiveChannel || sync != m_endSync)
+    if (channel == 0 || channel != m_stream.get() || channel != state.ActiveChannel || sync != m_endSync)
         return;
     // Nor does one for a stream that has been started again since it ended.
     if (BASS_ChannelIsActive(channel) == BASS_ACTIVE_PLAYING)

@@ -10,6 +10,8 @@
 #pragma once
 
 #include "engine/bass.h"
+#include "engine/handles.h"
+#include "player/core/transport.h"
 
 #include <QObject>
 #include <QString>
@@ -80,7 +82,13 @@ private:
 
     MainFormUi& ui;
     AppState& state;
-    HSTREAM m_stream = 0;  // the stream OpenForPreview created (0 after a failed open)
+    // Moves the stream to a place on the slider (whole seconds of played time).
+    void seekToPlayedSeconds(int seconds);
+
+    player::Transport m_transport;
+    // The stream OpenForPreview created (none after a failed open). The window may free it
+    // as AppState::ActiveChannel at its close; freeing a freed handle again does nothing.
+    engine::StreamHandle m_stream;
     HSYNC m_endSync = 0;   // its end notification
     std::uintptr_t m_token = 0;
     QString m_lastOpenError;

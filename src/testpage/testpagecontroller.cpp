@@ -6,7 +6,7 @@
 #include "shared/core/strman.h"
 #include "filelist/core/filelistlogic.h"
 #include "shared/widgets/controls.h"
-#include "player/playertime.h"
+#include "player/core/playertime.h"
 
 #include <QListWidget>
 #include <QMainWindow>

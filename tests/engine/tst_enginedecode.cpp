@@ -1,6 +1,7 @@
 // Decoding every input format through the engine, without BASS_Init: lengths, formats,
 // plug-in gating, sample-exact seeking with pre-scan, and bad input.
 #include "engine/bass.h"
+#include "engine/decoder.h"
 #include "enginetest.h"
 #include "support/audiofixtures.h"
 
@@ -101,20 +102,29 @@ private slots:
     void prescanSeeksToTheSample_data()
     {
         QTest::addColumn<QString>("ext");
-        for (const char* ext : {"wav", "mp3", "vbr.mp3", "ogg", "m4a", "mp2", "aac"})
-            QTest::newRow(ext) << QString(ext);
+        QTest::addColumn<uint>("flags");
+        for (const char* ext : {"wav", "mp3", "vbr.mp3", "ogg", "m4a", "mp2", "aac"}) {
+            QTest::addRow("%s", ext) << QString(ext) << uint(BASS_STREAM_PRESCAN);
+            QTest::addRow("%s background", ext) << QString(ext) << uint(BASS_STREAM_BACKGROUNDSCAN | BASS_STREAM_STATEDLENGTH);
+        }
     }
-    // After a seek the stream delivers exactly the samples a straight decode has there.
+    // After a seek the stream delivers exactly the samples a straight decode has there;
+    // with the counting done in the background, once it is done.
     void prescanSeeksToTheSample()
     {
         QFETCH(QString, ext);
-        const DWORD flags = BASS_STREAM_DECODE | BASS_STREAM_PRESCAN | BASS_SAMPLE_FLOAT;
-        Stream s(open(path("tone." + ext), flags));
+        QFETCH(uint, flags);
+        const DWORD openFlags = BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT | flags;
+        Stream s(open(path("tone." + ext), openFlags));
         QVERIFY(s.h);
-        const QWORD length = BASS_ChannelGetLength(s.h, BASS_POS_BYTE);
         const fixtures::Decoded all = fixtures::pullStream(s.h, 8192);
         QVERIFY(all.frames() > 80000);
-        QCOMPARE(QWORD(all.frames()) * 8, length);
+        if (flags & BASS_STREAM_BACKGROUNDSCAN) {
+            const auto decoder = std::dynamic_pointer_cast<engine::FileDecoder>(engine::findChannel(s.h));
+            QVERIFY(decoder);
+            QTRY_VERIFY(decoder->backgroundScanDone());
+        }
+        QCOMPARE(BASS_ChannelGetLength(s.h, BASS_POS_BYTE), QWORD(all.frames()) * 8);
         for (qint64 target : {qint64(70001), qint64(12345), qint64(44100), qint64(0)}) {
             QVERIFY(BASS_ChannelSetPosition(s.h, QWORD(target) * 8, BASS_POS_BYTE));
             QCOMPARE(BASS_ChannelGetPosition(s.h, BASS_POS_BYTE), QWORD(target) * 8);
@@ -128,6 +138,24 @@ private slots:
         }
         QVERIFY(!BASS_ChannelSetPosition(s.h, QWORD(all.frames() + 100) * 8, BASS_POS_BYTE));
         QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_POSITION));
+    }
+
+    // A WMA file's length: counted by decoding it by default, the one its header states
+    // with BASS_STREAM_STATEDLENGTH (close to it), and the counted one once a background
+    // count is done.
+    void wmaStatedLength()
+    {
+        Stream exact(open(path("tone.wma"), BASS_STREAM_DECODE));
+        QVERIFY(exact.h);
+        const QWORD counted = BASS_ChannelGetLength(exact.h, BASS_POS_BYTE);
+        QCOMPARE(QWORD(fixtures::pullStream(exact.h).frames()) * 4, counted);
+        Stream stated(open(path("tone.wma"), BASS_STREAM_DECODE | BASS_STREAM_STATEDLENGTH));
+        QVERIFY(stated.h);
+        const double statedSeconds = BASS_ChannelBytes2Seconds(stated.h, BASS_ChannelGetLength(stated.h, BASS_POS_BYTE));
+        QVERIFY2(std::fabs(statedSeconds - 2.0) < 0.1, qPrintable(QString::number(statedSeconds)));
+        Stream background(open(path("tone.wma"), BASS_STREAM_DECODE | BASS_STREAM_STATEDLENGTH | BASS_STREAM_BACKGROUNDSCAN));
+        QVERIFY(background.h);
+        QTRY_COMPARE(BASS_ChannelGetLength(background.h, BASS_POS_BYTE), counted);
     }
 
     void badInputFails_data()

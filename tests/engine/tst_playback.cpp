@@ -1,16 +1,21 @@
 // Live playback on the "no sound" device, which consumes audio in real time: play,
 // pause, stop, seek, volume, the end callback, and freeing streams while they play.
 #include "engine/bass.h"
+#include "engine/decoder.h"
 #include "engine/output.h"
 #include "support/audiofixtures.h"
+#include "support/nojack.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
+#include <condition_variable>
+#include <cstring>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -93,6 +98,41 @@ QWORD played() { return BASS_GetOutputFramesPlayed(); }
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// Storage that stalls: while `stalled` is set, every read of a file whose name contains
+// "stall" waits until the stall is lifted (or 30 s pass).
+struct StallingStorage {
+    static inline std::mutex mutex;
+    static inline std::condition_variable lifted;
+    static inline bool stalled = false;
+
+    StallingStorage() { engine::setReadHookForTests(&StallingStorage::read); }
+    ~StallingStorage()
+    {
+        lift();
+        engine::setReadHookForTests(nullptr);
+    }
+    static void read(const char* path)
+    {
+        if (!std::strstr(path, "stall"))
+            return;
+        std::unique_lock lock(mutex);
+        lifted.wait_for(lock, std::chrono::seconds(30), [] { return !stalled; });
+    }
+    void stall()
+    {
+        std::lock_guard lock(mutex);
+        stalled = true;
+    }
+    void lift()
+    {
+        {
+            std::lock_guard lock(mutex);
+            stalled = false;
+        }
+        lifted.notify_all();
+    }
+};
+
 }  // namespace
 
 class TestPlayback : public QObject {
@@ -117,11 +157,13 @@ private slots:
     void callsOnStreamsThatCannotPlay();
     void freeingAPlayingStreamIsSafe();
     void freeFromTheEndCallback();
+    void controlAnswersWhileTheFileStalls();
     void engineFreeWhilePlaying();
     void playsOnADeviceOfAnotherFormat_data();
     void playsOnADeviceOfAnotherFormat();
     void deviceThatAcceptsNoFormat();
     void otherThreadsKeepStderrDuringDeviceCalls();
+    void deviceThatHangsCountsAsAbsent();
 
 private:
     QString tone(const QString& name, double seconds, int rate = 44100, int channels = 2,
@@ -515,6 +557,43 @@ void TestPlayback::freeingAPlayingStreamIsSafe()
     }
 }
 
+void TestPlayback::controlAnswersWhileTheFileStalls()
+{
+    // The stream as the player opens it, playing; then every read of the file hangs. Once
+    // the decoded audio is used up, the engine waits for the file, and seeking, stopping
+    // and freeing still answer at once (the reads stay blocked for seconds more).
+    StallingStorage storage;
+    const HSTREAM decoder = BASS_StreamCreateFile(
+        FALSE, QFile::encodeName(tone("stall.wav", 20.0)).constData(), 0, 0,
+        BASS_STREAM_DECODE | BASS_STREAM_STATEDLENGTH | BASS_STREAM_BACKGROUNDSCAN | BASS_SAMPLE_FLOAT);
+    QVERIFY(decoder);
+    const HSTREAM h = BASS_FX_TempoCreate(decoder, BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT);
+    QVERIFY(h);
+    QVERIFY(BASS_ChannelPlay(h, FALSE));
+    sleepMs(300);
+    storage.stall();
+    // Longer than the read-ahead and the output's buffer last (under a second).
+    const QWORD stalledAt = played();
+    sleepMs(2000);
+    QVERIFY2(played() - stalledAt < 2 * 44100, "the stall was not noticed");
+
+    QElapsedTimer clock;
+    const auto answersAtOnce = [&](const char* what, auto call) {
+        clock.start();
+        const BOOL ok = call();
+        const qint64 took = clock.elapsed();
+        QVERIFY2(ok, what);
+        QVERIFY2(took < 250, qPrintable(QStringLiteral("%1 took %2 ms").arg(what).arg(took)));
+    };
+    answersAtOnce("seek", [&] { return BASS_ChannelSetPosition(h, BASS_ChannelSeconds2Bytes(h, 5.0), BASS_POS_BYTE); });
+    QCOMPARE(BASS_ChannelGetPosition(h, BASS_POS_BYTE), BASS_ChannelSeconds2Bytes(h, 5.0));
+    answersAtOnce("stop", [&] { return BASS_ChannelStop(h); });
+    answersAtOnce("play", [&] { return BASS_ChannelPlay(h, FALSE); });
+    answersAtOnce("free", [&] { return BASS_StreamFree(h); });
+    storage.lift();
+    QCOMPARE(BASS_ChannelIsActive(h), DWORD(BASS_ACTIVE_STOPPED));
+}
+
 void TestPlayback::freeFromTheEndCallback()
 {
     // The end callback frees its own stream: it runs on the thread that feeds the
@@ -554,8 +633,6 @@ void TestPlayback::engineFreeWhilePlaying()
     QCOMPARE(probe.count.load(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestPlayback)
-#include "tst_playback.moc"
 
 // A device that refuses the stream's rate or layout still plays it, converted: the tone
 // keeps its pitch at the device's rate, and a 5.1 source is heard on a stereo device.
@@ -672,3 +749,41 @@ void TestPlayback::otherThreadsKeepStderrDuringDeviceCalls()
     QVERIFY2(!text.contains(QLatin1String("ALSA lib")), qPrintable(text.left(2000)));
     QVERIFY(BASS_Init(0, 44100, 0, nullptr, nullptr));  // for cleanup()
 }
+
+void TestPlayback::deviceThatHangsCountsAsAbsent()
+{
+    // The sound system's start-up hangs (JACK's client does not answer, as when a killed
+    // process left JACK's database locked): opening the device gives up in bounded time
+    // and reports no device, in a copy of this test run with the hanging JACK preloaded.
+    if (qEnvironmentVariableIsSet("ZEPHRA_JACK_HANGS")) {
+        BASS_Free();
+        QElapsedTimer clock;
+        clock.start();
+        const BOOL opened = BASS_Init(-1, 44100, 0, nullptr, nullptr);
+        const int error = BASS_ErrorGetCode();
+        const qint64 took = clock.elapsed();
+        QVERIFY(BASS_Init(0, 44100, 0, nullptr, nullptr));  // for cleanup()
+        QVERIFY(!opened);
+        QCOMPARE(error, int(BASS_ERROR_DEVICE));
+        QVERIFY2(took < 20000, qPrintable(QString::number(took)));
+        return;
+    }
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    // clang 14's ThreadSanitizer fails a check of its own in a fork while threads run.
+    QSKIP("starts a copy of itself, which ThreadSanitizer cannot fork");
+#endif
+#endif
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    keepJackClosed(env);
+    env.insert("ZEPHRA_JACK_HANGS", "1");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("deviceThatHangsCountsAsAbsent")});
+    QVERIFY(child.waitForFinished(50000));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, child.readAll().constData());
+}
+
+QTEST_GUILESS_MAIN(TestPlayback)
+#include "tst_playback.moc"

@@ -4,7 +4,7 @@
 #include "playerharness.h"
 
 #include "engine/output.h"
-#include "player/playertime.h"
+#include "player/core/playertime.h"
 
 #include <QSignalSpy>
 #include <QThread>

@@ -104,7 +104,7 @@ bool run(const QString& program, const QStringList& args)
     p.start(program, args);
     if (!p.waitForStarted(10000))
         return false;
-    if (!p.waitForFinished(300000)) {
+    if (!p.waitForFinished(1800000)) {  // encoding an hour of audio on a busy machine
         p.kill();
         p.waitForFinished(5000);
         return false;
@@ -162,20 +162,25 @@ bool encodeWav(const QString& wavPath, const QString& dst)
     return false;
 }
 
-QString cachedMusicMp3(const QString& cacheDir, double minutes)
+QString cachedMusic(const QString& cacheDir, double minutes, const QString& ext)
 {
     QDir().mkpath(cacheDir);
-    const QString mp3 = QDir(cacheDir).filePath(QStringLiteral("music-%1min.mp3").arg(minutes));
-    if (QFileInfo::exists(mp3))
-        return mp3;
-    std::fprintf(stderr, "generating %s ...\n", qPrintable(mp3));
+    const QString file = QDir(cacheDir).filePath(QStringLiteral("music-%1min.%2").arg(minutes).arg(ext));
+    if (QFileInfo::exists(file))
+        return file;
+    std::fprintf(stderr, "generating %s ...\n", qPrintable(file));
     QTemporaryDir tmp;
     const QString wav = QDir(tmp.path()).filePath("music.wav");
-    const QString part = mp3 + ".part.mp3";  // the extension picks the encoder
+    const QString part = file + ".part." + ext;  // the extension picks the encoder
     if (!tmp.isValid() || !writeMusicWav(wav, minutes * 60) || !encodeWav(wav, part) ||
-        !QFile::rename(part, mp3))
+        !QFile::rename(part, file))
         return {};
-    return mp3;
+    return file;
+}
+
+QString cachedMusicMp3(const QString& cacheDir, double minutes)
+{
+    return cachedMusic(cacheDir, minutes, QStringLiteral("mp3"));
 }
 
 bool writeToneWav(const QString& path, const Tone& tone)

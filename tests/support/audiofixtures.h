@@ -48,6 +48,8 @@ bool encodeWav(const QString& wavPath, const QString& dst);
 // runs and by other benchmarks that share the folder; says so on stderr while making it.
 // An empty string when it cannot be made.
 QString cachedMusicMp3(const QString& cacheDir, double minutes);
+// The same signal in the format of ext ("music-<minutes>min.<ext>").
+QString cachedMusic(const QString& cacheDir, double minutes, const QString& ext);
 
 struct Decoded {
     int rate = 0;

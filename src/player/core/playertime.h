@@ -29,10 +29,5 @@ quint64 SourceBytesForPlayed(quint64 playedBytes, float tempoFactor, quint32 fra
 // halves to even.
 int PlayedSecondsRounded(double sourceSeconds, float tempoFactor);
 
-// Status text of the time display: time of the slider position, " / ", the total.
-QString PositionText(int sliderSeconds, const QString& totalTimeText);
-
-// The file-name part of a path: the text after the last "/" (the whole text without one).
-QString FileNamePart(const QString& path);
 
 }  // namespace player

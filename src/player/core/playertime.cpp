@@ -1,6 +1,4 @@
-#include "player/playertime.h"
-
-#include "shared/core/strman.h"
+#include "player/core/playertime.h"
 
 #include <cfenv>
 #include <cmath>
@@ -70,16 +68,5 @@ int PlayedSecondsRounded(double sourceSeconds, float tempoFactor)
     return RoundHalfEven(sourceSeconds * double(tempoFactor));
 }
 
-QString PositionText(int sliderSeconds, const QString& totalTimeText)
-{
-    const qint64 ms = qint64(sliderSeconds) * 1000;
-    const int clamped = ms > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(ms);
-    return FormatTimeText(clamped) + QStringLiteral(" / ") + totalTimeText;
-}
-
-QString FileNamePart(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
 
 }  // namespace player
