@@ -155,7 +155,7 @@ int batchCase(const QString& self, const QString& cache, int runs)
                 args.push_back(s.toStdString());
             emptyFolder(outDir);
             const Measured a = runProcess(withCores(setting.cores, args));
-            args[3] = "1";
+            args[2] = "1";
             emptyFolder(outDir);
             const Measured o = runProcess(withCores(setting.cores, args));
             emptyFolder(outDir);

@@ -1,6 +1,7 @@
 // Convert and the batch on the real main window with real files: both destination modes,
 // the overwrite prompt, Cancel, the queue's order, failures, and outputs that must never
 // take a source's place. Outputs are decoded back.
+#include "batch/batchwatch.h"
 #include "batch/windowharness.h"
 #include "support/audiofixtures.h"
 
@@ -19,47 +20,6 @@
 #include <QtTest>
 
 using namespace harness;
-
-namespace {
-
-// Watches a running batch after every pumped block: the progress texts, whether the main
-// window stayed disabled, and runs a test's own step (answers, Cancel).
-class BatchWatch {
-public:
-    explicit BatchWatch(TForm1* form) : form(form)
-    {
-        timer.setInterval(0);
-        QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
-        timer.start();
-    }
-    std::function<void()> step;
-    QStringList steps;  // "count|source|output" as shown, each change once
-    bool mainEnabledWhileRunning = false;
-
-private:
-    void poll()
-    {
-        TForm3* p = form->progress.get();
-        if (p->isVisible() && !p->Label1->text().isEmpty()) {
-            const QString s = p->Label1->text() + "|" + p->Label2->text() + "|" + p->Label3->text();
-            if (steps.isEmpty() || steps.last() != s)
-                steps << s;
-            if (form->batch->batchActive() && !p->CancelRequested && form->isEnabled())
-                mainEnabledWhileRunning = true;
-        }
-        if (step)
-            step();
-    }
-    TForm1* form;
-    QTimer timer;
-};
-
-bool waitForBatchEnd(Window& w, int ms = 60000)
-{
-    return QTest::qWaitFor([&] { return !w->batch->batchActive() && !w->progress->isVisible(); }, ms);
-}
-
-}  // namespace
 
 class TestBatchWindow : public QObject {
     Q_OBJECT
