@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -73,9 +72,8 @@ Batch::Batch(QList<BatchItem> items, BatchOptions options, BatchPrompt& prompt, 
       percent_(std::make_unique<std::atomic<int>[]>(std::size_t(items_.size()))),
       overwriteAll_(options_.overwriteExisting),
       timer_(new QTimer(this)),
-      pool_(std::make_unique<QThreadPool>())
+      threads_(std::size_t(items_.size()))
 {
-    pool_->setMaxThreadCount(workers_);
     timer_->setInterval(kProgressIntervalMs);
     connect(timer_, &QTimer::timeout, this, &Batch::reportProgress);
 }
@@ -83,7 +81,9 @@ Batch::Batch(QList<BatchItem> items, BatchOptions options, BatchPrompt& prompt, 
 Batch::~Batch()
 {
     stop_.store(true);
-    pool_->waitForDone();
+    for (std::thread& t : threads_)
+        if (t.joinable())
+            t.join();
 }
 
 void Batch::start()
@@ -210,15 +210,39 @@ void Batch::startFile(int index)
     percent_[std::size_t(index)].store(0);
     progress_.fileStarted(item.source, item.output, ledger_.count(), int(items_.size()));
     if (!options_.refusal.isEmpty()) {
-        const ConversionOutcome refused{ConversionOutcome::Failed, options_.refusal};
-        QMetaObject::invokeMethod(this, [this, index, refused] { fileEnded(index, refused); }, Qt::QueuedConnection);
+        handOver(index, {ConversionOutcome::Failed, options_.refusal});
         return;
     }
-    pool_->start([this, index, item, settings = options_.settings] {
+    threads_[std::size_t(index)] = std::thread([this, index, item, settings = options_.settings] {
         WorkerSink sink(percent_[std::size_t(index)], stop_);
-        const ConversionOutcome outcome = convertGuarded(item, settings, sink);
-        QMetaObject::invokeMethod(this, [this, index, outcome] { fileEnded(index, outcome); }, Qt::QueuedConnection);
+        handOver(index, convertGuarded(item, settings, sink));
     });
+}
+
+// From any thread: the outcome goes into the hand-over list, and a queued call collects it
+// on the batch's thread (the call carries no data of its own).
+void Batch::handOver(int index, ConversionOutcome outcome)
+{
+    {
+        std::lock_guard lock(endedMutex_);
+        ended_.push_back({index, std::move(outcome)});
+    }
+    QMetaObject::invokeMethod(this, "collectEnded", Qt::QueuedConnection);
+}
+
+void Batch::collectEnded()
+{
+    std::vector<Ended> ended;
+    {
+        std::lock_guard lock(endedMutex_);
+        ended.swap(ended_);
+    }
+    for (Ended& e : ended) {
+        std::thread& worker = threads_[std::size_t(e.index)];
+        if (worker.joinable())
+            worker.join();  // it has handed its outcome over: only its return is left
+        fileEnded(e.index, e.outcome);
+    }
 }
 
 void Batch::fileEnded(int index, const ConversionOutcome& outcome)

@@ -6,8 +6,9 @@
 //
 // Threads: a Batch lives on the thread that creates it (the user-interface thread) and
 // needs that thread's event loop. Every decision, every call of the prompt and progress
-// interfaces and every result is made there; the workers only convert. A worker reports
-// its file's percentage through an atomic and its outcome through a queued call.
+// interfaces and every result is made there; the workers (one thread per running file)
+// only convert. A worker reports its file's percentage through an atomic, and hands its
+// outcome over under a mutex with a queued call that collects it.
 #pragma once
 
 #include "convert/core/conversion.h"
@@ -21,9 +22,10 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
-class QThreadPool;
 class QTimer;
 
 // The answers of the overwrite prompt.
@@ -112,6 +114,8 @@ private:
     int startableAhead() const;
     bool outputClaimedBefore(int index) const;
     void startFile(int index);
+    Q_INVOKABLE void collectEnded();
+    void handOver(int index, ConversionOutcome outcome);
     void fileEnded(int index, const ConversionOutcome& outcome);
     void reportProgress();
     void finishWhenIdle();
@@ -139,5 +143,11 @@ private:
     bool cancelled_ = false;
     bool finished_ = false;
     QTimer* timer_ = nullptr;
-    std::unique_ptr<QThreadPool> pool_;
+    std::vector<std::thread> threads_;  // per file; joined once its outcome is collected
+    struct Ended {
+        int index;
+        ConversionOutcome outcome;
+    };
+    std::mutex endedMutex_;
+    std::vector<Ended> ended_;  // under endedMutex_: outcomes not collected yet
 };
