@@ -301,7 +301,8 @@ int runMain(const QStringList& args)
         failures += tagStep(self, cache, src, wav, audioSeconds, runs, mp3Seconds);
     if (only.isEmpty() || only.contains(QStringLiteral("batch16_mp3")))
         failures += batchCase(self, cache, runs);
-    std::printf("peak_rss_mb=%.1f\n", peakKb / 1024.0);
+    if (peakKb > 0)
+        std::printf("peak_rss_mb=%.1f\n", peakKb / 1024.0);
     if (longCase) {
         QString src60, wav60;
         if (!makeSource(cache, 60, src60, wav60, false)) {

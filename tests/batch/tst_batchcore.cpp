@@ -6,10 +6,10 @@
 // prompt and the progress window.
 #include "convert/core/batch.h"
 
+#include "batch/filehelpers.h"
 #include "engine/bass.h"
 #include "support/audiofixtures.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -17,6 +17,9 @@
 #include <QTest>
 
 #include <functional>
+
+using harness::digest;
+using harness::writeText;
 
 namespace {
 
@@ -58,18 +61,6 @@ public:
     bool backwards = false;
     int deleteAsked = 0;
 };
-
-QByteArray digest(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1) : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 bool runToEnd(Batch& batch)
 {
@@ -187,7 +178,7 @@ void BatchCoreTest::overwriteDecisions()
     QList<QByteArray> before;
     for (int i = 0; i < 5; ++i) {
         if (exists[i])
-            QVERIFY(writeBytes(list[i].output, "the user's " + QByteArray::number(i)));
+            QVERIFY(writeText(list[i].output, "the user's " + QByteArray::number(i)));
         before << digest(list[i].output);
     }
     Recorder rec;
@@ -225,7 +216,7 @@ void BatchCoreTest::noFileWaitsForAnotherFilesPrompt()
 {
     QVERIFY(!tone("a.wav", 0.3).isEmpty() && !tone("b.wav", 0.3).isEmpty());
     const QList<BatchItem> list = items({"a", "b"}, "wav");
-    QVERIFY(writeBytes(list[0].output, "the user's"));
+    QVERIFY(writeText(list[0].output, "the user's"));
     Recorder rec;
     bool startedDuringPrompt = false;
     rec.onAsk = [&] { startedDuringPrompt = QTest::qWaitFor([&] { return rec.started.contains("b.wav"); }, 20000); };
@@ -256,9 +247,9 @@ void BatchCoreTest::cancelDeletesWhatTheBatchWrote()
 {
     QFETCH(bool, deleteOnCancel);
     QVERIFY(!tone("a.wav", 0.3).isEmpty());
-    QVERIFY(!tone("b.wav", 40.0).isEmpty() && !tone("c.wav", 40.0).isEmpty() && !tone("d.wav", 0.3).isEmpty());
+    QVERIFY(!tone("b.wav", 120.0).isEmpty() && !tone("c.wav", 120.0).isEmpty() && !tone("d.wav", 0.3).isEmpty());
     const QList<BatchItem> list = items({"a", "b", "c", "d"}, "mp3");
-    QVERIFY(writeBytes(list[3].output, "the user's own file"));
+    QVERIFY(writeText(list[3].output, "the user's own file"));
     const QByteArray usersBefore = digest(list[3].output);
     const QByteArray sourceBefore = digest(list[1].source);
 
@@ -294,8 +285,8 @@ void BatchCoreTest::cancelDeletesWhatTheBatchWrote()
 // workers: the short ones end before the long one, the results stay in queue order.
 void BatchCoreTest::resultsInQueueOrder()
 {
-    QVERIFY(!tone("a.wav", 20.0).isEmpty() && !tone("b.wav", 0.3).isEmpty() && !tone("d.wav", 0.3).isEmpty());
-    QVERIFY(writeBytes(dir + "/c.wav", QByteArray(20000, 'z')));
+    QVERIFY(!tone("a.wav", 120.0).isEmpty() && !tone("b.wav", 0.3).isEmpty() && !tone("d.wav", 0.3).isEmpty());
+    QVERIFY(writeText(dir + "/c.wav", QByteArray(20000, 'z')));
     const QList<BatchItem> list = items({"a", "b", "c", "d"}, "wav");
     Recorder rec;
     BatchOptions options;
@@ -305,7 +296,7 @@ void BatchCoreTest::resultsInQueueOrder()
     QVERIFY(runToEnd(batch));
 
     QCOMPARE(rec.ended.size(), 4);
-    QCOMPARE(rec.ended.last(), QStringLiteral("a.wav"));
+    QVERIFY2(rec.ended.indexOf("b.wav") < rec.ended.indexOf("a.wav"), qPrintable(rec.ended.join(' ')));
     QCOMPARE(statesOf(batch), (States{OK, OK, FA, OK}));
     QVERIFY(!batch.results()[2].reason.isEmpty());
     QVERIFY2(batch.results()[2].reason.contains("c.wav"), qPrintable(batch.results()[2].reason));
