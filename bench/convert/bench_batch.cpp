@@ -77,10 +77,12 @@ std::vector<std::string> withCores(const std::string& cores, std::vector<std::st
 
 struct Best {
     double seconds = 1e30;
+    double cpuSeconds = 1e30;  // user + system of the process and the encoders it waited for
     long rssKb = 0;
     void take(const Measured& m)
     {
         seconds = std::min(seconds, m.seconds);
+        cpuSeconds = std::min(cpuSeconds, m.cpuSeconds);
         rssKb = std::max(rssKb, m.maxRssKb);
     }
 };
@@ -166,18 +168,19 @@ int batchCase(const QString& self, const QString& cache, int runs)
                 ++failures;
                 break;
             }
-            std::fprintf(stderr, "  %s run %d: ours %.2f s (%.1f MB), one at a time %.2f s, reference %.2f s\n",
-                         setting.name, r + 1, a.seconds, a.maxRssKb / 1024.0, o.seconds, f.seconds);
+            std::fprintf(stderr, "  %s run %d: ours %.2f s (%.2f s cpu, %.1f MB), one at a time %.2f s, reference %.2f s"
+                         " (%.2f s cpu)\n", setting.name, r + 1, a.seconds, a.cpuSeconds, a.maxRssKb / 1024.0,
+                         o.seconds, f.seconds, f.cpuSeconds);
             all.take(a);
             one.take(o);
             ref.take(f);
         }
         if (all.seconds < 1e30)
             std::printf("case=%s workers=%d xrt=%.1f one_at_a_time_xrt=%.1f ref_xrt=%.1f speedup=%.2f ratio=%.3f "
-                        "peak_rss_mb=%.1f peak_rss_per_conversion_mb=%.1f\n",
+                        "cpu_ratio=%.3f peak_rss_mb=%.1f peak_rss_per_conversion_mb=%.1f\n",
                         setting.name, cores, audioSeconds / all.seconds, audioSeconds / one.seconds,
                         audioSeconds / ref.seconds, one.seconds / all.seconds, all.seconds / ref.seconds,
-                        all.rssKb / 1024.0, all.rssKb / 1024.0 / cores);
+                        all.cpuSeconds / ref.cpuSeconds, all.rssKb / 1024.0, all.rssKb / 1024.0 / cores);
         std::fflush(stdout);
     }
     QDir(outDir).removeRecursively();

@@ -11,7 +11,8 @@
 //       share of the mp3_t100 conversion's wall time).
 //       With batch16_mp3 (bench_batch.h), also case=batch16_mp3 and case=batch16_mp3_1core:
 //       16 files of 3 minutes, our batch on every core against one file at a time (speedup=)
-//       and against xargs -P over ffmpeg | lame (ratio=), with peak_rss_per_conversion_mb=.
+//       and against xargs -P over ffmpeg | lame (ratio=; cpu_ratio= the processor time of both),
+//       with peak_rss_per_conversion_mb=.
 //   bench_convert batch <workers> <output folder> <source>...
 //       One batch to MP3 128 kbps (what the batch case starts).
 //   bench_convert convert <source> <output> <format> <rate> <channels> <bitrate> <quality> <tempo> <key> <stretcher>
