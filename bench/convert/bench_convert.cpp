@@ -9,9 +9,17 @@
 //       With mp3_t100, also case=mp3_t100_tags (the same from a source with every tag and a
 //       500 KB cover) and tag_step_ms= / tag_step_share_pct= (the tag step alone, and its
 //       share of the mp3_t100 conversion's wall time).
+//       With batch16_mp3 (bench_batch.h), also case=batch16_mp3 and case=batch16_mp3_1core:
+//       16 files of 3 minutes, our batch on every core against one file at a time (speedup=)
+//       and against xargs -P over ffmpeg | lame (ratio=; cpu_ratio= the processor time of both),
+//       with peak_rss_per_conversion_mb=.
+//   bench_convert batch <workers> <output folder> <source>...
+//       One batch to MP3 128 kbps (what the batch case starts).
 //   bench_convert convert <source> <output> <format> <rate> <channels> <bitrate> <quality> <tempo> <key> <stretcher>
 //       One conversion (what "run" starts for each case); stretcher "hq" (High quality) or
 //       "fast"; exit status 0 on success.
+#include "bench_batch.h"
+#include "processrun.h"
 #include "convert/core/conversion.h"
 #include "engine/bass.h"
 #include "support/audiofixtures.h"
@@ -33,6 +41,8 @@
 #include <vector>
 
 namespace {
+
+using namespace bench;
 
 // The window's sink: lets events run after every block, as the main window does.
 class PumpingSink : public ConversionSink {
@@ -71,54 +81,6 @@ int convertMain(const QStringList& a)
     return 0;
 }
 
-struct Measured {
-    double seconds = 0;
-    double cpuSeconds = 0;  // user + system, with the processes it waited for
-    long maxRssKb = 0;
-    bool ok = false;
-};
-
-// Runs argv as a child process; wall time and the peak resident size of the process
-// (and of the encoder processes it waited for).
-Measured runProcess(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const std::string& s : args)
-        argv.push_back(const_cast<char*>(s.c_str()));
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid < 0)
-        return {};
-    if (pid == 0) {
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage ru {};
-    if (wait4(pid, &status, 0, &ru) != pid)
-        return {};
-    Measured m;
-    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.maxRssKb = ru.ru_maxrss;
-    m.cpuSeconds = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return m;
-}
-
-std::string shellQuote(const QString& s)
-{
-    std::string out = "'";
-    for (char c : s.toStdString()) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    return out + "'";
-}
-
-Measured runShell(const std::string& command) { return runProcess({"/bin/sh", "-c", command}); }
 
 bool makeSource(const QString& dir, int minutes, QString& mp3, QString& wav, bool withWav = true)
 {
@@ -338,7 +300,10 @@ int runMain(const QStringList& args)
     }
     if (only.isEmpty() || only.contains(QStringLiteral("mp3_t100")) || only.contains(QStringLiteral("mp3_t100_tags")))
         failures += tagStep(self, cache, src, wav, audioSeconds, runs, mp3Seconds);
-    std::printf("peak_rss_mb=%.1f\n", peakKb / 1024.0);
+    if (only.isEmpty() || only.contains(QStringLiteral("batch16_mp3")))
+        failures += batchCase(self, cache, runs);
+    if (peakKb > 0)
+        std::printf("peak_rss_mb=%.1f\n", peakKb / 1024.0);
     if (longCase) {
         QString src60, wav60;
         if (!makeSource(cache, 60, src60, wav60, false)) {
@@ -373,6 +338,8 @@ int main(int argc, char** argv)
         return convertMain(args);
     if (args.size() >= 2 && args[1] == "run")
         return runMain(args);
+    if (args.size() >= 2 && args[1] == "batch")
+        return bench::batchConvertMain(args);
     std::fprintf(stderr, "usage: bench_convert run [--cache DIR] [--runs N] [--long] | convert ...\n");
     return 2;
 }

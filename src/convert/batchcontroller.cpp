@@ -5,6 +5,7 @@
 #include "shared/widgets/mainform.h"
 #include "shared/core/pathidentity.h"
 #include "convert/conversioncontroller.h"
+#include "convert/core/batch.h"
 #include "convert/overwriteprompt.h"
 #include "convert/progresswindow.h"
 
@@ -16,10 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <exception>
 #include <optional>
 
 namespace {
@@ -40,6 +41,49 @@ QString listed(const QList<BatchController::Failure>& items)
 
 }  // namespace
 
+// The window's side of a running batch: the overwrite prompt, the progress window's texts
+// and bar, the encoder command on the test page, and "Delete new files on cancel".
+struct BatchController::WindowSide : BatchPrompt, BatchProgress {
+    WindowSide(TForm2& prompt, TForm3& progress, ConversionController& conversion, ConversionSettings settings)
+        : prompt(prompt), progress(progress), conversion(conversion), settings(std::move(settings)),
+          metrics(progress.font())
+    {
+    }
+
+    OverwriteAnswer askOverwrite(const QString& fileName) override
+    {
+        switch (prompt.ask(fileName)) {
+        case 0:
+            return OverwriteAnswer::Overwrite;
+        case 1:
+            return OverwriteAnswer::OverwriteAll;
+        case 3:
+            return OverwriteAnswer::SkipAll;
+        default:  // Skip, or no answer at all: nothing is overwritten
+            return OverwriteAnswer::Skip;
+        }
+    }
+
+    // The count of started files and the file started last.
+    void fileStarted(const QString& source, const QString& output, int started, int count) override
+    {
+        const auto width = [this](const QString& s) { return metrics.horizontalAdvance(s); };
+        progress.Label1->setText(QStringLiteral("Converting %1/%2").arg(started).arg(count));
+        progress.Label2->setText(ShortenPath(source, kPathLabelWidth, width));
+        progress.Label3->setText(ShortenPath(output, kPathLabelWidth, width));
+        conversion.ShowEncoderCommand(settings, output);
+    }
+
+    void batchProgress(int percent) override { progress.ProgressBar1->setValue(percent); }
+    bool deleteOutputsOnCancel() override { return progress.CheckBox1->isChecked(); }
+
+    TForm2& prompt;
+    TForm3& progress;
+    ConversionController& conversion;
+    const ConversionSettings settings;
+    const QFontMetrics metrics;
+};
+
 BatchController::BatchController(MainFormUi& ui_, AppState& state_, BatchLinks links_, QObject* parent)
     : QObject(parent), ui(ui_), state(state_), links(std::move(links_))
 {
@@ -50,6 +94,8 @@ BatchController::BatchController(MainFormUi& ui_, AppState& state_, BatchLinks l
     connect(ui.BitBtn1, &QPushButton::clicked, this, &BatchController::BitBtn1Click);
     updateDestinationControls();
 }
+
+BatchController::~BatchController() = default;
 
 void BatchController::updateDestinationControls()
 {
@@ -120,6 +166,10 @@ void BatchController::StartBatch()
     InstallPathIdentity(form->WrittenOutputs);
     if (watchedProgress != form) {
         form->installEventFilter(this);
+        connect(form, &TForm3::cancelPressed, this, [this] {
+            if (run)
+                run->cancel();
+        });
         watchedProgress = form;
     }
     disconnect(tickConnection);
@@ -147,6 +197,8 @@ void BatchController::requestCancel()
     TForm3* progress = links.progress ? links.progress() : nullptr;
     if (active && progress)
         progress->BitBtn1Click();
+    else if (active && run)
+        run->cancel();
 }
 
 void BatchController::finishBatch()
@@ -191,64 +243,62 @@ void BatchController::RunBatch()
 
     looping = true;
     progress->setWindowTitle(QStringLiteral("Converting to ") + state.TargetFormat + QStringLiteral(" format"));
-    bool overwriteAll = ui.CheckBox1->isChecked();
-    progress->clearWrittenOutputs();
     prompt->Tag = -1;
     failures.clear();
     notes.clear();
+    // The conversions do not touch the preview: it is freed once, here.
+    BASS_StreamFree(state.ActiveChannel);
+    state.ActiveChannel = 0;
 
     // The queue cannot change while the batch runs (the main window is disabled), but the
-    // loop works on its own copy all the same.
+    // batch works on its own copy all the same.
     const QStringList queue = state.QueuedPaths.items();
-    const int count = int(queue.size());
     batchSources = PathIdentitySet(queue);
-    const QFontMetrics metrics(progress->font());
-    const auto width = [&metrics](const QString& s) { return metrics.horizontalAdvance(s); };
+    QList<BatchItem> items;
+    items.reserve(queue.size());
+    for (const QString& source : queue)
+        items.append({source, BuildOutputPath(source)});
 
-    for (int i = 0; i < count; ++i) {
-        const QString& source = queue.at(i);
-        const QString output = BuildOutputPath(source);
+    BatchOptions options;
+    options.overwriteExisting = ui.CheckBox1->isChecked();
+    options.workers = workerLimit;
+    if (!conversion->PrepareSettings(state.TargetFormat, options.settings, options.refusal))
+        options.settings.format = state.TargetFormat;
 
-        if (!overwriteAll && QFileInfo::exists(output)) {
-            if (prompt->Tag == 3)
-                continue;  // Skip all
-            const int answer = prompt->ask(FileNamePart(output));
-            if (answer == 1)
-                overwriteAll = true;
-            else if (answer == 2 || answer == 3)
-                continue;
-        }
+    run.reset();
+    side = std::make_unique<WindowSide>(*prompt, *progress, *conversion, options.settings);
+    run = std::make_unique<Batch>(std::move(items), std::move(options), *side, *side);
+    connect(run.get(), &Batch::finished, this, &BatchController::batchEnded);
+    // Cancel pressed before the batch existed (during the first tick's wait) still counts.
+    if (progress->CancelRequested)
+        run->cancel();
+    run->start();
+}
 
-        progress->addWrittenOutput(output);
-        progress->Label1->setText(QStringLiteral("Converting %1/%2").arg(progress->WrittenOutputs.count()).arg(count));
-        progress->Label2->setText(ShortenPath(source, kPathLabelWidth, width));
-        progress->Label3->setText(ShortenPath(output, kPathLabelWidth, width));
-
-        ConversionOutcome outcome;
-        try {
-            outcome = conversion->ConvertOneFile(output, source, state.TargetFormat);
-        } catch (const std::exception& e) {
-            outcome = {ConversionOutcome::Failed, QString::fromLocal8Bit(e.what())};
-        } catch (...) {
-            outcome = {ConversionOutcome::Failed, QStringLiteral("An unexpected error stopped the conversion.")};
-        }
-        if (outcome.status == ConversionOutcome::Failed)
-            failures.append({source, outcome.reason.isEmpty() ? QStringLiteral("The file could not be converted.")
-                                                              : outcome.reason});
-        else if (outcome.status == ConversionOutcome::Converted && !outcome.notes.isEmpty())
-            notes.append({source, outcome.notes});
-        if (progress->CancelRequested || outcome.status == ConversionOutcome::Cancelled) {
-            // Cancel: no further file and no closing message; the progress window is closed
-            // and the main window back already.
-            finishBatch();
-            if (progress->isVisible())
-                progress->close();
-            return;
+void BatchController::batchEnded()
+{
+    TForm3* progress = links.progress ? links.progress() : nullptr;
+    const int count = run ? int(run->items().size()) : 0;
+    if (run) {
+        for (int i = 0; i < count; ++i) {
+            const BatchFileResult& r = run->results().at(std::size_t(i));
+            if (r.state == BatchFileResult::Failed)
+                failures.append({run->items().at(i).source, r.reason});
+            else if (r.state == BatchFileResult::Converted && !r.notes.isEmpty())
+                notes.append({run->items().at(i).source, r.notes});
         }
     }
-
+    const bool cancelled = !run || run->wasCancelled();
     finishBatch();
-    progress->close();
+    if (cancelled) {
+        // Cancel: no closing message; the progress window is closed and the main window
+        // back already.
+        if (progress && progress->isVisible())
+            progress->close();
+        return;
+    }
+    if (progress)
+        progress->close();
     if (failures.isEmpty())
         dialogs().message(ui.TForm1, QStringLiteral("Information"),
                           QStringLiteral("Completed Running Audio File Convert") + notesReport(),

@@ -1,6 +1,6 @@
 // Convert and the batch: the destination page's controls, the destination check, queueing
-// the checked files, the progress window's run over the queue with the overwrite prompt,
-// and the closing report.
+// the checked files, the batch (convert/core/batch.h) run under the progress window with
+// the overwrite prompt, and the closing report.
 #pragma once
 
 #include "shared/core/pathidentity.h"
@@ -12,9 +12,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 struct MainFormUi;
 struct AppState;
+class Batch;
 class ConversionController;
 class TForm2;
 class TForm3;
@@ -35,12 +37,15 @@ public:
     static constexpr int kPathLabelWidth = 280;
 
     BatchController(MainFormUi& ui, AppState& state, BatchLinks links, QObject* parent = nullptr);
+    ~BatchController() override;
 
     // Convert: destination check, queue, TargetFormat, stop the preview, StartBatch.
     void BitBtn9Click();
     // Disables the main window and shows the progress window; its first tick runs RunBatch.
     void StartBatch();
-    // The loop over QueuedPaths (runs inside the progress window's first tick).
+    // Starts the batch over QueuedPaths (inside the progress window's first tick): outputs
+    // named, then decided and converted by the batch core while this thread shows progress
+    // and asks the questions.
     void RunBatch();
     // The output path for one source, in the destination page's mode, for TargetFormat; the
     // queued paths count as the batch's sources.
@@ -52,11 +57,15 @@ public:
     // The folder browser; an empty text when cancelled.
     QString BrowseForFolder(const QString& title);
 
-    // True from StartBatch until the batch has ended or been cancelled.
+    // True from StartBatch until the batch has ended, or after Cancel until its running
+    // conversions have stopped.
     bool batchActive() const { return active; }
-    // Cancel from outside the progress window (the main window's close box): the batch
-    // stops after the block in progress, as with the progress window's Cancel.
+    // Cancel from outside the progress window (the main window's close box): every running
+    // conversion stops after its block in progress, as with the progress window's Cancel.
     void requestCancel();
+
+    // How many files convert at once; 0 (the default) one per core.
+    void setWorkerLimit(int workers) { workerLimit = workers; }
 
     struct Failure {
         QString source;
@@ -68,8 +77,8 @@ public:
     const QList<Failure>& lastNotes() const { return notes; }
 
 signals:
-    // The batch has ended (done, failed or cancelled) and its loop has returned or never ran;
-    // queued, so it arrives after the loop's own return.
+    // The batch has ended (done, failed or cancelled), no conversion runs any more, or it
+    // never started; queued.
     void batchFinished();
 
 protected:
@@ -78,6 +87,7 @@ protected:
 private:
     void updateDestinationControls();
     void finishBatch();
+    void batchEnded();
     QString failureReport(int queued) const;
     QString notesReport() const;
 
@@ -91,4 +101,8 @@ private:
     QList<Failure> failures;
     QList<Failure> notes;
     PathIdentitySet batchSources;  // the running batch's sources
+    int workerLimit = 0;
+    struct WindowSide;
+    std::unique_ptr<WindowSide> side;
+    std::unique_ptr<Batch> run;
 };

@@ -49,26 +49,40 @@ ConversionSettings ConversionController::currentSettings(const QString& FormatTe
     return s;
 }
 
-ConversionOutcome ConversionController::ConvertOneFile(const QString& OutputPath, const QString& SourcePath,
-                                                       const QString& FormatText)
+bool ConversionController::PrepareSettings(const QString& FormatText, ConversionSettings& settings, QString& reason)
 {
     const int tempoPosition = ui.ThinTrackBar2->value();
     state.TempoFactor = 100.0f / float(tempoPosition);
-    BASS_StreamFree(state.ActiveChannel);
-    state.ActiveChannel = 0;
-    if (!formatPage.ResolveTargetSettings())
-        return {ConversionOutcome::Failed,
-                QStringLiteral("No bit rate is selected for %1 on the Format page; choose one and convert again.")
-                    .arg(state.TargetFormat)};
+    if (!formatPage.ResolveTargetSettings()) {
+        reason = QStringLiteral("No bit rate is selected for %1 on the Format page; choose one and convert again.")
+                     .arg(state.TargetFormat);
+        return false;
+    }
     state.KeyShift = ui.ComboBox4->currentIndex() - 12;
     state.TempoPercent = tempoPosition - 100;
+    settings = currentSettings(FormatText);
+    return true;
+}
 
-    const ConversionSettings settings = currentSettings(FormatText);
-    if (FormatText == QLatin1String("Ogg"))
+void ConversionController::ShowEncoderCommand(const ConversionSettings& settings, const QString& OutputPath)
+{
+    if (settings.format == QLatin1String("Ogg"))
         ui.Edit3->setText(BuildOggencCommand(settings.rate, settings.bitrate, settings.channels, OutputPath,
                                              settings.oggQuality));
-    else if (FormatText == QLatin1String("Mp3"))
+    else if (settings.format == QLatin1String("Mp3"))
         ui.Edit3->setText(BuildLameCommand(settings.rate, settings.bitrate, settings.channels, OutputPath));
+}
+
+ConversionOutcome ConversionController::ConvertOneFile(const QString& OutputPath, const QString& SourcePath,
+                                                       const QString& FormatText)
+{
+    BASS_StreamFree(state.ActiveChannel);
+    state.ActiveChannel = 0;
+    ConversionSettings settings;
+    QString reason;
+    if (!PrepareSettings(FormatText, settings, reason))
+        return {ConversionOutcome::Failed, reason};
+    ShowEncoderCommand(settings, OutputPath);
 
     progress.CancelRequested = false;
     ProgressWindowSink sink(progress);

@@ -21,12 +21,19 @@ public:
                          QObject* parent = nullptr);
 
     // Converts SourcePath into OutputPath in FormatText ("Wav", "Mp3", "Wma", "Ogg"; the
-    // caller has set state.TargetFormat). Frees the preview stream first; pumps events after
-    // every block. Failed carries a one-line reason for the user; nothing is shown here.
+    // caller has set state.TargetFormat) on this thread. Frees the preview stream first;
+    // pumps events after every block. Failed carries a one-line reason for the user; nothing
+    // is shown here. (A batch converts on workers instead: convert/core/batch.h.)
     ConversionOutcome ConvertOneFile(const QString& OutputPath, const QString& SourcePath, const QString& FormatText);
 
     // The settings a conversion would use now (after ResolveTargetSettings).
     ConversionSettings currentSettings(const QString& FormatText) const;
+
+    // Reads tempo and key into the state, resolves the Format page's values for FormatText
+    // and fills settings; false with a reason for the user when no bit rate is selected.
+    bool PrepareSettings(const QString& FormatText, ConversionSettings& settings, QString& reason);
+    // Shows the encoder program's command line for output on the test page (Mp3, Ogg).
+    void ShowEncoderCommand(const ConversionSettings& settings, const QString& OutputPath);
 
 private:
     MainFormUi& ui;

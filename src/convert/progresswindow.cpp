@@ -4,8 +4,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -97,6 +95,7 @@ void TForm3::FormShow()
 void TForm3::BitBtn1Click()
 {
     CancelRequested = true;
+    emit cancelPressed();
     if (mainWindow)
         mainWindow->setEnabled(true);
     close();
@@ -112,8 +111,10 @@ void TForm3::FormClose()
 {
     // Closing the window while a batch runs stops the batch like Cancel: the main window
     // comes back, and it must not be usable while the loop goes on.
-    if (BatchRunning)
+    if (BatchRunning && !CancelRequested) {
         CancelRequested = true;
+        emit cancelPressed();
+    }
     Timer1->stop();
     if (mainWindow)
         mainWindow->setEnabled(true);
@@ -122,20 +123,16 @@ void TForm3::FormClose()
 void TForm3::addWrittenOutput(const QString& output)
 {
     if (WrittenOutputs.add(output))
-        stamps.insert(output, OutputStamp::of(QFile::encodeName(output)));
+        ledger.add(output);
 }
 
 void TForm3::clearWrittenOutputs()
 {
     WrittenOutputs.clear();
-    stamps.clear();
+    ledger.clear();
 }
 
 void TForm3::DeleteWrittenOutputs()
 {
-    for (const QString& path : WrittenOutputs.items()) {
-        const auto stamp = stamps.constFind(path);
-        if (stamp != stamps.cend())
-            removeIfTouched(QFile::encodeName(path), *stamp);
-    }
+    ledger.removeTouched();
 }

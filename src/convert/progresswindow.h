@@ -6,8 +6,6 @@
 #include "shared/core/appstate.h"
 #include "convert/core/outputfile.h"
 
-#include <QHash>
-
 #include <QWidget>
 
 class QCheckBox;
@@ -31,7 +29,8 @@ public:
     void addWrittenOutput(const QString& output);
     // Empties WrittenOutputs and the stamps, for a new batch.
     void clearWrittenOutputs();
-    // Set by Cancel (and by closing the window during a batch); cleared before each file.
+    // Set by Cancel (and by closing the window during a batch); cleared before each batch
+    // and before a single file.
     bool CancelRequested = false;
     // True while a batch loop runs; the batch sets it and clears it before its own close.
     bool BatchRunning = false;
@@ -56,6 +55,8 @@ public:
     void BitBtn1Click();
 
 signals:
+    // CancelRequested has just been set (Cancel, or the window closed during a batch).
+    void cancelPressed();
     // The first tick of Timer1 after the window is shown (the timer is already stopped).
     void Timer1Timer();
 
@@ -67,5 +68,5 @@ private:
     void FormShow();
     void FormClose();
     QWidget* mainWindow;
-    QHash<QString, OutputStamp> stamps;
+    OutputLedger ledger;
 };

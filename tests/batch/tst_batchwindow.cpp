@@ -1,6 +1,7 @@
 // Convert and the batch on the real main window with real files: both destination modes,
 // the overwrite prompt, Cancel, the queue's order, failures, and outputs that must never
 // take a source's place. Outputs are decoded back.
+#include "batch/batchwatch.h"
 #include "batch/windowharness.h"
 #include "support/audiofixtures.h"
 
@@ -19,47 +20,6 @@
 #include <QtTest>
 
 using namespace harness;
-
-namespace {
-
-// Watches a running batch after every pumped block: the progress texts, whether the main
-// window stayed disabled, and runs a test's own step (answers, Cancel).
-class BatchWatch {
-public:
-    explicit BatchWatch(TForm1* form) : form(form)
-    {
-        timer.setInterval(0);
-        QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
-        timer.start();
-    }
-    std::function<void()> step;
-    QStringList steps;  // "count|source|output" as shown, each change once
-    bool mainEnabledWhileRunning = false;
-
-private:
-    void poll()
-    {
-        TForm3* p = form->progress.get();
-        if (p->isVisible() && !p->Label1->text().isEmpty()) {
-            const QString s = p->Label1->text() + "|" + p->Label2->text() + "|" + p->Label3->text();
-            if (steps.isEmpty() || steps.last() != s)
-                steps << s;
-            if (form->batch->batchActive() && !p->CancelRequested && form->isEnabled())
-                mainEnabledWhileRunning = true;
-        }
-        if (step)
-            step();
-    }
-    TForm1* form;
-    QTimer timer;
-};
-
-bool waitForBatchEnd(Window& w, int ms = 60000)
-{
-    return QTest::qWaitFor([&] { return !w->batch->batchActive() && !w->progress->isVisible(); }, ms);
-}
-
-}  // namespace
 
 class TestBatchWindow : public QObject {
     Q_OBJECT
@@ -133,6 +93,7 @@ void TestBatchWindow::convertSameFolderInSortedOrder()
     QVERIFY(!z.isEmpty() && !a.isEmpty());
     const QByteArray zBefore = digest(z), aBefore = digest(a);
     Window w;
+    w->batch->setWorkerLimit(1);  // one at a time: every start shows on its own
     addAndCheck(w, {z, a});
     QCOMPARE(w->ui.ComboBox1->currentText(), QStringLiteral("Wav"));
 
@@ -251,23 +212,31 @@ void TestBatchWindow::destinationCheck()
 }
 
 // Three queued files whose outputs exist; "Overwrite existing files" unchecked unless said.
-// answers: the button pressed at each prompt (0 Overwrite .. 3 Skip all).
+// answers: the button pressed at each prompt (0 Overwrite .. 3 Skip all); workers: files
+// converting at once (the first count shown is checked one at a time only).
 void TestBatchWindow::overwriteRules_data()
 {
+    QTest::addColumn<int>("workers");
     QTest::addColumn<bool>("overwriteChecked");
     QTest::addColumn<QList<int>>("answers");
     QTest::addColumn<QList<bool>>("replaced");
     QTest::addColumn<QString>("firstCount");
-    QTest::newRow("overwrite checked: no prompt") << true << QList<int>{} << QList<bool>{true, true, true} << "Converting 1/3";
-    QTest::newRow("overwrite all") << false << QList<int>{1} << QList<bool>{true, true, true} << "Converting 1/3";
-    QTest::newRow("overwrite each") << false << QList<int>{0, 0, 0} << QList<bool>{true, true, true} << "Converting 1/3";
-    QTest::newRow("skip, overwrite, skip all") << false << QList<int>{2, 0, 3} << QList<bool>{false, true, false}
+    QTest::newRow("overwrite checked: no prompt") << 1 << true << QList<int>{} << QList<bool>{true, true, true} << "Converting 1/3";
+    QTest::newRow("overwrite all") << 1 << false << QList<int>{1} << QList<bool>{true, true, true} << "Converting 1/3";
+    QTest::newRow("overwrite each") << 1 << false << QList<int>{0, 0, 0} << QList<bool>{true, true, true} << "Converting 1/3";
+    QTest::newRow("skip, overwrite, skip all") << 1 << false << QList<int>{2, 0, 3} << QList<bool>{false, true, false}
                                                << "Converting 1/3";
-    QTest::newRow("skip all") << false << QList<int>{3} << QList<bool>{false, false, false} << "";
+    QTest::newRow("skip all") << 1 << false << QList<int>{3} << QList<bool>{false, false, false} << "";
+    QTest::newRow("overwrite checked, three at once") << 3 << true << QList<int>{} << QList<bool>{true, true, true} << "";
+    QTest::newRow("overwrite, skip, overwrite all, three at once")
+        << 3 << false << QList<int>{0, 2, 1} << QList<bool>{true, false, true} << "";
+    QTest::newRow("skip, overwrite, skip all, two at once") << 2 << false << QList<int>{2, 0, 3}
+                                                            << QList<bool>{false, true, false} << "";
 }
 
 void TestBatchWindow::overwriteRules()
 {
+    QFETCH(int, workers);
     QFETCH(bool, overwriteChecked);
     QFETCH(QList<int>, answers);
     QFETCH(QList<bool>, replaced);
@@ -283,6 +252,7 @@ void TestBatchWindow::overwriteRules()
         QVERIFY(writeText(o, "old"));
 
     Window w;
+    w->batch->setWorkerLimit(workers);
     addAndCheck(w, sources);
     w->ui.RadioButton2->click();
     w->ui.Edit1->setText(out);
@@ -322,10 +292,13 @@ void TestBatchWindow::overwriteRules()
         if (replaced[i])
             QVERIFY(fixtures::decodeFile(sortedOutputs[i]).ok());
     }
-    if (!firstCount.isEmpty())
+    const int started = int(replaced.count(true));
+    if (workers == 1 && !firstCount.isEmpty())
         QCOMPARE(watch.steps.value(0).section('|', 0, 0), firstCount);
-    else
+    if (started == 0)
         QVERIFY(watch.steps.isEmpty());
+    else
+        QCOMPARE(watch.steps.last().section('|', 0, 0), QStringLiteral("Converting %1/3").arg(started));
     QCOMPARE(w.dialogs.messages.size(), 1);
     QCOMPARE(w.dialogs.messages[0].text, QStringLiteral("Completed Running Audio File Convert"));
     QCOMPARE(w->overwritePrompt->Tag, answers.isEmpty() ? -1 : answers.last());
@@ -333,32 +306,41 @@ void TestBatchWindow::overwriteRules()
 
 void TestBatchWindow::cancelDuringSecondFile_data()
 {
+    QTest::addColumn<int>("workers");
     QTest::addColumn<bool>("deleteOnCancel");
     QTest::addColumn<bool>("byCloseBox");
-    QTest::newRow("cancel, delete") << true << false;
-    QTest::newRow("cancel, keep") << false << false;
-    QTest::newRow("close box, delete") << true << true;
+    QTest::newRow("cancel, delete") << 1 << true << false;
+    QTest::newRow("cancel, keep") << 1 << false << false;
+    QTest::newRow("close box, delete") << 1 << true << true;
+    QTest::newRow("two at once, cancel, delete") << 2 << true << false;
+    QTest::newRow("two at once, cancel, keep") << 2 << false << false;
 }
 
-// Cancel in the middle of the second of three files.
+// Cancel in the middle of the second of three files (one at a time), or while the first
+// two convert together.
 void TestBatchWindow::cancelDuringSecondFile()
 {
+    QFETCH(int, workers);
     QFETCH(bool, deleteOnCancel);
     QFETCH(bool, byCloseBox);
-    const QStringList sources{tone("a.wav", 2.0), tone("b.wav", 2.0), tone("c.wav", 2.0)};
+    // Two at once: long enough that both are still converting when they show together.
+    const double seconds = workers > 1 ? 20.0 : 2.0;
+    const QStringList sources{tone("a.wav", seconds), tone("b.wav", seconds), tone("c.wav", seconds)};
     const QStringList outputs{dir + "/a-CONVERTED.wav", dir + "/b-CONVERTED.wav", dir + "/c-CONVERTED.wav"};
     QList<QByteArray> before;
     for (const QString& s : sources)
         before << digest(s);
 
     Window w;
+    w->batch->setWorkerLimit(workers);
     addAndCheck(w, sources);
     w->progress->CheckBox1->setChecked(deleteOnCancel);
     BatchWatch watch(w.form.get());
     bool cancelled = false;
     watch.step = [&] {
         TForm3* p = w->progress.get();
-        if (!cancelled && p->isVisible() && p->Label1->text() == "Converting 2/3" && p->ProgressBar1->value() >= 20) {
+        const bool inSecond = p->Label1->text() == "Converting 2/3" && p->ProgressBar1->value() >= (workers > 1 ? 1 : 20);
+        if (!cancelled && p->isVisible() && inSecond) {
             cancelled = true;
             if (byCloseBox)
                 p->close();
@@ -373,9 +355,14 @@ void TestBatchWindow::cancelDuringSecondFile()
     QVERIFY(w->isEnabled());
     QVERIFY(w.dialogs.messages.isEmpty());  // no completion message
     QVERIFY(!QFile::exists(outputs[2]));    // the third never started
+    const qint64 fullSize = 44 + qint64(seconds * 44100) * 2 * 2;  // 44.1 kHz 16-bit stereo
     if (deleteOnCancel) {
         QVERIFY(!QFile::exists(outputs[0]));
         QVERIFY(!QFile::exists(outputs[1]));
+    } else if (workers > 1) {
+        // Both were cancelled while converting: what they had written stays.
+        for (int i : {0, 1})
+            QVERIFY2(QFile::exists(outputs[i]) && QFileInfo(outputs[i]).size() < fullSize, qPrintable(outputs[i]));
     } else {
         const fixtures::Decoded full = fixtures::decodeFile(outputs[0]);
         QVERIFY(full.ok());
@@ -454,7 +441,9 @@ void TestBatchWindow::cancelKeepsFilesTheBatchNeverWrote()
 // engine, saves the settings) only after the loop has returned.
 void TestBatchWindow::closeDuringBatchActsAsCancel()
 {
-    const QStringList sources{tone("a.wav", 2.0), tone("b.wav", 2.0), tone("c.wav", 2.0)};
+    // Long enough that the first files still convert when the second shows (with several
+    // workers they start together).
+    const QStringList sources{tone("a.wav", 8.0), tone("b.wav", 8.0), tone("c.wav", 8.0)};
     Window w;
     addAndCheck(w, sources);
     w->progress->CheckBox1->setChecked(false);
@@ -463,7 +452,7 @@ void TestBatchWindow::closeDuringBatchActsAsCancel()
     bool closedUnderTheLoop = false;
     watch.step = [&] {
         TForm3* p = w->progress.get();
-        if (!closeRequested && p->isVisible() && p->Label1->text() == "Converting 2/3" && p->ProgressBar1->value() >= 20) {
+        if (!closeRequested && p->isVisible() && p->Label1->text() == "Converting 2/3") {
             closeRequested = true;
             w->close();
             closedUnderTheLoop = w->closeStepDone() || !w->isVisible();

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "app/mainwindow.h"
+#include "batch/filehelpers.h"
 #include "support/testdialogs.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -79,20 +79,6 @@ inline void setChecked(QTreeWidget* lv, const QString& path, bool checked)
     for (int i = 0; i < lv->topLevelItemCount(); ++i)
         if (lv->topLevelItem(i)->text(2) == path)
             lv->topLevelItem(i)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-}
-
-inline QByteArray digest(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
-}
-
-inline bool writeText(const QString& path, const QByteArray& text)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
 }
 
 }  // namespace harness

@@ -1,5 +1,7 @@
 #include "convert/core/outputfile.h"
 
+#include <QFile>
+
 #include <unistd.h>
 
 OutputStamp OutputStamp::of(const QByteArray& path)
@@ -35,4 +37,27 @@ bool removeIfTouched(const QByteArray& path, const OutputStamp& before)
     if (::lstat(path.constData(), &link) != 0 || !S_ISREG(link.st_mode))
         return false;
     return ::unlink(path.constData()) == 0;
+}
+
+bool OutputLedger::add(const QString& path)
+{
+    if (stamps_.contains(path))
+        return false;
+    stamps_.insert(path, OutputStamp::of(QFile::encodeName(path)));
+    paths_.append(path);
+    return true;
+}
+
+void OutputLedger::clear()
+{
+    paths_.clear();
+    stamps_.clear();
+}
+
+int OutputLedger::removeTouched() const
+{
+    int removed = 0;
+    for (const QString& path : paths_)
+        removed += removeIfTouched(QFile::encodeName(path), stamps_.value(path)) ? 1 : 0;
+    return removed;
 }

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
 
 #include <sys/stat.h>
 
@@ -33,3 +36,24 @@ bool touchedSince(const QByteArray& path, const OutputStamp& before);
 // Removes path when it was created or changed since `before` and is a regular file (not
 // through a link). Returns true when it removed the file.
 bool removeIfTouched(const QByteArray& path, const OutputStamp& before);
+
+// The outputs a batch (or one conversion started from the window) has started, each with
+// the stamp of what its path held before: what "delete the new files" may remove, by the
+// rule above. The first stamp of a path counts. Not thread-safe: kept on one thread.
+class OutputLedger {
+public:
+    // Records path with a stamp taken now, unless it is recorded already; true when added.
+    bool add(const QString& path);
+    bool contains(const QString& path) const { return stamps_.contains(path); }
+    int count() const { return int(paths_.size()); }
+    const QStringList& paths() const { return paths_; }
+    void clear();
+    // Removes every recorded path that was created or changed since its stamp, in the order
+    // recorded; one that cannot be removed is skipped. The record is kept. Returns how many
+    // files were removed.
+    int removeTouched() const;
+
+private:
+    QStringList paths_;
+    QHash<QString, OutputStamp> stamps_;
+};

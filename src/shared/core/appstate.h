@@ -60,7 +60,7 @@ struct AppState {
     BYTE EditionFlag = 0;          // 0 primary branding, 1 alternate
     QString SettingsFolder;        // ends with "/"
 
-    HSTREAM ActiveChannel = 0;     // preview stream or the end of the conversion chain
+    HSTREAM ActiveChannel = 0;     // the preview stream (conversions keep chains of their own)
     HPLUGIN WmaPlugin = 0;
     HPLUGIN AacPlugin = 0;
 

@@ -1,0 +1,308 @@
+#include "convert/core/batch.h"
+
+#include "convert/core/naming.h"
+
+#include <QFileInfo>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <exception>
+
+#include <sched.h>
+
+BatchPrompt::~BatchPrompt() = default;
+BatchProgress::~BatchProgress() = default;
+
+namespace {
+
+// How often the whole batch's progress is passed on while files convert.
+constexpr int kProgressIntervalMs = 100;
+// While the next file in queue order waits (for its prompt, or for an earlier file with the
+// same output), this many files after it are looked at for one that can start at once.
+constexpr int kLookAhead = 64;
+
+// A worker's sink: the file's percentage into its slot, no events to pump (the worker has
+// no event loop), and the batch's stop flag as Cancel.
+class WorkerSink : public ConversionSink {
+public:
+    WorkerSink(std::atomic<int>& percent, const std::atomic<bool>& stop) : percent_(percent), stop_(stop) {}
+    void progress(int percent) override { percent_.store(percent, std::memory_order_relaxed); }
+    void pump() override {}
+    bool cancelRequested() override { return stop_.load(); }
+
+private:
+    std::atomic<int>& percent_;
+    const std::atomic<bool>& stop_;
+};
+
+ConversionOutcome convertGuarded(const BatchItem& item, const ConversionSettings& settings, ConversionSink& sink)
+{
+    try {
+        return convertFile(item.output, item.source, settings, sink);
+    } catch (const std::exception& e) {
+        return {ConversionOutcome::Failed, QString::fromLocal8Bit(e.what())};
+    } catch (...) {
+        return {ConversionOutcome::Failed, QStringLiteral("An unexpected error stopped the conversion.")};
+    }
+}
+
+}  // namespace
+
+int Batch::defaultWorkers()
+{
+    // The cores this process may run on (taskset and cgroup limits included).
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return std::max(1, QThread::idealThreadCount());
+}
+
+Batch::Batch(QList<BatchItem> items, BatchOptions options, BatchPrompt& prompt, BatchProgress& progress,
+             QObject* parent)
+    : QObject(parent),
+      items_(std::move(items)),
+      options_(std::move(options)),
+      prompt_(prompt),
+      progress_(progress),
+      workers_(options_.workers > 0 ? options_.workers : defaultWorkers()),
+      results_(std::size_t(items_.size())),
+      phase_(std::size_t(items_.size()), Phase::Pending),
+      percent_(std::make_unique<std::atomic<int>[]>(std::size_t(items_.size()))),
+      overwriteAll_(options_.overwriteExisting),
+      timer_(new QTimer(this)),
+      threads_(std::size_t(items_.size()))
+{
+    timer_->setInterval(kProgressIntervalMs);
+    connect(timer_, &QTimer::timeout, this, &Batch::reportProgress);
+}
+
+Batch::~Batch()
+{
+    stop_.store(true);
+    for (std::thread& t : threads_)
+        if (t.joinable())
+            t.join();
+}
+
+void Batch::start()
+{
+    if (begun_)
+        return;
+    begun_ = true;
+    timer_->start();
+    schedule();
+}
+
+void Batch::cancel()
+{
+    if (finished_)
+        return;
+    cancelled_ = true;
+    stop_.store(true);
+    finishWhenIdle();
+}
+
+// An earlier file that is not finished writes (or may write) the same output: two
+// conversions never write one file at once, and the later one is decided after the
+// earlier has ended, as it would be one file at a time. Every file before next_ is
+// decided: those that will or do write are counted in busy_.
+bool Batch::outputClaimedBefore(int index) const
+{
+    const QString& output = items_.at(index).output;
+    if (busy_.value(output) > 0)
+        return true;
+    for (int j = next_; j < index; ++j)
+        if (phase_[std::size_t(j)] == Phase::Pending && items_.at(j).output == output)
+            return true;
+    return false;
+}
+
+// A file after the waiting one whose decision cannot depend on the pending answer: its
+// output does not exist (no prompt, whatever the answer) and no earlier file claims it.
+int Batch::startableAhead() const
+{
+    const int end = std::min(int(items_.size()), next_ + 1 + kLookAhead);
+    for (int j = next_ + 1; j < end; ++j) {
+        if (phase_[std::size_t(j)] != Phase::Pending)
+            continue;
+        if (!QFileInfo::exists(items_.at(j).output) && !outputClaimedBefore(j))
+            return j;
+    }
+    return -1;
+}
+
+void Batch::schedule()
+{
+    if (!begun_ || finished_)
+        return;
+    const int count = int(items_.size());
+    while (!cancelled_ && running_ < workers_) {
+        if (!ready_.empty()) {
+            const int ready = ready_.front();
+            ready_.pop_front();
+            startFile(ready);
+            continue;
+        }
+        while (next_ < count && phase_[std::size_t(next_)] != Phase::Pending)
+            ++next_;
+        if (next_ >= count)
+            break;
+        if (asking_ || outputClaimedBefore(next_)) {
+            const int ahead = startableAhead();
+            if (ahead < 0)
+                break;
+            startFile(ahead);
+            continue;
+        }
+        decide(next_);
+    }
+    finishWhenIdle();
+}
+
+// Today's rule for one file, in queue order: an existing output is replaced when overwriting
+// is allowed (the option or "Overwrite all"), skipped after "Skip all", else asked about.
+void Batch::decide(int index)
+{
+    const BatchItem& item = items_.at(index);
+    Phase& phase = phase_[std::size_t(index)];
+    if (!overwriteAll_ && QFileInfo::exists(item.output)) {
+        if (skipAll_) {
+            phase = Phase::Skipped;
+            results_[std::size_t(index)].state = BatchFileResult::Skipped;
+            return;
+        }
+        asking_ = true;
+        // The free workers take files that need no answer while this one waits for its own.
+        for (int ahead; running_ < workers_ && (ahead = startableAhead()) >= 0;)
+            startFile(ahead);
+        const OverwriteAnswer answer = prompt_.askOverwrite(FileNamePart(item.output));
+        asking_ = false;
+        switch (answer) {
+        case OverwriteAnswer::Overwrite:
+            break;
+        case OverwriteAnswer::OverwriteAll:
+            overwriteAll_ = true;
+            break;
+        case OverwriteAnswer::SkipAll:
+            skipAll_ = true;
+            [[fallthrough]];
+        case OverwriteAnswer::Skip:
+            phase_[std::size_t(index)] = Phase::Skipped;
+            results_[std::size_t(index)].state = BatchFileResult::Skipped;
+            return;
+        }
+    }
+    phase_[std::size_t(index)] = Phase::Ready;
+    ready_.push_back(index);
+    ++busy_[item.output];
+}
+
+void Batch::startFile(int index)
+{
+    const BatchItem item = items_.at(index);
+    if (phase_[std::size_t(index)] != Phase::Ready)
+        ++busy_[item.output];
+    phase_[std::size_t(index)] = Phase::Started;
+    ++running_;
+    ledger_.add(item.output);
+    percent_[std::size_t(index)].store(0);
+    progress_.fileStarted(item.source, item.output, ledger_.count(), int(items_.size()));
+    if (!options_.refusal.isEmpty()) {
+        handOver(index, {ConversionOutcome::Failed, options_.refusal});
+        return;
+    }
+    threads_[std::size_t(index)] = std::thread([this, index, item, settings = options_.settings] {
+        WorkerSink sink(percent_[std::size_t(index)], stop_);
+        handOver(index, convertGuarded(item, settings, sink));
+    });
+}
+
+// From any thread: the outcome goes into the hand-over list, and a queued call collects it
+// on the batch's thread (the call carries no data of its own).
+void Batch::handOver(int index, ConversionOutcome outcome)
+{
+    {
+        std::lock_guard lock(endedMutex_);
+        ended_.push_back({index, std::move(outcome)});
+    }
+    QMetaObject::invokeMethod(this, "collectEnded", Qt::QueuedConnection);
+}
+
+void Batch::collectEnded()
+{
+    std::vector<Ended> ended;
+    {
+        std::lock_guard lock(endedMutex_);
+        ended.swap(ended_);
+    }
+    for (Ended& e : ended) {
+        std::thread& worker = threads_[std::size_t(e.index)];
+        if (worker.joinable())
+            worker.join();  // it has handed its outcome over: only its return is left
+        fileEnded(e.index, e.outcome);
+    }
+}
+
+void Batch::fileEnded(int index, const ConversionOutcome& outcome)
+{
+    --running_;
+    if (--busy_[items_.at(index).output] <= 0)
+        busy_.remove(items_.at(index).output);
+    BatchFileResult& r = results_[std::size_t(index)];
+    switch (outcome.status) {
+    case ConversionOutcome::Converted:
+        r.state = BatchFileResult::Converted;
+        r.notes = outcome.notes;
+        break;
+    case ConversionOutcome::Cancelled:
+        r.state = BatchFileResult::Cancelled;
+        break;
+    case ConversionOutcome::Failed:
+        r.state = BatchFileResult::Failed;
+        r.reason = outcome.reason.isEmpty() ? QStringLiteral("The file could not be converted.") : outcome.reason;
+        break;
+    }
+    percent_[std::size_t(index)].store(100);
+    progress_.fileEnded(items_.at(index).source);
+    if (!cancelled_)
+        reportProgress();
+    schedule();
+    finishWhenIdle();
+}
+
+void Batch::reportProgress()
+{
+    if (items_.isEmpty())
+        return;
+    qint64 total = 0;
+    for (std::size_t i = 0; i < phase_.size(); ++i) {
+        if (phase_[i] == Phase::Skipped)
+            total += 100;
+        else if (phase_[i] == Phase::Started)
+            total += results_[i].state == BatchFileResult::NotReached ? percent_[i].load(std::memory_order_relaxed) : 100;
+    }
+    progress_.batchProgress(int(total / items_.size()));
+}
+
+void Batch::finishWhenIdle()
+{
+    if (finished_ || !begun_ || asking_ || running_ > 0)
+        return;
+    if (!cancelled_) {
+        if (!ready_.empty())
+            return;
+        for (int i = next_; i < items_.size(); ++i)
+            if (phase_[std::size_t(i)] == Phase::Pending)
+                return;
+    }
+    finished_ = true;
+    timer_->stop();
+    if (!cancelled_)
+        reportProgress();
+    if (cancelled_ && progress_.deleteOutputsOnCancel())
+        ledger_.removeTouched();
+    // Queued: whoever called into the batch has returned before it hears of the end.
+    QMetaObject::invokeMethod(this, &Batch::finished, Qt::QueuedConnection);
+}
