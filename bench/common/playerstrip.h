@@ -25,7 +25,7 @@ struct PlayerStrip {
     explicit PlayerStrip(const QString& file)
     {
         buildMainForm(&window, ui);
-        player = std::make_unique<PlayerController>(ui, state);
+        player = std::make_unique<PlayerController>(ui, ui, ui, ui, state);
         auto* row = new QTreeWidgetItem(ui.ListView1);
         row->setText(0, QFileInfo(file).fileName());
         row->setText(2, file);

@@ -33,15 +33,16 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
     fileList = std::make_unique<FileListController>(ui, ui, state, [this] { ui.BitBtn11->click(); });
     formatPage = std::make_unique<FormatPageController>(ui, ui, state);
     batch = std::make_unique<BatchController>(
-        ui, state,
+        ui, ui, ui, state,
         BatchLinks{[this] { fileList->QueueCheckedFiles(); }, [this] { return conversion.get(); },
-                   [this] { return progress.get(); }, [this] { return overwritePrompt.get(); }});
+                   [this] { return progress.get(); }, [this] { return overwritePrompt.get(); },
+                   [this] { ui.BitBtn11->click(); }});
     // A close request during a batch waits for the batch to end.
     connect(batch.get(), &BatchController::batchFinished, this, [this] {
         if (closeAfterBatch_)
             close();
     });
-    player = std::make_unique<PlayerController>(ui, state);
+    player = std::make_unique<PlayerController>(ui, ui, ui, ui, state);
     settings = std::make_unique<SettingsStore>(ui, state);
     help = std::make_unique<ContextHelp>(ui, state);
     testPage = std::make_unique<TestPageController>(
@@ -60,8 +61,7 @@ TForm1::~TForm1()
     // A window destroyed without its close step (tests) still leaves the engine closed,
     // so that the next window can open it.
     if (!closeStepDone_ && engineOpened_) {
-        BASS_StreamFree(state.ActiveChannel);
-        state.ActiveChannel = 0;
+        state.freeActiveChannel();
         BASS_Free();
     }
 }
@@ -82,7 +82,7 @@ void TForm1::CreateSecondaryWindows()
     help->setAboutBox(aboutBox.get());
     overwritePrompt = std::make_unique<TForm2>(this);
     progress = std::make_unique<TForm3>(this);
-    conversion = std::make_unique<ConversionController>(ui, state, *formatPage, *progress);
+    conversion = std::make_unique<ConversionController>(ui, ui, ui, state, *formatPage, *progress);
 }
 
 QString TForm1::GetAppDataFolder() const
@@ -150,8 +150,7 @@ void TForm1::FormClose()
 {
     if (closeStepDone_) return;
     closeStepDone_ = true;
-    BASS_StreamFree(state.ActiveChannel);
-    state.ActiveChannel = 0;
+    state.freeActiveChannel();
     BASS_Free();
     engineOpened_ = false;
     // The settings are written last, after the engine is closed.

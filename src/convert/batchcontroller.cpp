@@ -84,10 +84,11 @@ struct BatchController::WindowSide : BatchPrompt, BatchProgress {
     const QFontMetrics metrics;
 };
 
-BatchController::BatchController(MainFormUi& ui_, AppState& state_, BatchLinks links_, QObject* parent)
-    : QObject(parent), ui(ui_), state(state_), links(std::move(links_))
+BatchController::BatchController(DestinationPageUi& ui_, FilesPageUi& files_, MainWindowUi& window_, AppState& state_,
+                                 BatchLinks links_, QObject* parent)
+    : QObject(parent), ui(ui_), files(files_), window(window_), state(state_), links(std::move(links_))
 {
-    connect(ui.BitBtn9, &QPushButton::clicked, this, &BatchController::BitBtn9Click);
+    connect(files.BitBtn9, &QPushButton::clicked, this, &BatchController::BitBtn9Click);
     // Clicks and restored settings both change the buttons' state.
     connect(ui.RadioButton1, &QRadioButton::toggled, this, &BatchController::RadioButton1Click);
     connect(ui.RadioButton2, &QRadioButton::toggled, this, &BatchController::RadioButton2Click);
@@ -116,7 +117,7 @@ void BatchController::RadioButton2Click()
 
 QString BatchController::BrowseForFolder(const QString& title)
 {
-    return dialogs().chooseFolder(ui.TForm1, title);
+    return dialogs().chooseFolder(window.TForm1, title);
 }
 
 void BatchController::BitBtn1Click()
@@ -144,15 +145,15 @@ void BatchController::BitBtn9Click()
     if (active)
         return;  // one batch at a time
     if (ui.RadioButton2->isChecked() && !QFileInfo(ui.Edit1->text()).isDir()) {
-        dialogs().message(ui.TForm1, QStringLiteral("Warning!"), QStringLiteral("Please choose destination folder!"),
+        dialogs().message(window.TForm1, QStringLiteral("Warning!"), QStringLiteral("Please choose destination folder!"),
                           Dialogs::Icon::None);
         return;
     }
     if (links.queueCheckedFiles)
         links.queueCheckedFiles();
-    state.TargetFormat = ui.ComboBox1->currentText();
+    state.TargetFormat = files.ComboBox1->currentText();
     if (!state.QueuedPaths.isEmpty()) {
-        ui.BitBtn11->click();  // stops the preview
+        links.stopPreview();
         StartBatch();
     }
 }
@@ -179,7 +180,7 @@ void BatchController::StartBatch()
     // A Cancel of an earlier batch is not this batch's.
     form->CancelRequested = false;
     failures.clear();
-    ui.TForm1->setEnabled(false);
+    window.TForm1->setEnabled(false);
     form->show();
 }
 
@@ -211,7 +212,7 @@ void BatchController::finishBatch()
     disconnect(tickConnection);
     if (progress)
         progress->BatchRunning = false;
-    ui.TForm1->setEnabled(true);
+    window.TForm1->setEnabled(true);
 }
 
 QString BatchController::failureReport(int queued) const
@@ -247,8 +248,7 @@ void BatchController::RunBatch()
     failures.clear();
     notes.clear();
     // The conversions do not touch the preview: it is freed once, here.
-    BASS_StreamFree(state.ActiveChannel);
-    state.ActiveChannel = 0;
+    state.freeActiveChannel();
 
     // The queue cannot change while the batch runs (the main window is disabled), but the
     // batch works on its own copy all the same.
@@ -300,10 +300,10 @@ void BatchController::batchEnded()
     if (progress)
         progress->close();
     if (failures.isEmpty())
-        dialogs().message(ui.TForm1, QStringLiteral("Information"),
+        dialogs().message(window.TForm1, QStringLiteral("Information"),
                           QStringLiteral("Completed Running Audio File Convert") + notesReport(),
                           Dialogs::Icon::Information);
     else
-        dialogs().message(ui.TForm1, QStringLiteral("Warning!"), failureReport(count) + notesReport(),
+        dialogs().message(window.TForm1, QStringLiteral("Warning!"), failureReport(count) + notesReport(),
                           Dialogs::Icon::Warning);
 }

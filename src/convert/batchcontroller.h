@@ -14,7 +14,9 @@
 #include <functional>
 #include <memory>
 
-struct MainFormUi;
+struct DestinationPageUi;
+struct FilesPageUi;
+struct MainWindowUi;
 struct AppState;
 class Batch;
 class ConversionController;
@@ -28,6 +30,7 @@ struct BatchLinks {
     std::function<ConversionController*()> conversion;
     std::function<TForm3*()> progress;
     std::function<TForm2*()> prompt;
+    std::function<void()> stopPreview;
 };
 
 class BatchController : public QObject {
@@ -36,7 +39,10 @@ public:
     // The width the progress window's path labels are shortened to.
     static constexpr int kPathLabelWidth = 280;
 
-    BatchController(MainFormUi& ui, AppState& state, BatchLinks links, QObject* parent = nullptr);
+    // ui: the Destination page; files: Convert and the new format; window: the dialogs' owner,
+    // disabled while a batch runs.
+    BatchController(DestinationPageUi& ui, FilesPageUi& files, MainWindowUi& window, AppState& state, BatchLinks links,
+                    QObject* parent = nullptr);
     ~BatchController() override;
 
     // Convert: destination check, queue, TargetFormat, stop the preview, StartBatch.
@@ -91,7 +97,9 @@ private:
     QString failureReport(int queued) const;
     QString notesReport() const;
 
-    MainFormUi& ui;
+    DestinationPageUi& ui;
+    FilesPageUi& files;
+    MainWindowUi& window;
     AppState& state;
     BatchLinks links;
     bool active = false;

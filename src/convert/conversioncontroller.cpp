@@ -29,9 +29,9 @@ private:
 
 }  // namespace
 
-ConversionController::ConversionController(MainFormUi& ui_, AppState& state_, FormatPageController& formatPage_,
-                                           TForm3& progress_, QObject* parent)
-    : QObject(parent), ui(ui_), state(state_), formatPage(formatPage_), progress(progress_)
+ConversionController::ConversionController(PlayerStripUi& ui_, FormatPageUi& format_, TestPageUi& testPage_, AppState& state_,
+                                           FormatPageController& formatPage_, TForm3& progress_, QObject* parent)
+    : QObject(parent), ui(ui_), format(format_), testPage(testPage_), state(state_), formatPage(formatPage_), progress(progress_)
 {
 }
 
@@ -42,7 +42,7 @@ ConversionSettings ConversionController::currentSettings(const QString& FormatTe
     s.rate = state.TargetRate;
     s.bitrate = state.TargetBitrate;
     s.channels = state.TargetChannels;
-    s.oggQuality = ui.ThinTrackBar3->value();
+    s.oggQuality = format.ThinTrackBar3->value();
     s.tempoPosition = ui.ThinTrackBar2->value();
     s.keyShift = ui.ComboBox4->currentIndex() - 12;
     s.highQualityStretch = formatPage.HighQualityStretch();
@@ -67,17 +67,16 @@ bool ConversionController::PrepareSettings(const QString& FormatText, Conversion
 void ConversionController::ShowEncoderCommand(const ConversionSettings& settings, const QString& OutputPath)
 {
     if (settings.format == QLatin1String("Ogg"))
-        ui.Edit3->setText(BuildOggencCommand(settings.rate, settings.bitrate, settings.channels, OutputPath,
+        testPage.Edit3->setText(BuildOggencCommand(settings.rate, settings.bitrate, settings.channels, OutputPath,
                                              settings.oggQuality));
     else if (settings.format == QLatin1String("Mp3"))
-        ui.Edit3->setText(BuildLameCommand(settings.rate, settings.bitrate, settings.channels, OutputPath));
+        testPage.Edit3->setText(BuildLameCommand(settings.rate, settings.bitrate, settings.channels, OutputPath));
 }
 
 ConversionOutcome ConversionController::ConvertOneFile(const QString& OutputPath, const QString& SourcePath,
                                                        const QString& FormatText)
 {
-    BASS_StreamFree(state.ActiveChannel);
-    state.ActiveChannel = 0;
+    state.freeActiveChannel();
     ConversionSettings settings;
     QString reason;
     if (!PrepareSettings(FormatText, settings, reason))

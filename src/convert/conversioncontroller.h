@@ -9,7 +9,9 @@
 #include <QObject>
 #include <QString>
 
-struct MainFormUi;
+struct PlayerStripUi;
+struct FormatPageUi;
+struct TestPageUi;
 struct AppState;
 class FormatPageController;
 class TForm3;
@@ -17,8 +19,10 @@ class TForm3;
 class ConversionController : public QObject {
     Q_OBJECT
 public:
-    ConversionController(MainFormUi& ui, AppState& state, FormatPageController& formatPage, TForm3& progress,
-                         QObject* parent = nullptr);
+    // ui: the tempo and key the conversion takes; format: the OGG quality; testPage: where
+    // the encoder's command line is shown.
+    ConversionController(PlayerStripUi& ui, FormatPageUi& format, TestPageUi& testPage, AppState& state,
+                         FormatPageController& formatPage, TForm3& progress, QObject* parent = nullptr);
 
     // Converts SourcePath into OutputPath in FormatText ("Wav", "Mp3", "Wma", "Ogg"; the
     // caller has set state.TargetFormat) on this thread. Frees the preview stream first;
@@ -36,7 +40,9 @@ public:
     void ShowEncoderCommand(const ConversionSettings& settings, const QString& OutputPath);
 
 private:
-    MainFormUi& ui;
+    PlayerStripUi& ui;
+    FormatPageUi& format;
+    TestPageUi& testPage;
     AppState& state;
     FormatPageController& formatPage;
     TForm3& progress;

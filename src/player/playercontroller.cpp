@@ -55,8 +55,9 @@ void PlayerController::endOfStreamProc(HSYNC sync, DWORD channel, DWORD /*data*/
         Qt::QueuedConnection);
 }
 
-PlayerController::PlayerController(MainFormUi& ui_, AppState& state_, QObject* parent)
-    : QObject(parent), ui(ui_), state(state_)
+PlayerController::PlayerController(PlayerStripUi& ui_, MainWindowUi& window_, FilesPageUi& files_, TestPageUi& testPage_,
+                                   AppState& state_, QObject* parent)
+    : QObject(parent), ui(ui_), window(window_), files(files_), testPage(testPage_), state(state_)
 {
     {
         std::lock_guard<std::mutex> lock(g_liveMutex);
@@ -64,15 +65,15 @@ PlayerController::PlayerController(MainFormUi& ui_, AppState& state_, QObject* p
         g_live.emplace(m_token, this);
     }
 
-    ui.Timer1->setInterval(1000);
-    ui.Timer1->stop();
+    window.Timer1->setInterval(1000);
+    window.Timer1->stop();
 
     connect(&m_transport, &player::Transport::captionChanged, ui.BitBtn10, &QPushButton::setText);
     connect(ui.BitBtn10, &QPushButton::clicked, this, &PlayerController::BitBtn10Click);
     connect(ui.BitBtn11, &QPushButton::clicked, this, &PlayerController::BitBtn11Click);
     connect(ui.ThinTrackBar1, &QSlider::valueChanged, this, &PlayerController::ThinTrackBar1Change);
-    connect(ui.Timer1, &QTimer::timeout, this, &PlayerController::Timer1Timer);
-    connect(ui.ListView1, &QTreeWidget::itemDoubleClicked, this, &PlayerController::ListView1DblClick);
+    connect(window.Timer1, &QTimer::timeout, this, &PlayerController::Timer1Timer);
+    connect(files.ListView1, &QTreeWidget::itemDoubleClicked, this, &PlayerController::ListView1DblClick);
     connect(ui.ThinTrackBar2, &QSlider::valueChanged, this, &PlayerController::ThinTrackBar2Change);
     connect(ui.ComboBox4, &QComboBox::currentIndexChanged, this, &PlayerController::ComboBox4Change);
     connect(ui.ComboBox4, &QComboBox::activated, this, &PlayerController::ComboBox4CloseUp);
@@ -137,17 +138,17 @@ bool PlayerController::OpenForPreview(const QString& path)
         m_lastOpenError = EngineFailure::last().text();
     }
 
-    if (ui.btnOpen)
-        ui.btnOpen->setText(path);
+    if (testPage.btnOpen)
+        testPage.btnOpen->setText(path);
 
     if (!stream) {
         // Nothing to play: the slider goes home without seeking, and the status bar says so.
         Guard = 1;
         ui.ThinTrackBar1->setValue(0);
         Guard = 0;
-        ui.StatusPanel[0]->setText(QString());
-        ui.StatusPanel[1]->setText(QStringLiteral("Cannot play"));
-        ui.StatusPanel[2]->setText(FileNamePart(path));
+        window.StatusPanel[0]->setText(QString());
+        window.StatusPanel[1]->setText(QStringLiteral("Cannot play"));
+        window.StatusPanel[2]->setText(FileNamePart(path));
         return false;
     }
 
@@ -208,7 +209,7 @@ void PlayerController::applyVolume()
 
 QString PlayerController::selectedPath() const
 {
-    const QList<QTreeWidgetItem*> selected = ui.ListView1->selectedItems();
+    const QList<QTreeWidgetItem*> selected = files.ListView1->selectedItems();
     if (selected.isEmpty())
         return QString();
     return selected.first()->text(2);
@@ -216,10 +217,10 @@ QString PlayerController::selectedPath() const
 
 void PlayerController::showOpenFailure(const QString& path)
 {
-    ui.StatusPanel[0]->setText(QString());
-    ui.StatusPanel[1]->setText(QStringLiteral("Cannot play"));
-    ui.StatusPanel[2]->setText(FileNamePart(path));
-    dialogs().message(ui.TForm1, QString(),
+    window.StatusPanel[0]->setText(QString());
+    window.StatusPanel[1]->setText(QStringLiteral("Cannot play"));
+    window.StatusPanel[2]->setText(FileNamePart(path));
+    dialogs().message(window.TForm1, QString(),
                       QStringLiteral("Cannot play %1: %2").arg(FileNamePart(path), m_lastOpenError),
                       Dialogs::Icon::Warning);
 }
@@ -229,14 +230,14 @@ void PlayerController::showPlayFailure(const QString& path)
     // Nothing sounds, so nothing claims to play: no running clock, no "Pause".
     const bool noDevice = BASS_ErrorGetCode() == BASS_ERROR_INIT;
     m_lastOpenError = EngineFailure::last().text();
-    ui.Timer1->stop();
+    window.Timer1->stop();
     m_transport.stop();
     if (noDevice) {
         // The start-up already said that the sound device could not be opened; the status
         // bar says why Play does nothing, without a box at every press.
-        for (QLabel* panel : ui.StatusPanel)
+        for (QLabel* panel : window.StatusPanel)
             panel->setText(QString());
-        ui.StatusBar1->showMessage(QStringLiteral("No sound device"));
+        window.StatusBar1->showMessage(QStringLiteral("No sound device"));
         return;
     }
     showOpenFailure(path);
@@ -248,17 +249,17 @@ void PlayerController::BitBtn10Click()
         m_transport.pause();
         if (state.ActiveChannel)
             BASS_ChannelPause(state.ActiveChannel);
-        ui.Timer1->stop();
+        window.Timer1->stop();
         return;
     }
-    if (ui.ListView1->topLevelItemCount() == 0 || ui.ListView1->selectedItems().isEmpty())
+    if (files.ListView1->topLevelItemCount() == 0 || files.ListView1->selectedItems().isEmpty())
         return;
 
     const QString path = selectedPath();
     if (path != state.LoadedFilePath || ui.ThinTrackBar1->value() == 0 || !holdsStream()) {
         if (!OpenForPreview(path)) {
             // Not a player that claims to play silence: back to Stopped, and say why.
-            ui.Timer1->stop();
+            window.Timer1->stop();
             m_transport.stop();
             showOpenFailure(path);
             return;
@@ -273,10 +274,10 @@ void PlayerController::BitBtn10Click()
         showPlayFailure(path);
         return;
     }
-    ui.StatusBar1->clearMessage();
+    window.StatusBar1->clearMessage();
 
-    ui.Timer1->setInterval(1);
-    ui.Timer1->start();
+    window.Timer1->setInterval(1);
+    window.Timer1->start();
 }
 
 void PlayerController::seekToPlayedSeconds(int seconds)
@@ -295,7 +296,7 @@ void PlayerController::seekToPlayedSeconds(int seconds)
 
 void PlayerController::BitBtn11Click()
 {
-    ui.Timer1->stop();
+    window.Timer1->stop();
     if (state.ActiveChannel)
         BASS_ChannelStop(state.ActiveChannel);
     ui.ThinTrackBar1->setValue(0);
@@ -303,9 +304,9 @@ void PlayerController::BitBtn11Click()
         BASS_ChannelSetPosition(state.ActiveChannel, BASS_ChannelSeconds2Bytes(state.ActiveChannel, 0.0),
                                 BASS_POS_BYTE);
     m_transport.stop();
-    for (QLabel* panel : ui.StatusPanel)
+    for (QLabel* panel : window.StatusPanel)
         panel->setText(QString());
-    ui.StatusBar1->clearMessage();
+    window.StatusBar1->clearMessage();
 }
 
 void PlayerController::ThinTrackBar1Change()
@@ -314,23 +315,23 @@ void PlayerController::ThinTrackBar1Change()
         return;
     const int position = ui.ThinTrackBar1->value();
     seekToPlayedSeconds(position);
-    ui.StatusPanel[0]->setText(positionText(position, state.TotalTimeText));
+    window.StatusPanel[0]->setText(positionText(position, state.TotalTimeText));
 }
 
 void PlayerController::Timer1Timer()
 {
-    ui.Timer1->setInterval(1000);
+    window.Timer1->setInterval(1000);
     Guard = 1;
     const int position = ui.ThinTrackBar1->value();
-    ui.StatusPanel[0]->setText(positionText(position, state.TotalTimeText));
-    ui.StatusPanel[2]->setText(FileNamePart(state.LoadedFilePath));
+    window.StatusPanel[0]->setText(positionText(position, state.TotalTimeText));
+    window.StatusPanel[2]->setText(FileNamePart(state.LoadedFilePath));
     ui.ThinTrackBar1->setValue(position + 1);
     Guard = 0;
 }
 
 void PlayerController::ListView1DblClick()
 {
-    if (ui.ListView1->topLevelItemCount() == 0 || ui.ListView1->selectedItems().isEmpty())
+    if (files.ListView1->topLevelItemCount() == 0 || files.ListView1->selectedItems().isEmpty())
         return;
     const QString path = selectedPath();
     if (!OpenForPreview(path)) {
@@ -360,8 +361,8 @@ void PlayerController::ThinTrackBar2Change()
             ui.ThinTrackBar1->setValue(player::PlayedSecondsRounded(source, state.TempoFactor));
         }
     }
-    if (!ui.StatusPanel[0]->text().isEmpty())
-        ui.StatusPanel[0]->setText(positionText(ui.ThinTrackBar1->value(), state.TotalTimeText));
+    if (!window.StatusPanel[0]->text().isEmpty())
+        window.StatusPanel[0]->setText(positionText(ui.ThinTrackBar1->value(), state.TotalTimeText));
     Guard = 0;
 }
 

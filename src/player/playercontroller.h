@@ -18,13 +18,19 @@
 
 #include <cstdint>
 
-struct MainFormUi;
+struct PlayerStripUi;
+struct MainWindowUi;
+struct FilesPageUi;
+struct TestPageUi;
 struct AppState;
 
 class PlayerController : public QObject {
     Q_OBJECT
 public:
-    PlayerController(MainFormUi& ui, AppState& state, QObject* parent = nullptr);
+    // ui: the strip; window: the status bar, the tick and the message boxes' owner; files:
+    // the list a double-click plays from; testPage: the test page's open button shows the path.
+    PlayerController(PlayerStripUi& ui, MainWindowUi& window, FilesPageUi& files, TestPageUi& testPage, AppState& state,
+                     QObject* parent = nullptr);
     ~PlayerController() override;
 
     // Loads path into the player without starting it. Returns false when the engine
@@ -80,7 +86,10 @@ private:
     void showPlayFailure(const QString& path);
     QString selectedPath() const;
 
-    MainFormUi& ui;
+    PlayerStripUi& ui;
+    MainWindowUi& window;
+    FilesPageUi& files;
+    TestPageUi& testPage;
     AppState& state;
     // Moves the stream to a place on the slider (whole seconds of played time).
     void seekToPlayedSeconds(int seconds);

@@ -33,8 +33,7 @@ void TestPageController::btnOpenClick()
     if (chosen.isEmpty()) return;
     links.openDialogFiles() = chosen;
     state.OpenedFilePath = chosen.first();
-    BASS_StreamFree(state.ActiveChannel);
-    state.ActiveChannel = 0;
+    state.freeActiveChannel();
     ui.btnOpen->setText(QStringLiteral("click here to open a file..."));
     ui.lbTitle->setText(QString());
     ReportEngineError(window.TForm1, QStringLiteral("Can\"t play the file"));
@@ -42,8 +41,7 @@ void TestPageController::btnOpenClick()
 
 void TestPageController::Button1Click()
 {
-    BASS_StreamFree(state.ActiveChannel);
-    state.ActiveChannel = 0;
+    state.freeActiveChannel();
     state.TargetFormat = files.ComboBox1->currentText();
     const QStringList& chosen = links.openDialogFiles();
     const QString source = chosen.isEmpty() ? QString() : chosen.first();

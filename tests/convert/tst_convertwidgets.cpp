@@ -92,7 +92,7 @@ void ConvertWidgetsTest::init()
     buildMainForm(window.get(), ui);
     page = std::make_unique<FormatPageController>(ui, ui, state);
     form3 = std::make_unique<TForm3>(window.get());
-    conversion = std::make_unique<ConversionController>(ui, state, *page, *form3);
+    conversion = std::make_unique<ConversionController>(ui, ui, ui, state, *page, *form3);
     // The creation step brings the lists in line.
     page->ComboBox5Change();
     page->ComboBox7Change();

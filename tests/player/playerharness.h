@@ -39,7 +39,7 @@ struct PlayerHarness {
     {
         buildMainForm(&window, ui);
         setDialogs(&log);
-        player = std::make_unique<PlayerController>(ui, state);
+        player = std::make_unique<PlayerController>(ui, ui, ui, ui, state);
     }
     ~PlayerHarness()
     {

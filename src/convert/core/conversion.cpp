@@ -1,5 +1,6 @@
 #include "convert/core/conversion.h"
 
+#include "engine/handles.h"
 #include "shared/core/enginefailure.h"
 
 #include "convert/core/commands.h"
@@ -25,32 +26,7 @@ namespace {
 
 enum class Kind { Wav, Mp3, Wma, Ogg };
 
-// An engine stream freed with its owner's scope unless released to a stage that owns it.
-class Stream {
-public:
-    Stream() = default;
-    explicit Stream(HSTREAM h) : h_(h) {}
-    Stream(const Stream&) = delete;
-    Stream& operator=(const Stream&) = delete;
-    ~Stream() { reset(); }
-    HSTREAM get() const { return h_; }
-    explicit operator bool() const { return h_ != 0; }
-    void reset(HSTREAM h = 0)
-    {
-        if (h_)
-            BASS_StreamFree(h_);
-        h_ = h;
-    }
-    HSTREAM release()
-    {
-        const HSTREAM h = h_;
-        h_ = 0;
-        return h;
-    }
-
-private:
-    HSTREAM h_ = 0;
-};
+using Stream = engine::StreamHandle;
 
 struct EncoderProgram {
     const char* program;  // looked up in PATH
@@ -170,9 +146,9 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
         return failed(QStringLiteral("Cannot change the tempo of %1: %2.").arg(nameOf(source), EngineFailure::last().text()));
     // The tempo stage now owns the stage below it; the mixer does not own the decoder.
     if (useMixer)
-        mixer.release();
+        static_cast<void>(mixer.release());  // the tempo stage frees it
     else
-        decoder.release();
+        static_cast<void>(decoder.release());  // the stage above frees it
     const HSTREAM progressSource = useMixer ? decoder.get() : chain.get();
 
     // Key first, then tempo: two calls, each leaving the other unchanged.
@@ -206,7 +182,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     };
 
     bool encoderAttached = false;
-    HWMENCODE wma = 0;
+    engine::WmaEncoderHandle wma;
     switch (kind) {
     case Kind::Wav:
         encoderAttached = BASS_Encode_Start(chain.get(), outFile.constData(), BASS_ENCODE_PCM, nullptr, nullptr) != 0;
@@ -224,8 +200,8 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
         break;
     }
     case Kind::Wma:
-        wma = BASS_WMA_EncodeOpenFile(DWORD(s.rate), DWORD(s.channels), chainInfo.flags & BASS_SAMPLE_FLOAT,
-                                      DWORD(s.bitrate), outFile.constData());
+        wma.reset(BASS_WMA_EncodeOpenFile(DWORD(s.rate), DWORD(s.channels), chainInfo.flags & BASS_SAMPLE_FLOAT,
+                                      DWORD(s.bitrate), outFile.constData()));
         break;
     }
     if (!encoderAttached && !wma) {
@@ -304,7 +280,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
                 break;
             }
         }
-        if (wma && n > 0 && !BASS_WMA_EncodeWrite(wma, pullBuffer, n)) {
+        if (wma && n > 0 && !BASS_WMA_EncodeWrite(wma.get(), pullBuffer, n)) {
             failure = encodeFailure(EngineFailure::last());
             break;
         }
@@ -334,7 +310,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
         if (stopRequested())  // Cancel pressed while waiting for the program to finish
             cancelled = true;
     }
-    if (wma && !BASS_WMA_EncodeClose(wma) && failure.isEmpty() && !cancelled)
+    if (wma && !wma.finish() && failure.isEmpty() && !cancelled)
         failure = encodeFailure(EngineFailure::last());
     chain.reset();
     decoder.reset();

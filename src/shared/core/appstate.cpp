@@ -98,3 +98,10 @@ void SortedStringList::clear()
     if (index_)
         index_->clear();
 }
+
+void AppState::freeActiveChannel()
+{
+    if (ActiveChannel)
+        BASS_StreamFree(ActiveChannel);
+    ActiveChannel = 0;
+}

@@ -61,6 +61,8 @@ struct AppState {
     QString SettingsFolder;        // ends with "/"
 
     HSTREAM ActiveChannel = 0;     // the preview stream (conversions keep chains of their own)
+    // Frees ActiveChannel (if any) and forgets it; freeing an already freed handle does nothing.
+    void freeActiveChannel();
     HPLUGIN WmaPlugin = 0;
     HPLUGIN AacPlugin = 0;
 
