@@ -323,8 +323,9 @@ void TestBatchWindow::cancelDuringSecondFile()
     QFETCH(int, workers);
     QFETCH(bool, deleteOnCancel);
     QFETCH(bool, byCloseBox);
-    // Two at once: long enough that both are still converting when they show together.
-    const double seconds = workers > 1 ? 20.0 : 2.0;
+    // Two at once: long enough that both are still converting after the batch's progress
+    // (reported every 100 ms) has moved, even on a fast machine.
+    const double seconds = workers > 1 ? 120.0 : 2.0;
     const QStringList sources{tone("a.wav", seconds), tone("b.wav", seconds), tone("c.wav", seconds)};
     const QStringList outputs{dir + "/a-CONVERTED.wav", dir + "/b-CONVERTED.wav", dir + "/c-CONVERTED.wav"};
     QList<QByteArray> before;
