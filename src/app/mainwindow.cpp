@@ -30,13 +30,15 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
     connect(ui.PageControl1, &QTabWidget::currentChanged, this, &TForm1::onPageChanged);
     ui.BitBtn10->installEventFilter(this);
 
-    fileList = std::make_unique<FileListController>(ui, ui, state, [this] { ui.BitBtn11->click(); });
+    // Stopping the preview is the player's Stop button, whoever asks for it.
+    const auto stopPreview = [this] { ui.BitBtn11->click(); };
+    fileList = std::make_unique<FileListController>(ui, ui, state, stopPreview);
     formatPage = std::make_unique<FormatPageController>(ui, ui, state);
     batch = std::make_unique<BatchController>(
         ui, ui, ui, state,
         BatchLinks{[this] { fileList->QueueCheckedFiles(); }, [this] { return conversion.get(); },
                    [this] { return progress.get(); }, [this] { return overwritePrompt.get(); },
-                   [this] { ui.BitBtn11->click(); }});
+                   stopPreview});
     // A close request during a batch waits for the batch to end.
     connect(batch.get(), &BatchController::batchFinished, this, [this] {
         if (closeAfterBatch_)

@@ -268,8 +268,7 @@ void Batch::fileEnded(int index, const ConversionOutcome& outcome)
     progress_.fileEnded(items_.at(index).source);
     if (!cancelled_)
         reportProgress();
-    schedule();
-    finishWhenIdle();
+    schedule();  // ends the batch when nothing is left
 }
 
 void Batch::reportProgress()
