@@ -22,6 +22,10 @@ function(zephra_test name)
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${Z_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  # The code under test keeps the build type's optimisation. A test's own sources are long
+  # functions of QtTest macros that gcc takes twice as long to build at -O2 with full debug
+  # information; -O1 with line tables keeps sanitizer reports readable at half the cost.
+  target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZEPHRA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
