@@ -4,7 +4,8 @@
 //
 // The files: copies of short files of every input format, and ten long ones (WMA and OGG,
 // cached in --cache). Usage: bench_drop [--files N] [--minutes M] [--cache DIR]
-// Prints: case=drop_<N> stall_max_ms= drop_ms= fill_ms= reference_ms= ratio=
+// Prints: case=drop_<N> stall_max_ms= drop_ms= fill_ms= reference_ms= ratio= and the processor time
+// of both (fill_cpu_ms= reference_cpu_ms= cpu_ratio=: the window's own cost, whatever else runs)
 #include "batch/windowharness.h"
 #include "filelist/core/probe.h"
 #include "support/audiofixtures.h"
@@ -16,6 +17,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+
+namespace {
+
+// Processor time of the whole process (every thread), in ms: with other programs on the
+// machine, the part of the wall-clock ratio that is ours.
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -64,13 +79,15 @@ int main(int argc, char** argv)
     BASS_PluginLoad("basswma.dll", 0);
     BASS_PluginLoad("bassaac.dll", 0);
     QElapsedTimer clock;
+    double cpuAtStart = processCpuMs();
     clock.start();
     for (const QString& p : paths)
         if (ProbeLengthMs(p) < 0)
             return 1;
     const double referenceMs = double(clock.nsecsElapsed()) / 1e6;
+    const double referenceCpuMs = processCpuMs() - cpuAtStart;
 
-    double dropMs = 0, fillMs = 0, stallMs = 0;
+    double dropMs = 0, fillMs = 0, stallMs = 0, fillCpuMs = 0;
     {
         harness::Window w;
         QTreeWidget* list = w.form->ui.ListView1;
@@ -82,14 +99,25 @@ int main(int argc, char** argv)
             stallMs = std::max(stallMs, double(ticks.nsecsElapsed()) / 1e6);
             ticks.restart();
         });
+        // Length cells filled so far, counted as they change; the list itself is read
+        // through once the count says all are there (a scan after every event would
+        // cost the user-interface thread more than the work it measures).
+        int lengths = 0;
+        QObject::connect(list, &QTreeWidget::itemChanged, [&](QTreeWidgetItem* item, int column) {
+            if (column == 1 && !item->text(1).isEmpty())
+                ++lengths;
+        });
         app.processEvents();
         timer.start();
         ticks.start();
+        cpuAtStart = processCpuMs();
         clock.restart();
         if (!harness::drop(w.form.get(), paths))
             return 1;
         dropMs = double(clock.nsecsElapsed()) / 1e6;
         auto filled = [&] {
+            if (lengths < files)
+                return false;
             for (int i = 0; i < list->topLevelItemCount(); ++i)
                 if (list->topLevelItem(i)->text(1).isEmpty())
                     return false;
@@ -98,13 +126,18 @@ int main(int argc, char** argv)
         while (!filled()) {
             if (clock.elapsed() > 600000)
                 return 1;
-            app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+            // Blocks until the next event (a tick at the latest); processEvents with a time
+            // limit would not wait, and its spinning would compete with the workers.
+            app.processEvents(QEventLoop::WaitForMoreEvents);
         }
         fillMs = double(clock.nsecsElapsed()) / 1e6;
+        fillCpuMs = processCpuMs() - cpuAtStart;
         timer.stop();
     }
     std::printf("case=drop_%d stall_max_ms=%.1f drop_ms=%.1f fill_ms=%.0f reference_ms=%.0f ratio=%.2f "
-                "target_stall_ms=50 target_ratio=0.6 long_minutes=%g\n",
-                files, std::max(stallMs, dropMs), dropMs, fillMs, referenceMs, fillMs / referenceMs, minutes);
+                "fill_cpu_ms=%.0f reference_cpu_ms=%.0f cpu_ratio=%.2f target_stall_ms=50 target_ratio=0.6 "
+                "long_minutes=%g\n",
+                files, std::max(stallMs, dropMs), dropMs, fillMs, referenceMs, fillMs / referenceMs, fillCpuMs,
+                referenceCpuMs, fillCpuMs / referenceCpuMs, minutes);
     return 0;
 }

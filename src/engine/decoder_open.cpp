@@ -221,6 +221,11 @@ int FileDecoder::openInput()
     // Probing reads at most a few megabytes and seconds of audio (the defaults, stated).
     av_dict_set(&opts, "probesize", "5000000", 0);
     av_dict_set(&opts, "analyzeduration", "5000000", 0);
+    // The WAV demuxer asks for its 16-bit PCM to be probed for other codecs over the first
+    // 32 packets (128 KiB), running every demuxer's probe at each doubling: ~10-20 ms a file,
+    // far more than the rest of opening it. The first packet is enough to tell compressed
+    // audio labelled as PCM.
+    av_dict_set(&opts, "max_probe_packets", "1", 0);
     // The name only helps FFmpeg guess the format from the extension; we do the reading.
     int err = avformat_open_input(&raw, m_path.c_str(), nullptr, &opts);
     av_dict_free(&opts);

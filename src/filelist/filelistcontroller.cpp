@@ -39,7 +39,11 @@ FileListController::FileListController(FilesPageUi& ui_, MainWindowUi& window_, 
     // Every change of the box's state: a click, or the settings file restoring it.
     connect(ui.CheckBox3, &QCheckBox::toggled, this, &FileListController::CheckBox3Click);
     connect(ui.ListView1->header(), &QHeaderView::sectionClicked, this, &FileListController::ListView1ColumnClick);
-    connect(ui.ListView1, &QTreeWidget::itemChanged, this, &FileListController::ListView1Change);
+    // Only a check mark changes what Convert may do; a Length cell filled in does not.
+    connect(ui.ListView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
+        if (column == FileColumn)
+            ListView1Change();
+    });
     connect(ui.ListView1, &QTreeWidget::itemSelectionChanged, this, &FileListController::ListView1Change);
     connect(&measurer, &LengthMeasurer::measured, this,
             [this](LengthMeasurer::Ticket ticket, const QString&, qint64 ms) { lengthMeasured(ticket, ms); });
@@ -55,10 +59,20 @@ void FileListController::BitBtn2Click(QObject* sender)
     if (sender != ui.ListView1)
         OpenDialog1Files = dialogs().openFiles(window.TForm1, SupportedFilesFilter());
     // A cancelled dialog leaves the list empty; only the selection rule below runs then.
+    QList<QTreeWidgetItem*> added;
     {
         const PathIdentityScope identity;  // each listed file is asked about once
         for (const QString& path : OpenDialog1Files)
-            addPath(path);
+            if (QTreeWidgetItem* item = newRow(path))
+                added.append(item);
+    }
+    // One insertion for all the rows: the view lays itself out once, not once per file.
+    ui.ListView1->addTopLevelItems(added);
+    // The Length cells stay empty until their files have been measured on a worker.
+    for (QTreeWidgetItem* item : std::as_const(added)) {
+        const LengthMeasurer::Ticket ticket = measurer.request(item->text(PathColumn));
+        measuring.insert(ticket, item);
+        ticketOf.insert(item, ticket);
     }
 
     QTreeWidget* lv = ui.ListView1;
@@ -68,20 +82,16 @@ void FileListController::BitBtn2Click(QObject* sender)
     }
 }
 
-void FileListController::addPath(const QString& path)
+QTreeWidgetItem* FileListController::newRow(const QString& path)
 {
     if (path.isEmpty() || !state.KnownPaths.add(path))
-        return;  // the same file is listed already
+        return nullptr;  // the same file is listed already
     auto* item = new QTreeWidgetItem;
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren);
     item->setText(FileColumn, FileNamePart(path));
     item->setText(PathColumn, path);
     item->setCheckState(FileColumn, Qt::Unchecked);
-    ui.ListView1->addTopLevelItem(item);
-    // The Length cell stays empty until the file has been measured on a worker.
-    const LengthMeasurer::Ticket ticket = measurer.request(path);
-    measuring.insert(ticket, item);
-    ticketOf.insert(item, ticket);
+    return item;
 }
 
 void FileListController::lengthMeasured(LengthMeasurer::Ticket ticket, qint64 lengthMs)

@@ -58,7 +58,8 @@ public:
     int pendingLengths() const { return int(measuring.size()); }
 
 private:
-    void addPath(const QString& path);
+    // A row for path, not yet in the list; null when the same file is listed already.
+    QTreeWidgetItem* newRow(const QString& path);
     void lengthMeasured(LengthMeasurer::Ticket ticket, qint64 lengthMs);
     // Deletes a row, forgetting its measurement.
     void deleteRow(QTreeWidgetItem* item);

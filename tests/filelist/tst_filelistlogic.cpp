@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <optional>
 
 class TestFileListLogic : public QObject {
@@ -29,6 +30,7 @@ private slots:
     void pathListsKeepCaseDistinctFiles();
     void measurerDeliversOnlyWantedResults();
     void measurerClosesWithAHungWorker();
+    void measurerRunsAtMostItsWorkers();
 };
 
 void TestFileListLogic::supportedExtension_data()
@@ -237,6 +239,39 @@ void TestFileListLogic::measurerClosesWithAHungWorker()
     QVERIFY(closing.elapsed() < 10000);
     release->release(2);
     QTest::qWait(50);
+}
+
+// Many requests at once are measured by no more workers than asked for, each once; those
+// still queued when everything is dropped are never measured.
+void TestFileListLogic::measurerRunsAtMostItsWorkers()
+{
+    std::atomic<int> running{0}, most{0}, measured{0};
+    QSemaphore gate;
+    LengthMeasurer m(
+        [&](const QString&) {
+            const int now = ++running;
+            for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+            }
+            gate.acquire();
+            ++measured;
+            --running;
+            return qint64(1000);
+        },
+        2);
+    int arrived = 0;
+    connect(&m, &LengthMeasurer::measured, this, [&] { ++arrived; });
+    for (int i = 0; i < 30; ++i)
+        m.request(QString::number(i));
+    gate.release(20);
+    QTRY_COMPARE(arrived, 20);
+    QCOMPARE(most.load(), 2);
+    m.dropAll();  // two are running, eight queued
+    gate.release(10);
+    QTRY_COMPARE(running.load(), 0);
+    QTest::qWait(20);
+    QCOMPARE(measured.load(), 22);
+    QCOMPARE(arrived, 20);
+    QCOMPARE(m.pending(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestFileListLogic)

@@ -4,12 +4,12 @@
 
 #include <QMetaObject>
 #include <QMutex>
-#include <QPointer>
 #include <QSet>
 #include <QThread>
 #include <QThreadPool>
 
 #include <atomic>
+#include <deque>
 #include <thread>
 
 namespace {
@@ -19,12 +19,15 @@ constexpr int kCloseWaitMs = 2000;
 
 }  // namespace
 
-// State shared with the workers: which tickets are still wanted, and the measurer while
-// it lives. Workers only read it under the mutex.
+// State shared with the workers: the requests not yet started, which tickets are still
+// wanted, how many workers run, and the measurer while it lives. Workers only touch it
+// under the mutex.
 struct LengthMeasurer::Shared {
     QMutex mutex;
     LengthMeasurer* owner = nullptr;
     QSet<Ticket> wanted;
+    std::deque<std::pair<Ticket, QString>> queue;
+    int running = 0;
 };
 
 LengthMeasurer::LengthMeasurer(std::function<qint64(const QString&)> measure, int workers, QObject* parent)
@@ -41,8 +44,8 @@ LengthMeasurer::~LengthMeasurer()
         QMutexLocker lock(&shared_->mutex);
         shared_->owner = nullptr;
         shared_->wanted.clear();
+        shared_->queue.clear();
     }
-    pool_->clear();
     if (!pool_->waitForDone(kCloseWaitMs)) {
         // A worker hangs on its file: a thread of its own frees the pool once it returns.
         std::thread([pool = pool_.release()] {
@@ -56,24 +59,36 @@ LengthMeasurer::Ticket LengthMeasurer::request(const QString& path)
 {
     static std::atomic<Ticket> next{1};
     const Ticket ticket = next++;
-    {
-        QMutexLocker lock(&shared_->mutex);
-        shared_->wanted.insert(ticket);
+    QMutexLocker lock(&shared_->mutex);
+    shared_->wanted.insert(ticket);
+    shared_->queue.emplace_back(ticket, path);
+    // A worker takes requests from the queue until it is empty: adding a thousand files
+    // wakes as many workers as the pool has, not a thousand.
+    if (shared_->running < pool_->maxThreadCount()) {
+        ++shared_->running;
+        pool_->start([shared = shared_, measure = measure_] { work(*shared, measure); });
     }
-    pool_->start([shared = shared_, measure = measure_, ticket, path] {
-        {
-            QMutexLocker lock(&shared->mutex);
-            if (!shared->wanted.contains(ticket))
-                return;  // dropped before it started
-        }
+    return ticket;
+}
+
+void LengthMeasurer::work(Shared& shared, const std::function<qint64(const QString&)>& measure)
+{
+    QMutexLocker lock(&shared.mutex);
+    while (!shared.queue.empty()) {
+        const Ticket ticket = shared.queue.front().first;
+        const QString path = std::move(shared.queue.front().second);
+        shared.queue.pop_front();
+        if (!shared.wanted.contains(ticket))
+            continue;  // dropped before it started
+        lock.unlock();
         const qint64 length = measure(path);
-        QMutexLocker lock(&shared->mutex);
-        if (shared->owner && shared->wanted.contains(ticket))
-            QMetaObject::invokeMethod(shared->owner, [owner = shared->owner, ticket, path, length] {
+        lock.relock();
+        if (shared.owner && shared.wanted.contains(ticket))
+            QMetaObject::invokeMethod(shared.owner, [owner = shared.owner, ticket, path, length] {
                 owner->deliver(ticket, path, length);
             }, Qt::QueuedConnection);
-    });
-    return ticket;
+    }
+    --shared.running;
 }
 
 void LengthMeasurer::deliver(Ticket ticket, const QString& path, qint64 lengthMs)
@@ -96,6 +111,7 @@ void LengthMeasurer::dropAll()
 {
     QMutexLocker lock(&shared_->mutex);
     shared_->wanted.clear();
+    shared_->queue.clear();
 }
 
 int LengthMeasurer::pending() const

@@ -39,6 +39,8 @@ signals:
 
 private:
     struct Shared;
+    // A worker's loop: measures queued requests until none is left.
+    static void work(Shared& shared, const std::function<qint64(const QString&)>& measure);
     void deliver(Ticket ticket, const QString& path, qint64 lengthMs);
 
     std::function<qint64(const QString&)> measure_;
