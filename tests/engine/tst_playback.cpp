@@ -2,6 +2,7 @@
 // pause, stop, seek, volume, the end callback, and freeing streams while they play.
 #include "engine/bass.h"
 #include "engine/decoder.h"
+#include "engine/handles.h"
 #include "engine/output.h"
 #include "support/audiofixtures.h"
 #include "support/nojack.h"
@@ -26,18 +27,7 @@
 
 namespace {
 
-// Frees the stream when the test leaves, whatever happened.
-struct Stream {
-    HSTREAM h = 0;
-    explicit Stream(HSTREAM handle) : h(handle) {}
-    ~Stream()
-    {
-        if (h)
-            BASS_StreamFree(h);
-    }
-    Stream(const Stream&) = delete;
-    Stream& operator=(const Stream&) = delete;
-};
+using engine::StreamHandle;
 
 // Records every end callback: how often, when, and whether it came on the main thread.
 struct EndProbe {
@@ -219,9 +209,9 @@ void TestPlayback::devices()
 
     // Nothing plays before the engine is started.
     const QString path = tone("short.wav", 0.5);
-    Stream s(openPlayable(path));
-    QVERIFY(s.h);
-    QVERIFY(!BASS_ChannelPlay(s.h, FALSE));
+    StreamHandle s(openPlayable(path));
+    QVERIFY(s.get());
+    QVERIFY(!BASS_ChannelPlay(s.get(), FALSE));
     QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_INIT));
 
     QVERIFY(!BASS_Init(-2, 44100, 0, nullptr, nullptr));
@@ -261,35 +251,35 @@ void TestPlayback::playsToTheEndOnce()
     QFETCH(DWORD, flags);
     const double seconds = 1.5;
     const qint64 frames = qint64(seconds * rate);
-    Stream s(openPlayable(tone(QStringLiteral("end-%1-%2.wav").arg(rate).arg(channels), seconds, rate, channels),
+    StreamHandle s(openPlayable(tone(QStringLiteral("end-%1-%2.wav").arg(rate).arg(channels), seconds, rate, channels),
                           flags));
-    QVERIFY(s.h);
-    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_STOPPED));  // never played
+    QVERIFY(s.get());
+    QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_STOPPED));  // never played
     EndProbe probe;
-    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    QVERIFY(BASS_ChannelSetSync(s.get(), BASS_SYNC_END, 0, &EndProbe::proc, &probe));
 
     const QWORD before = played();
     const qint64 start = probe.clock.elapsed();
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
-    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PLAYING));
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
+    QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_PLAYING));
     QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
     // Real time: the end comes after the stream's length, not at decoding speed.
     const qint64 took = probe.lastMs - start;
     QVERIFY2(took >= 1300 && took < 6000, qPrintable(QString::number(took)));
     QVERIFY(!probe.onMainThread);
-    QCOMPARE(probe.channel.load(), s.h);
-    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_STOPPED));
+    QCOMPARE(probe.channel.load(), s.get());
+    QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_STOPPED));
     // Every frame was handed to the output exactly once before the end was announced.
     QCOMPARE(qint64(played() - before), frames);
     sleepMs(200);
     QCOMPARE(probe.count.load(), 1);
 
     // Restart plays the whole stream again and ends again.
-    QVERIFY(BASS_ChannelPlay(s.h, TRUE));
-    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PLAYING));
+    QVERIFY(BASS_ChannelPlay(s.get(), TRUE));
+    QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_PLAYING));
     QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 2, 10000);
     QCOMPARE(qint64(played() - before), 2 * frames);
-    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_STOPPED));
+    QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_STOPPED));
 }
 
 void TestPlayback::tempoStreamAsThePlayerOpensIt()
@@ -300,66 +290,66 @@ void TestPlayback::tempoStreamAsThePlayerOpensIt()
     const HSTREAM decoder = BASS_StreamCreateFile(FALSE, QFile::encodeName(path).constData(), 0, 0,
                                                   BASS_STREAM_DECODE | BASS_STREAM_PRESCAN | BASS_SAMPLE_FLOAT);
     QVERIFY(decoder);
-    Stream s(BASS_FX_TempoCreate(decoder, BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT));
-    QVERIFY(s.h);
-    QVERIFY(BASS_FX_TempoSet(s.h, 100, 0, -100));
-    QVERIFY(BASS_ChannelSetAttributes(s.h, -1, 50, -101));
+    StreamHandle s(BASS_FX_TempoCreate(decoder, BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT));
+    QVERIFY(s.get());
+    QVERIFY(BASS_FX_TempoSet(s.get(), 100, 0, -100));
+    QVERIFY(BASS_ChannelSetAttributes(s.get(), -1, 50, -101));
     EndProbe probe;
-    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    QVERIFY(BASS_ChannelSetSync(s.get(), BASS_SYNC_END, 0, &EndProbe::proc, &probe));
     const QWORD before = played();
     const qint64 start = probe.clock.elapsed();
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
     QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
     const qint64 took = probe.lastMs - start;
     QVERIFY2(took >= 800 && took < 5000, qPrintable(QString::number(took)));
     QVERIFY(std::abs(qint64(played() - before) - 44100) <= 2);
     // The stage reports source time: at the end it stands at the source's length.
-    QCOMPARE(BASS_ChannelGetPosition(s.h, BASS_POS_BYTE), BASS_ChannelGetLength(s.h, BASS_POS_BYTE));
+    QCOMPARE(BASS_ChannelGetPosition(s.get(), BASS_POS_BYTE), BASS_ChannelGetLength(s.get(), BASS_POS_BYTE));
 }
 
 void TestPlayback::pauseKeepsThePlace()
 {
     const qint64 frames = 2 * 44100;
-    Stream s(openPlayable(tone("pause.wav", 2.0)));
-    QVERIFY(s.h);
+    StreamHandle s(openPlayable(tone("pause.wav", 2.0)));
+    QVERIFY(s.get());
     EndProbe probe;
-    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
-    QVERIFY(!BASS_ChannelPause(s.h));  // not playing
+    QVERIFY(BASS_ChannelSetSync(s.get(), BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    QVERIFY(!BASS_ChannelPause(s.get()));  // not playing
     QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_NOTAVAIL));
     const QWORD before = played();
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
     sleepMs(500);
-    QVERIFY(BASS_ChannelPause(s.h));
-    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PAUSED));
-    QVERIFY(!BASS_ChannelPause(s.h));
+    QVERIFY(BASS_ChannelPause(s.get()));
+    QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_PAUSED));
+    QVERIFY(!BASS_ChannelPause(s.get()));
     QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_ALREADY));
     sleepMs(50);  // the output may be inside one last block
     const QWORD atPause = played();
-    const QWORD position = BASS_ChannelGetPosition(s.h, BASS_POS_BYTE);
+    const QWORD position = BASS_ChannelGetPosition(s.get(), BASS_POS_BYTE);
     QVERIFY(atPause - before > 0 && atPause - before < QWORD(frames));
     sleepMs(400);
     QCOMPARE(played(), atPause);  // nothing is heard while paused
-    QCOMPARE(BASS_ChannelGetPosition(s.h, BASS_POS_BYTE), position);
+    QCOMPARE(BASS_ChannelGetPosition(s.get(), BASS_POS_BYTE), position);
     QCOMPARE(probe.count.load(), 0);
 
     // Resuming plays the rest: nothing lost, nothing repeated.
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
-    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PLAYING));
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
+    QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_PLAYING));
     QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
     QCOMPARE(qint64(played() - before), frames);
 }
 
 void TestPlayback::stopThenRewind()
 {
-    Stream s(openPlayable(tone("stop.wav", 2.0)));
-    QVERIFY(s.h);
+    StreamHandle s(openPlayable(tone("stop.wav", 2.0)));
+    QVERIFY(s.get());
     EndProbe probe;
-    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
-    QVERIFY(BASS_ChannelStop(s.h));  // stopping a stream that never played is fine
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QVERIFY(BASS_ChannelSetSync(s.get(), BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    QVERIFY(BASS_ChannelStop(s.get()));  // stopping a stream that never played is fine
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
     sleepMs(300);
-    QVERIFY(BASS_ChannelStop(s.h));
-    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_STOPPED));
+    QVERIFY(BASS_ChannelStop(s.get()));
+    QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_STOPPED));
     sleepMs(30);
     const QWORD atStop = played();
     sleepMs(300);
@@ -367,8 +357,8 @@ void TestPlayback::stopThenRewind()
     QCOMPARE(probe.count.load(), 0);  // a stop is not an end
 
     // As the player does after Stop: back to the start, then play the whole stream.
-    QVERIFY(BASS_ChannelSetPosition(s.h, BASS_ChannelSeconds2Bytes(s.h, 0), BASS_POS_BYTE));
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QVERIFY(BASS_ChannelSetPosition(s.get(), BASS_ChannelSeconds2Bytes(s.get(), 0), BASS_POS_BYTE));
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
     QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
     QCOMPARE(qint64(played() - atStop), qint64(2 * 44100));
 }
@@ -378,16 +368,16 @@ void TestPlayback::seekWhilePlayingIsHeardAtOnce()
     // Three seconds of silence, then one second of tone. Jumping to 2.5 s while playing
     // must drop what was already buffered from the silent part: from the jump on, the
     // output gets 1.5 s and not a block more than that.
-    Stream s(openPlayable(tone("seek.wav", 1.0, 44100, 2, 3.0)));
-    QVERIFY(s.h);
+    StreamHandle s(openPlayable(tone("seek.wav", 1.0, 44100, 2, 3.0)));
+    QVERIFY(s.get());
     EndProbe probe;
-    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QVERIFY(BASS_ChannelSetSync(s.get(), BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
     sleepMs(400);  // the buffer is full by now
     const QWORD beforeSeek = played();
     const qint64 seekAt = probe.clock.elapsed();
-    QVERIFY(BASS_ChannelSetPosition(s.h, BASS_ChannelSeconds2Bytes(s.h, 2.5), BASS_POS_BYTE));
-    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PLAYING));
+    QVERIFY(BASS_ChannelSetPosition(s.get(), BASS_ChannelSeconds2Bytes(s.get(), 2.5), BASS_POS_BYTE));
+    QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_PLAYING));
     QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
     const qint64 afterSeek = qint64(played() - beforeSeek);
     // A block or two of the old place may already have been on its way; without the
@@ -397,13 +387,13 @@ void TestPlayback::seekWhilePlayingIsHeardAtOnce()
     QVERIFY2(took >= 1300 && took < 5000, qPrintable(QString::number(took)));
 
     // A seek while paused is kept for the resume.
-    QVERIFY(BASS_ChannelPlay(s.h, TRUE));
+    QVERIFY(BASS_ChannelPlay(s.get(), TRUE));
     sleepMs(200);
-    QVERIFY(BASS_ChannelPause(s.h));
-    QVERIFY(BASS_ChannelSetPosition(s.h, BASS_ChannelSeconds2Bytes(s.h, 3.5), BASS_POS_BYTE));
+    QVERIFY(BASS_ChannelPause(s.get()));
+    QVERIFY(BASS_ChannelSetPosition(s.get(), BASS_ChannelSeconds2Bytes(s.get(), 3.5), BASS_POS_BYTE));
     sleepMs(50);
     const QWORD beforeResume = played();
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
     QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 2, 10000);
     QCOMPARE(qint64(played() - beforeResume), qint64(22050));
 }
@@ -414,18 +404,18 @@ void TestPlayback::seeksInQuickSuccession()
     // seek then lands in the middle of that, with a read in flight. From each last
     // seek on, exactly the rest of the stream must be played: no block of the old
     // place, and none of the new place lost.
-    Stream s(openPlayable(tone("seek2.wav", 0.1, 44100, 2, 3.0)));
-    QVERIFY(s.h);
+    StreamHandle s(openPlayable(tone("seek2.wav", 0.1, 44100, 2, 3.0)));
+    QVERIFY(s.get());
     EndProbe probe;
-    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
-    const QWORD target = BASS_ChannelSeconds2Bytes(s.h, 2.9);  // 0.2 s before the end
+    QVERIFY(BASS_ChannelSetSync(s.get(), BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    const QWORD target = BASS_ChannelSeconds2Bytes(s.get(), 2.9);  // 0.2 s before the end
     for (int round = 0; round < 6; ++round) {
-        QVERIFY(BASS_ChannelPlay(s.h, TRUE));
+        QVERIFY(BASS_ChannelPlay(s.get(), TRUE));
         sleepMs(100);
-        QVERIFY(BASS_ChannelSetPosition(s.h, BASS_ChannelSeconds2Bytes(s.h, 1.0), BASS_POS_BYTE));
+        QVERIFY(BASS_ChannelSetPosition(s.get(), BASS_ChannelSeconds2Bytes(s.get(), 1.0), BASS_POS_BYTE));
         std::this_thread::sleep_for(std::chrono::microseconds(300 * round));
         const QWORD before = played();
-        QVERIFY(BASS_ChannelSetPosition(s.h, target, BASS_POS_BYTE));
+        QVERIFY(BASS_ChannelSetPosition(s.get(), target, BASS_POS_BYTE));
         QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), round + 1, 10000);
         const qint64 after = qint64(played() - before);
         QVERIFY2(after >= 8820 && after <= 8820 + 4096,
@@ -457,15 +447,15 @@ void TestPlayback::attributes()
     QFETCH(int, volume);
     QFETCH(int, pan);
     QFETCH(int, error);
-    Stream s(openPlayable(tone("attr.wav", 1.0)));
-    QVERIFY(s.h);
+    StreamHandle s(openPlayable(tone("attr.wav", 1.0)));
+    QVERIFY(s.get());
     // Before and while playing.
-    QCOMPARE(BASS_ChannelSetAttributes(s.h, freq, volume, pan), BOOL(error == BASS_OK));
+    QCOMPARE(BASS_ChannelSetAttributes(s.get(), freq, volume, pan), BOOL(error == BASS_OK));
     QCOMPARE(BASS_ErrorGetCode(), error);
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
-    QCOMPARE(BASS_ChannelSetAttributes(s.h, freq, volume, pan), BOOL(error == BASS_OK));
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
+    QCOMPARE(BASS_ChannelSetAttributes(s.get(), freq, volume, pan), BOOL(error == BASS_OK));
     QCOMPARE(BASS_ErrorGetCode(), error);
-    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PLAYING));
+    QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_PLAYING));
 }
 
 void TestPlayback::volumeAndPanScaleWhatIsHeard_data()
@@ -490,12 +480,12 @@ void TestPlayback::volumeAndPanScaleWhatIsHeard()
     QFETCH(double, leftDb);
     QFETCH(double, rightDb);
     Tap tap;
-    Stream s(openPlayable(tone("level.wav", 0.5)));
-    QVERIFY(s.h);
+    StreamHandle s(openPlayable(tone("level.wav", 0.5)));
+    QVERIFY(s.get());
     EndProbe probe;
-    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
-    QVERIFY(BASS_ChannelSetAttributes(s.h, -1, volume, pan));
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QVERIFY(BASS_ChannelSetSync(s.get(), BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    QVERIFY(BASS_ChannelSetAttributes(s.get(), -1, volume, pan));
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
     QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
     QCOMPARE(tap.channels, 2u);
     const double left = tap.levelDb(0, 22050);
@@ -507,14 +497,14 @@ void TestPlayback::volumeAndPanScaleWhatIsHeard()
 void TestPlayback::callsOnStreamsThatCannotPlay()
 {
     const QString path = tone("decode.wav", 0.5);
-    Stream decoder(BASS_StreamCreateFile(FALSE, QFile::encodeName(path).constData(), 0, 0, BASS_STREAM_DECODE));
-    QVERIFY(decoder.h);
+    StreamHandle decoder(BASS_StreamCreateFile(FALSE, QFile::encodeName(path).constData(), 0, 0, BASS_STREAM_DECODE));
+    QVERIFY(decoder.get());
     EndProbe probe;
     struct Case {
         DWORD handle;
         int error;
     };
-    for (const Case c : {Case{decoder.h, BASS_ERROR_DECODE}, Case{0xdeadbeef, BASS_ERROR_HANDLE}}) {
+    for (const Case c : {Case{decoder.get(), BASS_ERROR_DECODE}, Case{0xdeadbeef, BASS_ERROR_HANDLE}}) {
         QVERIFY(!BASS_ChannelPlay(c.handle, FALSE));
         QCOMPARE(BASS_ErrorGetCode(), c.error);
         QVERIFY(!BASS_ChannelPause(c.handle));
@@ -526,10 +516,10 @@ void TestPlayback::callsOnStreamsThatCannotPlay()
         QVERIFY(!BASS_ChannelSetSync(c.handle, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
         QCOMPARE(BASS_ErrorGetCode(), c.error);
     }
-    Stream s(openPlayable(path));
-    QVERIFY(!BASS_ChannelSetSync(s.h, 1, 0, &EndProbe::proc, &probe));
+    StreamHandle s(openPlayable(path));
+    QVERIFY(!BASS_ChannelSetSync(s.get(), 1, 0, &EndProbe::proc, &probe));
     QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_ILLPARAM));
-    QVERIFY(!BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, nullptr, nullptr));
+    QVERIFY(!BASS_ChannelSetSync(s.get(), BASS_SYNC_END, 0, nullptr, nullptr));
     QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_ILLPARAM));
 }
 
@@ -659,11 +649,11 @@ void TestPlayback::playsOnADeviceOfAnotherFormat()
         ~Reset() { engine::output::setNoSoundFormats({}, 0); }
     } reset;
     Tap tap;
-    Stream s(openPlayable(tone(QStringLiteral("device-%1-%2.wav").arg(rate).arg(channels), 0.5, rate, channels)));
-    QVERIFY(s.h);
+    StreamHandle s(openPlayable(tone(QStringLiteral("device-%1-%2.wav").arg(rate).arg(channels), 0.5, rate, channels)));
+    QVERIFY(s.get());
     EndProbe probe;
-    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QVERIFY(BASS_ChannelSetSync(s.get(), BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
     QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
     QCOMPARE(tap.channels, deviceChannels);
     fixtures::Decoded heard;
@@ -690,15 +680,15 @@ void TestPlayback::deviceThatAcceptsNoFormat()
     struct Reset {
         ~Reset() { engine::output::setNoSoundFormats({}, 0); }
     } reset;
-    Stream s(openPlayable(tone("refused.wav", 0.5)));
-    QVERIFY(s.h);
+    StreamHandle s(openPlayable(tone("refused.wav", 0.5)));
+    QVERIFY(s.get());
     // The device's own rate in mono is among the formats tried, so this device still plays.
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
-    BASS_ChannelStop(s.h);
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
+    BASS_ChannelStop(s.get());
     engine::output::setNoSoundFormats({0}, 0);  // a device that accepts nothing
-    Stream t(openPlayable(tone("refused2.wav", 0.5)));
-    QVERIFY(t.h);
-    QVERIFY(!BASS_ChannelPlay(t.h, FALSE));
+    StreamHandle t(openPlayable(tone("refused2.wav", 0.5)));
+    QVERIFY(t.get());
+    QVERIFY(!BASS_ChannelPlay(t.get(), FALSE));
     QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_FORMAT);
 }
 
