@@ -12,8 +12,10 @@
 // stop() is final: it wakes every wait on either side; next() returns Stop from then on and
 // take() returns 0 once the queue is empty.
 //
-// Every member is under one mutex; the queue holds whole blocks and never blocks a caller
-// for longer than it waits for the other side.
+// Capacity: the producer asks for work only while fewer than `capacity` bytes are queued, so
+// the queue holds at most capacity plus one block. All state is under one mutex, held while
+// blocks go in and out (take() copies the bytes it hands over under it), never while the
+// producer decodes.
 #pragma once
 
 #include <algorithm>
