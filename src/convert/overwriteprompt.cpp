@@ -1,22 +1,17 @@
 #include "convert/overwriteprompt.h"
 
+#include "convert/batchwindowframe.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 
 TForm2::TForm2(QWidget* mainWindow_)
-    : QDialog(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                           | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      mainWindow(mainWindow_)
+    : QDialog(nullptr, Qt::Tool | kBatchWindowHints), mainWindow(mainWindow_)
 {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Norvale Audio Converter"));
+    frameBatchWindow(this, QStringLiteral("Form2"), QSize(192, 160));
     setModal(true);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSize(8);
-    setFont(f);
-    setFixedSize(192, 160);
 
     auto label = [this](const char* name, const QString& text, int y) {
         auto* l = new QLabel(text, this);

@@ -1,5 +1,6 @@
 #include "convert/progresswindow.h"
 
+#include "convert/batchwindowframe.h"
 #include "shared/core/pathidentity.h"
 
 #include <QCheckBox>
@@ -12,16 +13,9 @@
 #include <QTimer>
 
 TForm3::TForm3(QWidget* mainWindow_)
-    : QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                           | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      mainWindow(mainWindow_)
+    : QWidget(nullptr, Qt::Dialog | kBatchWindowHints), mainWindow(mainWindow_)
 {
-    setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("Norvale Audio Converter"));
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSize(8);
-    setFont(f);
-    setFixedSize(329, 225);
+    frameBatchWindow(this, QStringLiteral("Form3"), QSize(329, 225));
 
     // FormCreate: the list of started outputs.
     InstallPathIdentity(WrittenOutputs);

@@ -3,11 +3,10 @@
 
 #include "engine/channel.h"
 #include "engine/ffmpeg_util.h"
+#include "engine/readahead.h"
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -165,24 +164,15 @@ private:
 
     // Read-ahead (decoder_readahead.cpp): once reading starts, a thread decodes into a
     // bounded queue. While it runs only it touches the demuxer, the decoder and m_pending;
-    // seeks are handed to it. Everything below m_queueMutex is under that mutex.
+    // seeks are handed to it through the queue.
     void startWorker();
     void stopWorker();
     void workerLoop();
     std::thread m_worker;
     std::atomic<bool> m_workerRunning{false};  // written by the reading side
-    std::mutex m_queueMutex;
-    std::condition_variable m_queueCv;
-    std::deque<std::vector<std::uint8_t>> m_queue;
-    std::size_t m_queueFront = 0;  // bytes of the front chunk already taken
-    std::size_t m_queuedBytes = 0;
-    bool m_workerStop = false;     // freed: the thread ends
-    bool m_workerDone = false;     // decoded to the end (or a fault) since the last seek
-    std::int64_t m_seekTarget = -1;     // a seek for the thread to carry out; -1 none
-    std::uint64_t m_seekRequest = 0;    // counts seeks asked; a block decoded before one is dropped
-    std::uint64_t m_seekAnswered = 0;   // the last seek the thread carried out, and its outcome
-    int m_seekError = BASS_OK;
-    std::string m_seekErrorDetail;
+    // About 0.7 s of stereo float at 44.1 kHz: enough to ride over a slow block.
+    static constexpr std::size_t kReadAheadBytes = 256 * 1024;
+    ReadAheadQueue m_readAhead{kReadAheadBytes};
 };
 
 }  // namespace engine

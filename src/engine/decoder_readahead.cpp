@@ -3,7 +3,8 @@
 // pulling from it, and so that nothing waiting on the file's storage holds a lock.
 //
 // While the thread runs, only it touches the demuxer, the codec and m_pending; seeks are
-// handed to it (setPositionImpl), and the reading side takes decoded blocks from the queue.
+// handed to it (setPositionImpl), and the reading side takes decoded blocks from the queue
+// (readahead.h: ReadAheadQueue, which states who waits for what).
 // The thread holds a reference to its decoder, so freeing the decoder never waits for a
 // read of the file: the thread is told to stop (freed()) and the decoder goes with its
 // last reference, on whichever thread drops that.
@@ -11,15 +12,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 namespace engine {
 
 namespace {
-// About 0.7 s of stereo float at 44.1 kHz: enough to ride over a slow block.
-constexpr std::size_t kMaxQueuedBytes = 256 * 1024;
-// waitReadable's threshold: far more than a block of any stage over the decoder takes.
-constexpr std::size_t kReadableBytes = kMaxQueuedBytes / 2;
 // How long setPositionImpl waits for the thread to carry a seek out, so that its outcome
 // can be the call's result. A thread held up by the file's storage answers later: the
 // outcome then comes with the next read.
@@ -52,28 +48,16 @@ std::int64_t FileDecoder::readImpl(void* buffer, std::uint64_t bytes)
             if (!m_workerRunning.load())
                 break;  // freed: nothing more is read
         }
-        std::unique_lock lock(m_queueMutex);
-        m_queueCv.wait(lock, [&] { return !m_queue.empty() || m_workerDone; });
-        if (m_queue.empty()) {
+        const std::size_t n = m_readAhead.take(dst + done, std::size_t(bytes - done));
+        if (n == 0) {
+            // The thread finished; a fault it stored is visible once the queue says so.
             if (m_faultCode != BASS_OK) {
-                lock.unlock();
                 m_position += std::int64_t(done / format().frameBytes());
                 return reportFault(std::int64_t(done));
             }
             break;
         }
-        const std::vector<std::uint8_t>& front = m_queue.front();
-        const std::size_t n = std::min<std::size_t>(front.size() - m_queueFront, bytes - done);
-        std::memcpy(dst + done, front.data() + m_queueFront, n);
-        m_queueFront += n;
-        m_queuedBytes -= n;
         done += n;
-        if (m_queueFront == front.size()) {
-            m_queue.pop_front();
-            m_queueFront = 0;
-        }
-        lock.unlock();
-        m_queueCv.notify_all();
     }
     m_position += std::int64_t(done / format().frameBytes());
     return std::int64_t(done);
@@ -83,10 +67,8 @@ bool FileDecoder::waitReadable(std::chrono::milliseconds timeout)
 {
     if (!m_workerRunning.load())
         return true;  // reading decodes the first block itself, or starts the thread
-    std::unique_lock lock(m_queueMutex);
-    return m_queueCv.wait_for(lock, timeout, [&] {
-        return m_workerStop || (m_workerDone && m_seekTarget < 0) || m_queuedBytes >= kReadableBytes;
-    });
+    // Half the queue: far more than a block of any stage over the decoder takes.
+    return m_readAhead.waitFilled(kReadAheadBytes / 2, timeout);
 }
 
 bool FileDecoder::setPositionImpl(QWORD bytes)
@@ -108,17 +90,12 @@ bool FileDecoder::setPositionImpl(QWORD bytes)
         m_position = target;
         return true;
     }
-    std::unique_lock lock(m_queueMutex);
-    m_queue.clear();
-    m_queueFront = 0;
-    m_queuedBytes = 0;
-    m_seekTarget = target;
-    const std::uint64_t request = ++m_seekRequest;
-    m_workerDone = false;
     m_position = target;
-    m_queueCv.notify_all();
-    if (m_queueCv.wait_for(lock, kSeekAnswer, [&] { return m_seekAnswered == request; }) && m_seekError != BASS_OK) {
-        setError(m_seekError, m_seekErrorDetail);
+    const std::uint64_t request = m_readAhead.seek(target);
+    int error = BASS_OK;
+    std::string detail;
+    if (m_readAhead.waitAnswer(request, kSeekAnswer, error, detail) && error != BASS_OK) {
+        setError(error, detail);
         return false;
     }
     setOk();
@@ -129,36 +106,24 @@ bool FileDecoder::endedImpl()
 {
     if (m_clipToLength && m_position >= m_length)
         return true;
-    if (m_workerRunning.load()) {
-        std::lock_guard lock(m_queueMutex);
-        // A failed stream is not over until a read has reported why.
-        if (m_faultCode != BASS_OK && !m_faultReported)
-            return false;
-        return m_workerDone && m_seekTarget < 0 && m_queue.empty();
-    }
+    // A failed stream is not over until a read has reported why.
     if (m_faultCode != BASS_OK && !m_faultReported)
         return false;
+    if (m_workerRunning.load())
+        return m_readAhead.drained();
     return m_eof && m_pendingOffset >= m_pending.size();
 }
 
 void FileDecoder::freed()
 {
-    {
-        std::lock_guard lock(m_queueMutex);
-        m_workerStop = true;
-    }
-    m_queueCv.notify_all();
+    m_readAhead.stop();
     cancelBackgroundScan();
 }
 
 void FileDecoder::startWorker()
 {
-    {
-        std::lock_guard lock(m_queueMutex);
-        if (m_workerStop)
-            return;  // freed: nothing reads any more
-        m_workerDone = false;
-    }
+    if (!m_readAhead.restart())
+        return;  // freed: nothing reads any more
     m_workerRunning.store(true);
     m_worker = std::thread([self = shared_from_this()] { self->workerLoop(); });
 }
@@ -167,11 +132,7 @@ void FileDecoder::stopWorker()
 {
     if (!m_workerRunning.load())
         return;
-    {
-        std::lock_guard lock(m_queueMutex);
-        m_workerStop = true;
-    }
-    m_queueCv.notify_all();
+    m_readAhead.stop();
     // The thread holds a reference to the decoder: when it drops the last one, the decoder
     // ends on that thread, which cannot wait for itself.
     if (m_worker.get_id() == std::this_thread::get_id())
@@ -183,48 +144,33 @@ void FileDecoder::stopWorker()
 
 void FileDecoder::workerLoop()
 {
-    std::unique_lock lock(m_queueMutex);
     for (;;) {
-        m_queueCv.wait(lock, [&] {
-            return m_workerStop || m_seekTarget >= 0 || (!m_workerDone && m_queuedBytes < kMaxQueuedBytes);
-        });
-        if (m_workerStop)
+        const ReadAheadQueue::Work work = m_readAhead.next();
+        switch (work.kind) {
+        case ReadAheadQueue::Work::Stop:
             return;
-        const std::uint64_t request = m_seekRequest;
-        if (const std::int64_t target = std::exchange(m_seekTarget, -1); target >= 0) {
-            lock.unlock();
+        case ReadAheadQueue::Work::Seek: {
             setOk();
-            const bool moved = seekNow(target);
+            const bool moved = seekNow(work.target);
             const int error = moved ? BASS_OK : lastError();
             const std::string detail = moved ? std::string() : lastErrorDetail();
-            lock.lock();
-            m_seekAnswered = request;
-            m_seekError = error;
-            m_seekErrorDetail = detail;
-            if (!moved && m_seekRequest == request) {
-                // Reported by the next read when the caller no longer waited for it.
+            if (!moved) {
+                // Reported by the next read when the caller no longer waited for it (a
+                // later seek replaces it); stored before the answer lets the caller go on.
                 m_faultCode = error;
                 m_faultDetail = detail;
-                m_workerDone = true;
             }
-            m_queueCv.notify_all();
-            continue;
+            if (m_readAhead.answerSeek(work.generation, error, detail) && !moved)
+                m_readAhead.finish(work.generation);
+            break;
         }
-        lock.unlock();
-        const bool more = decodeMore();
-        std::vector<std::uint8_t> chunk;
-        if (more)
-            chunk.assign(m_pending.begin() + std::ptrdiff_t(m_pendingOffset), m_pending.end());
-        lock.lock();
-        if (m_seekRequest != request)
-            continue;  // decoded from before a seek asked meanwhile
-        if (more) {
-            m_queuedBytes += chunk.size();
-            m_queue.push_back(std::move(chunk));
-        } else {
-            m_workerDone = true;
+        case ReadAheadQueue::Work::Fill:
+            if (decodeMore())
+                m_readAhead.push(work.generation, ReadAheadQueue::Block(m_pending.begin() + std::ptrdiff_t(m_pendingOffset), m_pending.end()));
+            else
+                m_readAhead.finish(work.generation);
+            break;
         }
-        m_queueCv.notify_all();
     }
 }
 

@@ -252,8 +252,7 @@ void FileDecoder::adoptBackgroundScan()
     // caller of the seek does not), until the stream is freed.
     while (m_rawStream && !m_scan->done) {
         m_scan->finished.wait_for(lock, std::chrono::milliseconds(50));
-        std::lock_guard queue(m_queueMutex);
-        if (m_workerStop)
+        if (m_readAhead.stopped())
             return;
     }
     if (!m_scan->done || m_scan->length <= 0)

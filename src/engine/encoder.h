@@ -56,6 +56,11 @@ std::shared_ptr<Encoder> createProcessEncoder(const std::vector<std::string>& ar
 // (and are removed); nothing else is special.
 std::vector<std::string> splitCommandLine(const std::string& command);
 
+// Interleaved samples of format as 16-bit PCM, in bytes (updated to the PCM's size):
+// integer input is passed on bit-exactly, float input converted into scratch.
+const std::uint8_t* toPcm16(const SampleFormat& format, const void* data, std::size_t& bytes,
+                            std::vector<std::int16_t>& scratch);
+
 // The RIFF/WAVE header of 16-bit PCM; dataBytes 0xFFFFFFFF for a stream of unknown length.
 std::vector<std::uint8_t> wavHeader(DWORD rate, DWORD channels, std::uint32_t dataBytes);
 

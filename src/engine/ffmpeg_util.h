@@ -4,6 +4,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
@@ -17,6 +18,16 @@ namespace engine::ff {
 struct InputCloser {
     void operator()(AVFormatContext* c) const noexcept { avformat_close_input(&c); }
 };
+// An output context: closes its file if it is still open, then frees the context. A writer
+// that wants to know whether the close succeeded closes the file itself first.
+struct OutputFreer {
+    void operator()(AVFormatContext* c) const noexcept
+    {
+        if (c->pb && !(c->oformat->flags & AVFMT_NOFILE))
+            avio_closep(&c->pb);
+        avformat_free_context(c);
+    }
+};
 struct CodecFreer {
     void operator()(AVCodecContext* c) const noexcept { avcodec_free_context(&c); }
 };
@@ -29,12 +40,17 @@ struct PacketFreer {
 struct SwrFreer {
     void operator()(SwrContext* s) const noexcept { swr_free(&s); }
 };
+struct AudioFifoFreer {
+    void operator()(AVAudioFifo* f) const noexcept { av_audio_fifo_free(f); }
+};
 
 using InputPtr = std::unique_ptr<AVFormatContext, InputCloser>;
+using OutputPtr = std::unique_ptr<AVFormatContext, OutputFreer>;
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecFreer>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 using SwrPtr = std::unique_ptr<SwrContext, SwrFreer>;
+using AudioFifoPtr = std::unique_ptr<AVAudioFifo, AudioFifoFreer>;
 
 inline std::string errorText(int err)
 {

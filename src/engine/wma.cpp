@@ -4,10 +4,6 @@
 #include "engine/ffmpeg_util.h"
 #include "engine/wma.h"
 
-extern "C" {
-#include <libavutil/audio_fifo.h>
-}
-
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -72,7 +68,7 @@ public:
         AVFormatContext* oc = nullptr;
         if (avformat_alloc_output_context2(&oc, nullptr, "asf", nullptr) < 0 || !oc)
             return fail(BASS_ERROR_MEM, "The WMA writer could not be set up.");
-        m_oc = oc;
+        m_oc.reset(oc);
         const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_WMAV2);
         if (!codec)
             return fail(BASS_ERROR_CODEC, "No WMA encoder is available.");
@@ -103,7 +99,7 @@ public:
         if (err < 0)
             return fail(BASS_ERROR_WRITE, "The WMA file could not be written: " + ff::errorText(err) + ".");
         m_headerWritten = true;
-        m_fifo = av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, int(chans), m_codec->frame_size * 4);
+        m_fifo.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, int(chans), m_codec->frame_size * 4));
         m_frame.reset(av_frame_alloc());
         m_packet.reset(av_packet_alloc());
         if (!m_fifo || !m_frame || !m_packet)
@@ -112,7 +108,7 @@ public:
         // the audio keeps the audio's start (and so its timing) intact.
         std::vector<float> silence(std::size_t(m_codec->frame_size), 0.0f);
         std::vector<void*> planes(chans, silence.data());
-        if (av_audio_fifo_write(m_fifo, planes.data(), m_codec->frame_size) < m_codec->frame_size)
+        if (av_audio_fifo_write(m_fifo.get(), planes.data(), m_codec->frame_size) < m_codec->frame_size)
             return fail(BASS_ERROR_MEM, "");
         return BASS_OK;
     }
@@ -137,9 +133,9 @@ public:
         std::vector<void*> ptrs(m_chans);
         for (DWORD c = 0; c < m_chans; ++c)
             ptrs[c] = m_planes[c].data();
-        if (av_audio_fifo_write(m_fifo, ptrs.data(), int(frames)) < int(frames))
+        if (av_audio_fifo_write(m_fifo.get(), ptrs.data(), int(frames)) < int(frames))
             return fail(BASS_ERROR_MEM, "") == BASS_OK;
-        while (av_audio_fifo_size(m_fifo) >= m_codec->frame_size)
+        while (av_audio_fifo_size(m_fifo.get()) >= m_codec->frame_size)
             if (!encodeFrame(m_codec->frame_size))
                 return false;
         return true;
@@ -152,11 +148,11 @@ public:
         bool ok = !m_failed;
         if (ok && m_headerWritten) {
             // The last part frame is completed with silence (wmav2 takes whole frames only).
-            if (av_audio_fifo_size(m_fifo) > 0)
+            if (av_audio_fifo_size(m_fifo.get()) > 0)
                 ok = encodeFrame(m_codec->frame_size);
             ok = ok && sendAndWrite(nullptr);
             if (ok) {
-                const int err = av_write_trailer(m_oc);
+                const int err = av_write_trailer(m_oc.get());
                 if (err < 0)
                     ok = fail(BASS_ERROR_WRITE, "The WMA file could not be completed: " + ff::errorText(err) + ".") == BASS_OK;
             }
@@ -168,11 +164,8 @@ public:
             if (avio_closep(&m_oc->pb) < 0 && ok)
                 ok = fail(BASS_ERROR_WRITE, "The WMA file could not be closed.") == BASS_OK;
         }
-        avformat_free_context(m_oc);
-        m_oc = nullptr;
-        if (m_fifo)
-            av_audio_fifo_free(m_fifo);
-        m_fifo = nullptr;
+        m_oc.reset();
+        m_fifo.reset();
         if (!ok && !m_failed)
             m_failed = true;
         if (m_failed)
@@ -200,7 +193,7 @@ private:
         av_channel_layout_copy(&f->ch_layout, &m_codec->ch_layout);
         if (av_frame_get_buffer(f, 0) < 0)
             return fail(BASS_ERROR_MEM, "") == BASS_OK;
-        const int got = av_audio_fifo_read(m_fifo, reinterpret_cast<void**>(f->data), frameSize);
+        const int got = av_audio_fifo_read(m_fifo.get(), reinterpret_cast<void**>(f->data), frameSize);
         for (int c = 0; got < frameSize && c < int(m_chans); ++c)
             std::memset(f->data[c] + std::size_t(std::max(got, 0)) * sizeof(float), 0, std::size_t(frameSize - std::max(got, 0)) * sizeof(float));
         f->pts = m_pts;
@@ -221,17 +214,17 @@ private:
                 return fail(BASS_ERROR_WRITE, "WMA encoding failed: " + ff::errorText(err) + ".") == BASS_OK;
             av_packet_rescale_ts(m_packet.get(), m_codec->time_base, m_stream->time_base);
             m_packet->stream_index = m_stream->index;
-            err = av_write_frame(m_oc, m_packet.get());
+            err = av_write_frame(m_oc.get(), m_packet.get());
             av_packet_unref(m_packet.get());
             if (err < 0 || (m_oc->pb && m_oc->pb->error < 0))
                 return fail(BASS_ERROR_WRITE, "The WMA file could not be written: " + ff::errorText(err < 0 ? err : m_oc->pb->error) + ".") == BASS_OK;
         }
     }
 
-    AVFormatContext* m_oc = nullptr;
+    ff::OutputPtr m_oc;
     ff::CodecPtr m_codec;
-    AVStream* m_stream = nullptr;
-    AVAudioFifo* m_fifo = nullptr;
+    AVStream* m_stream = nullptr;  // owned by m_oc
+    ff::AudioFifoPtr m_fifo;
     ff::FramePtr m_frame;
     ff::PacketPtr m_packet;
     std::int64_t m_pts = 0;

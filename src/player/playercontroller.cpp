@@ -30,15 +30,6 @@ std::mutex g_liveMutex;
 std::unordered_map<std::uintptr_t, PlayerController*> g_live;
 std::uintptr_t g_nextToken = 1;
 
-
-// Status text of the time display: time of the slider position, " / ", the total.
-QString positionText(int sliderSeconds, const QString& totalTimeText)
-{
-    const qint64 ms = qint64(sliderSeconds) * 1000;
-    const int clamped = ms > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(ms);
-    return FormatTimeText(clamped) + QStringLiteral(" / ") + totalTimeText;
-}
-
 }  // namespace
 
 void PlayerController::endOfStreamProc(HSYNC sync, DWORD channel, DWORD /*data*/, void* user)
@@ -315,7 +306,7 @@ void PlayerController::ThinTrackBar1Change()
         return;
     const int position = ui.ThinTrackBar1->value();
     seekToPlayedSeconds(position);
-    window.StatusPanel[0]->setText(positionText(position, state.TotalTimeText));
+    window.StatusPanel[0]->setText(player::PositionText(position, state.TotalTimeText));
 }
 
 void PlayerController::Timer1Timer()
@@ -323,7 +314,7 @@ void PlayerController::Timer1Timer()
     window.Timer1->setInterval(1000);
     Guard = 1;
     const int position = ui.ThinTrackBar1->value();
-    window.StatusPanel[0]->setText(positionText(position, state.TotalTimeText));
+    window.StatusPanel[0]->setText(player::PositionText(position, state.TotalTimeText));
     window.StatusPanel[2]->setText(FileNamePart(state.LoadedFilePath));
     ui.ThinTrackBar1->setValue(position + 1);
     Guard = 0;
@@ -362,7 +353,7 @@ void PlayerController::ThinTrackBar2Change()
         }
     }
     if (!window.StatusPanel[0]->text().isEmpty())
-        window.StatusPanel[0]->setText(positionText(ui.ThinTrackBar1->value(), state.TotalTimeText));
+        window.StatusPanel[0]->setText(player::PositionText(ui.ThinTrackBar1->value(), state.TotalTimeText));
     Guard = 0;
 }
 

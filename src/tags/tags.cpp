@@ -1,5 +1,8 @@
 #include "tags/tags.h"
 
+#include "tags/taglibtext.h"
+#include "tags/tagwriters.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -8,17 +11,13 @@
 #include <taglib/asffile.h>
 #include <taglib/asfpicture.h>
 #include <taglib/attachedpictureframe.h>
-#include <taglib/commentsframe.h>
 #include <taglib/fileref.h>
 #include <taglib/flacpicture.h>
 #include <taglib/id3v2tag.h>
-#include <taglib/infotag.h>
 #include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
-#include <taglib/textidentificationframe.h>
 #include <taglib/tfilestream.h>
 #include <taglib/tpropertymap.h>
-#include <taglib/unsynchronizedlyricsframe.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
@@ -42,11 +41,6 @@ namespace {
 
 using TagLib::ByteVector;
 using TagLib::String;
-
-QString toQ(const String& s) { return QString::fromStdString(s.to8Bit(true)); }
-String toT(const QString& s) { return String(s.toStdString(), String::UTF8); }
-QByteArray toQ(const ByteVector& v) { return QByteArray(v.data(), qsizetype(v.size())); }
-ByteVector toT(const QByteArray& b) { return ByteVector(b.constData(), static_cast<unsigned int>(b.size())); }
 
 QString quoted(const QString& path) { return QLatin1Char('"') + QFileInfo(path).fileName() + QLatin1Char('"'); }
 
@@ -287,196 +281,6 @@ QString cut(const QString& s, qsizetype maxUnits)
     if (n > 0 && s.at(n - 1).isHighSurrogate())
         --n;
     return s.left(n);
-}
-
-QString numberText(int number, int total)
-{
-    if (number <= 0)
-        return {};
-    return total > 0 ? QStringLiteral("%1/%2").arg(number).arg(total) : QString::number(number);
-}
-
-// A comment or lyrics frame: UTF-16 text with a language and no description.
-template <typename Frame>
-void languageText(TagLib::ID3v2::Tag& tag, const char* id, const QString& value)
-{
-    tag.removeFrames(id);
-    if (value.isEmpty())
-        return;
-    auto* f = new Frame(String::UTF16);
-    f->setLanguage("eng");
-    f->setText(toT(value));
-    tag.addFrame(f);
-}
-
-// ID3v2 frames, written as ID3v2.3 by the caller: UTF-16 text, APIC for the picture.
-void fillId3(TagLib::ID3v2::Tag& tag, const Tags& t)
-{
-    auto text = [&](const char* id, const QString& value) {
-        tag.removeFrames(id);
-        if (value.isEmpty())
-            return;
-        auto* f = new TagLib::ID3v2::TextIdentificationFrame(id, String::UTF16);
-        f->setText(toT(value));
-        tag.addFrame(f);
-    };
-    text("TIT2", t.title);
-    text("TPE1", t.artist);
-    text("TALB", t.album);
-    text("TPE2", t.albumArtist);
-    text("TCON", t.genre);
-    text("TCOM", t.composer);
-    text("TRCK", numberText(t.track, t.trackTotal));
-    text("TPOS", numberText(t.disc, t.discTotal));
-    text("TDRC", t.date);  // saved as ID3v2.3, TagLib splits it into TYER and TDAT
-    languageText<TagLib::ID3v2::CommentsFrame>(tag, "COMM", t.comment);
-    languageText<TagLib::ID3v2::UnsynchronizedLyricsFrame>(tag, "USLT", t.lyrics);
-    tag.removeFrames("APIC");
-    if (!t.picture.data.isEmpty()) {
-        auto* f = new TagLib::ID3v2::AttachedPictureFrame;
-        f->setTextEncoding(String::UTF16);
-        f->setMimeType(toT(t.picture.mimeType));
-        f->setType(TagLib::ID3v2::AttachedPictureFrame::Type(t.picture.type));
-        f->setDescription(toT(t.picture.description));
-        f->setPicture(toT(t.picture.data));
-        tag.addFrame(f);
-    }
-}
-
-bool writeMp3(TagLib::File& file, const Tags& t)
-{
-    auto& f = static_cast<TagLib::MPEG::File&>(file);
-    fillId3(*f.ID3v2Tag(true), t);
-    return f.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v3,
-                  TagLib::File::DoNotDuplicate);
-}
-
-bool writeWav(TagLib::File& file, const Tags& t)
-{
-    auto& f = static_cast<TagLib::RIFF::WAV::File&>(file);
-    fillId3(*f.ID3v2Tag(), t);
-    TagLib::RIFF::Info::Tag& info = *f.InfoTag();
-    // INFO holds plain text fields only; TagLib writes them as UTF-8.
-    auto field = [&](const char* id, const QString& value) { info.setFieldText(id, toT(value)); };
-    field("INAM", t.title);
-    field("IART", t.artist);
-    field("IPRD", t.album);
-    field("ICMT", t.comment);
-    field("IGNR", t.genre);
-    field("ICRD", t.date);
-    field("IPRT", numberText(t.track, t.trackTotal));
-    field("IMUS", t.composer);
-    return f.save(TagLib::RIFF::WAV::File::AllTags, TagLib::File::StripOthers, TagLib::ID3v2::v3);
-}
-
-bool writeOgg(TagLib::File& file, const Tags& t)
-{
-    auto& f = static_cast<TagLib::Ogg::Vorbis::File&>(file);
-    TagLib::Ogg::XiphComment& x = *f.tag();
-    auto field = [&](const char* key, const QString& value) {
-        x.removeFields(key);
-        if (!value.isEmpty())
-            x.addField(key, toT(value));
-    };
-    auto number = [](int n) { return n > 0 ? QString::number(n) : QString(); };
-    field("TITLE", t.title);
-    field("ARTIST", t.artist);
-    field("ALBUM", t.album);
-    field("ALBUMARTIST", t.albumArtist);
-    field("DATE", t.date);
-    field("GENRE", t.genre);
-    field("COMMENT", t.comment);
-    field("COMPOSER", t.composer);
-    field("LYRICS", t.lyrics);
-    field("TRACKNUMBER", number(t.track));
-    field("TRACKTOTAL", number(t.trackTotal));
-    field("DISCNUMBER", number(t.disc));
-    field("DISCTOTAL", number(t.discTotal));
-    x.removeAllPictures();
-    if (!t.picture.data.isEmpty()) {
-        auto* p = new TagLib::FLAC::Picture;
-        p->setType(TagLib::FLAC::Picture::Type(t.picture.type));
-        p->setMimeType(toT(t.picture.mimeType));
-        p->setDescription(toT(t.picture.description));
-        p->setData(toT(t.picture.data));
-        x.addPicture(p);
-    }
-    return f.save();
-}
-
-// The Content Description object keeps title, author and description with 16-bit byte
-// lengths, terminator included.
-constexpr qsizetype kAsfDescriptionUnits = 32766;
-
-bool writeWma(TagLib::File& file, const Tags& t)
-{
-    auto& f = static_cast<TagLib::ASF::File&>(file);
-    TagLib::ASF::Tag& tag = *f.tag();
-    // Title, artist and comment arrive cut to kAsfDescriptionUnits.
-    tag.setTitle(toT(t.title));
-    tag.setArtist(toT(t.artist));
-    tag.setComment(toT(t.comment));
-    auto attribute = [&](const char* name, const QString& value) {
-        tag.removeItem(name);
-        if (!value.isEmpty())
-            tag.setAttribute(name, toT(value));
-    };
-    attribute("WM/AlbumTitle", t.album);
-    attribute("WM/AlbumArtist", t.albumArtist);
-    attribute("WM/Year", t.date);
-    attribute("WM/Genre", t.genre);
-    attribute("WM/Composer", t.composer);
-    attribute("WM/Lyrics", t.lyrics);
-    attribute("WM/PartOfSet", numberText(t.disc, t.discTotal));
-    // ASF has no standard attribute for the totals; "TotalTracks" and "TotalDiscs" are
-    // the names other taggers use.
-    attribute("TotalTracks", t.trackTotal > 0 ? QString::number(t.trackTotal) : QString());
-    attribute("TotalDiscs", t.discTotal > 0 ? QString::number(t.discTotal) : QString());
-    tag.removeItem("WM/TrackNumber");
-    if (t.track > 0)
-        tag.setAttribute("WM/TrackNumber", TagLib::ASF::Attribute(static_cast<unsigned int>(t.track)));
-    tag.removeItem("WM/Picture");
-    if (!t.picture.data.isEmpty()) {
-        TagLib::ASF::Picture p;
-        p.setType(TagLib::ASF::Picture::Type(t.picture.type));
-        p.setMimeType(toT(t.picture.mimeType));
-        p.setDescription(toT(t.picture.description));
-        p.setPicture(toT(t.picture.data));
-        tag.setAttribute("WM/Picture", TagLib::ASF::Attribute(p));
-    }
-    return f.save();
-}
-
-struct Writer {
-    const char* format;
-    bool (*write)(TagLib::File&, const Tags&);
-    std::unique_ptr<TagLib::File> (*open)(TagLib::IOStream*);
-};
-
-template <typename F>
-std::unique_ptr<TagLib::File> openAs(TagLib::IOStream* s)
-{
-    return std::make_unique<F>(s, true);
-}
-template <>
-std::unique_ptr<TagLib::File> openAs<TagLib::MPEG::File>(TagLib::IOStream* s)
-{
-    return std::make_unique<TagLib::MPEG::File>(s, TagLib::ID3v2::FrameFactory::instance(), true);
-}
-
-const Writer kWriters[] = {
-    {"Mp3", writeMp3, openAs<TagLib::MPEG::File>},
-    {"Wav", writeWav, openAs<TagLib::RIFF::WAV::File>},
-    {"Ogg", writeOgg, openAs<TagLib::Ogg::Vorbis::File>},
-    {"Wma", writeWma, openAs<TagLib::ASF::File>},
-};
-
-const Writer* writerFor(const QString& format)
-{
-    for (const Writer& w : kWriters)
-        if (format == QLatin1String(w.format))
-            return &w;
-    return nullptr;
 }
 
 // What the audio of a file looks like to TagLib: compared before and after tagging.

@@ -2,30 +2,13 @@
 #pragma once
 
 #include "engine/bass.h"
+#include "engine/handles.h"
 
 #include <QString>
 
 namespace enginetest {
 
-// Frees the stream when the test leaves, whatever happened.
-struct Stream {
-    HSTREAM h = 0;
-    explicit Stream(HSTREAM handle = 0) : h(handle) {}
-    ~Stream()
-    {
-        if (h)
-            BASS_StreamFree(h);
-    }
-    Stream(const Stream&) = delete;
-    Stream& operator=(const Stream&) = delete;
-    HSTREAM release()
-    {
-        const HSTREAM r = h;
-        h = 0;
-        return r;
-    }
-    explicit operator bool() const { return h != 0; }
-};
+using engine::StreamHandle;
 
 inline QByteArray name(const QString& path)
 {

@@ -51,28 +51,28 @@ private slots:
     {
         QFETCH(QString, ext);
         QFETCH(uint, flags);
-        Stream s(open(path("tone." + ext), flags));
-        QVERIFY2(s.h, BASS_ErrorGetDetail());
+        StreamHandle s(open(path("tone." + ext), flags));
+        QVERIFY2(s.get(), BASS_ErrorGetDetail());
         BASS_CHANNELINFO info{};
-        QVERIFY(BASS_ChannelGetInfo(s.h, &info));
+        QVERIFY(BASS_ChannelGetInfo(s.get(), &info));
         QCOMPARE(info.freq, 44100u);
         QCOMPARE(info.chans, 2u);
         QCOMPARE(info.flags & BASS_SAMPLE_FLOAT, flags & BASS_SAMPLE_FLOAT);
-        const QWORD length = BASS_ChannelGetLength(s.h, BASS_POS_BYTE);
+        const QWORD length = BASS_ChannelGetLength(s.get(), BASS_POS_BYTE);
         QVERIFY(length != QWORD(-1));
-        const double seconds = BASS_ChannelBytes2Seconds(s.h, length);
-        QCOMPARE(BASS_ChannelSeconds2Bytes(s.h, seconds), length);
+        const double seconds = BASS_ChannelBytes2Seconds(s.get(), length);
+        QCOMPARE(BASS_ChannelSeconds2Bytes(s.get(), seconds), length);
         // Lossy formats may keep a frame of encoder delay or padding (ADTS, MP2 state none).
         QVERIFY2(std::fabs(seconds - 2.0) < 0.06, qPrintable(QString::number(seconds)));
-        QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PLAYING));
+        QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_PLAYING));
 
-        const fixtures::Decoded pulled = fixtures::pullStream(s.h, 10000);
+        const fixtures::Decoded pulled = fixtures::pullStream(s.get(), 10000);
         QVERIFY(pulled.ok());
         const int frameBytes = (flags & BASS_SAMPLE_FLOAT ? 4 : 2) * 2;
         QCOMPARE(QWORD(pulled.frames()) * frameBytes, length);
-        QCOMPARE(BASS_ChannelGetPosition(s.h, BASS_POS_BYTE), length);
-        QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_STOPPED));
-        QCOMPARE(BASS_ChannelGetData(s.h, nullptr, 0), 0u);
+        QCOMPARE(BASS_ChannelGetPosition(s.get(), BASS_POS_BYTE), length);
+        QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_STOPPED));
+        QCOMPARE(BASS_ChannelGetData(s.get(), nullptr, 0), 0u);
         const double f = fixtures::dominantFrequency(pulled, 0.5, 1.5);
         QVERIFY2(std::fabs(f - 440) < 2, qPrintable(QString::number(f)));
     }
@@ -91,12 +91,12 @@ private slots:
             QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_NOPLUGIN));
         }
         for (const char* ext : {"wav", "mp3", "ogg", "mp2"}) {
-            Stream s(open(path(QString("tone.") + ext), BASS_STREAM_DECODE));
-            QVERIFY2(s.h, ext);
+            StreamHandle s(open(path(QString("tone.") + ext), BASS_STREAM_DECODE));
+            QVERIFY2(s.get(), ext);
         }
         loadPlugins();
-        Stream s(open(path("tone.wma"), BASS_STREAM_DECODE));
-        QVERIFY(s.h);
+        StreamHandle s(open(path("tone.wma"), BASS_STREAM_DECODE));
+        QVERIFY(s.get());
     }
 
     void prescanSeeksToTheSample_data()
@@ -115,28 +115,28 @@ private slots:
         QFETCH(QString, ext);
         QFETCH(uint, flags);
         const DWORD openFlags = BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT | flags;
-        Stream s(open(path("tone." + ext), openFlags));
-        QVERIFY(s.h);
-        const fixtures::Decoded all = fixtures::pullStream(s.h, 8192);
+        StreamHandle s(open(path("tone." + ext), openFlags));
+        QVERIFY(s.get());
+        const fixtures::Decoded all = fixtures::pullStream(s.get(), 8192);
         QVERIFY(all.frames() > 80000);
         if (flags & BASS_STREAM_BACKGROUNDSCAN) {
-            const auto decoder = std::dynamic_pointer_cast<engine::FileDecoder>(engine::findChannel(s.h));
+            const auto decoder = std::dynamic_pointer_cast<engine::FileDecoder>(engine::findChannel(s.get()));
             QVERIFY(decoder);
             QTRY_VERIFY(decoder->backgroundScanDone());
         }
-        QCOMPARE(BASS_ChannelGetLength(s.h, BASS_POS_BYTE), QWORD(all.frames()) * 8);
+        QCOMPARE(BASS_ChannelGetLength(s.get(), BASS_POS_BYTE), QWORD(all.frames()) * 8);
         for (qint64 target : {qint64(70001), qint64(12345), qint64(44100), qint64(0)}) {
-            QVERIFY(BASS_ChannelSetPosition(s.h, QWORD(target) * 8, BASS_POS_BYTE));
-            QCOMPARE(BASS_ChannelGetPosition(s.h, BASS_POS_BYTE), QWORD(target) * 8);
-            QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PLAYING));
+            QVERIFY(BASS_ChannelSetPosition(s.get(), QWORD(target) * 8, BASS_POS_BYTE));
+            QCOMPARE(BASS_ChannelGetPosition(s.get(), BASS_POS_BYTE), QWORD(target) * 8);
+            QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_PLAYING));
             std::vector<float> got(2048);
-            QCOMPARE(BASS_ChannelGetData(s.h, got.data(), 8192), 8192u);
+            QCOMPARE(BASS_ChannelGetData(s.get(), got.data(), 8192), 8192u);
             float worst = 0;
             for (size_t i = 0; i < got.size(); ++i)
                 worst = std::max(worst, std::fabs(got[i] - all.samples[size_t(target) * 2 + i]));
             QVERIFY2(worst < 2e-3f, qPrintable(QString("at %1: %2").arg(target).arg(worst)));
         }
-        QVERIFY(!BASS_ChannelSetPosition(s.h, QWORD(all.frames() + 100) * 8, BASS_POS_BYTE));
+        QVERIFY(!BASS_ChannelSetPosition(s.get(), QWORD(all.frames() + 100) * 8, BASS_POS_BYTE));
         QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_POSITION));
     }
 
@@ -145,17 +145,17 @@ private slots:
     // count is done.
     void wmaStatedLength()
     {
-        Stream exact(open(path("tone.wma"), BASS_STREAM_DECODE));
-        QVERIFY(exact.h);
-        const QWORD counted = BASS_ChannelGetLength(exact.h, BASS_POS_BYTE);
-        QCOMPARE(QWORD(fixtures::pullStream(exact.h).frames()) * 4, counted);
-        Stream stated(open(path("tone.wma"), BASS_STREAM_DECODE | BASS_STREAM_STATEDLENGTH));
-        QVERIFY(stated.h);
-        const double statedSeconds = BASS_ChannelBytes2Seconds(stated.h, BASS_ChannelGetLength(stated.h, BASS_POS_BYTE));
+        StreamHandle exact(open(path("tone.wma"), BASS_STREAM_DECODE));
+        QVERIFY(exact.get());
+        const QWORD counted = BASS_ChannelGetLength(exact.get(), BASS_POS_BYTE);
+        QCOMPARE(QWORD(fixtures::pullStream(exact.get()).frames()) * 4, counted);
+        StreamHandle stated(open(path("tone.wma"), BASS_STREAM_DECODE | BASS_STREAM_STATEDLENGTH));
+        QVERIFY(stated.get());
+        const double statedSeconds = BASS_ChannelBytes2Seconds(stated.get(), BASS_ChannelGetLength(stated.get(), BASS_POS_BYTE));
         QVERIFY2(std::fabs(statedSeconds - 2.0) < 0.1, qPrintable(QString::number(statedSeconds)));
-        Stream background(open(path("tone.wma"), BASS_STREAM_DECODE | BASS_STREAM_STATEDLENGTH | BASS_STREAM_BACKGROUNDSCAN));
-        QVERIFY(background.h);
-        QTRY_COMPARE(BASS_ChannelGetLength(background.h, BASS_POS_BYTE), counted);
+        StreamHandle background(open(path("tone.wma"), BASS_STREAM_DECODE | BASS_STREAM_STATEDLENGTH | BASS_STREAM_BACKGROUNDSCAN));
+        QVERIFY(background.get());
+        QTRY_COMPARE(BASS_ChannelGetLength(background.get(), BASS_POS_BYTE), counted);
     }
 
     void badInputFails_data()
@@ -221,9 +221,9 @@ private slots:
         QVERIFY(cut.open(QIODevice::WriteOnly));
         cut.write(src.readAll().left(int(src.size() / 2)));
         cut.close();
-        Stream s(open(cut.fileName(), BASS_STREAM_DECODE));
-        QVERIFY(s.h);
-        const fixtures::Decoded d = fixtures::pullStream(s.h);
+        StreamHandle s(open(cut.fileName(), BASS_STREAM_DECODE));
+        QVERIFY(s.get());
+        const fixtures::Decoded d = fixtures::pullStream(s.get());
         QVERIFY(d.seconds() > 0.8 && d.seconds() < 1.2);
     }
 
@@ -253,17 +253,17 @@ private slots:
         const QString victim = path("cut-while-reading." + ext);
         QFile::remove(victim);
         QVERIFY(QFile::copy(file, victim));
-        Stream s(open(victim, flags));
-        QVERIFY2(s.h, BASS_ErrorGetDetail());
-        const QWORD length = BASS_ChannelGetLength(s.h, BASS_POS_BYTE);
-        QVERIFY(BASS_ChannelBytes2Seconds(s.h, length) > 19.9);
+        StreamHandle s(open(victim, flags));
+        QVERIFY2(s.get(), BASS_ErrorGetDetail());
+        const QWORD length = BASS_ChannelGetLength(s.get(), BASS_POS_BYTE);
+        QVERIFY(BASS_ChannelBytes2Seconds(s.get(), length) > 19.9);
         std::vector<char> block(10000);
-        QVERIFY(BASS_ChannelGetData(s.h, block.data(), DWORD(block.size())) == DWORD(block.size()));
+        QVERIFY(BASS_ChannelGetData(s.get(), block.data(), DWORD(block.size())) == DWORD(block.size()));
         QVERIFY(QFile::resize(victim, QFileInfo(victim).size() / 4));
 
         QWORD delivered = block.size();
         DWORD n = 0;
-        while ((n = BASS_ChannelGetData(s.h, block.data(), DWORD(block.size()))) != DWORD(-1) && n > 0)
+        while ((n = BASS_ChannelGetData(s.get(), block.data(), DWORD(block.size()))) != DWORD(-1) && n > 0)
             delivered += n;
         QCOMPARE(n, DWORD(-1));
         QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_READ));
@@ -271,12 +271,12 @@ private slots:
         const QRegularExpressionMatch m = QRegularExpression("^could not be read after (\\d\\d):(\\d\\d): .+").match(detail);
         QVERIFY2(m.hasMatch(), qPrintable(detail));
         // The time stated is where the delivered audio ends (a quarter of the bytes: 4 to 13 s).
-        const double seconds = BASS_ChannelBytes2Seconds(s.h, delivered);
+        const double seconds = BASS_ChannelBytes2Seconds(s.get(), delivered);
         QVERIFY2(seconds > 4 && seconds < 14, qPrintable(QString::number(seconds)));
         QCOMPARE(m.captured(1).toInt() * 60 + m.captured(2).toInt(), int(seconds));
         // It stays failed: a pull loop cannot mistake it for the end.
-        QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_STOPPED));
-        QCOMPARE(BASS_ChannelGetData(s.h, block.data(), DWORD(block.size())), DWORD(-1));
+        QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_STOPPED));
+        QCOMPARE(BASS_ChannelGetData(s.get(), block.data(), DWORD(block.size())), DWORD(-1));
         QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_READ));
     }
 
@@ -297,11 +297,11 @@ private slots:
         QVERIFY(QFile::copy(path("tone." + ext), file));
         QVERIFY(QFile::resize(file, qint64(1) << 30));
         for (DWORD flags : {DWORD(BASS_STREAM_DECODE), DWORD(BASS_STREAM_DECODE | BASS_STREAM_PRESCAN)}) {
-            Stream s(open(file, flags));
-            QVERIFY2(s.h, BASS_ErrorGetDetail());
-            const double seconds = BASS_ChannelBytes2Seconds(s.h, BASS_ChannelGetLength(s.h, BASS_POS_BYTE));
+            StreamHandle s(open(file, flags));
+            QVERIFY2(s.get(), BASS_ErrorGetDetail());
+            const double seconds = BASS_ChannelBytes2Seconds(s.get(), BASS_ChannelGetLength(s.get(), BASS_POS_BYTE));
             QVERIFY2(std::fabs(seconds - 2.0) < 0.1, qPrintable(QString::number(seconds)));
-            const fixtures::Decoded d = fixtures::pullStream(s.h);
+            const fixtures::Decoded d = fixtures::pullStream(s.get());
             QVERIFY2(d.ok(), BASS_ErrorGetDetail());
             QVERIFY2(std::fabs(d.seconds() - 2.0) < 0.1, qPrintable(QString::number(d.seconds())));
         }
@@ -315,7 +315,7 @@ private slots:
         QVERIFY(!BASS_StreamFree(0xdead));
         QCOMPARE(BASS_ChannelGetData(0xdead, nullptr, 0), DWORD(-1));
         QCOMPARE(BASS_ChannelIsActive(0xdead), DWORD(BASS_ACTIVE_STOPPED));
-        Stream s(open(path("tone.wav"), BASS_STREAM_DECODE));
+        StreamHandle s(open(path("tone.wav"), BASS_STREAM_DECODE));
         const HSTREAM h = s.release();
         QVERIFY(BASS_StreamFree(h));
         QVERIFY(!BASS_StreamFree(h));

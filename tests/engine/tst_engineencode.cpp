@@ -89,11 +89,11 @@ private slots:
     // 16-bit input reaches the WAV file bit for bit; the header states the real sizes.
     void wavWriterIsBitExact()
     {
-        Stream dec(open(path("tone.wav"), BASS_STREAM_DECODE));
+        StreamHandle dec(open(path("tone.wav"), BASS_STREAM_DECODE));
         const QString out = path("exact out.wav");
-        QVERIFY(BASS_Encode_Start(dec.h, name(out).constData(), BASS_ENCODE_PCM, nullptr, nullptr));
-        QVERIFY(pullAll(dec.h));
-        QVERIFY(BASS_Encode_Stop(dec.h));
+        QVERIFY(BASS_Encode_Start(dec.get(), name(out).constData(), BASS_ENCODE_PCM, nullptr, nullptr));
+        QVERIFY(pullAll(dec.get()));
+        QVERIFY(BASS_Encode_Stop(dec.get()));
         const fixtures::Decoded a = fixtures::decodeFile(path("tone.wav"));
         const fixtures::Decoded b = fixtures::decodeFile(out);
         QVERIFY(b.ok());
@@ -136,15 +136,15 @@ private slots:
     // Float above full scale (two loud sources mixed) is clipped, never wrapped around.
     void wavWriterClipsFloat()
     {
-        Stream a(open(path("loud.wav"), BASS_STREAM_DECODE));
-        Stream b(open(path("loud.wav"), BASS_STREAM_DECODE));
-        Stream mixer(BASS_Mixer_StreamCreate(44100, 2, BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT));
-        QVERIFY(BASS_Mixer_StreamAddChannel(mixer.h, a.h, 0));
-        QVERIFY(BASS_Mixer_StreamAddChannel(mixer.h, b.h, 0));
+        StreamHandle a(open(path("loud.wav"), BASS_STREAM_DECODE));
+        StreamHandle b(open(path("loud.wav"), BASS_STREAM_DECODE));
+        StreamHandle mixer(BASS_Mixer_StreamCreate(44100, 2, BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT));
+        QVERIFY(BASS_Mixer_StreamAddChannel(mixer.get(), a.get(), 0));
+        QVERIFY(BASS_Mixer_StreamAddChannel(mixer.get(), b.get(), 0));
         const QString out = path("clipped.wav");
-        QVERIFY(BASS_Encode_Start(mixer.h, name(out).constData(), BASS_ENCODE_PCM, nullptr, nullptr));
-        QVERIFY(pullAll(mixer.h));
-        QVERIFY(BASS_Encode_Stop(mixer.h));
+        QVERIFY(BASS_Encode_Start(mixer.get(), name(out).constData(), BASS_ENCODE_PCM, nullptr, nullptr));
+        QVERIFY(pullAll(mixer.get()));
+        QVERIFY(BASS_Encode_Stop(mixer.get()));
         const fixtures::Decoded d = fixtures::decodeFile(out);
         QCOMPARE(d.seconds(), 2.0);
         int atTop = 0;
@@ -174,20 +174,20 @@ private slots:
         QFETCH(int, rate);
         QFETCH(int, channels);
         HSTREAM end = 0;
-        Stream dec(open(path("tone.wav"), BASS_STREAM_DECODE));
+        StreamHandle dec(open(path("tone.wav"), BASS_STREAM_DECODE));
         if (rate == 44100) {
             end = BASS_FX_TempoCreate(dec.release(), BASS_STREAM_DECODE | BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT);
         } else {
             const HSTREAM mixer = BASS_Mixer_StreamCreate(DWORD(rate), DWORD(channels), BASS_STREAM_DECODE);
-            QVERIFY(BASS_Mixer_StreamAddChannel(mixer, dec.h, BASS_MIXER_DOWNMIX));
+            QVERIFY(BASS_Mixer_StreamAddChannel(mixer, dec.get(), BASS_MIXER_DOWNMIX));
             end = BASS_FX_TempoCreate(mixer, BASS_STREAM_DECODE | BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT);
         }
-        Stream t(end);
-        QVERIFY(t.h);
+        StreamHandle t(end);
+        QVERIFY(t.get());
         const QString out = path(QString("round trip %1.%2").arg(QTest::currentDataTag(), ext));
-        QVERIFY2(BASS_Encode_Start(t.h, name(command.arg(out)).constData(), 0, nullptr, nullptr), BASS_ErrorGetDetail());
-        QVERIFY(pullAll(t.h));
-        QVERIFY2(BASS_Encode_Stop(t.h), BASS_ErrorGetDetail());
+        QVERIFY2(BASS_Encode_Start(t.get(), name(command.arg(out)).constData(), 0, nullptr, nullptr), BASS_ErrorGetDetail());
+        QVERIFY(pullAll(t.get()));
+        QVERIFY2(BASS_Encode_Stop(t.get()), BASS_ErrorGetDetail());
         const fixtures::Decoded d = fixtures::decodeFile(out);
         QVERIFY(d.ok());
         QCOMPARE(d.rate, rate);
@@ -214,12 +214,12 @@ private slots:
         QFETCH(QString, file);
         QDir().mkpath(path("names"));
         const QString out = path("names/" + file);
-        Stream t(chain());
+        StreamHandle t(chain());
         const QByteArray outName = name(out);
         const char* argv[] = {"lame", "--silent", "-b", "96", "-", outName.constData(), nullptr};
-        QVERIFY2(BASS_Encode_StartArgv(t.h, argv, 0), BASS_ErrorGetDetail());
-        QVERIFY(pullAll(t.h));
-        QVERIFY2(BASS_Encode_Stop(t.h), BASS_ErrorGetDetail());
+        QVERIFY2(BASS_Encode_StartArgv(t.get(), argv, 0), BASS_ErrorGetDetail());
+        QVERIFY(pullAll(t.get()));
+        QVERIFY2(BASS_Encode_Stop(t.get()), BASS_ErrorGetDetail());
         QVERIFY(QFile::exists(out));
         QCOMPARE(QDir(path("names")).entryList(QDir::Files), QStringList{file});
         QVERIFY(std::fabs(fixtures::decodeFile(out).seconds() - 2.0) < 0.06);
@@ -231,28 +231,28 @@ private slots:
     void commandLineNamesAreNotShellText()
     {
         const QString out = path("cmd $HOME `touch pwned2` ; x.ogg");
-        Stream t(chain());
+        StreamHandle t(chain());
         const QString command = QString("oggenc -Q -o \"%1\" -").arg(out);
-        QVERIFY2(BASS_Encode_Start(t.h, name(command).constData(), 0, nullptr, nullptr), BASS_ErrorGetDetail());
-        QVERIFY(pullAll(t.h));
-        QVERIFY2(BASS_Encode_Stop(t.h), BASS_ErrorGetDetail());
+        QVERIFY2(BASS_Encode_Start(t.get(), name(command).constData(), 0, nullptr, nullptr), BASS_ErrorGetDetail());
+        QVERIFY(pullAll(t.get()));
+        QVERIFY2(BASS_Encode_Stop(t.get()), BASS_ErrorGetDetail());
         QVERIFY(QFile::exists(out));
         QVERIFY(!QFile::exists(QDir::current().filePath("pwned2")));
     }
 
     void missingProgramFails()
     {
-        Stream t(chain());
-        QCOMPARE(BASS_Encode_Start(t.h, "zephra-no-such-encoder -o x -", 0, nullptr, nullptr), 0u);
+        StreamHandle t(chain());
+        QCOMPARE(BASS_Encode_Start(t.get(), "zephra-no-such-encoder -o x -", 0, nullptr, nullptr), 0u);
         QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_NOPROGRAM));
         const char* argv[] = {"/nonexistent/dir/encoder", "-", nullptr};
-        QCOMPARE(BASS_Encode_StartArgv(t.h, argv, 0), 0u);
+        QCOMPARE(BASS_Encode_StartArgv(t.get(), argv, 0), 0u);
         QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_NOPROGRAM));
-        QCOMPARE(BASS_Encode_Start(t.h, "", 0, nullptr, nullptr), 0u);
+        QCOMPARE(BASS_Encode_Start(t.get(), "", 0, nullptr, nullptr), 0u);
         QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_NOPROGRAM));
-        QCOMPARE(BASS_Encode_Start(t.h, name(path("no/such/folder/x.wav")).constData(), BASS_ENCODE_PCM, nullptr, nullptr), 0u);
+        QCOMPARE(BASS_Encode_Start(t.get(), name(path("no/such/folder/x.wav")).constData(), BASS_ENCODE_PCM, nullptr, nullptr), 0u);
         QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_CREATE));
-        QVERIFY(pullAll(t.h));  // the chain itself is unharmed
+        QVERIFY(pullAll(t.get()));  // the chain itself is unharmed
     }
 
     void failingProgramIsReported_data()
@@ -280,15 +280,15 @@ private slots:
     {
         QFETCH(QString, script);
         QFETCH(QString, detail);
-        Stream t(chain());
+        StreamHandle t(chain());
         const QByteArray s = script.toUtf8();
         const char* argv[] = {"sh", "-c", s.constData(), nullptr};
-        QVERIFY(BASS_Encode_StartArgv(t.h, argv, 0));
+        QVERIFY(BASS_Encode_StartArgv(t.get(), argv, 0));
         int pullError = BASS_OK;
-        const bool pulled = pullAll(t.h, &pullError);
+        const bool pulled = pullAll(t.get(), &pullError);
         if (!pulled)
             QCOMPARE(pullError, int(BASS_ERROR_ENCODER));
-        QVERIFY(!BASS_Encode_Stop(t.h));
+        QVERIFY(!BASS_Encode_Stop(t.get()));
         QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_ENCODER));
         if (!detail.isEmpty())
             QCOMPARE(QString(BASS_ErrorGetDetail()), detail);
@@ -301,11 +301,11 @@ private slots:
     {
         QStringList details;
         for (int i = 0; i < 20; ++i) {
-            Stream t(chain());
+            StreamHandle t(chain());
             const char* argv[] = {"sh", "-c", "echo 'lame: cannot open output file: Permission denied' >&2; exit 1", nullptr};
-            QVERIFY(BASS_Encode_StartArgv(t.h, argv, 0));
-            pullAll(t.h);
-            QVERIFY(!BASS_Encode_Stop(t.h));
+            QVERIFY(BASS_Encode_StartArgv(t.get(), argv, 0));
+            pullAll(t.get());
+            QVERIFY(!BASS_Encode_Stop(t.get()));
             details << BASS_ErrorGetDetail();
         }
         details.removeDuplicates();
@@ -333,15 +333,15 @@ private slots:
         QFETCH(int, stallMs);
         QFETCH(int, exitMs);
         QFETCH(QString, detail);
-        Stream t(chain());
+        StreamHandle t(chain());
         const QByteArray s = script.toUtf8();
         const char* argv[] = {"sh", "-c", s.constData(), nullptr};
-        QVERIFY(BASS_Encode_StartArgv(t.h, argv, 0));
-        QVERIFY(BASS_Encode_SetTimeouts(t.h, DWORD(stallMs), DWORD(exitMs)));
+        QVERIFY(BASS_Encode_StartArgv(t.get(), argv, 0));
+        QVERIFY(BASS_Encode_SetTimeouts(t.get(), DWORD(stallMs), DWORD(exitMs)));
         QElapsedTimer clock;
         clock.start();
-        pullAll(t.h);
-        QVERIFY(!BASS_Encode_Stop(t.h));
+        pullAll(t.get());
+        QVERIFY(!BASS_Encode_Stop(t.get()));
         QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_ENCODER));
         QCOMPARE(QString(BASS_ErrorGetDetail()), detail);
         QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));  // not the 60 s default
@@ -358,16 +358,16 @@ private slots:
     void cancelEndsAStuckProgram()
     {
         QFETCH(bool, otherThread);
-        Stream t(chain());
+        StreamHandle t(chain());
         const char* argv[] = {"sh", "-c", "exec sleep 60", nullptr};
-        const HENCODE enc = BASS_Encode_StartArgv(t.h, argv, 0);
+        const HENCODE enc = BASS_Encode_StartArgv(t.get(), argv, 0);
         QVERIFY(enc);
         struct Waits {
             int calls = 0;
             bool cancel = false;
         } waits;
         waits.cancel = !otherThread;
-        QVERIFY(BASS_Encode_SetWaitProc(t.h, [](HENCODE, void* user) -> BOOL {
+        QVERIFY(BASS_Encode_SetWaitProc(t.get(), [](HENCODE, void* user) -> BOOL {
             auto* w = static_cast<Waits*>(user);
             return ++w->calls < 10 || !w->cancel;
         }, &waits));
@@ -380,7 +380,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         int pullError = BASS_OK;
-        QVERIFY(!pullAll(t.h, &pullError));
+        QVERIFY(!pullAll(t.get(), &pullError));
         const qint64 elapsed = clock.elapsed();
         QCOMPARE(pullError, int(BASS_ERROR_ENCODER));
         QCOMPARE(QString(BASS_ErrorGetDetail()), QString("The encoder 'sh' was ended on request."));
@@ -388,7 +388,7 @@ private slots:
             canceller.join();
         QVERIFY(waits.calls >= 5);  // the waiting thread kept running its procedure
         QVERIFY2(elapsed < 10000, qPrintable(QString::number(elapsed)));
-        QVERIFY(!BASS_Encode_Stop(t.h));
+        QVERIFY(!BASS_Encode_Stop(t.get()));
     }
 
     // Freeing the channel ends its encoder and completes the file; an encoder handle
@@ -416,12 +416,12 @@ private slots:
         QVERIFY(QDir().mkpath(dir));
         if (::mount("tmpfs", name(dir).constData(), "tmpfs", 0, "size=64k") != 0)
             QSKIP("cannot mount a small tmpfs here (needs root)");
-        Stream t(chain());
+        StreamHandle t(chain());
         const QString out = dir + "/full.wav";
-        QVERIFY(BASS_Encode_Start(t.h, name(out).constData(), BASS_ENCODE_PCM, nullptr, nullptr));
+        QVERIFY(BASS_Encode_Start(t.get(), name(out).constData(), BASS_ENCODE_PCM, nullptr, nullptr));
         int pullError = BASS_OK;
-        const bool pulled = pullAll(t.h, &pullError);
-        const bool stopped = BASS_Encode_Stop(t.h);
+        const bool pulled = pullAll(t.get(), &pullError);
+        const bool stopped = BASS_Encode_Stop(t.get());
         const int stopError = BASS_ErrorGetCode();
         ::umount2(name(dir).constData(), MNT_DETACH);
         QVERIFY(!pulled || !stopped);

@@ -121,14 +121,14 @@ private slots:
         QFETCH(QString, stage);
         QFETCH(QString, file);
         QFETCH(float, tempo);
-        Stream src(open(path(file), BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT));
-        const fixtures::Decoded in = fixtures::pullStream(src.h);
+        StreamHandle src(open(path(file), BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT));
+        const fixtures::Decoded in = fixtures::pullStream(src.get());
         QVERIFY(in.ok());
-        Stream t(tempoChain(file, tempo, 0, kConversionTempo | stageFlag(stage)));
-        QVERIFY(t.h);
-        const fixtures::Decoded out = fixtures::pullStream(t.h);
+        StreamHandle t(tempoChain(file, tempo, 0, kConversionTempo | stageFlag(stage)));
+        QVERIFY(t.get());
+        const fixtures::Decoded out = fixtures::pullStream(t.get());
         QVERIFY(out.ok());
-        QCOMPARE(BASS_ChannelIsActive(t.h), DWORD(BASS_ACTIVE_STOPPED));
+        QCOMPARE(BASS_ChannelIsActive(t.get()), DWORD(BASS_ACTIVE_STOPPED));
 
         const double factor = 100.0 / (100.0 + tempo);
         QVERIFY2(std::fabs(out.seconds() - in.seconds() * factor) <= 0.001,
@@ -165,9 +165,9 @@ private slots:
         QFETCH(QString, stage);
         QFETCH(float, semitones);
         QFETCH(float, tempo);
-        Stream t(tempoChain("tone.wav", tempo, semitones, kConversionTempo | stageFlag(stage)));
-        QVERIFY(t.h);
-        const fixtures::Decoded out = fixtures::pullStream(t.h);
+        StreamHandle t(tempoChain("tone.wav", tempo, semitones, kConversionTempo | stageFlag(stage)));
+        QVERIFY(t.get());
+        const fixtures::Decoded out = fixtures::pullStream(t.get());
         const double expectedSeconds = 2.0 * 100.0 / (100.0 + tempo);
         QVERIFY2(std::fabs(out.seconds() - expectedSeconds) <= 0.001, qPrintable(QString::number(out.seconds())));
         const double f = fixtures::dominantFrequency(out, 0.3 * expectedSeconds, 0.8 * expectedSeconds);
@@ -199,9 +199,9 @@ private slots:
         QFETCH(float, semitones);
         const std::vector<float> in = hitOnFirstSample();
         QVERIFY(fixtures::writeSamplesWav(path("hit.wav"), 44100, 1, in));
-        Stream t(tempoChain("hit.wav", tempo, semitones, kConversionTempo | stageFlag(stage)));
-        QVERIFY(t.h);
-        const fixtures::Decoded out = fixtures::pullStream(t.h);
+        StreamHandle t(tempoChain("hit.wav", tempo, semitones, kConversionTempo | stageFlag(stage)));
+        QVERIFY(t.get());
+        const fixtures::Decoded out = fixtures::pullStream(t.get());
         QVERIFY(out.ok());
         const double factor = 1.0 + tempo / 100.0;
         QCOMPARE(out.frames(), qint64(std::llround(44100 / factor)));
@@ -220,8 +220,8 @@ private slots:
             for (double at : starts)
                 std::copy(in.begin(), in.begin() + 220, later.begin() + long(at * 44100));
             QVERIFY(fixtures::writeSamplesWav(path("later.wav"), 44100, 1, later));
-            Stream l(tempoChain("later.wav", tempo, semitones, kConversionTempo | stageFlag(stage)));
-            const fixtures::Decoded o = fixtures::pullStream(l.h);
+            StreamHandle l(tempoChain("later.wav", tempo, semitones, kConversionTempo | stageFlag(stage)));
+            const fixtures::Decoded o = fixtures::pullStream(l.get());
             lib = 0;
             for (double at : starts) {
                 const auto a = std::size_t(std::llround(at * 44100 / factor));
@@ -263,20 +263,20 @@ private slots:
             tone.seconds = 0.5;
             QVERIFY(fixtures::writeToneWav(path(QString("r%1.wav").arg(rate)), tone));
         }
-        Stream src(open(path(file), BASS_STREAM_DECODE));
-        QVERIFY(src.h);
+        StreamHandle src(open(path(file), BASS_STREAM_DECODE));
+        QVERIFY(src.get());
         BASS_CHANNELINFO info{};
-        QVERIFY(BASS_ChannelGetInfo(src.h, &info));
-        const double seconds = double(BASS_ChannelGetLength(src.h, BASS_POS_BYTE) / 2) / info.freq;
+        QVERIFY(BASS_ChannelGetInfo(src.get(), &info));
+        const double seconds = double(BASS_ChannelGetLength(src.get(), BASS_POS_BYTE) / 2) / info.freq;
         for (float tempo : {0.0f, 25.0f}) {
-            Stream t(tempoChain(file, tempo, tempo ? 3.0f : 0.0f, kConversionTempo | stageFlag(stage)));
-            QVERIFY(t.h);
+            StreamHandle t(tempoChain(file, tempo, tempo ? 3.0f : 0.0f, kConversionTempo | stageFlag(stage)));
+            QVERIFY(t.get());
             BASS_CHANNELINFO ti{};
-            QVERIFY(BASS_ChannelGetInfo(t.h, &ti));
+            QVERIFY(BASS_ChannelGetInfo(t.get(), &ti));
             QCOMPARE(ti.freq, stageRate);
-            const fixtures::Decoded out = fixtures::pullStream(t.h);
+            const fixtures::Decoded out = fixtures::pullStream(t.get());
             QVERIFY(out.ok());
-            QCOMPARE(BASS_ChannelIsActive(t.h), DWORD(BASS_ACTIVE_STOPPED));
+            QCOMPARE(BASS_ChannelIsActive(t.get()), DWORD(BASS_ACTIVE_STOPPED));
             const double expected = seconds / (1.0 + tempo / 100.0);
             // Two samples are too few for the resampler to give anything back: no more
             // than the length is asked of them.
@@ -295,12 +295,12 @@ private slots:
     void neutralSettingsPassThrough()
     {
         for (DWORD sampleFlag : {0u, DWORD(BASS_SAMPLE_FLOAT)}) {
-            Stream src(open(path("tone.ogg"), BASS_STREAM_DECODE | sampleFlag));
-            const fixtures::Decoded in = fixtures::pullStream(src.h);
-            Stream t(tempoChain("tone.ogg", 0, 0, BASS_STREAM_DECODE | BASS_FX_FREESOURCE | sampleFlag,
+            StreamHandle src(open(path("tone.ogg"), BASS_STREAM_DECODE | sampleFlag));
+            const fixtures::Decoded in = fixtures::pullStream(src.get());
+            StreamHandle t(tempoChain("tone.ogg", 0, 0, BASS_STREAM_DECODE | BASS_FX_FREESOURCE | sampleFlag,
                                 BASS_STREAM_DECODE | sampleFlag));
-            BASS_FX_TempoSet(t.h, 0, 0, 0);
-            const fixtures::Decoded out = fixtures::pullStream(t.h, 7000);
+            BASS_FX_TempoSet(t.get(), 0, 0, 0);
+            const fixtures::Decoded out = fixtures::pullStream(t.get(), 7000);
             QCOMPARE(out.samples.size(), in.samples.size());
             QVERIFY(out.samples == in.samples);
         }
@@ -309,44 +309,44 @@ private slots:
     // Length and position count source time in the stage's own sample format.
     void reportsSourceTime()
     {
-        Stream dec(open(path("tone.wav"), BASS_STREAM_DECODE));
-        const QWORD sourceLength = BASS_ChannelGetLength(dec.h, BASS_POS_BYTE);  // 16-bit
-        Stream t(BASS_FX_TempoCreate(dec.h, BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT));
-        QVERIFY(t.h);
-        QVERIFY(BASS_FX_TempoSet(t.h, 100, 0, -100));
-        QCOMPARE(BASS_ChannelGetLength(t.h, BASS_POS_BYTE), sourceLength * 2);  // float
-        QCOMPARE(BASS_ChannelBytes2Seconds(t.h, BASS_ChannelGetLength(t.h, BASS_POS_BYTE)), 2.0);
+        StreamHandle dec(open(path("tone.wav"), BASS_STREAM_DECODE));
+        const QWORD sourceLength = BASS_ChannelGetLength(dec.get(), BASS_POS_BYTE);  // 16-bit
+        StreamHandle t(BASS_FX_TempoCreate(dec.get(), BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT));
+        QVERIFY(t.get());
+        QVERIFY(BASS_FX_TempoSet(t.get(), 100, 0, -100));
+        QCOMPARE(BASS_ChannelGetLength(t.get(), BASS_POS_BYTE), sourceLength * 2);  // float
+        QCOMPARE(BASS_ChannelBytes2Seconds(t.get(), BASS_ChannelGetLength(t.get(), BASS_POS_BYTE)), 2.0);
         std::vector<float> block(44100);  // half a second of stereo output = 1 s of source
-        QCOMPARE(BASS_ChannelGetData(t.h, block.data(), DWORD(block.size() * 4)), DWORD(block.size() * 4));
-        const double pos = BASS_ChannelBytes2Seconds(t.h, BASS_ChannelGetPosition(t.h, BASS_POS_BYTE));
+        QCOMPARE(BASS_ChannelGetData(t.get(), block.data(), DWORD(block.size() * 4)), DWORD(block.size() * 4));
+        const double pos = BASS_ChannelBytes2Seconds(t.get(), BASS_ChannelGetPosition(t.get(), BASS_POS_BYTE));
         QVERIFY2(std::fabs(pos - 1.0) < 0.05, qPrintable(QString::number(pos)));
         // A seek restarts at that source time.
-        QVERIFY(BASS_ChannelSetPosition(t.h, BASS_ChannelSeconds2Bytes(t.h, 1.5), BASS_POS_BYTE));
-        const fixtures::Decoded rest = fixtures::pullStream(t.h);
+        QVERIFY(BASS_ChannelSetPosition(t.get(), BASS_ChannelSeconds2Bytes(t.get(), 1.5), BASS_POS_BYTE));
+        const fixtures::Decoded rest = fixtures::pullStream(t.get());
         QVERIFY2(std::fabs(rest.seconds() - 0.25) <= 0.001, qPrintable(QString::number(rest.seconds())));
-        QVERIFY(!BASS_FX_TempoSet(t.h, 0, 5, -100));  // a rate change is not offered
-        QVERIFY(!BASS_FX_TempoSet(dec.h, 0, 0, 0));   // not a tempo stage
+        QVERIFY(!BASS_FX_TempoSet(t.get(), 0, 5, -100));  // a rate change is not offered
+        QVERIFY(!BASS_FX_TempoSet(dec.get(), 0, 0, 0));   // not a tempo stage
     }
 
     // A decoding High quality stage takes its settings before it starts; a change within the
     // stream still applies: the tone goes on at the new key and its level, and the stage ends.
     void decodingStageTakesChangeWithinStream()
     {
-        Stream t(tempoChain("tone.wav", 0, -3, kConversionTempo | BASS_FX_TEMPO_HQ));
-        QVERIFY(t.h);
+        StreamHandle t(tempoChain("tone.wav", 0, -3, kConversionTempo | BASS_FX_TEMPO_HQ));
+        QVERIFY(t.get());
         std::vector<float> block(44100);  // half a second of stereo output
-        QCOMPARE(BASS_ChannelGetData(t.h, block.data(), DWORD(block.size() * 4)), DWORD(block.size() * 4));
-        QVERIFY(BASS_FX_TempoSet(t.h, 25, 0, 3));
-        const fixtures::Decoded rest = fixtures::pullStream(t.h);
+        QCOMPARE(BASS_ChannelGetData(t.get(), block.data(), DWORD(block.size() * 4)), DWORD(block.size() * 4));
+        QVERIFY(BASS_FX_TempoSet(t.get(), 25, 0, 3));
+        const fixtures::Decoded rest = fixtures::pullStream(t.get());
         QVERIFY(rest.ok());
-        QCOMPARE(BASS_ChannelIsActive(t.h), DWORD(BASS_ACTIVE_STOPPED));
+        QCOMPARE(BASS_ChannelIsActive(t.get()), DWORD(BASS_ACTIVE_STOPPED));
         QVERIFY2(rest.seconds() > 0.9 && rest.seconds() < 1.3, qPrintable(QString::number(rest.seconds())));
         const double end = rest.seconds();
         const double f = fixtures::dominantFrequency(rest, end - 0.7, end - 0.2);
         const double expected = 440.0 * std::pow(2.0, 3 / 12.0);
         QVERIFY2(std::fabs(f / expected - 1) < 0.005, qPrintable(QString("%1 Hz, expected %2").arg(f).arg(expected)));
-        Stream src(open(path("tone.wav"), BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT));
-        const fixtures::Decoded in = fixtures::pullStream(src.h);
+        StreamHandle src(open(path("tone.wav"), BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT));
+        const fixtures::Decoded in = fixtures::pullStream(src.get());
         const double level = fixtures::rmsDb(rest, end - 0.7, end - 0.2) - fixtures::rmsDb(in, 0.5, 1.5);
         QVERIFY2(std::fabs(level) <= 0.5, qPrintable(QString("%1 dB").arg(level)));
     }
@@ -358,22 +358,22 @@ private slots:
         QVERIFY(BASS_StreamFree(t1));
         QVERIFY(!BASS_StreamFree(owned));  // went with the stage
 
-        Stream kept(open(path("tone.wav"), BASS_STREAM_DECODE));
-        const HSTREAM t2 = BASS_FX_TempoCreate(kept.h, BASS_STREAM_DECODE);
+        StreamHandle kept(open(path("tone.wav"), BASS_STREAM_DECODE));
+        const HSTREAM t2 = BASS_FX_TempoCreate(kept.get(), BASS_STREAM_DECODE);
         QVERIFY(BASS_StreamFree(t2));
-        QVERIFY(BASS_ChannelGetLength(kept.h, BASS_POS_BYTE) != QWORD(-1));
+        QVERIFY(BASS_ChannelGetLength(kept.get(), BASS_POS_BYTE) != QWORD(-1));
     }
 
     // One thread pulls while another changes tempo and key, as playback and the window do.
     void liveChangesFromAnotherThread()
     {
-        Stream t(tempoChain("tone.wav", 0, 0));
+        StreamHandle t(tempoChain("tone.wav", 0, 0));
         std::atomic<bool> done{false};
         std::atomic<qint64> pulled{0};
         std::thread puller([&] {
             std::vector<float> block(2500);
             for (;;) {
-                const DWORD n = BASS_ChannelGetData(t.h, block.data(), 10000);
+                const DWORD n = BASS_ChannelGetData(t.get(), block.data(), 10000);
                 if (n == 0 || n == DWORD(-1))
                     break;
                 pulled += n;
@@ -381,9 +381,9 @@ private slots:
             done = true;
         });
         for (int i = 0; !done && i < 100000; ++i) {
-            BASS_FX_TempoSet(t.h, float(i % 7) * 10 - 30, 0, -100);
-            BASS_FX_TempoSet(t.h, -100, 0, float(i % 5) - 2);
-            BASS_ChannelGetPosition(t.h, BASS_POS_BYTE);
+            BASS_FX_TempoSet(t.get(), float(i % 7) * 10 - 30, 0, -100);
+            BASS_FX_TempoSet(t.get(), -100, 0, float(i % 5) - 2);
+            BASS_ChannelGetPosition(t.get(), BASS_POS_BYTE);
             std::this_thread::yield();
         }
         puller.join();
@@ -395,15 +395,15 @@ private slots:
     // delivers 0 bytes at the end; its source's consumed bytes are reported.
     void mixerResamplesAndDownmixes()
     {
-        Stream dec(open(path("tone.wav"), BASS_STREAM_DECODE));
-        const QWORD sourceLength = BASS_ChannelGetLength(dec.h, BASS_POS_BYTE);
+        StreamHandle dec(open(path("tone.wav"), BASS_STREAM_DECODE));
+        const QWORD sourceLength = BASS_ChannelGetLength(dec.get(), BASS_POS_BYTE);
         const HSTREAM mixer = BASS_Mixer_StreamCreate(22050, 1, BASS_STREAM_DECODE);
         QVERIFY(mixer);
-        QVERIFY(BASS_Mixer_StreamAddChannel(mixer, dec.h, BASS_MIXER_DOWNMIX));
-        Stream t(BASS_FX_TempoCreate(mixer, kConversionTempo));
-        QVERIFY(t.h);
+        QVERIFY(BASS_Mixer_StreamAddChannel(mixer, dec.get(), BASS_MIXER_DOWNMIX));
+        StreamHandle t(BASS_FX_TempoCreate(mixer, kConversionTempo));
+        QVERIFY(t.get());
         BASS_CHANNELINFO info{};
-        QVERIFY(BASS_ChannelGetInfo(t.h, &info));
+        QVERIFY(BASS_ChannelGetInfo(t.get(), &info));
         QCOMPARE(info.freq, 22050u);
         QCOMPARE(info.chans, 1u);
         std::vector<float> block(2500);
@@ -411,15 +411,15 @@ private slots:
         out.rate = 22050;
         out.channels = 1;
         for (;;) {  // the conversion loop: an empty pull ends the mixer chain
-            const DWORD n = BASS_ChannelGetData(t.h, block.data(), 10000);
+            const DWORD n = BASS_ChannelGetData(t.get(), block.data(), 10000);
             QVERIFY(n != DWORD(-1));
             if (n == 0)
                 break;
             out.samples.insert(out.samples.end(), block.begin(), block.begin() + n / 4);
-            const QWORD consumed = BASS_Mixer_ChannelGetPosition(dec.h);
+            const QWORD consumed = BASS_Mixer_ChannelGetPosition(dec.get());
             QVERIFY(consumed <= sourceLength);
         }
-        QCOMPARE(BASS_Mixer_ChannelGetPosition(dec.h), sourceLength);
+        QCOMPARE(BASS_Mixer_ChannelGetPosition(dec.get()), sourceLength);
         QVERIFY2(std::fabs(out.seconds() - 2.0) <= 0.001, qPrintable(QString::number(out.seconds())));
         const double f = fixtures::dominantFrequency(out, 0.5, 1.5);
         QVERIFY2(std::fabs(f / 440.0 - 1) < 0.005, qPrintable(QString::number(f)));

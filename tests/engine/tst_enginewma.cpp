@@ -68,22 +68,22 @@ private slots:
         QVERIFY(fixtures::writeToneWav(src, tone));
         bool useFloat = true;
         for (const DWORD* r = BASS_WMA_EncodeGetRates(rate, chans, 0); *r; ++r, useFloat = !useFloat) {
-            Stream dec(open(src, BASS_STREAM_DECODE | (useFloat ? DWORD(BASS_SAMPLE_FLOAT) : 0u)));
-            QVERIFY(dec.h);
+            StreamHandle dec(open(src, BASS_STREAM_DECODE | (useFloat ? DWORD(BASS_SAMPLE_FLOAT) : 0u)));
+            QVERIFY(dec.get());
             const QString out = path(QString("out %1 %2 %3.wma").arg(rate).arg(chans).arg(*r));
             const HWMENCODE enc = BASS_WMA_EncodeOpenFile(rate, chans, useFloat ? DWORD(BASS_SAMPLE_FLOAT) : 0u, *r, name(out).constData());
             QVERIFY2(enc, qPrintable(QString("%1 bps: %2").arg(*r).arg(BASS_ErrorGetDetail())));
             std::vector<char> block(10000);
-            for (DWORD n; (n = BASS_ChannelGetData(dec.h, block.data(), 10000)) != 0 && n != DWORD(-1);)
+            for (DWORD n; (n = BASS_ChannelGetData(dec.get(), block.data(), 10000)) != 0 && n != DWORD(-1);)
                 QVERIFY(BASS_WMA_EncodeWrite(enc, block.data(), n));
             QVERIFY(BASS_WMA_EncodeClose(enc));
-            Stream back(open(out, BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT));
-            QVERIFY2(back.h, qPrintable(QString("%1 bps").arg(*r)));
+            StreamHandle back(open(out, BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT));
+            QVERIFY2(back.get(), qPrintable(QString("%1 bps").arg(*r)));
             BASS_CHANNELINFO info{};
-            QVERIFY(BASS_ChannelGetInfo(back.h, &info));
+            QVERIFY(BASS_ChannelGetInfo(back.get(), &info));
             QCOMPARE(info.freq, DWORD(rate));
             QCOMPARE(info.chans, DWORD(chans));
-            const fixtures::Decoded d = fixtures::pullStream(back.h);
+            const fixtures::Decoded d = fixtures::pullStream(back.get());
             // wmav2 works in whole frames of up to 2048 samples: the last one is filled up.
             QVERIFY2(d.seconds() >= 2.0 && d.seconds() <= 2.0 + 2048.0 / rate,
                      qPrintable(QString("%1 bps: %2 s").arg(*r).arg(d.seconds())));

@@ -1,175 +1,9 @@
 // Live playback on the "no sound" device, which consumes audio in real time: play,
 // pause, stop, seek, volume, the end callback, and freeing streams while they play.
-#include "engine/bass.h"
-#include "engine/decoder.h"
-#include "engine/output.h"
-#include "support/audiofixtures.h"
-#include "support/nojack.h"
+// The device's own behaviour is tested in tst_playback_devices.cpp.
+#include "playbacktest.h"
 
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QtTest>
-
-#include <atomic>
-#include <condition_variable>
-#include <cstring>
-#include <chrono>
-#include <cmath>
-#include <mutex>
-#include <thread>
-#include <vector>
-
-#include <unistd.h>
-
-namespace {
-
-// Frees the stream when the test leaves, whatever happened.
-struct Stream {
-    HSTREAM h = 0;
-    explicit Stream(HSTREAM handle) : h(handle) {}
-    ~Stream()
-    {
-        if (h)
-            BASS_StreamFree(h);
-    }
-    Stream(const Stream&) = delete;
-    Stream& operator=(const Stream&) = delete;
-};
-
-// Records every end callback: how often, when, and whether it came on the main thread.
-struct EndProbe {
-    std::atomic<int> count{0};
-    std::atomic<bool> onMainThread{false};
-    std::atomic<qint64> lastMs{-1};
-    std::atomic<DWORD> channel{0};
-    std::atomic<bool> freeInCallback{false};
-    std::thread::id mainThread = std::this_thread::get_id();
-    QElapsedTimer clock;
-
-    EndProbe() { clock.start(); }
-
-    static void proc(HSYNC, DWORD channel, DWORD, void* user)
-    {
-        auto* self = static_cast<EndProbe*>(user);
-        if (std::this_thread::get_id() == self->mainThread)
-            self->onMainThread = true;
-        self->channel = channel;
-        self->lastMs = self->clock.elapsed();
-        if (self->freeInCallback)
-            BASS_StreamFree(channel);
-        ++self->count;
-    }
-};
-
-// Collects what the "no sound" device plays while it is alive.
-struct Tap {
-    std::mutex mutex;
-    std::vector<float> samples;
-    unsigned channels = 0;
-
-    Tap() { engine::output::setNoSoundTap(&Tap::proc, this); }
-    ~Tap() { engine::output::setNoSoundTap(nullptr, nullptr); }
-
-    static void proc(const float* frames, std::size_t count, unsigned channels, void* user)
-    {
-        auto* self = static_cast<Tap*>(user);
-        std::lock_guard lock(self->mutex);
-        self->channels = channels;
-        self->samples.insert(self->samples.end(), frames, frames + count * channels);
-    }
-
-    // Level in dBFS of one channel, as RMS over `frames` frames (the stream's length):
-    // the silence the device plays around the stream adds nothing.
-    double levelDb(unsigned channel, qint64 frames)
-    {
-        std::lock_guard lock(mutex);
-        double sum = 0;
-        for (std::size_t i = channel; i < samples.size(); i += channels)
-            sum += double(samples[i]) * samples[i];
-        const double rms = std::sqrt(sum / double(frames));
-        return rms > 1e-6 ? 20 * std::log10(rms) : -200.0;
-    }
-};
-
-QWORD played() { return BASS_GetOutputFramesPlayed(); }
-
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// Storage that stalls: while `stalled` is set, every read of a file whose name contains
-// "stall" waits until the stall is lifted (or 30 s pass).
-struct StallingStorage {
-    static inline std::mutex mutex;
-    static inline std::condition_variable lifted;
-    static inline bool stalled = false;
-
-    StallingStorage() { engine::setReadHookForTests(&StallingStorage::read); }
-    ~StallingStorage()
-    {
-        lift();
-        engine::setReadHookForTests(nullptr);
-    }
-    static void read(const char* path)
-    {
-        if (!std::strstr(path, "stall"))
-            return;
-        std::unique_lock lock(mutex);
-        lifted.wait_for(lock, std::chrono::seconds(30), [] { return !stalled; });
-    }
-    void stall()
-    {
-        std::lock_guard lock(mutex);
-        stalled = true;
-    }
-    void lift()
-    {
-        {
-            std::lock_guard lock(mutex);
-            stalled = false;
-        }
-        lifted.notify_all();
-    }
-};
-
-}  // namespace
-
-class TestPlayback : public QObject {
-    Q_OBJECT
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
-    void devices();
-    void playsToTheEndOnce_data();
-    void playsToTheEndOnce();
-    void tempoStreamAsThePlayerOpensIt();
-    void pauseKeepsThePlace();
-    void stopThenRewind();
-    void seekWhilePlayingIsHeardAtOnce();
-    void seeksInQuickSuccession();
-    void attributes_data();
-    void attributes();
-    void volumeAndPanScaleWhatIsHeard_data();
-    void volumeAndPanScaleWhatIsHeard();
-    void callsOnStreamsThatCannotPlay();
-    void freeingAPlayingStreamIsSafe();
-    void freeFromTheEndCallback();
-    void controlAnswersWhileTheFileStalls();
-    void engineFreeWhilePlaying();
-    void playsOnADeviceOfAnotherFormat_data();
-    void playsOnADeviceOfAnotherFormat();
-    void deviceThatAcceptsNoFormat();
-    void otherThreadsKeepStderrDuringDeviceCalls();
-    void deviceThatHangsCountsAsAbsent();
-
-private:
-    QString tone(const QString& name, double seconds, int rate = 44100, int channels = 2,
-                 double silenceBefore = 0.0);
-    QTemporaryDir m_dir;
-};
+using namespace playbacktest;
 
 void TestPlayback::initTestCase()
 {
@@ -202,48 +36,6 @@ QString TestPlayback::tone(const QString& name, double seconds, int rate, int ch
     return path;
 }
 
-static HSTREAM openPlayable(const QString& path, DWORD flags = BASS_SAMPLE_FLOAT)
-{
-    return BASS_StreamCreateFile(FALSE, QFile::encodeName(path).constData(), 0, 0, flags);
-}
-
-void TestPlayback::devices()
-{
-    // init() opened "no sound": a second start is refused, and so is any other device
-    // while it is open.
-    QVERIFY(!BASS_Init(0, 44100, 0, nullptr, nullptr));
-    QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_ALREADY));
-    QVERIFY(BASS_Free());
-    QVERIFY(!BASS_Free());
-    QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_INIT));
-
-    // Nothing plays before the engine is started.
-    const QString path = tone("short.wav", 0.5);
-    Stream s(openPlayable(path));
-    QVERIFY(s.h);
-    QVERIFY(!BASS_ChannelPlay(s.h, FALSE));
-    QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_INIT));
-
-    QVERIFY(!BASS_Init(-2, 44100, 0, nullptr, nullptr));
-    QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_DEVICE));
-    QVERIFY(!BASS_Init(0, 1000000, 0, nullptr, nullptr));
-    QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_ILLPARAM));
-
-    // The default device is really opened: a machine without sound hardware fails with
-    // a device error (PortAudio may still list a device that cannot be opened).
-    if (BASS_Init(-1, 44100, 0, nullptr, nullptr)) {
-        QVERIFY(BASS_Free());
-    } else {
-        QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_DEVICE));
-        QVERIFY(!BASS_Free());
-    }
-    // A device number beyond the outputs there are.
-    QVERIFY(!BASS_Init(1000, 44100, 0, nullptr, nullptr));
-    QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_DEVICE));
-
-    QVERIFY(BASS_Init(0, 0, 0, nullptr, nullptr));  // 0 Hz: the engine's default
-}
-
 void TestPlayback::playsToTheEndOnce_data()
 {
     QTest::addColumn<int>("rate");
@@ -261,35 +53,35 @@ void TestPlayback::playsToTheEndOnce()
     QFETCH(DWORD, flags);
     const double seconds = 1.5;
     const qint64 frames = qint64(seconds * rate);
-    Stream s(openPlayable(tone(QStringLiteral("end-%1-%2.wav").arg(rate).arg(channels), seconds, rate, channels),
+    StreamHandle s(openPlayable(tone(QStringLiteral("end-%1-%2.wav").arg(rate).arg(channels), seconds, rate, channels),
                           flags));
-    QVERIFY(s.h);
-    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_STOPPED));  // never played
+    QVERIFY(s.get());
+    QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_STOPPED));  // never played
     EndProbe probe;
-    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    QVERIFY(BASS_ChannelSetSync(s.get(), BASS_SYNC_END, 0, &EndProbe::proc, &probe));
 
     const QWORD before = played();
     const qint64 start = probe.clock.elapsed();
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
-    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PLAYING));
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
+    QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_PLAYING));
     QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
     // Real time: the end comes after the stream's length, not at decoding speed.
     const qint64 took = probe.lastMs - start;
     QVERIFY2(took >= 1300 && took < 6000, qPrintable(QString::number(took)));
     QVERIFY(!probe.onMainThread);
-    QCOMPARE(probe.channel.load(), s.h);
-    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_STOPPED));
+    QCOMPARE(probe.channel.load(), s.get());
+    QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_STOPPED));
     // Every frame was handed to the output exactly once before the end was announced.
     QCOMPARE(qint64(played() - before), frames);
     sleepMs(200);
     QCOMPARE(probe.count.load(), 1);
 
     // Restart plays the whole stream again and ends again.
-    QVERIFY(BASS_ChannelPlay(s.h, TRUE));
-    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PLAYING));
+    QVERIFY(BASS_ChannelPlay(s.get(), TRUE));
+    QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_PLAYING));
     QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 2, 10000);
     QCOMPARE(qint64(played() - before), 2 * frames);
-    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_STOPPED));
+    QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_STOPPED));
 }
 
 void TestPlayback::tempoStreamAsThePlayerOpensIt()
@@ -300,66 +92,66 @@ void TestPlayback::tempoStreamAsThePlayerOpensIt()
     const HSTREAM decoder = BASS_StreamCreateFile(FALSE, QFile::encodeName(path).constData(), 0, 0,
                                                   BASS_STREAM_DECODE | BASS_STREAM_PRESCAN | BASS_SAMPLE_FLOAT);
     QVERIFY(decoder);
-    Stream s(BASS_FX_TempoCreate(decoder, BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT));
-    QVERIFY(s.h);
-    QVERIFY(BASS_FX_TempoSet(s.h, 100, 0, -100));
-    QVERIFY(BASS_ChannelSetAttributes(s.h, -1, 50, -101));
+    StreamHandle s(BASS_FX_TempoCreate(decoder, BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT));
+    QVERIFY(s.get());
+    QVERIFY(BASS_FX_TempoSet(s.get(), 100, 0, -100));
+    QVERIFY(BASS_ChannelSetAttributes(s.get(), -1, 50, -101));
     EndProbe probe;
-    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    QVERIFY(BASS_ChannelSetSync(s.get(), BASS_SYNC_END, 0, &EndProbe::proc, &probe));
     const QWORD before = played();
     const qint64 start = probe.clock.elapsed();
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
     QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
     const qint64 took = probe.lastMs - start;
     QVERIFY2(took >= 800 && took < 5000, qPrintable(QString::number(took)));
     QVERIFY(std::abs(qint64(played() - before) - 44100) <= 2);
     // The stage reports source time: at the end it stands at the source's length.
-    QCOMPARE(BASS_ChannelGetPosition(s.h, BASS_POS_BYTE), BASS_ChannelGetLength(s.h, BASS_POS_BYTE));
+    QCOMPARE(BASS_ChannelGetPosition(s.get(), BASS_POS_BYTE), BASS_ChannelGetLength(s.get(), BASS_POS_BYTE));
 }
 
 void TestPlayback::pauseKeepsThePlace()
 {
     const qint64 frames = 2 * 44100;
-    Stream s(openPlayable(tone("pause.wav", 2.0)));
-    QVERIFY(s.h);
+    StreamHandle s(openPlayable(tone("pause.wav", 2.0)));
+    QVERIFY(s.get());
     EndProbe probe;
-    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
-    QVERIFY(!BASS_ChannelPause(s.h));  // not playing
+    QVERIFY(BASS_ChannelSetSync(s.get(), BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    QVERIFY(!BASS_ChannelPause(s.get()));  // not playing
     QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_NOTAVAIL));
     const QWORD before = played();
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
     sleepMs(500);
-    QVERIFY(BASS_ChannelPause(s.h));
-    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PAUSED));
-    QVERIFY(!BASS_ChannelPause(s.h));
+    QVERIFY(BASS_ChannelPause(s.get()));
+    QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_PAUSED));
+    QVERIFY(!BASS_ChannelPause(s.get()));
     QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_ALREADY));
     sleepMs(50);  // the output may be inside one last block
     const QWORD atPause = played();
-    const QWORD position = BASS_ChannelGetPosition(s.h, BASS_POS_BYTE);
+    const QWORD position = BASS_ChannelGetPosition(s.get(), BASS_POS_BYTE);
     QVERIFY(atPause - before > 0 && atPause - before < QWORD(frames));
     sleepMs(400);
     QCOMPARE(played(), atPause);  // nothing is heard while paused
-    QCOMPARE(BASS_ChannelGetPosition(s.h, BASS_POS_BYTE), position);
+    QCOMPARE(BASS_ChannelGetPosition(s.get(), BASS_POS_BYTE), position);
     QCOMPARE(probe.count.load(), 0);
 
     // Resuming plays the rest: nothing lost, nothing repeated.
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
-    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PLAYING));
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
+    QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_PLAYING));
     QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
     QCOMPARE(qint64(played() - before), frames);
 }
 
 void TestPlayback::stopThenRewind()
 {
-    Stream s(openPlayable(tone("stop.wav", 2.0)));
-    QVERIFY(s.h);
+    StreamHandle s(openPlayable(tone("stop.wav", 2.0)));
+    QVERIFY(s.get());
     EndProbe probe;
-    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
-    QVERIFY(BASS_ChannelStop(s.h));  // stopping a stream that never played is fine
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QVERIFY(BASS_ChannelSetSync(s.get(), BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    QVERIFY(BASS_ChannelStop(s.get()));  // stopping a stream that never played is fine
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
     sleepMs(300);
-    QVERIFY(BASS_ChannelStop(s.h));
-    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_STOPPED));
+    QVERIFY(BASS_ChannelStop(s.get()));
+    QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_STOPPED));
     sleepMs(30);
     const QWORD atStop = played();
     sleepMs(300);
@@ -367,8 +159,8 @@ void TestPlayback::stopThenRewind()
     QCOMPARE(probe.count.load(), 0);  // a stop is not an end
 
     // As the player does after Stop: back to the start, then play the whole stream.
-    QVERIFY(BASS_ChannelSetPosition(s.h, BASS_ChannelSeconds2Bytes(s.h, 0), BASS_POS_BYTE));
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QVERIFY(BASS_ChannelSetPosition(s.get(), BASS_ChannelSeconds2Bytes(s.get(), 0), BASS_POS_BYTE));
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
     QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
     QCOMPARE(qint64(played() - atStop), qint64(2 * 44100));
 }
@@ -378,16 +170,16 @@ void TestPlayback::seekWhilePlayingIsHeardAtOnce()
     // Three seconds of silence, then one second of tone. Jumping to 2.5 s while playing
     // must drop what was already buffered from the silent part: from the jump on, the
     // output gets 1.5 s and not a block more than that.
-    Stream s(openPlayable(tone("seek.wav", 1.0, 44100, 2, 3.0)));
-    QVERIFY(s.h);
+    StreamHandle s(openPlayable(tone("seek.wav", 1.0, 44100, 2, 3.0)));
+    QVERIFY(s.get());
     EndProbe probe;
-    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QVERIFY(BASS_ChannelSetSync(s.get(), BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
     sleepMs(400);  // the buffer is full by now
     const QWORD beforeSeek = played();
     const qint64 seekAt = probe.clock.elapsed();
-    QVERIFY(BASS_ChannelSetPosition(s.h, BASS_ChannelSeconds2Bytes(s.h, 2.5), BASS_POS_BYTE));
-    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PLAYING));
+    QVERIFY(BASS_ChannelSetPosition(s.get(), BASS_ChannelSeconds2Bytes(s.get(), 2.5), BASS_POS_BYTE));
+    QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_PLAYING));
     QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
     const qint64 afterSeek = qint64(played() - beforeSeek);
     // A block or two of the old place may already have been on its way; without the
@@ -397,13 +189,13 @@ void TestPlayback::seekWhilePlayingIsHeardAtOnce()
     QVERIFY2(took >= 1300 && took < 5000, qPrintable(QString::number(took)));
 
     // A seek while paused is kept for the resume.
-    QVERIFY(BASS_ChannelPlay(s.h, TRUE));
+    QVERIFY(BASS_ChannelPlay(s.get(), TRUE));
     sleepMs(200);
-    QVERIFY(BASS_ChannelPause(s.h));
-    QVERIFY(BASS_ChannelSetPosition(s.h, BASS_ChannelSeconds2Bytes(s.h, 3.5), BASS_POS_BYTE));
+    QVERIFY(BASS_ChannelPause(s.get()));
+    QVERIFY(BASS_ChannelSetPosition(s.get(), BASS_ChannelSeconds2Bytes(s.get(), 3.5), BASS_POS_BYTE));
     sleepMs(50);
     const QWORD beforeResume = played();
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
     QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 2, 10000);
     QCOMPARE(qint64(played() - beforeResume), qint64(22050));
 }
@@ -414,18 +206,18 @@ void TestPlayback::seeksInQuickSuccession()
     // seek then lands in the middle of that, with a read in flight. From each last
     // seek on, exactly the rest of the stream must be played: no block of the old
     // place, and none of the new place lost.
-    Stream s(openPlayable(tone("seek2.wav", 0.1, 44100, 2, 3.0)));
-    QVERIFY(s.h);
+    StreamHandle s(openPlayable(tone("seek2.wav", 0.1, 44100, 2, 3.0)));
+    QVERIFY(s.get());
     EndProbe probe;
-    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
-    const QWORD target = BASS_ChannelSeconds2Bytes(s.h, 2.9);  // 0.2 s before the end
+    QVERIFY(BASS_ChannelSetSync(s.get(), BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    const QWORD target = BASS_ChannelSeconds2Bytes(s.get(), 2.9);  // 0.2 s before the end
     for (int round = 0; round < 6; ++round) {
-        QVERIFY(BASS_ChannelPlay(s.h, TRUE));
+        QVERIFY(BASS_ChannelPlay(s.get(), TRUE));
         sleepMs(100);
-        QVERIFY(BASS_ChannelSetPosition(s.h, BASS_ChannelSeconds2Bytes(s.h, 1.0), BASS_POS_BYTE));
+        QVERIFY(BASS_ChannelSetPosition(s.get(), BASS_ChannelSeconds2Bytes(s.get(), 1.0), BASS_POS_BYTE));
         std::this_thread::sleep_for(std::chrono::microseconds(300 * round));
         const QWORD before = played();
-        QVERIFY(BASS_ChannelSetPosition(s.h, target, BASS_POS_BYTE));
+        QVERIFY(BASS_ChannelSetPosition(s.get(), target, BASS_POS_BYTE));
         QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), round + 1, 10000);
         const qint64 after = qint64(played() - before);
         QVERIFY2(after >= 8820 && after <= 8820 + 4096,
@@ -457,15 +249,15 @@ void TestPlayback::attributes()
     QFETCH(int, volume);
     QFETCH(int, pan);
     QFETCH(int, error);
-    Stream s(openPlayable(tone("attr.wav", 1.0)));
-    QVERIFY(s.h);
+    StreamHandle s(openPlayable(tone("attr.wav", 1.0)));
+    QVERIFY(s.get());
     // Before and while playing.
-    QCOMPARE(BASS_ChannelSetAttributes(s.h, freq, volume, pan), BOOL(error == BASS_OK));
+    QCOMPARE(BASS_ChannelSetAttributes(s.get(), freq, volume, pan), BOOL(error == BASS_OK));
     QCOMPARE(BASS_ErrorGetCode(), error);
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
-    QCOMPARE(BASS_ChannelSetAttributes(s.h, freq, volume, pan), BOOL(error == BASS_OK));
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
+    QCOMPARE(BASS_ChannelSetAttributes(s.get(), freq, volume, pan), BOOL(error == BASS_OK));
     QCOMPARE(BASS_ErrorGetCode(), error);
-    QCOMPARE(BASS_ChannelIsActive(s.h), DWORD(BASS_ACTIVE_PLAYING));
+    QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_PLAYING));
 }
 
 void TestPlayback::volumeAndPanScaleWhatIsHeard_data()
@@ -490,12 +282,12 @@ void TestPlayback::volumeAndPanScaleWhatIsHeard()
     QFETCH(double, leftDb);
     QFETCH(double, rightDb);
     Tap tap;
-    Stream s(openPlayable(tone("level.wav", 0.5)));
-    QVERIFY(s.h);
+    StreamHandle s(openPlayable(tone("level.wav", 0.5)));
+    QVERIFY(s.get());
     EndProbe probe;
-    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
-    QVERIFY(BASS_ChannelSetAttributes(s.h, -1, volume, pan));
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
+    QVERIFY(BASS_ChannelSetSync(s.get(), BASS_SYNC_END, 0, &EndProbe::proc, &probe));
+    QVERIFY(BASS_ChannelSetAttributes(s.get(), -1, volume, pan));
+    QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
     QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
     QCOMPARE(tap.channels, 2u);
     const double left = tap.levelDb(0, 22050);
@@ -507,14 +299,14 @@ void TestPlayback::volumeAndPanScaleWhatIsHeard()
 void TestPlayback::callsOnStreamsThatCannotPlay()
 {
     const QString path = tone("decode.wav", 0.5);
-    Stream decoder(BASS_StreamCreateFile(FALSE, QFile::encodeName(path).constData(), 0, 0, BASS_STREAM_DECODE));
-    QVERIFY(decoder.h);
+    StreamHandle decoder(BASS_StreamCreateFile(FALSE, QFile::encodeName(path).constData(), 0, 0, BASS_STREAM_DECODE));
+    QVERIFY(decoder.get());
     EndProbe probe;
     struct Case {
         DWORD handle;
         int error;
     };
-    for (const Case c : {Case{decoder.h, BASS_ERROR_DECODE}, Case{0xdeadbeef, BASS_ERROR_HANDLE}}) {
+    for (const Case c : {Case{decoder.get(), BASS_ERROR_DECODE}, Case{0xdeadbeef, BASS_ERROR_HANDLE}}) {
         QVERIFY(!BASS_ChannelPlay(c.handle, FALSE));
         QCOMPARE(BASS_ErrorGetCode(), c.error);
         QVERIFY(!BASS_ChannelPause(c.handle));
@@ -526,10 +318,10 @@ void TestPlayback::callsOnStreamsThatCannotPlay()
         QVERIFY(!BASS_ChannelSetSync(c.handle, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
         QCOMPARE(BASS_ErrorGetCode(), c.error);
     }
-    Stream s(openPlayable(path));
-    QVERIFY(!BASS_ChannelSetSync(s.h, 1, 0, &EndProbe::proc, &probe));
+    StreamHandle s(openPlayable(path));
+    QVERIFY(!BASS_ChannelSetSync(s.get(), 1, 0, &EndProbe::proc, &probe));
     QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_ILLPARAM));
-    QVERIFY(!BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, nullptr, nullptr));
+    QVERIFY(!BASS_ChannelSetSync(s.get(), BASS_SYNC_END, 0, nullptr, nullptr));
     QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_ILLPARAM));
 }
 
@@ -633,157 +425,4 @@ void TestPlayback::engineFreeWhilePlaying()
     QCOMPARE(probe.count.load(), 0);
 }
 
-
-// A device that refuses the stream's rate or layout still plays it, converted: the tone
-// keeps its pitch at the device's rate, and a 5.1 source is heard on a stereo device.
-void TestPlayback::playsOnADeviceOfAnotherFormat_data()
-{
-    QTest::addColumn<int>("rate");
-    QTest::addColumn<int>("channels");
-    QTest::addColumn<unsigned>("deviceRate");
-    QTest::addColumn<unsigned>("deviceChannels");  // most the device takes
-    QTest::newRow("8000 Hz mono on 48000 Hz") << 8000 << 1 << 48000u << 1u;
-    QTest::newRow("11025 Hz stereo on 44100 Hz") << 11025 << 2 << 44100u << 2u;
-    QTest::newRow("22050 Hz stereo on 48000 Hz") << 22050 << 2 << 48000u << 2u;
-    QTest::newRow("5.1 at 48000 Hz on stereo") << 48000 << 6 << 48000u << 2u;
-}
-
-void TestPlayback::playsOnADeviceOfAnotherFormat()
-{
-    QFETCH(int, rate);
-    QFETCH(int, channels);
-    QFETCH(unsigned, deviceRate);
-    QFETCH(unsigned, deviceChannels);
-    engine::output::setNoSoundFormats({deviceRate}, deviceChannels);
-    struct Reset {
-        ~Reset() { engine::output::setNoSoundFormats({}, 0); }
-    } reset;
-    Tap tap;
-    Stream s(openPlayable(tone(QStringLiteral("device-%1-%2.wav").arg(rate).arg(channels), 0.5, rate, channels)));
-    QVERIFY(s.h);
-    EndProbe probe;
-    QVERIFY(BASS_ChannelSetSync(s.h, BASS_SYNC_END, 0, &EndProbe::proc, &probe));
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
-    QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 1, 10000);
-    QCOMPARE(tap.channels, deviceChannels);
-    fixtures::Decoded heard;
-    {
-        std::lock_guard lock(tap.mutex);
-        heard.rate = int(deviceRate);
-        heard.channels = int(tap.channels);
-        heard.samples = tap.samples;
-    }
-    const double start = fixtures::onsetSeconds(heard, 0.05);
-    QVERIFY(start >= 0);
-    const double pitch = fixtures::dominantFrequency(heard, start + 0.05, start + 0.45);
-    QVERIFY2(std::fabs(pitch - 440.0) < 2.0, qPrintable(QString::number(pitch)));
-    // Heard for as long as the stream lasts, at its level (a tone of amplitude 0.5 is
-    // about -9 dB; a downmix may add the centre and surround channels).
-    const double level = fixtures::rmsDb(heard, start + 0.05, start + 0.45);
-    QVERIFY2(level > -12.0 && level < 0.0, qPrintable(QString::number(level)));
-    QVERIFY(fixtures::rmsDb(heard, start + 0.55, start + 0.6) < -60.0);
-}
-
-void TestPlayback::deviceThatAcceptsNoFormat()
-{
-    engine::output::setNoSoundFormats({96000}, 1);
-    struct Reset {
-        ~Reset() { engine::output::setNoSoundFormats({}, 0); }
-    } reset;
-    Stream s(openPlayable(tone("refused.wav", 0.5)));
-    QVERIFY(s.h);
-    // The device's own rate in mono is among the formats tried, so this device still plays.
-    QVERIFY(BASS_ChannelPlay(s.h, FALSE));
-    BASS_ChannelStop(s.h);
-    engine::output::setNoSoundFormats({0}, 0);  // a device that accepts nothing
-    Stream t(openPlayable(tone("refused2.wav", 0.5)));
-    QVERIFY(t.h);
-    QVERIFY(!BASS_ChannelPlay(t.h, FALSE));
-    QCOMPARE(BASS_ErrorGetCode(), BASS_ERROR_FORMAT);
-}
-
-// Opening the sound device keeps the audio libraries quiet through their own hooks:
-// whatever another thread writes to stderr meanwhile still arrives, and the libraries'
-// complaints do not.
-void TestPlayback::otherThreadsKeepStderrDuringDeviceCalls()
-{
-    BASS_Free();  // this test opens the real default device
-    QTemporaryDir dir;
-    const QString logPath = dir.filePath("stderr.txt");
-    const QByteArray name = QFile::encodeName(logPath);
-    std::fflush(stderr);
-    const int saved = ::dup(2);
-    QVERIFY(saved >= 0);
-    FILE* log = std::fopen(name.constData(), "w");
-    QVERIFY(log);
-    ::dup2(::fileno(log), 2);
-
-    std::atomic<bool> stop{false};
-    std::atomic<int> written{0};
-    std::thread writer([&] {
-        while (!stop) {
-            const std::string line = "marker " + std::to_string(written.load()) + "\n";
-            if (::write(2, line.data(), line.size()) == ssize_t(line.size()))
-                ++written;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    });
-    for (int i = 0; i < 3; ++i) {
-        if (BASS_Init(-1, 44100, 0, nullptr, nullptr))
-            BASS_Free();
-    }
-    stop = true;
-    writer.join();
-    std::fflush(stderr);
-    ::dup2(saved, 2);
-    ::close(saved);
-    std::fclose(log);
-
-    QFile f(logPath);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(f.readAll());
-    int markers = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        markers += line.startsWith(QLatin1String("marker ")) ? 1 : 0;
-    QCOMPARE(markers, written.load());
-    QVERIFY2(!text.contains(QLatin1String("ALSA lib")), qPrintable(text.left(2000)));
-    QVERIFY(BASS_Init(0, 44100, 0, nullptr, nullptr));  // for cleanup()
-}
-
-void TestPlayback::deviceThatHangsCountsAsAbsent()
-{
-    // The sound system's start-up hangs (JACK's client does not answer, as when a killed
-    // process left JACK's database locked): opening the device gives up in bounded time
-    // and reports no device, in a copy of this test run with the hanging JACK preloaded.
-    if (qEnvironmentVariableIsSet("ZEPHRA_JACK_HANGS")) {
-        BASS_Free();
-        QElapsedTimer clock;
-        clock.start();
-        const BOOL opened = BASS_Init(-1, 44100, 0, nullptr, nullptr);
-        const int error = BASS_ErrorGetCode();
-        const qint64 took = clock.elapsed();
-        QVERIFY(BASS_Init(0, 44100, 0, nullptr, nullptr));  // for cleanup()
-        QVERIFY(!opened);
-        QCOMPARE(error, int(BASS_ERROR_DEVICE));
-        QVERIFY2(took < 20000, qPrintable(QString::number(took)));
-        return;
-    }
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-    // clang 14's ThreadSanitizer fails a check of its own in a fork while threads run.
-    QSKIP("starts a copy of itself, which ThreadSanitizer cannot fork");
-#endif
-#endif
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    keepJackClosed(env);
-    env.insert("ZEPHRA_JACK_HANGS", "1");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("deviceThatHangsCountsAsAbsent")});
-    QVERIFY(child.waitForFinished(50000));
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, child.readAll().constData());
-}
-
 QTEST_GUILESS_MAIN(TestPlayback)
-#include "tst_playback.moc"

@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <limits>
+
 class TestPlayerTransport : public QObject {
     Q_OBJECT
     ToneFiles files;
@@ -74,6 +76,9 @@ void TestPlayerTransport::timeArithmetic()
     QCOMPARE(player::PlayedSecondsRounded(40.0, 0.5f), 20);
     QCOMPARE(player::PlayedSecondsRounded(41.0, 0.5f), 20);  // 20.5 -> 20
     QCOMPARE(player::PlayedSecondsRounded(43.0, 0.5f), 22);  // 21.5 -> 22
+    QCOMPARE(player::PositionText(61, QStringLiteral("02:00")), QStringLiteral("01:01 / 02:00"));
+    // A position beyond the milliseconds an int holds shows the largest time, not a wrapped one.
+    QCOMPARE(player::PositionText(std::numeric_limits<int>::max(), QString()), QStringLiteral("20:31:23 / "));
 }
 
 void TestPlayerTransport::openLoadsWithoutPlaying()

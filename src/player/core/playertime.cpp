@@ -1,5 +1,7 @@
 #include "player/core/playertime.h"
 
+#include "shared/core/strman.h"
+
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -66,6 +68,13 @@ quint64 SourceBytesForPlayed(quint64 playedBytes, float tempoFactor, quint32 fra
 int PlayedSecondsRounded(double sourceSeconds, float tempoFactor)
 {
     return RoundHalfEven(sourceSeconds * double(tempoFactor));
+}
+
+QString PositionText(int sliderSeconds, const QString& totalTimeText)
+{
+    const qint64 ms = qint64(sliderSeconds) * 1000;
+    const int clamped = ms > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(ms);
+    return FormatTimeText(clamped) + QStringLiteral(" / ") + totalTimeText;
 }
 
 

@@ -29,5 +29,8 @@ quint64 SourceBytesForPlayed(quint64 playedBytes, float tempoFactor, quint32 fra
 // halves to even.
 int PlayedSecondsRounded(double sourceSeconds, float tempoFactor);
 
+// Status text of the time display: the time of the slider position (whole played seconds),
+// " / ", and the total's text.
+QString PositionText(int sliderSeconds, const QString& totalTimeText);
 
 }  // namespace player

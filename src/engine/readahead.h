@@ -1,0 +1,209 @@
+// The bounded queue between a decoder's read-ahead thread and the side that reads the
+// stream.
+//
+// Producer: one thread (the read-ahead) asks next() what to do: stop, carry out a seek, or
+// fill. It fills by pushing decoded blocks until the queue holds `capacity` bytes or more
+// (next() then waits for room), and calls finish() at the end of the stream or on a fault.
+// Consumer: one reader at a time takes bytes in the order they were pushed (take()), and may
+// wait for a level (waitFilled()). Seeks come from the reading side: seek() empties the
+// queue and starts a new generation; blocks and ends of an older generation, produced while
+// the seek was on its way, are dropped, so nothing decoded before a seek is ever read after
+// it. The asker may wait a bounded time for the producer's answer (waitAnswer()).
+// stop() is final: it wakes every wait on either side; next() returns Stop from then on and
+// take() returns 0 once the queue is empty.
+//
+// Capacity: the producer asks for work only while fewer than `capacity` bytes are queued, so
+// the queue holds at most capacity plus one block. All state is under one mutex, held while
+// blocks go in and out (take() copies the bytes it hands over under it), never while the
+// producer decodes.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class ReadAheadQueue {
+public:
+    using Block = std::vector<std::uint8_t>;
+
+    explicit ReadAheadQueue(std::size_t capacity) : m_capacity(capacity) {}
+    ReadAheadQueue(const ReadAheadQueue&) = delete;
+    ReadAheadQueue& operator=(const ReadAheadQueue&) = delete;
+
+    // --- producer ---
+
+    struct Work {
+        enum Kind { Stop, Seek, Fill } kind;
+        std::int64_t target;      // Seek: where to
+        std::uint64_t generation; // pass back to answerSeek, push and finish
+    };
+    // Waits until stopped, a seek is asked, or the queue has room and the stream is not
+    // finished. A seek asked comes first, and only the latest of several.
+    Work next()
+    {
+        std::unique_lock lock(m_mutex);
+        m_cv.wait(lock, [&] { return m_stop || m_seekTarget >= 0 || (!m_done && m_bytes < m_capacity); });
+        if (m_stop)
+            return {Work::Stop, -1, m_generation};
+        if (const std::int64_t target = std::exchange(m_seekTarget, -1); target >= 0)
+            return {Work::Seek, target, m_generation};
+        return {Work::Fill, -1, m_generation};
+    }
+    // Records the outcome of a seek (error BASS_OK when it moved) for waitAnswer; true when
+    // no later seek was asked meanwhile.
+    bool answerSeek(std::uint64_t generation, int error, std::string detail)
+    {
+        bool current = false;
+        {
+            std::lock_guard lock(m_mutex);
+            m_answered = generation;
+            m_answerError = error;
+            m_answerDetail = std::move(detail);
+            current = generation == m_generation;
+        }
+        m_cv.notify_all();
+        return current;
+    }
+    // Appends a block; false when it was dropped (a seek came after it was decoded).
+    bool push(std::uint64_t generation, Block block)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (generation != m_generation)
+                return false;
+            m_bytes += block.size();
+            m_blocks.push_back(std::move(block));
+        }
+        m_cv.notify_all();
+        return true;
+    }
+    // The stream ends (or failed) after what was pushed; next() fills no more until a seek.
+    bool finish(std::uint64_t generation)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (generation != m_generation)
+                return false;
+            m_done = true;
+        }
+        m_cv.notify_all();
+        return true;
+    }
+
+    // --- consumer ---
+
+    // Copies up to `bytes` into dst in order, waiting while the queue is empty and the
+    // stream neither finished nor stopped; 0 at the end.
+    std::size_t take(void* dst, std::size_t bytes)
+    {
+        auto* out = static_cast<std::uint8_t*>(dst);
+        std::size_t done = 0;
+        {
+            std::unique_lock lock(m_mutex);
+            m_cv.wait(lock, [&] { return !m_blocks.empty() || m_done || m_stop; });
+            while (done < bytes && !m_blocks.empty()) {
+                const Block& front = m_blocks.front();
+                const std::size_t n = std::min(front.size() - m_frontTaken, bytes - done);
+                std::memcpy(out + done, front.data() + m_frontTaken, n);
+                m_frontTaken += n;
+                m_bytes -= n;
+                done += n;
+                if (m_frontTaken == front.size()) {
+                    m_blocks.pop_front();
+                    m_frontTaken = 0;
+                }
+            }
+        }
+        m_cv.notify_all();
+        return done;
+    }
+    // Waits at most timeout until `bytes` are queued, the stream finished with no seek
+    // pending, or the queue stopped; false when the time ran out.
+    bool waitFilled(std::size_t bytes, std::chrono::milliseconds timeout)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_cv.wait_for(lock, timeout, [&] { return m_stop || (m_done && m_seekTarget < 0) || m_bytes >= bytes; });
+    }
+    // Finished, no seek pending, and everything taken.
+    bool drained()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_done && m_seekTarget < 0 && m_blocks.empty();
+    }
+    // Empties the queue and hands a seek to the producer; returns its generation.
+    std::uint64_t seek(std::int64_t target)
+    {
+        std::uint64_t generation = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            m_blocks.clear();
+            m_frontTaken = 0;
+            m_bytes = 0;
+            m_seekTarget = target;
+            m_done = false;
+            generation = ++m_generation;
+        }
+        m_cv.notify_all();
+        return generation;
+    }
+    // Waits at most timeout for the producer's answer to a seek; true with its outcome
+    // when it came in time.
+    bool waitAnswer(std::uint64_t generation, std::chrono::milliseconds timeout, int& error, std::string& detail)
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_cv.wait_for(lock, timeout, [&] { return m_answered == generation || m_stop; }) || m_answered != generation)
+            return false;
+        error = m_answerError;
+        detail = m_answerDetail;
+        return true;
+    }
+
+    // --- either side ---
+
+    // A producer (re)starting fills from where the stream is; false once stopped.
+    bool restart()
+    {
+        std::lock_guard lock(m_mutex);
+        m_done = false;
+        return !m_stop;
+    }
+    void stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_cv.notify_all();
+    }
+    bool stopped()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_stop;
+    }
+
+private:
+    const std::size_t m_capacity;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::deque<Block> m_blocks;
+    std::size_t m_frontTaken = 0;  // bytes of the front block already taken
+    std::size_t m_bytes = 0;       // bytes queued and not taken
+    bool m_stop = false;
+    bool m_done = false;                // finished since the last seek
+    std::int64_t m_seekTarget = -1;     // a seek for the producer; -1 none
+    std::uint64_t m_generation = 0;     // counts seeks asked
+    std::uint64_t m_answered = 0;       // the last seek the producer answered, and its outcome
+    int m_answerError = 0;
+    std::string m_answerDetail;
+};
+
+}  // namespace engine

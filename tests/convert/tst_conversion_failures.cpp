@@ -1,0 +1,307 @@
+// The failures of a conversion that must leave no file behind and say why: a missing or
+// stuck encoder, bad sources and outputs, a full disk, a source cut short, a destination
+// removed while converting.
+#include "conversiontest.h"
+
+void ConversionTest::missingEncoder_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("mp3") << "Mp3" << "The MP3 encoder 'lame' was not found; install the lame package.";
+    QTest::newRow("ogg") << "Ogg" << "The OGG encoder 'oggenc' was not found; install the vorbis-tools package.";
+}
+
+void ConversionTest::missingEncoder()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, reason);
+    QTemporaryDir emptyBin, outDir;
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(emptyBin.path()));
+    NullConversionSink sink;
+    const ConversionOutcome outcome =
+        convertFile(outDir.filePath("out." + format.toLower()), tone44, settingsFor(format, 44100, 2), sink);
+    qputenv("PATH", oldPath);
+    QCOMPARE(outcome.status, ConversionOutcome::Failed);
+    QCOMPARE(outcome.reason, reason);
+    QVERIFY(entries(outDir.path()).isEmpty());
+}
+
+void ConversionTest::badSourceOrOutput()
+{
+    QTemporaryDir dir;
+    NullConversionSink sink;
+    auto fails = [&](const QString& out, const QString& src, const ConversionSettings& s) {
+        const ConversionOutcome o = convertFile(out, src, s, sink);
+        if (o.status != ConversionOutcome::Failed || o.reason.isEmpty() || o.reason.contains('\n'))
+            qWarning() << "unexpected outcome" << o.status << o.reason;
+        return o.status == ConversionOutcome::Failed && !o.reason.isEmpty() && !o.reason.contains('\n');
+    };
+
+    // A source that cannot be decoded: no output, for every format; an existing output stays as it was.
+    const QString garbage = dir.filePath("garbage.mp3");
+    {
+        QFile g(garbage);
+        QVERIFY(g.open(QIODevice::WriteOnly));
+        g.write(QByteArray(4000, 'x'));
+    }
+    for (const QString format : {"Wav", "Mp3", "Ogg", "Wma"}) {
+        const int bitrate = format == "Wma" ? firstWmaRate(44100, 2) : 128000;
+        QVERIFY2(fails(dir.filePath("g." + format.toLower()), garbage, settingsFor(format, 44100, 2, bitrate)),
+                 qPrintable(format));
+        QVERIFY2(fails(dir.filePath("g." + format.toLower()), garbage, settingsFor(format, 22050, 1, firstWmaRate(22050, 1))),
+                 qPrintable(format));
+        QVERIFY(!QFileInfo::exists(dir.filePath("g." + format.toLower())));
+    }
+    const QString keep = dir.filePath("keep.wav");
+    {
+        QFile k(keep);
+        QVERIFY(k.open(QIODevice::WriteOnly));
+        k.write("precious");
+    }
+    QVERIFY(fails(keep, garbage, settingsFor("Wav", 44100, 2)));
+    QFile k(keep);
+    QVERIFY(k.open(QIODevice::ReadOnly));
+    QCOMPARE(k.readAll(), QByteArray("precious"));
+    k.close();
+
+    // A missing source.
+    QVERIFY(fails(dir.filePath("m.wav"), dir.filePath("nothing.wav"), settingsFor("Wav", 44100, 2)));
+    // A folder that does not exist, an output that is a folder, the source itself.
+    QVERIFY(fails(dir.filePath("no/such/folder/o.mp3"), tone44, settingsFor("Mp3", 44100, 2)));
+    QVERIFY(QDir(dir.path()).mkdir("folder.wav"));
+    QVERIFY(fails(dir.filePath("folder.wav"), tone44, settingsFor("Wav", 44100, 2)));
+    QVERIFY(QFileInfo(dir.filePath("folder.wav")).isDir());
+    const QString self = dir.filePath("self.wav");
+    QVERIFY(QFile::copy(tone44, self));
+    const QByteArray before = [&] { QFile f(self); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    QVERIFY(fails(dir.path() + "/./self.wav", self, settingsFor("Wav", 8000, 1)));
+    QCOMPARE([&] { QFile f(self); f.open(QIODevice::ReadOnly); return f.readAll(); }(), before);
+    // A format name that is not one of the four (exact), a WMA bit rate the encoder does not offer.
+    QVERIFY(fails(dir.filePath("lower.wav"), tone44, settingsFor("wav", 44100, 2)));
+    QVERIFY(!QFileInfo::exists(dir.filePath("lower.wav")));
+    QVERIFY(fails(dir.filePath("rate.wma"), tone44, settingsFor("Wma", 44100, 2, 7000)));
+    QVERIFY(!QFileInfo::exists(dir.filePath("rate.wma")));
+
+    // A read-only file system (we may run as root, for whom permissions do not count).
+    QTemporaryDir ro;
+    if (::mount("zephra-test", QFile::encodeName(ro.path()).constData(), "tmpfs", MS_RDONLY, "size=64k") == 0) {
+        QVERIFY(fails(ro.filePath("o.mp3"), tone44, settingsFor("Mp3", 44100, 2)));
+        QVERIFY(fails(ro.filePath("o.wav"), tone44, settingsFor("Wav", 44100, 2)));
+        QVERIFY(entries(ro.path()).isEmpty());
+        ::umount(QFile::encodeName(ro.path()).constData());
+    } else {
+        qInfo("read-only mount not available: skipped that case");
+    }
+}
+
+void ConversionTest::fullDisk_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("existing");  // the output existed before: overwritten, so removed too
+    QTest::newRow("wav") << "Wav" << false;
+    QTest::newRow("wav over an existing file") << "Wav" << true;
+    QTest::newRow("mp3") << "Mp3" << false;
+    QTest::newRow("ogg") << "Ogg" << false;
+    QTest::newRow("wma") << "Wma" << false;
+}
+
+void ConversionTest::fullDisk()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, existing);
+    QTemporaryDir small;
+    const QByteArray where = QFile::encodeName(small.path());
+    if (::mount("zephra-test", where.constData(), "tmpfs", 0, "size=16k") != 0)
+        QSKIP("cannot mount a small tmpfs here");
+    const QString output = small.filePath("full." + format.toLower());
+    if (existing) {
+        QFile f(output);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    NullConversionSink sink;
+    const int bitrate = format == "Wma" ? firstWmaRate(44100, 2) : 128000;
+    const ConversionOutcome outcome = convertFile(output, music, settingsFor(format, 44100, 2, bitrate, 10), sink);
+    const QStringList left = entries(small.path());
+    ::umount(where.constData());
+    QCOMPARE(outcome.status, ConversionOutcome::Failed);
+    QVERIFY(!outcome.reason.isEmpty());
+    qInfo() << format << "reason:" << outcome.reason;
+    QCOMPARE(left, QStringList{});
+}
+
+
+// Truncates a file at the first pump, as a source cut short (or a share that went away)
+// while it is being converted.
+class TruncatingSink : public NullConversionSink {
+public:
+    TruncatingSink(QString file, qint64 size) : file(std::move(file)), size(size) {}
+    void pump() override
+    {
+        if (!done)
+            done = QFile::resize(file, size);
+    }
+    QString file;
+    qint64 size;
+    bool done = false;
+};
+
+void ConversionTest::sourceCutShortFails_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("rate");
+    QTest::newRow("wav") << "Wav" << 44100;
+    QTest::newRow("wav through the mixer") << "Wav" << 22050;
+    QTest::newRow("mp3") << "Mp3" << 44100;
+    QTest::newRow("ogg") << "Ogg" << 44100;
+    QTest::newRow("wma") << "Wma" << 44100;
+}
+
+// A 60 s source that becomes unreadable after 5 s fails with the time where reading
+// stopped, and leaves no output; it is never reported as converted.
+void ConversionTest::sourceCutShortFails()
+{
+    QFETCH(QString, format);
+    QFETCH(int, rate);
+    const QString long60 = tmp.filePath("long60.wav");
+    if (!QFileInfo::exists(long60))
+        QVERIFY(fixtures::writeToneWav(long60, Tone{440, 60, 44100, 2, 0.5, 0}));
+    const QString source = tmp.filePath("cut-short.wav");
+    QFile::remove(source);
+    QVERIFY(QFile::copy(long60, source));
+    const QString output = tmp.filePath("cut-short-out." + format.toLower());
+    TruncatingSink sink(source, 44 + 5 * 44100 * 4);
+    const int bitrate = format == "Wma" ? firstWmaRate(rate, 2) : 128000;
+    const ConversionOutcome outcome = convertFile(output, source, settingsFor(format, rate, 2, bitrate), sink);
+    QVERIFY(sink.done);
+    QCOMPARE(outcome.status, ConversionOutcome::Failed);
+    QVERIFY2(outcome.reason.startsWith("\"cut-short.wav\" could not be read after 00:05: "), qPrintable(outcome.reason));
+    QVERIFY(!QFileInfo::exists(output));
+}
+
+namespace {
+// A folder with a fake encoder program `name` (a shell script) first in PATH while alive.
+class FakeEncoder {
+public:
+    FakeEncoder(const QString& name, const QByteArray& script) : m_oldPath(qgetenv("PATH"))
+    {
+        QFile f(m_bin.filePath(name));
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write("#!/bin/sh\n" + script + "\n");
+            f.close();
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        qputenv("PATH", QFile::encodeName(m_bin.path()) + ":" + m_oldPath);
+    }
+    ~FakeEncoder() { qputenv("PATH", m_oldPath); }
+
+private:
+    QTemporaryDir m_bin;
+    QByteArray m_oldPath;
+};
+
+// Counts pumps; cancels after `after` of them (never when negative).
+class PumpingSink : public NullConversionSink {
+public:
+    explicit PumpingSink(int after = -1) : after(after) {}
+    void pump() override { ++pumps; }
+    bool cancelRequested() override { return after >= 0 && pumps >= after; }
+    int after;
+    int pumps = 0;
+};
+}  // namespace
+
+void ConversionTest::stuckEncoderFails_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("lame reads nothing") << "Mp3" << QByteArray("exec sleep 60")
+                                        << "The encoder 'lame' stopped responding: it accepted no input for 1 s.";
+    QTest::newRow("oggenc never exits") << "Ogg" << QByteArray("cat >/dev/null; exec sleep 60")
+                                        << "The encoder 'oggenc' stopped responding: it had not exited 1 s after its input ended.";
+}
+
+// An encoder program that stops reading, or never exits, is ended after the time limit
+// (1 s here) and the file fails with that reason; meanwhile the sink keeps being pumped.
+void ConversionTest::stuckEncoderFails()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, script);
+    QFETCH(QString, reason);
+    FakeEncoder fake(format == "Mp3" ? "lame" : "oggenc", script);
+    QTemporaryDir out;
+    const QString output = out.filePath("stuck." + format.toLower());
+    ConversionSettings s = settingsFor(format, 44100, 2);
+    s.encoderStallSeconds = 1;
+    s.encoderExitSeconds = 1;
+    PumpingSink sink;
+    const ConversionOutcome outcome = convertFile(output, music, s, sink);
+    QCOMPARE(outcome.status, ConversionOutcome::Failed);
+    QCOMPARE(outcome.reason, reason);
+    QVERIFY(sink.pumps >= 10);  // about every 50 ms of the wait as well
+    QVERIFY(entries(out.path()).isEmpty());
+}
+
+// Cancel while an encoder program holds the conversion up ends it at once (no waiting for
+// the time limit) and removes its output.
+void ConversionTest::cancelEndsAStuckEncoder()
+{
+    FakeEncoder fake("lame", "exec sleep 60");
+    QTemporaryDir out;
+    const QString output = out.filePath("cancelled.mp3");
+    PumpingSink sink(20);
+    QElapsedTimer clock;
+    clock.start();
+    const ConversionOutcome outcome = convertFile(output, music, settingsFor("Mp3", 44100, 2), sink);
+    QCOMPARE(outcome.status, ConversionOutcome::Cancelled);
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));  // not the 60 s limit
+    QVERIFY(entries(out.path()).isEmpty());
+}
+
+// Removes the output's folder once the encoder has written to the output (so that it has
+// the file open: oggenc would otherwise make the folder again when it opens it).
+class FolderRemovingSink : public NullConversionSink {
+public:
+    FolderRemovingSink(QString dir, QString output, bool programWrites)
+        : dir(std::move(dir)), output(std::move(output)), programWrites(programWrites) {}
+    void pump() override
+    {
+        ++pumps;
+        if (!removed && pumps >= 3 && (!programWrites || QFileInfo(output).size() > 0)) {
+            removed = QDir(dir).removeRecursively();
+            removedAt = pumps;
+        }
+    }
+    QString dir, output;
+    bool programWrites;
+    int pumps = 0, removedAt = 0;
+    bool removed = false;
+};
+
+void ConversionTest::destinationRemoved_data()
+{
+    QTest::addColumn<QString>("format");
+    for (const char* f : {"Wav", "Mp3", "Ogg", "Wma"})
+        QTest::newRow(f) << QString(f);
+}
+
+// The destination folder removed during a conversion ends it at the next block with the
+// system's reason, not "Nothing was written" at the end.
+void ConversionTest::destinationRemoved()
+{
+    QFETCH(QString, format);
+    QTemporaryDir parent;
+    const QString dir = parent.filePath("dest");
+    QVERIFY(QDir().mkpath(dir));
+    const QString output = dir + "/gone." + format.toLower();
+    FolderRemovingSink sink(dir, output, format == "Mp3" || format == "Ogg");
+    const int bitrate = format == "Wma" ? firstWmaRate(44100, 2) : 128000;
+    const ConversionOutcome outcome = convertFile(output, music, settingsFor(format, 44100, 2, bitrate), sink);
+    QVERIFY(sink.removed);
+    QCOMPARE(outcome.status, ConversionOutcome::Failed);
+    QCOMPARE(outcome.reason, QString("Writing \"gone.%1\" failed: No such file or directory (the output or its folder was removed).")
+                                 .arg(format.toLower()));
+    QVERIFY(!QFileInfo::exists(dir));
+}
