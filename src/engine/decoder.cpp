@@ -183,9 +183,9 @@ constexpr double kShortfallSeconds = 0.25;
 
 void FileDecoder::setFault(int code, const std::string& why)
 {
-    m_faultCode = code;
-    m_faultDetail = "could not be read after " + clockText(std::max<std::int64_t>(0, m_nextSample), format().rate) + ": " + why;
     m_faultReported = false;
+    m_faultDetail = "could not be read after " + clockText(std::max<std::int64_t>(0, m_nextSample), format().rate) + ": " + why;
+    m_faultCode = code;
 }
 
 void FileDecoder::checkShortfall()

@@ -157,9 +157,12 @@ private:
     bool m_draining = false;
     bool m_eof = false;
     int m_badPackets = 0;
-    int m_faultCode = BASS_OK;   // BASS_OK while the stream is readable
+    // A fault is stored by whichever thread decodes (the read-ahead thread once it runs)
+    // and read by the reading side, which may ask endedImpl at any time: the code is
+    // stored after its detail, so a reader that sees the code also sees the detail.
+    std::atomic<int> m_faultCode{BASS_OK};   // BASS_OK while the stream is readable
     std::string m_faultDetail;
-    bool m_faultReported = false;
+    std::atomic<bool> m_faultReported{false};
     std::vector<IndexEntry> m_index;  // with BASS_STREAM_PRESCAN
 
     // Read-ahead (decoder_readahead.cpp): once reading starts, a thread decodes into a

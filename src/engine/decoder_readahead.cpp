@@ -157,8 +157,8 @@ void FileDecoder::workerLoop()
             if (!moved) {
                 // Reported by the next read when the caller no longer waited for it (a
                 // later seek replaces it); stored before the answer lets the caller go on.
-                m_faultCode = error;
                 m_faultDetail = detail;
+                m_faultCode = error;
             }
             if (m_readAhead.answerSeek(work.generation, error, detail) && !moved)
                 m_readAhead.finish(work.generation);
