@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,7 +31,7 @@ private slots:
         for (const char* ext : {"wav", "mp3", "ogg", "wma", "aac", "mp4", "m4a", "mp2"})
             QVERIFY2(fixtures::makeToneFile(path(QString("tone.") + ext), tone), ext);
         // A variable bit rate MP3 as well (Xing table of contents, no fixed bytes per second).
-        QCOMPARE(QProcess::execute("lame", {"--quiet", "-V", "2", path("tone.wav"), path("tone.vbr.mp3")}), 0);
+        QVERIFY(fixtures::runProgram("lame", {"--quiet", "-V", "2", path("tone.wav"), path("tone.vbr.mp3")}));
         loadPlugins();
     }
 

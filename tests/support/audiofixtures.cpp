@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -11,8 +10,18 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -94,23 +103,52 @@ bool writeWav(const QString& path, int rate, int channels, qint64 frames, Gen&& 
 
 // ---- encoding -----------------------------------------------------------------------------
 
-bool run(const QString& program, const QStringList& args)
+}  // namespace
+
+bool runProgram(const QString& program, const QStringList& args)
 {
-    if (QStandardPaths::findExecutable(program).isEmpty())
+    // posix_spawn rather than QProcess's fork: the tests built with ThreadSanitizer make
+    // fixtures while decoder threads of earlier cases still run, and its fork check fails.
+    const QString exe = QStandardPaths::findExecutable(program);
+    if (exe.isEmpty())
         return false;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start(program, args);
-    if (!p.waitForStarted(10000))
+    std::vector<QByteArray> storage{QFile::encodeName(exe)};
+    for (const QString& a : args)
+        storage.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& a : storage)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (spawned != 0)
         return false;
-    if (!p.waitForFinished(1800000)) {  // encoding an hour of audio on a busy machine
-        p.kill();
-        p.waitForFinished(5000);
-        return false;
+    // Encoding an hour of audio on a busy machine may take long; a hung program is ended.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(30);
+    int status = 0;
+    for (;;) {
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            break;
+        if (r < 0 && errno != EINTR)
+            return false;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+namespace {
 
 bool nonEmptyFile(const QString& path)
 {
@@ -153,12 +191,12 @@ bool encodeWav(const QString& wavPath, const QString& dst)
         return false;
     QStringList args{"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i", wavPath};
     args << codec << dst;
-    if (run("ffmpeg", args) && nonEmptyFile(dst))
+    if (runProgram("ffmpeg", args) && nonEmptyFile(dst))
         return true;
     if (ext == "mp3")
-        return run("lame", {"--quiet", "-b", "128", wavPath, dst}) && nonEmptyFile(dst);
+        return runProgram("lame", {"--quiet", "-b", "128", wavPath, dst}) && nonEmptyFile(dst);
     if (ext == "ogg")
-        return run("oggenc", {"--quiet", "-q", "4", "-o", dst, wavPath}) && nonEmptyFile(dst);
+        return runProgram("oggenc", {"--quiet", "-q", "4", "-o", dst, wavPath}) && nonEmptyFile(dst);
     return false;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <complex>
@@ -39,6 +40,10 @@ bool makeToneFile(const QString& path, const Tone& tone);
 // over time) for benchmarks; 16-bit WAV, written block by block so any length is cheap
 // in memory. Deterministic: the same arguments give the same file.
 bool writeMusicWav(const QString& path, double seconds, int rate = 44100, int channels = 2);
+
+// Runs a program found on PATH with its input and output on /dev/null; true when it exits
+// with 0 within half an hour.
+bool runProgram(const QString& program, const QStringList& args);
 
 // Encodes an existing WAV file into the format of dst's extension (as makeToneFile).
 bool encodeWav(const QString& wavPath, const QString& dst);
