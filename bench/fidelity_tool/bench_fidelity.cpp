@@ -16,9 +16,12 @@
 //   jitter_ms  click train: standard deviation of the matched hits' timing errors
 //   rt_lsd_dB  speech stretched and stretched back by the same tool: log-spectral distance
 //              to the original; the mean over the speech placed at twelve offsets, since
-//              where it falls in a tool's processing grid moves one figure by up to 1.5 dB
+//              where it falls in a tool's processing grid moves one figure by up to 2.5 dB
 //              (most for the overlap-add tools); the mean of four still moved a tool's
-//              figure by 0.2 dB, close to the margin of the round-trip target
+//              figure by 0.2 dB, close to the margin of the round-trip target. Tools that
+//              change the key by resampling and the tempo by overlap-add (soundstretch)
+//              overlap-add only by tempo / key ratio when both change (1.05 at tempo 125 %
+//              with key +3), and so hand most of the speech back as it was
 // Then the High quality targets, each with its figures (the round trip also with
 // rubberband --fine's own), and how many were met.
 //
