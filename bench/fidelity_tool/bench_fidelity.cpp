@@ -15,10 +15,18 @@
 //   hits       click train: extra / missing hits against the 22 expected
 //   jitter_ms  click train: standard deviation of the matched hits' timing errors
 //   rt_lsd_dB  speech stretched and stretched back by the same tool: log-spectral distance
-//              to the original; the mean over the speech placed at four offsets, since one
-//              placement of it in a stretcher's processing grid moves the figure by up to
-//              half a dB either way
-// Then the High quality targets, each with its figures, and how many were met.
+//              to the original; the mean over the speech placed at twelve offsets, since
+//              where it falls in a tool's processing grid moves one figure by up to 2.5 dB
+//              (most for the overlap-add tools); the mean of four still moved a tool's
+//              figure by 0.2 dB, close to the margin of the round-trip target. Tools that
+//              change the key by resampling and the tempo by overlap-add (soundstretch)
+//              overlap-add only by tempo / key ratio when both change (1.05 at tempo 125 %
+//              with key +3), and so hand most of the speech back as it was
+// Then the High quality targets, each with its figures (the round trip also with
+// rubberband --fine's own), and how many were met.
+//
+// Every tool writes 16-bit WAV rounded without dither (sox is told so: its default random
+// dither makes its round trip differ from run to run, by up to 0.25 dB in the mean).
 #include "convert/core/conversion.h"
 #include "engine/bass.h"
 #include "support/audiofixtures.h"
@@ -117,8 +125,8 @@ std::vector<float> clicks()
 }
 
 // Leading silence (frames) of the speech's placements: unrelated to any tool's hop size.
-constexpr int kSpeechOffsets = 4;
-constexpr int kSpeechOffset[kSpeechOffsets] = {0, 331, 797, 1361};
+constexpr int kSpeechOffsets = 12;
+constexpr int kSpeechOffset[kSpeechOffsets] = {0, 113, 211, 331, 487, 619, 797, 1009, 1201, 1361, 1543, 1777};
 
 QString speechFile(const QString& dir, int k) { return dir + QStringLiteral("/speech_at%1.wav").arg(kSpeechOffset[k]); }
 
@@ -205,7 +213,7 @@ bool stretch(const QString& tool, const QString& in, const QString& out, int tem
         return runTool("ffmpeg", {"-v", "error", "-y", "-i", in, "-af", "rubberband=tempo=" + num(f) + ":pitch=" + num(r),
                                   "-c:a", "pcm_s16le", out});
     if (tool == "sox") {
-        QStringList args = {in, out};
+        QStringList args = {"-D", in, out};
         if (tempo != 100)
             args << "tempo" << num(f);
         if (key != 0)
@@ -527,11 +535,17 @@ int main(int argc, char** argv)
         std::snprintf(buf, sizeof buf, "%s no extra hits (%d), jitter %.2f ms under 2 ms", name.c_str(), r.hits.extra, r.hits.jitterMs);
         target(r.hits.extra == 0 && r.hits.jitterMs < 2, buf);
         double bestPeer = 1e9;
+        std::string bestTool;
         for (const auto& [tool, pr] : byTool)
-            if (pr.ok && tool.rfind("ours", 0) != 0)
-                bestPeer = std::min(bestPeer, pr.lsdDb);
+            if (pr.ok && tool.rfind("ours", 0) != 0 && pr.lsdDb < bestPeer) {
+                bestPeer = pr.lsdDb;
+                bestTool = tool;
+            }
         if (bestPeer < 1e9) {
-            std::snprintf(buf, sizeof buf, "%s round trip %.2f dB within 0.3 dB of the best peer's %.2f dB", name.c_str(), r.lsdDb, bestPeer);
+            const auto rb = byTool.find("rubberband");
+            const double rbLsd = rb != byTool.end() && rb->second.ok ? rb->second.lsdDb : std::nan("");
+            std::snprintf(buf, sizeof buf, "%s round trip %.2f dB within 0.3 dB of the best peer's %.2f dB (%s; rubberband --fine %.2f dB)",
+                          name.c_str(), r.lsdDb, bestPeer, bestTool.c_str(), rbLsd);
             target(r.lsdDb <= bestPeer + 0.3, buf);
         }
     }
