@@ -61,8 +61,10 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
 TForm1::~TForm1()
 {
     // A window destroyed without its close step (tests) still leaves the engine closed,
-    // so that the next window can open it.
-    if (!closeStepDone_ && engineOpened_) {
+    // so that the next window can open it; a device still opening is waited for first.
+    if (closeStepDone_) return;
+    const bool opened = deviceOpener_.wait() || engineOpened_;
+    if (opened) {
         state.freeActiveChannel();
         BASS_Free();
     }
@@ -136,9 +138,17 @@ void TForm1::FormCreate()
     state.TempoFactor = 1.0f;
     // The marker file in the working folder reveals the test page.
     ui.PageControl1->setTabVisible(3, QFileInfo::exists(QStringLiteral("showalltabs.txt")));
-    // The audio engine; the creation step goes on either way.
-    engineOpened_ = BASS_Init(options_.engineDevice, 44100, 0, reinterpret_cast<void*>(winId()), nullptr);
-    if (!engineOpened_) ReportEngineError(QStringLiteral("Error initializing audio!"));
+    // The audio engine. A sound system may take seconds to answer (or never), so the device
+    // opens on a thread of its own and the window does not wait for it: its outcome arrives
+    // in EngineSettled. The "no sound" device starts no sound system and opens at once.
+    if (options_.engineDevice == 0) {
+        const bool opened = BASS_Init(0, 44100, 0, nullptr, nullptr);
+        EngineSettled(opened, BASS_ErrorGetCode());
+    } else {
+        player->DeviceOpening();
+        connect(&deviceOpener_, &DeviceOpener::settled, this, &TForm1::EngineSettled);
+        deviceOpener_.start(options_.engineDevice, 44100);
+    }
     // The test page's reverb slider starts at 10.
     ui.tbrReverb->setValue(10);
     // Plug-ins, by bare file name; a missing one is not reported.
@@ -148,11 +158,23 @@ void TForm1::FormCreate()
     state.AacPlugin = BASS_PluginLoad("bassaac.dll", 0);
 }
 
+void TForm1::EngineSettled(bool opened, int code)
+{
+    // After the close step the device is closed already; nothing is left to report.
+    if (closeStepDone_) return;
+    engineOpened_ = opened;
+    if (!opened) ::ReportEngineError(this, QStringLiteral("Error initializing audio!"), code);
+    player->DeviceSettled();
+}
+
 void TForm1::FormClose()
 {
     if (closeStepDone_) return;
     closeStepDone_ = true;
     state.freeActiveChannel();
+    // A device still opening is closed once its opener has returned (the engine gives up
+    // on a device in bounded time).
+    deviceOpener_.wait();
     BASS_Free();
     engineOpened_ = false;
     // The settings are written last, after the engine is closed.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shared/core/appstate.h"
+#include "shared/core/deviceopener.h"
 #include "shared/widgets/mainform.h"
 
 #include <QMainWindow>
@@ -61,6 +62,9 @@ public:
 
     // The creation step; runs once, from the constructor.
     void FormCreate();
+    // The sound device's outcome, on the user-interface thread (code: the engine's error
+    // code for it): a failure is reported; a Play that waited for it runs.
+    void EngineSettled(bool opened, int code);
     // The close step: free the preview stream, close the engine, save the settings.
     // Runs once, when the window closes.
     void FormClose();
@@ -86,7 +90,9 @@ public:
     // The local file paths of a drop, in the drop's order.
     static QStringList droppedPaths(const QMimeData* mime);
 
+    // The sound device is open (false while it is still opening).
     bool engineOpened() const { return engineOpened_; }
+    bool engineOpening() const { return deviceOpener_.pending(); }
     bool closeStepDone() const { return closeStepDone_; }
 
 protected:
@@ -103,6 +109,7 @@ private:
 
     QStringList waitingFiles_;  // OpenFiles during a batch
     StartupOptions options_;
+    DeviceOpener deviceOpener_;
     bool engineOpened_ = false;
     bool closeStepDone_ = false;
     bool closeAfterBatch_ = false;  // a close request arrived during a batch

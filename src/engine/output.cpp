@@ -409,15 +409,22 @@ void openDevice(DeviceAttempt& attempt, int device, unsigned rate)
 
 int initDevice(int device, unsigned rate)
 {
-    std::lock_guard lock(g_mutex);
-    if (g_initialised)
-        return BASS_ERROR_ALREADY;
-    if (device < -1)
-        return BASS_ERROR_DEVICE;
-    if (device == 0) {
-        g_initialised = true;
-        g_paDevice = paNoDevice;
-        return BASS_OK;
+    // One opening at a time. The device state's own lock is taken only for a moment, never
+    // across the wait for the opener: a caller on another thread asking whether there is a
+    // device (Play, BASS_Free) is answered at once, with "not yet".
+    static std::mutex opening;
+    std::lock_guard one(opening);
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_initialised)
+            return BASS_ERROR_ALREADY;
+        if (device < -1)
+            return BASS_ERROR_DEVICE;
+        if (device == 0) {
+            g_initialised = true;
+            g_paDevice = paNoDevice;
+            return BASS_OK;
+        }
     }
     // An attempt given up on may still be inside PortAudio, which must not be started
     // twice at once: until it ends, there is no device.
@@ -441,9 +448,9 @@ int initDevice(int device, unsigned rate)
     }
     wait.unlock();
     opener.join();  // it has finished: nothing of the sound libraries runs on there any more
-    wait.lock();
     if (attempt->result != BASS_OK)
         return attempt->result;
+    std::lock_guard lock(g_mutex);
     g_portAudio = true;
     g_paDevice = attempt->chosen;
     g_initialised = true;

@@ -19,6 +19,7 @@
 #include <limits>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -246,6 +247,12 @@ void PlayerController::BitBtn10Click()
     if (files.ListView1->topLevelItemCount() == 0 || files.ListView1->selectedItems().isEmpty())
         return;
 
+    if (m_deviceOpening) {
+        // Nothing can sound yet: this Play runs once the device's outcome is known.
+        m_playWhenSettled = true;
+        window.StatusBar1->showMessage(QStringLiteral("Opening the sound device..."));
+        return;
+    }
     const QString path = selectedPath();
     if (path != state.LoadedFilePath || ui.ThinTrackBar1->value() == 0 || !holdsStream()) {
         if (!OpenForPreview(path)) {
@@ -285,8 +292,23 @@ void PlayerController::seekToPlayedSeconds(int seconds)
                                 BASS_POS_BYTE);
 }
 
+void PlayerController::DeviceOpening()
+{
+    m_deviceOpening = true;
+}
+
+void PlayerController::DeviceSettled()
+{
+    m_deviceOpening = false;
+    if (!std::exchange(m_playWhenSettled, false))
+        return;
+    window.StatusBar1->clearMessage();
+    BitBtn10Click();
+}
+
 void PlayerController::BitBtn11Click()
 {
+    m_playWhenSettled = false;
     window.Timer1->stop();
     if (state.ActiveChannel)
         BASS_ChannelStop(state.ActiveChannel);

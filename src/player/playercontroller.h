@@ -42,6 +42,11 @@ public:
     // stream is loaded or its length is unknown.
     int ScaledLengthSeconds() const;
 
+    // The sound device is opening elsewhere: a Play pressed meanwhile waits (the status bar
+    // says so) and runs once DeviceSettled() reports the outcome; Stop drops it.
+    void DeviceOpening();
+    void DeviceSettled();
+
     void BitBtn10Click();        // Play / Pause
     void BitBtn11Click();        // Stop
     void ThinTrackBar1Change();  // seek
@@ -101,4 +106,6 @@ private:
     HSYNC m_endSync = 0;   // its end notification
     std::uintptr_t m_token = 0;
     QString m_lastOpenError;
+    bool m_deviceOpening = false;
+    bool m_playWhenSettled = false;  // Play pressed while the device was opening
 };

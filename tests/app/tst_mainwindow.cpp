@@ -154,8 +154,10 @@ void TestMainWindow::engineErrorIsReported()
     StartupOptions bad;
     bad.engineDevice = 99;  // no such device
     TForm1 form(bad);
+    // The device opens on a thread of its own: the outcome arrives after the window is made.
+    QVERIFY(dialogs_.messages.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs_.messages.size(), 1, 20000);
     QVERIFY(!form.engineOpened());
-    QCOMPARE(dialogs_.messages.size(), 1);
     const auto& m = dialogs_.messages.first();
     QVERIFY(m.caption.isEmpty());  // the default caption
     QCOMPARE(m.icon, Dialogs::Icon::None);

@@ -1,13 +1,15 @@
 // The preview player inside the real main window: files added through "Add files...",
-// Remove and Remove all while a preview plays, double-click preview, and closing the
-// window while the preview plays.
+// Remove and Remove all while a preview plays, double-click preview, closing the window
+// while the preview plays, and Play while the sound device is still opening.
 #include "app/mainwindow.h"
 #include "shared/core/dialogs.h"
 #include "engine/bass.h"
 #include "support/audiofixtures.h"
+#include "support/nojack.h"
 #include "support/testdialogs.h"
 
 #include <QHeaderView>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,10 +23,10 @@ class TestPlayerWindow : public QObject {
     RecordingDialogs chooser;
 
     // A main window on the "no sound" device with both files listed, the first selected.
-    std::unique_ptr<TForm1> makeWindow()
+    std::unique_ptr<TForm1> makeWindow(int device = 0)
     {
-        auto w = std::make_unique<TForm1>(StartupOptions{0});
-        if (!w->engineOpened())
+        auto w = std::make_unique<TForm1>(StartupOptions{device});
+        if (device == 0 && !w->engineOpened())
             return nullptr;
         chooser.filesToOpen = {a, b};
         w->ui.BitBtn2->click();
@@ -52,6 +54,7 @@ private slots:
     void removeKeepsPlayingRemoveAllStops();
     void doubleClickInTheWindow();
     void closingWhilePlaying();
+    void playWhileTheDeviceOpens();
 };
 
 void TestPlayerWindow::removeKeepsPlayingRemoveAllStops()
@@ -127,6 +130,49 @@ void TestPlayerWindow::closingWhilePlaying()
     QCOMPARE(w->state.ActiveChannel, HSTREAM(0));
     QTest::qWait(50);  // a tick after the engine closed only moves the display
     w.reset();
+}
+
+void TestPlayerWindow::playWhileTheDeviceOpens()
+{
+    // The sound system's start-up hangs (JACK's client does not answer, as when a killed
+    // process left JACK's database locked), in a copy of this test run with the hanging
+    // JACK preloaded.
+    if (qEnvironmentVariableIsSet("ZEPHRA_JACK_HANGS")) {
+        // The window is made and answers while the device is still opening; a Play pressed
+        // meanwhile waits; closing waits for the opener and reports nothing.
+        auto w = makeWindow(-1);
+        QVERIFY(w->engineOpening());
+        QVERIFY(chooser.messages.isEmpty());
+        w->ui.ListView1->setCurrentItem(w->ui.ListView1->topLevelItem(0));
+        w->ui.BitBtn10->click();
+        QCOMPARE(w->ui.BitBtn10->text(), QStringLiteral("Play"));
+        QCOMPARE(w->ui.StatusBar1->currentMessage(), QStringLiteral("Opening the sound device..."));
+        bool answered = false;
+        QTimer::singleShot(0, w.get(), [&] { answered = true; });
+        QTRY_VERIFY(answered);
+        QVERIFY(w->engineOpening());
+        w->close();
+        QVERIFY(w->closeStepDone());
+        QTest::qWait(50);
+        w.reset();
+        QVERIFY(chooser.messages.isEmpty());
+
+        // The engine has given up on the device, which is still hanging: the next window's
+        // open fails at once. Its outcome is reported, then the Play that waited for it
+        // says that there is no sound device.
+        w = makeWindow(-1);
+        w->ui.ListView1->setCurrentItem(w->ui.ListView1->topLevelItem(0));
+        w->ui.BitBtn10->click();
+        QTRY_COMPARE(chooser.messages.size(), 1);
+        QVERIFY(!w->engineOpened());
+        QCOMPARE(chooser.messages.first().text,
+                 QStringLiteral("Error initializing audio!\n(Error code: %1)").arg(int(BASS_ERROR_DEVICE)));
+        QCOMPARE(w->ui.StatusBar1->currentMessage(), QStringLiteral("No sound device"));
+        QCOMPARE(w->ui.BitBtn10->text(), QStringLiteral("Play"));
+        return;
+    }
+    const QString failure = failureWithHangingJack(QStringLiteral("playWhileTheDeviceOpens"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 QTEST_MAIN(TestPlayerWindow)

@@ -59,7 +59,11 @@ void setDialogs(Dialogs* d)
 void ReportEngineError(QWidget* owner, const QString& message)
 {
     // Read the code first: showing the box must not change it.
-    const int code = BASS_ErrorGetCode();
+    ReportEngineError(owner, message, BASS_ErrorGetCode());
+}
+
+void ReportEngineError(QWidget* owner, const QString& message, int code)
+{
     dialogs().message(owner, QString(), message + QStringLiteral("\n(Error code: %1)").arg(code),
                       Dialogs::Icon::None);
 }

@@ -39,3 +39,6 @@ void setDefaultDialogs(Dialogs* d);
 // A modal message box owned by owner: message, a line break, then "(Error code: N)" with the
 // engine's last error code; default caption, no icon, one OK button.
 void ReportEngineError(QWidget* owner, const QString& message);
+// The same with the code given: a failure on another thread, whose code the calling
+// thread does not hold.
+void ReportEngineError(QWidget* owner, const QString& message, int code);
