@@ -182,13 +182,6 @@ void TestPlayback::deviceThatHangsCountsAsAbsent()
     QSKIP("starts a copy of itself, which ThreadSanitizer cannot fork");
 #endif
 #endif
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    keepJackClosed(env);
-    env.insert("ZEPHRA_JACK_HANGS", "1");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("deviceThatHangsCountsAsAbsent")});
-    QVERIFY(child.waitForFinished(50000));
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, child.readAll().constData());
+    const QString failure = failureWithHangingJack(QStringLiteral("deviceThatHangsCountsAsAbsent"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
