@@ -373,7 +373,7 @@ Decoded decodeFile(const QString& path)
         return {};
 
     // Convert whatever the decoder gives to interleaved float at the same rate and layout.
-    AVChannelLayout layout;
+    AVChannelLayout layout{};  // av_channel_layout_copy frees what the target held first
     if (dec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
         av_channel_layout_default(&layout, channels);
     else if (av_channel_layout_copy(&layout, &dec->ch_layout) < 0)
