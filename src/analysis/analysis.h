@@ -7,7 +7,10 @@
 #include <QStringList>
 
 #include <atomic>
+#include <cstddef>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace analysis {
 
@@ -32,6 +35,35 @@ struct Loudness {
     double integratedLufs = 0;  // integrated loudness, LUFS
     double rangeLu = 0;         // loudness range, LU
     double truePeakDbtp = 0;    // true peak, dBTP
+};
+
+// Measures EBU R128 loudness (libebur128) of interleaved float audio fed in blocks: the
+// source list's analysis and the conversion's normalisation, which measures the audio after
+// its tempo and key stage. Not thread-safe; one meter per stream.
+class LoudnessMeter {
+public:
+    // channels 1..8 (a mono stream counts as one channel heard from both sides, as EBU R128
+    // asks for a mono programme); rate in Hz. valid() is false when the meter cannot run.
+    LoudnessMeter(int channels, int rate);
+    ~LoudnessMeter();
+    LoudnessMeter(const LoudnessMeter&) = delete;
+    LoudnessMeter& operator=(const LoudnessMeter&) = delete;
+
+    bool valid() const;
+    // frames of `channels` interleaved samples each (full scale = 1.0).
+    void add(const float* interleaved, std::size_t frames);
+    // The figures so far; empty while no gating block is above the absolute gate (silence).
+    std::optional<Loudness> result() const;
+    // The highest true peak of any channel so far, as a linear factor (1.0 = 0 dBTP).
+    double truePeakLinear() const;
+
+    // The integrated loudness of several meters' audio taken together (an album), LUFS;
+    // empty when none has audible content.
+    static std::optional<double> combinedIntegrated(const std::vector<const LoudnessMeter*>& meters);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 struct FileAnalysis {
