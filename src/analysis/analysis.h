@@ -69,6 +69,8 @@ private:
 struct FileAnalysis {
     // Empty when the file is too short or has no steady beat: never a guess.
     std::optional<double> bpm;
+    // How clearly a beat stands out of the audio, 0..1 (TempoKeyDetector::beatConfidence).
+    double beatConfidence = 0;
     // Empty when the file has no tonal content to decide on.
     std::optional<MusicalKey> key;
     // Empty for a file without audible content (digital silence).
@@ -76,6 +78,35 @@ struct FileAnalysis {
     // Not empty when the file could not be decoded to its end: one line the user can act on;
     // the other fields are then empty.
     QString error;
+};
+
+// The tempo and key detectors over mono audio fed in blocks: what analyzeFile runs on the
+// decoded file, open to tests and benchmarks that have samples already. Not thread-safe.
+class TempoKeyDetector {
+public:
+    // rate of the mono audio in Hz (8000..384000); parts: Tempo and/or Key.
+    TempoKeyDetector(int rate, unsigned parts);
+    ~TempoKeyDetector();
+    TempoKeyDetector(const TempoKeyDetector&) = delete;
+    TempoKeyDetector& operator=(const TempoKeyDetector&) = delete;
+
+    // frames of mono audio (full scale = 1.0).
+    void add(const float* mono, std::size_t frames);
+    // After the last add: the tempo in BPM (60..180 where the beat allows), empty when the
+    // audio is shorter than kMinTempoSeconds, has no steady beat or changes tempo.
+    std::optional<double> bpm();
+    // After the last add: the key, empty when nothing tonal was heard.
+    std::optional<MusicalKey> key();
+    // How clearly the beat stands out of the audio (0..1), known after bpm(); bpm() is empty
+    // below kMinBeatConfidence.
+    double beatConfidence() const;
+
+    static constexpr double kMinTempoSeconds = 8.0;
+    static constexpr double kMinBeatConfidence = 0.0;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 enum Part : unsigned { Tempo = 1, Key = 2, LoudnessPart = 4, AllParts = 7 };
