@@ -69,7 +69,7 @@ private:
 struct FileAnalysis {
     // Empty when the file is too short or has no steady beat: never a guess.
     std::optional<double> bpm;
-    // How clearly a beat stands out of the audio, 0..1 (TempoKeyDetector::beatConfidence).
+    // How steady the beat is, 0..1 (TempoKeyDetector::beatConfidence).
     double beatConfidence = 0;
     // Empty when the file has no tonal content to decide on.
     std::optional<MusicalKey> key;
@@ -97,12 +97,12 @@ public:
     std::optional<double> bpm();
     // After the last add: the key, empty when nothing tonal was heard.
     std::optional<MusicalKey> key();
-    // How clearly the beat stands out of the audio (0..1), known after bpm(); bpm() is empty
-    // below kMinBeatConfidence.
+    // The share of tracked beats that keep the beat period (0..1), known after bpm(); bpm() is
+    // empty below kMinBeatConfidence.
     double beatConfidence() const;
 
     static constexpr double kMinTempoSeconds = 8.0;
-    static constexpr double kMinBeatConfidence = 0.0;
+    static constexpr double kMinBeatConfidence = 0.5;
 
 private:
     struct State;

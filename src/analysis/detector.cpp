@@ -4,7 +4,8 @@
 //   (TempoTrackV2), the tempo taken from the tracked beats and accepted only when the beats
 //   keep one period and stand out of the onset function;
 // - key: qm-dsp's constant-Q chromagram summed over the piece, matched against major and
-//   minor key profiles.
+//   minor key profiles, with the bass line's tonic (over the piece, and at its opening and
+//   close) as a second witness: the profiles alone confuse a key with its relative key.
 #include "analysis/analysis.h"
 
 #include <qm-dsp/dsp/chromagram/Chromagram.h>
@@ -27,12 +28,20 @@ constexpr double kAnalysisRateFloor = 11025.0;
 constexpr unsigned kDecimatedBlock = 256;
 // TempoTrackV2's tempo prior and lag range assume onset frames of 512 samples at 44.1 kHz.
 constexpr double kOnsetFrameSeconds = 512.0 / 44100.0;
+// The range a beat is heard in: a tracked tempo is halved or doubled only within it.
+constexpr double kLowestTempo = 58.0;
+constexpr double kHighestTempo = 185.0;
 
 // Key profiles (weight of each scale degree from the tonic), major and minor.
 constexpr std::array<double, 12> kMajorProfile = {0.748, 0.060, 0.488, 0.082, 0.670, 0.460,
                                                   0.096, 0.715, 0.104, 0.366, 0.057, 0.400};
 constexpr std::array<double, 12> kMinorProfile = {0.712, 0.084, 0.474, 0.618, 0.049, 0.460,
                                                   0.105, 0.747, 0.404, 0.067, 0.133, 0.330};
+
+// How much the bass's share on a key's tonic counts beside the profile's correlation, over
+// the whole piece and over its opening and close.
+constexpr double kBassWeight = 0.5;
+constexpr double kEndsWeight = 2.0;
 
 double correlation(const std::array<double, 12>& a, const std::array<double, 12>& b)
 {
@@ -78,10 +87,11 @@ struct TempoKeyDetector::State {
     std::optional<double> tempo;
 
     // Key: constant-Q chroma frames over a sliding window; 36 bins per octave summed.
-    std::unique_ptr<Chromagram> chroma;
+    std::unique_ptr<Chromagram> chroma, bassChroma;
     unsigned chromaFrame = 0, chromaHop = 0;
     std::vector<double> chromaWindow;
-    std::array<double, 36> chromaSum{};
+    std::array<double, 36> chromaSum{}, bassSum{};
+    std::vector<std::array<double, 36>> bassFrames;
     int chromaFrames = 0;
 
     void feedDecimated(const double* x, std::size_t n);
@@ -123,6 +133,9 @@ TempoKeyDetector::TempoKeyDetector(int rate, unsigned parts) : state_(std::make_
         config.CQThresh = 0.0054;
         config.normalise = MathUtilities::NormaliseNone;
         s.chroma = std::make_unique<Chromagram>(config);
+        // The bass line's notes (C2 to B3) on their own: it dwells on the tonic.
+        config.max = 246.9;
+        s.bassChroma = std::make_unique<Chromagram>(config);
         s.chromaFrame = s.chroma->getFrameSize();
         s.chromaHop = s.chromaFrame / 4;
         s.chromaWindow.reserve(s.chromaFrame + kDecimatedBlock);
@@ -178,6 +191,10 @@ void TempoKeyDetector::State::feedDecimated(const double* x, std::size_t n)
         while (chromaWindow.size() - start >= chromaFrame) {
             const double* bins = chroma->process(chromaWindow.data() + start);
             for (int i = 0; i < 36; ++i) chromaSum[std::size_t(i)] += bins[i];
+            const double* bass = bassChroma->process(chromaWindow.data() + start);
+            for (int i = 0; i < 36; ++i) bassSum[std::size_t(i)] += bass[i];
+            bassFrames.emplace_back();
+            std::copy(bass, bass + 36, bassFrames.back().begin());
             ++chromaFrames;
             start += chromaHop;
         }
@@ -201,8 +218,24 @@ std::optional<double> TempoKeyDetector::bpm()
     tracker.calculateBeats(df, periods, beats);
     if (beats.size() < 8) return std::nullopt;
 
+    // Beats in silence or a fading tail (the tracker keeps counting there) say nothing of the
+    // tempo: only intervals between beats that carry onsets count.
+    auto peakNear = [&](double at, double period) {
+        const double w = 0.1 * period;
+        const auto from = std::size_t(std::max(0.0, std::floor(at - w)));
+        const auto to = std::min(df.size(), std::size_t(std::ceil(at + w)) + 1);
+        double peak = 0;
+        for (std::size_t i = from; i < to; ++i) peak = std::max(peak, df[i]);
+        return peak;
+    };
+    std::vector<double> strength;
+    for (std::size_t i = 0; i < beats.size(); ++i)
+        strength.push_back(peakNear(beats[i], i + 1 < beats.size() ? beats[i + 1] - beats[i] : beats[i] - beats[i - 1]));
+    const double audible = 0.1 * median(strength);
     std::vector<double> intervals;
-    for (std::size_t i = 1; i < beats.size(); ++i) intervals.push_back(beats[i] - beats[i - 1]);
+    for (std::size_t i = 1; i < beats.size(); ++i)
+        if (strength[i - 1] > audible && strength[i] > audible) intervals.push_back(beats[i] - beats[i - 1]);
+    if (intervals.size() < 8) return std::nullopt;
     const double typical = median(intervals);
     if (typical <= 0) return std::nullopt;
     double sum = 0;
@@ -213,23 +246,57 @@ std::optional<double> TempoKeyDetector::bpm()
             ++steady;
         }
     }
-    // A tempo that changes leaves many beats off the typical period.
-    if (steady < 0.8 * double(intervals.size())) return std::nullopt;
-    const double period = sum / steady;  // onset frames
-
-    // How much of the onset function's variation repeats at the beat period.
-    const double mean = std::accumulate(df.begin(), df.end(), 0.0) / double(df.size());
-    double r0 = 0, rT = 0;
-    const std::size_t lag = std::size_t(std::lround(period));
-    for (std::size_t i = 0; i < df.size(); ++i) {
-        const double a = df[i] - mean;
-        r0 += a * a;
-        if (i + lag < df.size()) rT += a * (df[i + lag] - mean);
+    const double period = steady ? sum / steady : typical;  // onset frames
+    double on[2] = {0, 0}, mid = 0;
+    int count[2] = {0, 0};
+    for (std::size_t i = 0; i + 1 < beats.size(); ++i) {
+        // Where the beats carry onsets, the onset function's peak near each beat and near each
+        // point halfway between two.
+        if (strength[i] <= audible) continue;
+        on[i % 2] += strength[i];
+        ++count[i % 2];
+        mid += peakNear((beats[i] + beats[i + 1]) / 2, period);
     }
-    s.confidence = r0 > 0 ? std::clamp(rT / r0, 0.0, 1.0) : 0;
+    const double even = on[0] / std::max(1, count[0]), odd = on[1] / std::max(1, count[1]);
+    const double midRatio = mid / std::max(1e-12, on[0] + on[1]);
+    const double altRatio = std::min(even, odd) / std::max(1e-12, std::max(even, odd));
+    // Beats that keep one period: most intervals on it, and each third of the piece with
+    // about the same typical interval (a piece that changes tempo has two).
+    s.confidence = double(steady) / double(intervals.size());
     if (s.confidence < kMinBeatConfidence) return std::nullopt;
+    double thirds[3];
+    for (int t = 0; t < 3; ++t) {
+        const std::size_t from = intervals.size() * std::size_t(t) / 3, to = intervals.size() * std::size_t(t + 1) / 3;
+        const double m = median(std::vector<double>(intervals.begin() + std::ptrdiff_t(from),
+                                                    intervals.begin() + std::ptrdiff_t(to)));
+        double total = 0;
+        int n = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            if (std::abs(intervals[i] - m) <= 0.05 * m) {
+                total += intervals[i];
+                ++n;
+            }
+        }
+        thirds[t] = n ? total / n : m;
+    }
+    // The tracker may switch to double time for a while: that is no change of tempo.
+    for (int a = 0; a < 3; ++a) {
+        for (int b = 0; b < 3; ++b) {
+            const double ratio = thirds[a] / thirds[b];
+            if (ratio > 1.1 && std::abs(ratio - 2.0) > 0.08) return std::nullopt;
+        }
+    }
 
-    s.tempo = 60.0 * s.analysisRate / (period * s.onsetStep);
+    // The tracker may follow every other beat, or beats and off-beats; the tempo heard is the
+    // one whose beats carry onsets of like strength, with weaker ones between them. Beats
+    // alternating strong and weak are the off-beats counted as beats: halve. Points halfway
+    // between beats as strong as the beats, which carry like onsets, are beats missed: double.
+    double bpm = 60.0 * s.analysisRate / (period * s.onsetStep);
+    if (altRatio < 0.48 && bpm / 2 >= kLowestTempo)
+        bpm /= 2;
+    else if (midRatio > 0.5 && altRatio > 0.75 && bpm * 2 <= kHighestTempo)
+        bpm *= 2;
+    s.tempo = bpm;
     return s.tempo;
 }
 
@@ -241,19 +308,28 @@ std::optional<MusicalKey> TempoKeyDetector::key()
     if (!s.chroma || s.chromaFrames == 0) return std::nullopt;
     // The 36 bins per octave folded to 12 at the tuning (one third of a semitone either way)
     // that holds the most energy.
-    std::array<double, 12> pc{};
+    int tuning = 0;
     double best = -1;
     for (int offset = -1; offset <= 1; ++offset) {
-        std::array<double, 12> folded{};
         double total = 0;
-        for (int i = 0; i < 12; ++i) {
-            folded[std::size_t(i)] = s.chromaSum[std::size_t((3 * i + offset + 36) % 36)];
-            total += folded[std::size_t(i)];
-        }
+        for (int i = 0; i < 12; ++i) total += s.chromaSum[std::size_t((3 * i + offset + 36) % 36)];
         if (total > best) {
             best = total;
-            pc = folded;
+            tuning = offset;
         }
+    }
+    std::array<double, 12> pc{}, bass{}, bassEnds{};
+    double bassTotal = 0, endsTotal = 0;
+    // The bass at the opening and the close, where a piece states its tonic.
+    const std::size_t edge = std::max<std::size_t>(1, s.bassFrames.size() / 12);
+    for (int i = 0; i < 12; ++i) {
+        const auto bin = std::size_t((3 * i + tuning + 36) % 36);
+        pc[std::size_t(i)] = s.chromaSum[bin];
+        bass[std::size_t(i)] = s.bassSum[bin];
+        bassTotal += bass[std::size_t(i)];
+        for (std::size_t f = 0; f < s.bassFrames.size(); ++f)
+            if (f < edge || f + edge >= s.bassFrames.size()) bassEnds[std::size_t(i)] += s.bassFrames[f][bin];
+        endsTotal += bassEnds[std::size_t(i)];
     }
     if (!(best > 0)) return std::nullopt;
     MusicalKey found;
@@ -262,7 +338,9 @@ std::optional<MusicalKey> TempoKeyDetector::key()
         for (bool minor : {false, true}) {
             std::array<double, 12> rotated{};
             for (int i = 0; i < 12; ++i) rotated[std::size_t(i)] = pc[std::size_t((tonic + i) % 12)];
-            const double r = correlation(rotated, minor ? kMinorProfile : kMajorProfile);
+            double r = correlation(rotated, minor ? kMinorProfile : kMajorProfile);
+            if (bassTotal > 0) r += kBassWeight * bass[std::size_t(tonic)] / bassTotal;
+            if (endsTotal > 0) r += kEndsWeight * bassEnds[std::size_t(tonic)] / endsTotal;
             if (r > top) {
                 top = r;
                 found = {tonic, minor};
