@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/analyzecommand.h"
 #include "app/commandline.h"
 #include "app/instancechannel.h"
 #include "app/mainwindow.h"
@@ -86,6 +87,8 @@ int runApplication(int argc, char* argv[])
         std::fputs(commandLine.message.toLocal8Bit().constData(), commandLine.exitCode == 0 ? stdout : stderr);
         return commandLine.exitCode;
     }
+    // --analyze prints its table and ends: no window, no display, no other copy asked.
+    if (commandLine.analyze) return runAnalyzeCommand(commandLine.analyzeFiles);
 
     // 1. Module start-up (the text helpers' shared object exists for the whole process).
     StartHelpModule();

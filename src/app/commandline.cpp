@@ -26,6 +26,10 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& workin
                        "they are handed to the running copy."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption analyze(QStringLiteral("analyze"),
+                                     QStringLiteral("Print each named file's tempo (BPM), key and loudness as a "
+                                                    "tab-separated table, without opening a window."));
+    parser.addOption(analyze);
     parser.addPositionalArgument(QStringLiteral("files"),
                                  QStringLiteral("Audio files (MP3, WAV, OGG, WMA, AAC, MP4, M4A, MP2) to add."),
                                  QStringLiteral("[files...]"));
@@ -72,6 +76,17 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& workin
     if (parser.isSet(version)) {
         result.exitNow = true;
         result.message = QStringLiteral("%1 %2\n").arg(program, QStringLiteral(ZEPHRA_VERSION));
+        return result;
+    }
+    if (parser.isSet(analyze)) {
+        for (const QString& argument : parser.positionalArguments())
+            if (!argument.isEmpty()) result.analyzeFiles << argument;
+        result.analyze = true;
+        if (result.analyzeFiles.isEmpty()) {
+            result.exitNow = true;
+            result.exitCode = 2;
+            result.message = program + QStringLiteral(": --analyze needs at least one file\n") + helpText();
+        }
         return result;
     }
     const QDir folder(workingFolder);

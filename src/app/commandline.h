@@ -14,6 +14,9 @@ struct CommandLine {
     // The named files, made absolute against the working folder the program was started
     // in, in the order given. Not checked here: the source list applies its own rules.
     QStringList files;
+    // --analyze: print the tempo, key and loudness of analyzeFiles (as given) and end.
+    bool analyze = false;
+    QStringList analyzeFiles;
 };
 
 // Reads `arguments` (the program name first, as in argv).
