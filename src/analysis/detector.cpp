@@ -260,6 +260,11 @@ std::optional<double> TempoKeyDetector::bpm()
     const double even = on[0] / std::max(1, count[0]), odd = on[1] / std::max(1, count[1]);
     const double midRatio = mid / std::max(1e-12, on[0] + on[1]);
     const double altRatio = std::min(even, odd) / std::max(1e-12, std::max(even, odd));
+    // Beats must stand out: of the onset function as a whole, and of the points between them.
+    // A steady tone or chords at uneven times give the tracker beats all the same.
+    const double dfMean = std::accumulate(df.begin(), df.end(), 0.0) / double(df.size());
+    const double contrast = (on[0] + on[1]) / std::max(1, count[0] + count[1]) / std::max(1e-12, dfMean);
+    if (contrast < 1.75 || midRatio > 0.92) return std::nullopt;
     // Beats that keep one period: most intervals on it, and each third of the piece with
     // about the same typical interval (a piece that changes tempo has two).
     s.confidence = double(steady) / double(intervals.size());
