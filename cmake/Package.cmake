@@ -8,9 +8,9 @@ set(CPACK_PACKAGE_CONTACT "ZEPHRA! Audio Converter developers <audio-converter@z
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "audio converter with tempo and key changes")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Collects audio files (MP3, WAV, OGG, WMA, AAC, MP4, M4A and MP2) in a\n\
-checklist and converts every checked file in one batch to WAV, MP3, WMA or\n\
-OGG Vorbis, with its own sample rate, channels and bit rate or quality, a\n\
+  "Collects audio files (MP3, WAV, OGG, WMA, AAC, MP4, M4A, MP2, FLAC, Opus, AIFF and WavPack) in a\n\
+checklist and converts every checked file in one batch to WAV, MP3, WMA,\n\
+OGG Vorbis, FLAC or Opus, with its own sample rate, channels and bit rate or quality, a\n\
 tempo change without a pitch change and a key change without a tempo\n\
 change. A preview player plays any listed file with the chosen settings.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
@@ -21,5 +21,5 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://zephra.example.com/audio_converter/audio_converter.htm")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "lame, vorbis-tools, libqt6sql6-sqlite")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "lame, vorbis-tools, flac, opus-tools, libqt6sql6-sqlite")
 include(CPack)

@@ -19,7 +19,11 @@
 
 namespace {
 
-constexpr const char* kExtensions[] = {"wav", "mp3", "ogg", "wma", "aac", "mp4", "m4a", "mp2"};
+// Indexed by bits 0..2 of byte 0 and bit 7 above them (the first eight kept their places
+// when the others came).
+constexpr const char* kExtensions[] = {"wav", "mp3", "ogg", "wma", "aac", "mp4", "m4a", "mp2",
+                                       "flac", "opus", "aiff", "wv", "aif"};
+constexpr std::size_t kExtensionCount = sizeof kExtensions / sizeof kExtensions[0];
 
 // Output bytes pulled from one stream at most: keeps every input fast whatever length
 // its header claims.
@@ -145,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 5)
         return 0;
     static const std::string base = tempDir() + "/zephra-fuzz-" + std::to_string(::getpid());
-    const std::string path = base + "." + kExtensions[data[0] % 8];
+    const std::string path = base + "." + kExtensions[((data[0] & 7u) | ((data[0] & 0x80u) >> 4)) % kExtensionCount];
     if (writeFile(path, data + 5, size - 5))
         exercise(path, data);
     ::unlink(path.c_str());

@@ -67,6 +67,7 @@ int convertMain(const QStringList& a)
     s.rate = a[5].toInt();
     s.channels = a[6].toInt();
     s.bitrate = a[7].toInt();
+    s.opusBitrate = s.format == QLatin1String("Opus") ? s.bitrate : 0;
     s.oggQuality = a[8].toInt();
     s.tempoPosition = a[9].toInt();
     s.keyShift = a[10].toInt();
@@ -122,6 +123,16 @@ const Case kCases[] = {
     {"ogg_t100", "Ogg", 44100, 2, 128000, 3, 100, 0, "ogg", "oggenc -q 3 %WAV% -o %OUT%"},
     {"mp3_t125_k3", "Mp3", 44100, 2, 128000, 3, 125, 3, "mp3",
      "ffmpeg -v error -i %SRC% -f wav - | soundstretch stdin stdout -tempo=25 -pitch=3 | lame -b 128 - %OUT%"},
+    // The lossless and the Opus encoder on the same decoded input; at 125 % and +3 the
+    // peers' chain through soundstretch (whose WAV stream states no real sizes).
+    {"flac_t100", "Flac", 44100, 2, 128000, 3, 100, 0, "flac", "flac -5 -s -f %WAV% -o %OUT%"},
+    {"opus_t100", "Opus", 44100, 2, 128000, 3, 100, 0, "opus", "opusenc --quiet --bitrate 128 %WAV% %OUT%"},
+    {"flac_t125_k3", "Flac", 44100, 2, 128000, 3, 125, 3, "flac",
+     "ffmpeg -v error -i %SRC% -f wav - | soundstretch stdin stdout -tempo=25 -pitch=3"
+     " | flac -5 -s -f --ignore-chunk-sizes - -o %OUT%"},
+    {"opus_t125_k3", "Opus", 44100, 2, 128000, 3, 125, 3, "opus",
+     "ffmpeg -v error -i %SRC% -f wav - | soundstretch stdin stdout -tempo=25 -pitch=3"
+     " | opusenc --quiet --bitrate 128 - %OUT%"},
     {"wav_t125", "Wav", 44100, 2, 128000, 3, 125, 0, "wav", "ffmpeg -v error -y -i %SRC% -af atempo=1.25 %OUT%"},
     {"wav_22k_mono_t100", "Wav", 22050, 1, 128000, 3, 100, 0, "wav",
      "ffmpeg -v error -y -i %SRC% -ar 22050 -ac 1 %OUT%"},

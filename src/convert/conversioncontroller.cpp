@@ -46,6 +46,10 @@ ConversionSettings ConversionController::currentSettings(const QString& FormatTe
     s.tempoPosition = ui.ThinTrackBar2->value();
     s.keyShift = ui.ComboBox4->currentIndex() - 12;
     s.highQualityStretch = formatPage.HighQualityStretch();
+    s.flacLevel = formatPage.FlacLevel();
+    s.flac24BitWhenDeeper = formatPage.Flac24BitWhenDeeper();
+    if (FormatText == QLatin1String("Opus"))
+        s.opusBitrate = state.TargetBitrate;
     return s;
 }
 
@@ -71,6 +75,10 @@ void ConversionController::ShowEncoderCommand(const ConversionSettings& settings
                                              settings.oggQuality));
     else if (settings.format == QLatin1String("Mp3"))
         testPage.Edit3->setText(BuildLameCommand(settings.rate, settings.bitrate, settings.channels, OutputPath));
+    else if (settings.format == QLatin1String("Flac"))
+        testPage.Edit3->setText(BuildFlacCommand(settings.flacLevel, OutputPath));
+    else if (settings.format == QLatin1String("Opus"))
+        testPage.Edit3->setText(BuildOpusencCommand(settings.opusBitrate, OutputPath));
 }
 
 ConversionOutcome ConversionController::ConvertOneFile(const QString& OutputPath, const QString& SourcePath,

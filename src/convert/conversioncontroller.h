@@ -24,7 +24,7 @@ public:
     ConversionController(PlayerStripUi& ui, FormatPageUi& format, TestPageUi& testPage, AppState& state,
                          FormatPageController& formatPage, TForm3& progress, QObject* parent = nullptr);
 
-    // Converts SourcePath into OutputPath in FormatText ("Wav", "Mp3", "Wma", "Ogg"; the
+    // Converts SourcePath into OutputPath in FormatText ("Wav", "Mp3", "Wma", "Ogg", "Flac", "Opus"; the
     // caller has set state.TargetFormat) on this thread. Frees the preview stream first;
     // pumps events after every block. Failed carries a one-line reason for the user; nothing
     // is shown here. (A batch converts on workers instead: convert/core/batch.h.)
@@ -36,7 +36,7 @@ public:
     // Reads tempo and key into the state, resolves the Format page's values for FormatText
     // and fills settings; false with a reason for the user when no bit rate is selected.
     bool PrepareSettings(const QString& FormatText, ConversionSettings& settings, QString& reason);
-    // Shows the encoder program's command line for output on the test page (Mp3, Ogg).
+    // Shows the encoder program's command line for output on the test page (Mp3, Ogg, Flac, Opus).
     void ShowEncoderCommand(const ConversionSettings& settings, const QString& OutputPath);
 
 private:

@@ -1,5 +1,6 @@
 #include "convert/convertpages.h"
 
+#include "convert/core/targetsettings.h"
 #include "shared/widgets/formlayout.h"
 
 #include <QApplication>
@@ -131,12 +132,48 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     ogg.lay->place(ui.Label22, QRect(kRateX, 62, 515, 28), AnTopLeft);
 
     // The stretcher for tempo and key; on the page itself, so stored after the format boxes.
+    // It sits below the Flac and Opus groups, which are created after it.
+    constexpr int kTempoY = 476;
     ui.Label26 = label(page, "Label26", "Tempo and key:");
-    lay->place(ui.Label26, QRect(8 + kRateX, 340, 100, 16), AnTopLeft);
+    lay->place(ui.Label26, QRect(8 + kRateX, kTempoY + 4, 100, 16), AnTopLeft);
     ui.ComboBox11 = dropDown(page, "ComboBox11", {"High quality", "Fast"}, 0);
-    lay->place(ui.ComboBox11, QRect(8 + kRateX + 100, 336, kRateW + 20, 24), AnTopLeft);
+    lay->place(ui.ComboBox11, QRect(8 + kRateX + 100, kTempoY, kRateW + 20, 24), AnTopLeft);
     ui.Label28 = label(page, "Label28", "High quality sounds cleaner; Fast converts sooner.");
-    lay->place(ui.Label28, QRect(8 + kRateX + 240, 340, 290, 16), AnTopLeft);
+    lay->place(ui.Label28, QRect(8 + kRateX + 240, kTempoY + 4, 290, 16), AnTopLeft);
+
+    // Flac: the rate list starts with "As source"; level and bit depth where the others
+    // have their bit rate.
+    constexpr int kLevelW = 100, kBitsX = kBitX + kLevelW + 8, kBitsW = 100;
+    FormatRow flac = formatBox(page, lay, "GroupBoxFlac", "Flac settings", QRect(8, 334, 539, 66));
+    ui.GroupBoxFlac = flac.box;
+    ui.LabelFlacRate = colLabel(flac, "LabelFlacRate", "Sample rate:", kRateX);
+    ui.LabelFlacChannels = colLabel(flac, "LabelFlacChannels", "Channels:", kChanX);
+    ui.LabelFlacLevel = colLabel(flac, "LabelFlacLevel", "Compression:", kBitX);
+    ui.LabelFlacBits = label(flac.box, "LabelFlacBits", "Bit depth:");
+    flac.lay->place(ui.LabelFlacBits, QRect(kBitsX, kLabelY, kBitsW, 16), AnTopLeft);
+    ui.ComboBoxFlacRate = dropDown(flac.box, "ComboBoxFlacRate", QStringList{asSourceRateItem()} + sampleRates(), 0);
+    flac.lay->place(ui.ComboBoxFlacRate, QRect(kRateX, kCtlY, kRateW, 24), AnTopLeft);
+    ui.RadioButtonFlacStereo = channel(flac, "RadioButtonFlacStereo", "Stereo", true, 0);
+    ui.RadioButtonFlacMono = channel(flac, "RadioButtonFlacMono", "Mono", false, 76);
+    ui.ComboBoxFlacLevel = dropDown(flac.box, "ComboBoxFlacLevel", flacLevelItems(), kDefaultFlacLevel);
+    flac.lay->place(ui.ComboBoxFlacLevel, QRect(kBitX, kCtlY, kLevelW, 24), AnTopLeft);
+    ui.ComboBoxFlacBits = dropDown(flac.box, "ComboBoxFlacBits", {"16/24-bit", "16-bit"}, 0);
+    ui.ComboBoxFlacBits->setToolTip("16/24-bit: 24-bit when the source has more than 16 bits, else 16-bit");
+    flac.lay->place(ui.ComboBoxFlacBits, QRect(kBitsX, kCtlY, kBitsW, 24), AnTopLeft);
+
+    // Opus always works at 48 kHz: the rate column says so instead of offering a list.
+    FormatRow opus = formatBox(page, lay, "GroupBoxOpus", "Opus settings", QRect(8, 404, 539, 66));
+    ui.GroupBoxOpus = opus.box;
+    ui.LabelOpusRate = colLabel(opus, "LabelOpusRate", "Sample rate:", kRateX);
+    ui.LabelOpusChannels = colLabel(opus, "LabelOpusChannels", "Channels:", kChanX);
+    ui.LabelOpusBitrate = colLabel(opus, "LabelOpusBitrate", "Bitrate:", kBitX);
+    ui.LabelOpusRateValue = label(opus.box, "LabelOpusRateValue", "48000 Hz");
+    opus.lay->place(ui.LabelOpusRateValue, QRect(kRateX + 2, kCtlY + 4, kRateW, 16), AnTopLeft);
+    ui.RadioButtonOpusStereo = channel(opus, "RadioButtonOpusStereo", "Stereo", true, 0);
+    ui.RadioButtonOpusMono = channel(opus, "RadioButtonOpusMono", "Mono", false, 76);
+    ui.ComboBoxOpusBitrate = dropDown(opus.box, "ComboBoxOpusBitrate", opusBitrateItems(),
+                                      int(opusBitrateItems().indexOf(QStringLiteral("128 Kbps"))));
+    opus.lay->place(ui.ComboBoxOpusBitrate, QRect(kBitX, kCtlY, kBitW, 24), AnTopLeft);
 }
 
 void buildDestinationPage(QWidget* page, DestinationPageUi& ui)

@@ -47,6 +47,7 @@ FormatPageController::FormatPageController(FormatPageUi& ui_, TestPageUi& stored
     connect(ui.ThinTrackBar3, &QSlider::valueChanged, this, &FormatPageController::ThinTrackBar3Change);
     connect(stored.Edit4, &QLineEdit::textChanged, this, &FormatPageController::Edit4Change);
     connect(ui.Label19, &LinkLabel::clicked, this, &FormatPageController::Label19Click);
+    connect(ui.RadioButtonOpusMono, &QRadioButton::toggled, this, &FormatPageController::OpusChannelsChange);
 }
 
 bool FormatPageController::ResolveTargetSettings()
@@ -61,6 +62,10 @@ bool FormatPageController::ResolveTargetSettings()
         group = {ui.ComboBox7->currentText(), ui.ComboBox3->currentText(), ui.RadioButton5->isChecked()};
     } else if (format == QLatin1String("Ogg")) {
         group = {ui.ComboBox10->currentText(), {}, ui.RadioButton11->isChecked()};
+    } else if (format == QLatin1String("Flac")) {
+        group = {ui.ComboBoxFlacRate->currentText(), {}, ui.RadioButtonFlacStereo->isChecked()};
+    } else if (format == QLatin1String("Opus")) {
+        group = {{}, ui.ComboBoxOpusBitrate->currentText(), ui.RadioButtonOpusStereo->isChecked()};
     }
     TargetValues values{state.TargetRate, state.TargetBitrate, state.TargetChannels};
     switch (resolveTargetValues(format, group, values)) {
@@ -75,6 +80,23 @@ bool FormatPageController::ResolveTargetSettings()
         break;
     }
     return false;
+}
+
+int FormatPageController::FlacLevel() const
+{
+    return ItemNumber(ui.ComboBoxFlacLevel->currentText()).value_or(kDefaultFlacLevel);
+}
+
+bool FormatPageController::Flac24BitWhenDeeper() const { return ui.ComboBoxFlacBits->currentIndex() != 1; }
+
+void FormatPageController::OpusChannelsChange()
+{
+    const int channels = ui.RadioButtonOpusMono->isChecked() ? 1 : 2;
+    const std::optional<int> kbps = ItemNumber(ui.ComboBoxOpusBitrate->currentText());
+    if (!kbps)
+        return;
+    const int wanted = opusKbpsForChannels(*kbps, channels);
+    selectIndex(ui.ComboBoxOpusBitrate, int(opusBitrateItems().indexOf(QString::number(wanted) + QStringLiteral(" Kbps"))));
 }
 
 bool FormatPageController::HighQualityStretch() const
@@ -163,4 +185,10 @@ void FormatPageController::Label19Click()
     ui.RadioButton5->setEnabled(true);
     ui.ThinTrackBar3->setValue(3);
     ThinTrackBar3Change();  // the mirror shows 3 even when the slider was already there
+    selectIndex(ui.ComboBoxFlacRate, 0);
+    ui.RadioButtonFlacStereo->setChecked(true);
+    selectIndex(ui.ComboBoxFlacLevel, kDefaultFlacLevel);
+    selectIndex(ui.ComboBoxFlacBits, 0);
+    ui.RadioButtonOpusStereo->setChecked(true);
+    selectIndex(ui.ComboBoxOpusBitrate, int(opusBitrateItems().indexOf(QStringLiteral("128 Kbps"))));
 }

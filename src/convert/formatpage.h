@@ -17,9 +17,9 @@ public:
     // stored: the hidden page that keeps the MP3 bit-rate lists and the OGG quality text.
     FormatPageController(FormatPageUi& ui, TestPageUi& stored, AppState& state, QObject* parent = nullptr);
 
-    // Writes TargetRate, TargetChannels (and TargetBitrate for Mp3 and Wma) from the group of
+    // Writes TargetRate, TargetChannels (and TargetBitrate for Mp3, Wma and Opus) from the group of
     // TargetFormat. False, changing nothing, when an item of that group shows no number
-    // (an empty bit-rate list or selection). A format that is none of the four changes
+    // (an empty bit-rate list or selection). A format that is none of the six changes
     // nothing and is not a failure here.
     bool ResolveTargetSettings();
     // "High quality" (or nothing) chosen for tempo and key, rather than "Fast".
@@ -42,6 +42,12 @@ public:
     void Edit4Change();
     // "Reset all".
     void Label19Click();
+    // Opus channels: the bit rate follows from one channel count's default to the other's.
+    void OpusChannelsChange();
+    // The Flac group's compression level (0..8) and bit-depth rule (true: 24-bit from a
+    // deeper source).
+    int FlacLevel() const;
+    bool Flac24BitWhenDeeper() const;
 
 private:
     FormatPageUi& ui;

@@ -139,6 +139,7 @@ BOOL BASS_ChannelGetInfo(DWORD handle, BASS_CHANNELINFO* info)
     info->freq = ch->format().rate;
     info->chans = ch->format().channels;
     info->flags = ch->format().isFloat ? DWORD(BASS_SAMPLE_FLOAT) : 0u;
+    info->origres = ch->sourceBits();
     setOk();
     return TRUE;
 }

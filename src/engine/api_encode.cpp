@@ -85,7 +85,7 @@ HENCODE BASS_Encode_Start(DWORD handle, const char* cmdline, DWORD flags, ENCODE
         return writer ? attach(ch, std::move(writer)) : 0;
     }
     const std::vector<std::string> args = splitCommandLine(cmdline);
-    auto enc = createProcessEncoder(args, ch->format());
+    auto enc = createProcessEncoder(args, ch->format(), (flags & BASS_ENCODE_24BIT) ? 24 : 16);
     return enc ? attach(ch, std::move(enc)) : 0;
 }
 
@@ -105,7 +105,7 @@ HENCODE BASS_Encode_StartArgv(DWORD handle, const char* const* argv, DWORD flags
     std::vector<std::string> args;
     for (const char* const* a = argv; *a; ++a)
         args.emplace_back(*a);
-    auto enc = createProcessEncoder(args, ch->format());
+    auto enc = createProcessEncoder(args, ch->format(), (flags & BASS_ENCODE_24BIT) ? 24 : 16);
     return enc ? attach(ch, std::move(enc)) : 0;
 }
 

@@ -78,6 +78,9 @@ enum : DWORD {
     BASS_FX_TEMPO_HQ = 0x800000,    // the tempo stage uses the high-quality stretcher
     BASS_MIXER_DOWNMIX = 0x400000,  // mix a source with more channels down to the mixer's
     BASS_ENCODE_PCM = 0x40,         // BASS_Encode_Start writes a WAV file itself
+    // The engine's own: an encoder program is fed 24-bit PCM instead of 16-bit (float
+    // samples are rounded to 24 bits, 16-bit ones widened without change).
+    BASS_ENCODE_24BIT = 0x4000000,
     BASS_SYNC_END = 2,              // BASS_ChannelSetSync: the end of playback
     BASS_POS_BYTE = 0,
 };
@@ -149,6 +152,10 @@ struct BASS_CHANNELINFO {
     DWORD freq;   // sample rate
     DWORD chans;  // channel count
     DWORD flags;  // BASS_SAMPLE_FLOAT when samples are float
+    // A file decoder: bits per sample of the file's own encoding (16 for CD audio, 24 for
+    // a 24-bit FLAC, WAV, AIFF or WavPack); 0 when it has none (MP3, OGG, Opus, AAC, WMA)
+    // and for the other stages.
+    DWORD origres;
 };
 BOOL BASS_ChannelGetInfo(DWORD handle, BASS_CHANNELINFO* info);
 

@@ -101,6 +101,9 @@ public:
     bool hasEncoders();
     std::vector<std::shared_ptr<Encoder>> encoders();
 
+    // Bits per sample of the file's own encoding (a file decoder); 0 when it has none.
+    virtual DWORD sourceBits() const { return 0; }
+
     // Channels whose handles are freed together with this one (a tempo stage created
     // with BASS_FX_FREESOURCE owns its source).
     virtual std::vector<DWORD> ownedHandles() const { return {}; }

@@ -41,6 +41,7 @@ public:
     // BASS_STREAM_BACKGROUNDSCAN: true once the exact length and the index are there (the
     // next seek is sample-exact). False while counting, or without a background scan.
     bool backgroundScanDone() const { return scannedLength() > 0; }
+    DWORD sourceBits() const override { return m_sourceBits; }
 
 protected:
     std::int64_t readImpl(void* buffer, std::uint64_t bytes) override;
@@ -138,6 +139,7 @@ private:
     ff::FramePtr m_frame;
     ff::PacketPtr m_packet;
     int m_stream = -1;
+    DWORD m_sourceBits = 0;  // of the file's encoding; 0 for lossy codecs
     bool m_rawStream = false;
     bool m_clipToLength = false;  // deliver no more than m_length (MP4 end trimming)  // raw elementary stream (MP3, MP2, ADTS): seek by byte index
     int m_swrFormat = -1;

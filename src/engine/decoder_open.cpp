@@ -34,8 +34,9 @@ std::atomic<ReadHook> g_readHook{nullptr};
 std::atomic<bool> g_wmaPlugin{false};
 std::atomic<bool> g_aacPlugin{false};
 
-// Containers the engine reads: MP3/MP2, WAV, OGG, WMA (ASF), AAC (ADTS), MP4/M4A.
-constexpr const char* kFormatWhitelist = "mp3,wav,ogg,asf,aac,mov,mp4,m4a,3gp,3g2,mj2";
+// Containers the engine reads: MP3/MP2, WAV, OGG (Vorbis, Opus), WMA (ASF), AAC (ADTS),
+// MP4/M4A, FLAC, AIFF, WavPack.
+constexpr const char* kFormatWhitelist = "mp3,wav,ogg,asf,aac,mov,mp4,m4a,3gp,3g2,mj2,flac,aiff,wv";
 
 // The highest sample rate a file may state (the mixer's highest as well).
 constexpr DWORD kMaxSampleRate = 384000;
@@ -76,6 +77,20 @@ bool needsAac(const AVFormatContext* fmt, AVCodecID id)
 {
     const char* name = fmt->iformat->name;
     return std::strcmp(name, "aac") == 0 || std::strncmp(name, "mov,", 4) == 0 || id == AV_CODEC_ID_AAC;
+}
+
+// Bits per sample of a lossless or PCM encoding (what the file holds, not the decoder's
+// working format: a 24-bit FLAC decodes to 32-bit integers); 0 for lossy codecs.
+DWORD encodedBits(const AVCodecParameters* par)
+{
+    const AVCodecDescriptor* desc = avcodec_descriptor_get(par->codec_id);
+    if (!desc || !(desc->props & AV_CODEC_PROP_LOSSLESS))
+        return 0;
+    if (par->bits_per_raw_sample > 0)
+        return DWORD(par->bits_per_raw_sample);
+    if (const int pcm = av_get_bits_per_sample(par->codec_id); pcm > 0)
+        return DWORD(pcm);
+    return par->bits_per_coded_sample > 0 ? DWORD(par->bits_per_coded_sample) : 0;
 }
 
 }  // namespace
@@ -135,6 +150,7 @@ std::shared_ptr<FileDecoder> FileDecoder::open(const std::string& path, DWORD fl
     dec->m_fmt = std::move(probe->m_fmt);
     dec->m_codec = std::move(probe->m_codec);
     dec->m_stream = probe->m_stream;
+    dec->m_sourceBits = encodedBits(par);
     dec->m_rawStream = probe->m_rawStream;
     dec->m_frame.reset(av_frame_alloc());
     dec->m_packet.reset(av_packet_alloc());

@@ -13,13 +13,19 @@ std::int64_t FileDecoder::containerLength() const
 {
     const AVStream* stream = m_fmt->streams[m_stream];
     const char* name = m_fmt->iformat->name;
-    const bool exact = std::strcmp(name, "wav") == 0 || std::strcmp(name, "ogg") == 0 || std::strncmp(name, "mov,", 4) == 0;
+    const bool exact = std::strcmp(name, "wav") == 0 || std::strcmp(name, "ogg") == 0 || std::strncmp(name, "mov,", 4) == 0
+                    || std::strcmp(name, "flac") == 0 || std::strcmp(name, "aiff") == 0 || std::strcmp(name, "wv") == 0;
     // A duration estimated from the bit rate and the file size is no statement (an OGG whose
     // last page is followed by zeros would last for hours).
     if (!exact || stream->duration <= 0 || stream->time_base.num <= 0
         || m_fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
         return -1;
-    return av_rescale_q(stream->duration, stream->time_base, AVRational{1, int(format().rate)});
+    const std::int64_t frames = av_rescale_q(stream->duration, stream->time_base, AVRational{1, int(format().rate)});
+    // Ogg Opus granule positions count the pre-skip (in 48 kHz samples, the decoder's
+    // rate), which the decoder drops.
+    if (stream->codecpar->codec_id == AV_CODEC_ID_OPUS)
+        return std::max<std::int64_t>(0, frames - stream->codecpar->initial_padding);
+    return frames;
 }
 
 // Demuxes the whole file without decoding: packet durations less the samples the

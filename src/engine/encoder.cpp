@@ -129,8 +129,33 @@ const std::uint8_t* toPcm16(const SampleFormat& format, const void* data, std::s
 }
 
 
-std::vector<std::uint8_t> wavHeader(DWORD rate, DWORD channels, std::uint32_t dataBytes)
+const std::uint8_t* toPcm24(const SampleFormat& format, const void* data, std::size_t& bytes,
+                            std::vector<std::uint8_t>& scratch)
 {
+    const std::size_t n = bytes / format.sampleBytes();
+    scratch.resize(n * 3);
+    std::uint8_t* out = scratch.data();
+    for (std::size_t i = 0; i < n; ++i, out += 3) {
+        std::int32_t v;
+        if (format.isFloat) {
+            // A 24-bit value is exact in a float's mantissa: 24-bit audio passes unchanged.
+            const float s = static_cast<const float*>(data)[i] * 8388608.0f;
+            v = std::isnan(s) ? 0 : s >= 8388607.0f ? 8388607 : s <= -8388608.0f ? -8388608 : std::int32_t(std::lrintf(s));
+        } else {
+            v = std::int32_t(static_cast<const std::int16_t*>(data)[i]) * 256;
+        }
+        const auto u = std::uint32_t(v);
+        out[0] = std::uint8_t(u);
+        out[1] = std::uint8_t(u >> 8);
+        out[2] = std::uint8_t(u >> 16);
+    }
+    bytes = scratch.size();
+    return scratch.data();
+}
+
+std::vector<std::uint8_t> wavHeader(DWORD rate, DWORD channels, std::uint32_t dataBytes, int bits)
+{
+    const DWORD sampleBytes = DWORD(bits / 8);
     std::vector<std::uint8_t> h(44, 0);
     std::memcpy(&h[0], "RIFF", 4);
     put32(h, 4, dataBytes >= 0xFFFFFFFFu - 36 ? 0xFFFFFFFFu : dataBytes + 36);
@@ -139,9 +164,9 @@ std::vector<std::uint8_t> wavHeader(DWORD rate, DWORD channels, std::uint32_t da
     put16(h, 20, 1);  // PCM
     put16(h, 22, std::uint16_t(channels));
     put32(h, 24, rate);
-    put32(h, 28, rate * channels * 2);
-    put16(h, 32, std::uint16_t(channels * 2));
-    put16(h, 34, 16);
+    put32(h, 28, rate * channels * sampleBytes);
+    put16(h, 32, std::uint16_t(channels * sampleBytes));
+    put16(h, 34, std::uint16_t(bits));
     std::memcpy(&h[36], "data", 4);
     put32(h, 40, dataBytes);
     return h;

@@ -47,10 +47,11 @@ inline constexpr std::uint64_t kMaxWavDataBytes = 0xFFFFFFFFull - 36;
 std::shared_ptr<Encoder> createWavWriter(const std::string& path, const SampleFormat& format,
                                          std::uint64_t maxDataBytes = kMaxWavDataBytes);
 
-// Starts argv (argv[0] looked up in PATH, no shell) with a 16-bit WAV stream of the
-// channel's audio on its standard input. nullptr with BASS_ERROR_NOPROGRAM when the
-// program cannot be started.
-std::shared_ptr<Encoder> createProcessEncoder(const std::vector<std::string>& argv, const SampleFormat& format);
+// Starts argv (argv[0] looked up in PATH, no shell) with a WAV stream of the channel's
+// audio on its standard input, 16-bit PCM (or 24-bit: bits 24). nullptr with
+// BASS_ERROR_NOPROGRAM when the program cannot be started.
+std::shared_ptr<Encoder> createProcessEncoder(const std::vector<std::string>& argv, const SampleFormat& format,
+                                              int bits = 16);
 
 // Splits a command line into arguments: white space separates, double quotes group
 // (and are removed); nothing else is special.
@@ -61,7 +62,13 @@ std::vector<std::string> splitCommandLine(const std::string& command);
 const std::uint8_t* toPcm16(const SampleFormat& format, const void* data, std::size_t& bytes,
                             std::vector<std::int16_t>& scratch);
 
-// The RIFF/WAVE header of 16-bit PCM; dataBytes 0xFFFFFFFF for a stream of unknown length.
-std::vector<std::uint8_t> wavHeader(DWORD rate, DWORD channels, std::uint32_t dataBytes);
+// Interleaved samples of format as packed 24-bit little-endian PCM in scratch (bytes is
+// updated to its size): float rounded to 24 bits and clipped, 16-bit widened exactly.
+const std::uint8_t* toPcm24(const SampleFormat& format, const void* data, std::size_t& bytes,
+                            std::vector<std::uint8_t>& scratch);
+
+// The RIFF/WAVE header of 16-bit (or 24-bit) PCM; dataBytes 0xFFFFFFFF for a stream of
+// unknown length.
+std::vector<std::uint8_t> wavHeader(DWORD rate, DWORD channels, std::uint32_t dataBytes, int bits = 16);
 
 }  // namespace engine

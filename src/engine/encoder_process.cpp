@@ -69,7 +69,7 @@ bool isProgressLine(const std::string& line)
 // always reaped; its standard error is read to its end before its outcome is judged.
 class ProcessEncoder final : public Encoder {
 public:
-    ProcessEncoder(SampleFormat format) : m_format(format) {}
+    ProcessEncoder(SampleFormat format, int bits) : m_format(format), m_bits(bits) {}
     ~ProcessEncoder() override
     {
         if (m_pid > 0) {
@@ -138,8 +138,8 @@ public:
         ::fcntl(m_in, F_SETFL, ::fcntl(m_in, F_GETFL) | O_NONBLOCK);
         m_errRead = err[0];
         m_stderrThread = std::thread([this] { readStderr(); });
-        // 16-bit PCM with an unknown (largest) size: lame and oggenc both read it to the end.
-        m_pendingHeader = wavHeader(m_format.rate, m_format.channels, 0xFFFFFFFFu);
+        // PCM with an unknown (largest) size: the encoders read it to the end.
+        m_pendingHeader = wavHeader(m_format.rate, m_format.channels, 0xFFFFFFFFu, m_bits);
         return BASS_OK;
     }
 
@@ -153,7 +153,8 @@ public:
             if (!sendAll(header.data(), header.size()))
                 return finish();
         }
-        const std::uint8_t* pcm = toPcm16(m_format, data, bytes, m_scratch);
+        const std::uint8_t* pcm = m_bits == 24 ? toPcm24(m_format, data, bytes, m_scratch24)
+                                               : toPcm16(m_format, data, bytes, m_scratch);
         if (!sendAll(pcm, bytes))
             return finish();  // judged as a whole: exit status, its error line, or why we ended it
         return true;
@@ -396,6 +397,7 @@ private:
     }
 
     const SampleFormat m_format;
+    const int m_bits;  // of the PCM fed to the program: 16 or 24
     std::string m_name;
     pid_t m_pid = -1;
     int m_status = 0;
@@ -414,6 +416,7 @@ private:
     int m_error = BASS_OK;
     std::string m_detail;
     std::vector<std::int16_t> m_scratch;
+    std::vector<std::uint8_t> m_scratch24;
     EncoderTimeouts m_timeouts;
     EncodeWaitProc m_waitProc = nullptr;
     void* m_waitUser = nullptr;
@@ -422,9 +425,10 @@ private:
 
 }  // namespace
 
-std::shared_ptr<Encoder> createProcessEncoder(const std::vector<std::string>& argv, const SampleFormat& format)
+std::shared_ptr<Encoder> createProcessEncoder(const std::vector<std::string>& argv, const SampleFormat& format,
+                                              int bits)
 {
-    auto enc = std::make_shared<ProcessEncoder>(format);
+    auto enc = std::make_shared<ProcessEncoder>(format, bits == 24 ? 24 : 16);
     if (enc->start(argv) != BASS_OK)
         return nullptr;
     return enc;

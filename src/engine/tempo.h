@@ -29,6 +29,7 @@ public:
     std::vector<DWORD> ownedHandles() const override;
     bool waitReadable(std::chrono::milliseconds timeout) override { return m_source->waitReadable(timeout); }
     const std::shared_ptr<Channel>& source() const { return m_source; }
+    DWORD sourceBits() const override { return m_source->sourceBits(); }
 
 protected:
     std::int64_t readImpl(void* buffer, std::uint64_t bytes) override;

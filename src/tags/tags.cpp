@@ -11,15 +11,19 @@
 #include <taglib/asffile.h>
 #include <taglib/asfpicture.h>
 #include <taglib/attachedpictureframe.h>
+#include <taglib/aifffile.h>
 #include <taglib/fileref.h>
+#include <taglib/flacfile.h>
 #include <taglib/flacpicture.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
+#include <taglib/opusfile.h>
 #include <taglib/tfilestream.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
+#include <taglib/wavpackfile.h>
 #include <taglib/xiphcomment.h>
 
 #include <cstdio>
@@ -211,7 +215,7 @@ void readMp4Pictures(const TagLib::MP4::Tag* tag, Picture& kept)
     }
 }
 
-// A source opened for reading: by its extension (the converter's eight source formats)
+// A source opened for reading: by its extension (the converter's source formats)
 // or, when that fails, by TagLib's detection from the content.
 struct Opened {
     std::unique_ptr<TagLib::File> own;
@@ -235,6 +239,14 @@ Opened openSource(TagLib::IOStream* stream, const QString& path)
         o.own = std::make_unique<TagLib::ASF::File>(stream, false);
     else if (ext == "mp4" || ext == "m4a")
         o.own = std::make_unique<TagLib::MP4::File>(stream, false);
+    else if (ext == "flac")
+        o.own = std::make_unique<TagLib::FLAC::File>(stream, TagLib::ID3v2::FrameFactory::instance(), false);
+    else if (ext == "opus")
+        o.own = std::make_unique<TagLib::Ogg::Opus::File>(stream, false);
+    else if (ext == "aif" || ext == "aiff")
+        o.own = std::make_unique<TagLib::RIFF::AIFF::File>(stream, false);
+    else if (ext == "wv")
+        o.own = std::make_unique<TagLib::WavPack::File>(stream, false);
     if (o.own && o.own->isValid())
         return o;
     o.own.reset();
@@ -264,6 +276,15 @@ QString readTagsOf(const QString& source, Tags& out)
         readAsf(asf->tag(), out);
     } else if (auto* mp4 = dynamic_cast<TagLib::MP4::File*>(file)) {
         readMp4Pictures(mp4->tag(), out.picture);
+    } else if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file)) {
+        for (const TagLib::FLAC::Picture* p : flac->pictureList())
+            offer(out.picture, {toQ(p->data()), toQ(p->mimeType()), toQ(p->description()), int(p->type())});
+        readXiphPictures(flac->hasXiphComment() ? flac->xiphComment() : nullptr, out.picture);
+        readId3Pictures(flac->hasID3v2Tag() ? flac->ID3v2Tag() : nullptr, out.picture);
+    } else if (auto* aiff = dynamic_cast<TagLib::RIFF::AIFF::File*>(file)) {
+        readId3Pictures(aiff->hasID3v2Tag() ? aiff->tag() : nullptr, out.picture);
+    } else if (auto* wv = dynamic_cast<TagLib::WavPack::File*>(file)) {
+        readApePictures(wv->hasAPETag() ? wv->APETag() : nullptr, out.picture);
     } else {
         readXiphPictures(dynamic_cast<TagLib::Ogg::XiphComment*>(file->tag()), out.picture);
     }
@@ -394,9 +415,9 @@ QString writeTagsTo(const QString& output, const QString& format, Tags t)
 
 qint64 maxPictureBytes(const QString& format)
 {
-    // A Vorbis METADATA_BLOCK_PICTURE is a FLAC picture block, whose length field has 24
+    // A Vorbis METADATA_BLOCK_PICTURE is a FLAC picture block (FLAC's own PICTURE too), whose length field has 24
     // bits; 64 KB is left for its MIME type, description and header.
-    if (format == QLatin1String("Ogg"))
+    if (format == QLatin1String("Ogg") || format == QLatin1String("Opus") || format == QLatin1String("Flac"))
         return (qint64(1) << 24) - 65536;
     // ID3v2 (MP3, WAV) counts the whole tag in 28 bits; ASF and RIFF sizes have 32 bits
     // or more, but 256 MB is beyond any cover a player shows.

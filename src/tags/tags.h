@@ -44,7 +44,7 @@ struct Tags {
 // no tags at all); otherwise one line saying why none could be read. Never writes source.
 QString readTags(const QString& source, Tags& out);
 
-// Writes tags to output, a finished file of format "Wav", "Mp3", "Wma" or "Ogg" (as in
+// Writes tags to output, a finished file of format "Wav", "Mp3", "Wma", "Ogg", "Flac" or "Opus" (as in
 // the conversion settings). Tags already in the file are replaced. An empty text when
 // everything was written; otherwise one line naming what was left out or why nothing was
 // written. Whatever happens, output keeps its audio.

@@ -6,10 +6,12 @@
 #include <taglib/asfpicture.h>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
+#include <taglib/flacfile.h>
 #include <taglib/flacpicture.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/infotag.h>
 #include <taglib/mpegfile.h>
+#include <taglib/opusfile.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/unsynchronizedlyricsframe.h>
 #include <taglib/vorbisfile.h>
@@ -81,6 +83,15 @@ void describe(P& p, const Picture& from)
     p.setDescription(toT(from.description));
 }
 
+// A FLAC picture block (owned by whoever it is added to).
+TagLib::FLAC::Picture* flacPicture(const Picture& from)
+{
+    auto* p = new TagLib::FLAC::Picture;
+    describe(*p, from);
+    p->setData(toT(from.data));
+    return p;
+}
+
 // A comment or lyrics frame: UTF-16 text with a language and no description.
 template <typename Frame>
 void languageText(TagLib::ID3v2::Tag& tag, const char* id, const QString& value)
@@ -135,22 +146,41 @@ bool writeWav(TagLib::File& file, const Tags& t)
     return f.save(TagLib::RIFF::WAV::File::AllTags, TagLib::File::StripOthers, TagLib::ID3v2::v3);
 }
 
-bool writeOgg(TagLib::File& file, const Tags& t)
+// Vorbis comments; with pictures as METADATA_BLOCK_PICTURE fields (Ogg Vorbis, Opus).
+void fillXiph(TagLib::Ogg::XiphComment& x, const Tags& t, bool withPicture)
 {
-    auto& f = static_cast<TagLib::Ogg::Vorbis::File&>(file);
-    TagLib::Ogg::XiphComment& x = *f.tag();
     eachField(&TextField::xiph, t, [&](const char* key, const QString& value) {
         x.removeFields(key);
         if (!value.isEmpty())
             x.addField(key, toT(value));
     });
     x.removeAllPictures();
-    if (!t.picture.data.isEmpty()) {
-        auto* p = new TagLib::FLAC::Picture;
-        describe(*p, t.picture);
-        p->setData(toT(t.picture.data));
-        x.addPicture(p);
-    }
+    if (withPicture && !t.picture.data.isEmpty())
+        x.addPicture(flacPicture(t.picture));
+}
+
+bool writeOgg(TagLib::File& file, const Tags& t)
+{
+    auto& f = static_cast<TagLib::Ogg::Vorbis::File&>(file);
+    fillXiph(*f.tag(), t, true);
+    return f.save();
+}
+
+bool writeOpus(TagLib::File& file, const Tags& t)
+{
+    auto& f = static_cast<TagLib::Ogg::Opus::File&>(file);
+    fillXiph(*f.tag(), t, true);
+    return f.save();
+}
+
+// Vorbis comments in their metadata block; the picture in a PICTURE block of its own.
+bool writeFlac(TagLib::File& file, const Tags& t)
+{
+    auto& f = static_cast<TagLib::FLAC::File&>(file);
+    fillXiph(*f.xiphComment(true), t, false);
+    f.removePictures();
+    if (!t.picture.data.isEmpty())
+        f.addPicture(flacPicture(t.picture));
     return f.save();
 }
 
@@ -190,12 +220,19 @@ std::unique_ptr<TagLib::File> openAs<TagLib::MPEG::File>(TagLib::IOStream* s)
 {
     return std::make_unique<TagLib::MPEG::File>(s, TagLib::ID3v2::FrameFactory::instance(), true);
 }
+template <>
+std::unique_ptr<TagLib::File> openAs<TagLib::FLAC::File>(TagLib::IOStream* s)
+{
+    return std::make_unique<TagLib::FLAC::File>(s, TagLib::ID3v2::FrameFactory::instance(), true);
+}
 
 const Writer kWriters[] = {
     {"Mp3", writeMp3, openAs<TagLib::MPEG::File>},
     {"Wav", writeWav, openAs<TagLib::RIFF::WAV::File>},
     {"Ogg", writeOgg, openAs<TagLib::Ogg::Vorbis::File>},
     {"Wma", writeWma, openAs<TagLib::ASF::File>},
+    {"Flac", writeFlac, openAs<TagLib::FLAC::File>},
+    {"Opus", writeOpus, openAs<TagLib::Ogg::Opus::File>},
 };
 
 }  // namespace

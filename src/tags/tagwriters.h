@@ -1,4 +1,4 @@
-// The tag writers of the four output formats, each filling a TagLib file of its format
+// The tag writers of the output formats, each filling a TagLib file of its format
 // from Tags: which field of a format holds which text is one table in tagwriters.cpp.
 #pragma once
 
@@ -14,7 +14,7 @@ class IOStream;
 namespace tags {
 
 struct Writer {
-    const char* format;  // "Mp3", "Wav", "Ogg", "Wma"
+    const char* format;  // "Mp3", "Wav", "Ogg", "Wma", "Flac", "Opus"
     // Fills the file's tags and saves it; false when TagLib could not save.
     bool (*write)(TagLib::File&, const Tags&);
     // Opens a stream as the format's TagLib file, reading its audio properties.

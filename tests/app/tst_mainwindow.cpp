@@ -94,8 +94,8 @@ void TestMainWindow::creationStep()
     QCOMPARE(form.state.TempoFactor, 1.0f);
     QCOMPARE(form.ui.tbrReverb->value(), 10);
     QVERIFY(form.dropAcceptance());
-    QCOMPARE(form.minimumSize(), QSize(571, 509));
-    QCOMPARE(form.size(), QSize(571, 509));
+    QCOMPARE(form.minimumSize(), QSize(571, 649));
+    QCOMPARE(form.size(), QSize(571, 649));
     QCOMPARE(form.state.ActiveChannel, HSTREAM(0));
 }
 
@@ -324,9 +324,9 @@ void TestMainWindow::minimumSizeAndLayout()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     MainFormUi& ui = form.ui;
-    QCOMPARE(form.minimumSize(), QSize(571, 509));
+    QCOMPARE(form.minimumSize(), QSize(571, 649));
     form.resize(400, 300);
-    QCOMPARE(form.size(), QSize(571, 509));
+    QCOMPARE(form.size(), QSize(571, 649));
 
     auto rightGap = [](QWidget* w) { return w->parentWidget()->width() - w->geometry().right(); };
     auto bottomGap = [](QWidget* w) { return w->parentWidget()->height() - w->geometry().bottom(); };
@@ -343,7 +343,7 @@ void TestMainWindow::minimumSizeAndLayout()
                         bottomGap(ui.BitBtn10),    rightGap(ui.Panel5)};
     };
     const Snapshot before = snap();
-    form.resize(571 + 120, 509 + 80);
+    form.resize(571 + 120, 649 + 80);
     const Snapshot after = snap();
 
     // The file list grows; the buttons and "Show path" keep to the right (and bottom).

@@ -32,7 +32,7 @@ void TestMainWindow::builtControls_data()
     row("Bevel2", "QFrame", "");
     row("Bevel3", "QFrame", "");
     row("Label8", "QLabel", "New format:");
-    row("ComboBox1", "QComboBox", "Wav", 4, 0);
+    row("ComboBox1", "QComboBox", "Wav", 6, 0);
     row("BitBtn9", "QPushButton", "Convert", -1, -1, QString(), false);
     row("CheckBox3", "QCheckBox", "Show path", -1, -1, QString(), true, 0);
     // Format page
@@ -56,6 +56,17 @@ void TestMainWindow::builtControls_data()
         "bitrate. The default quality level is 3.");
     row("Label26", "QLabel", "Tempo and key:");
     row("ComboBox11", "QComboBox", "High quality", 2, 0);
+    row("GroupBoxFlac", "QGroupBox", "Flac settings");
+    row("ComboBoxFlacRate", "QComboBox", "As source", 8, 0);
+    row("ComboBoxFlacLevel", "QComboBox", "5 (default)", 9, 5);
+    row("ComboBoxFlacBits", "QComboBox", "16/24-bit", 2, 0);
+    row("GroupBoxOpus", "QGroupBox", "Opus settings");
+    row("LabelOpusRateValue", "QLabel", "48000 Hz");
+    row("ComboBoxOpusBitrate", "QComboBox", "128 Kbps", 11, 4);
+    for (const char* n : {"RadioButtonFlacStereo", "RadioButtonOpusStereo"})
+        row(n, "QRadioButton", "Stereo", -1, -1, QString(), true, 1);
+    for (const char* n : {"RadioButtonFlacMono", "RadioButtonOpusMono"})
+        row(n, "QRadioButton", "Mono", -1, -1, QString(), true, 0);
     row("Label11", "QLabel", "Sample rate:");
     row("Label12", "QLabel", "Channels:");
     row("Label15", "QLabel", "Bitrate:");

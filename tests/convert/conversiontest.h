@@ -104,6 +104,10 @@ private slots:
     void cancelStopsAfterBlock();
     void oddOutputNames_data();
     void oddOutputNames();
+    void flacBitExact_data();
+    void flacBitExact();
+    void opusLength_data();
+    void opusLength();
     void missingEncoder_data();
     void missingEncoder();
     void badSourceOrOutput();

@@ -46,6 +46,15 @@ void ConversionTest::formats_data()
     QTest::newRow("wma 44100 stereo from 22050 mono") << "Wma" << "wav" << 22050 << 1 << 44100 << 2 << 3 << 0.1 << 0;
     QTest::newRow("wma 11025 mono") << "Wma" << "wav" << 44100 << 2 << 11025 << 1 << 3 << 0.1 << 0;
     QTest::newRow("wma 48000 stereo") << "Wma" << "wav" << 44100 << 2 << 48000 << 2 << 3 << 0.1 << 0;
+    // FLAC is exact in length; rate 0 keeps the source's. Opus always decodes at 48000 Hz
+    // (its rate is never chosen) and, its pre-skip and end trimmed, within 1 ms.
+    QTest::newRow("flac 44100 stereo") << "Flac" << "wav" << 44100 << 2 << 44100 << 2 << 3 << 0.001 << 0;
+    QTest::newRow("flac 22050 mono from 48000 stereo") << "Flac" << "wav" << 48000 << 2 << 22050 << 1 << 3 << 0.001 << 0;
+    QTest::newRow("flac as source from 32000 mono aiff") << "Flac" << "aiff" << 32000 << 1 << 0 << 1 << 3 << 0.001 << 0;
+    QTest::newRow("opus stereo from 44100 stereo") << "Opus" << "wav" << 44100 << 2 << 0 << 2 << 3 << 0.001 << 0;
+    QTest::newRow("opus mono at 48 Kbps from 22050 stereo wv") << "Opus" << "wv" << 22050 << 2 << 0 << 1 << 3 << 0.001 << 48000;
+    QTest::newRow("wav 44100 stereo from 48000 mono flac") << "Wav" << "flac" << 48000 << 1 << 44100 << 2 << 3 << 0.001 << 0;
+    QTest::newRow("mp3 44100 stereo from opus") << "Mp3" << "opus" << 48000 << 2 << 44100 << 2 << 3 << 0.06 << 0;
 }
 
 void ConversionTest::formats()
@@ -68,12 +77,14 @@ void ConversionTest::formats()
 
     if (format == "Wma")
         bitrate = firstWmaRate(rate, channels);
-    else if (bitrate == 0)
+    else if (bitrate == 0 && format != "Opus")
         bitrate = 128000;
-    QVERIFY2(bitrate > 0, "the WMA encoder offers no bit rate");
+    QVERIFY2(bitrate > 0 || format == "Opus", "the WMA encoder offers no bit rate");
     const QString output = tmp.filePath(QStringLiteral("out_%1.%2").arg(QTest::currentDataTag()).arg(format.toLower()));
     CountingSink sink;
-    const ConversionOutcome outcome = convertFile(output, source, settingsFor(format, rate, channels, bitrate, quality), sink);
+    ConversionSettings settings = settingsFor(format, rate, channels, bitrate, quality);
+    settings.opusBitrate = format == "Opus" ? bitrate : 0;  // 0: the channel count's default
+    const ConversionOutcome outcome = convertFile(output, source, settings, sink);
     QVERIFY2(outcome.status == ConversionOutcome::Converted, qPrintable(outcome.reason));
     QVERIFY(outcome.reason.isEmpty());
     QVERIFY(sink.blocks > 0);
@@ -82,7 +93,7 @@ void ConversionTest::formats()
 
     const Decoded out = fixtures::decodeFile(output);
     QVERIFY(out.ok());
-    QCOMPARE(out.rate, rate);
+    QCOMPARE(out.rate, format == "Opus" ? 48000 : rate == 0 ? sourceRate : rate);
     QCOMPARE(out.channels, channels);
     QVERIFY2(std::abs(out.seconds() - in.seconds()) <= tolerance,
              qPrintable(QStringLiteral("%1 s from %2 s").arg(out.seconds()).arg(in.seconds())));
@@ -103,6 +114,8 @@ void ConversionTest::tempoScalesLength_data()
     QTest::newRow("wav 50% at 22050 mono") << "Wav" << 50 << 0.001;
     QTest::newRow("mp3 200%") << "Mp3" << 200 << 0.06;
     QTest::newRow("ogg 50%") << "Ogg" << 50 << 0.03;
+    QTest::newRow("flac 125%") << "Flac" << 125 << 0.001;
+    QTest::newRow("opus 125%") << "Opus" << 125 << 0.001;
     // "Fast" on the Format page: the other stretcher keeps the same exactness.
     QTest::newRow("wav 50% fast") << "Wav" << 50 << 0.001;
     QTest::newRow("wav 200% fast") << "Wav" << 200 << 0.001;
@@ -139,6 +152,122 @@ void ConversionTest::tempoScalesLength()
     // Tempo keeps the pitch.
     const double f = fixtures::dominantFrequency(out, 0.5 * factor + 0.1, 1.5 * factor - 0.1);
     QVERIFY2(std::abs(f - 440.0) < 440.0 * 0.02, qPrintable(QString::number(f)));
+}
+
+namespace {
+
+// A 24-bit PCM WAV of a 440 Hz sine at half scale whose low byte carries audio too.
+bool write24BitWav(const QString& path, int rate, int channels, double seconds)
+{
+    const qint64 frames = qint64(std::llround(rate * seconds));
+    QByteArray data;
+    data.reserve(int(frames * channels * 3));
+    for (qint64 i = 0; i < frames; ++i) {
+        const auto v = std::int32_t(std::lrint(0.5 * std::sin(2 * M_PI * 440.0 * double(i) / rate) * 8388607.0));
+        for (int c = 0; c < channels; ++c) {
+            const std::int32_t s = v + c * 3;  // channels differ in their lowest bits
+            data.append(char(s & 0xFF)).append(char((s >> 8) & 0xFF)).append(char((s >> 16) & 0xFF));
+        }
+    }
+    auto le = [](quint32 v, int bytes) {
+        QByteArray b;
+        for (int i = 0; i < bytes; ++i)
+            b.append(char((v >> (8 * i)) & 0xFF));
+        return b;
+    };
+    QByteArray h = "RIFF" + le(quint32(36 + data.size()), 4) + "WAVEfmt " + le(16, 4) + le(1, 2)
+                 + le(quint32(channels), 2) + le(quint32(rate), 4) + le(quint32(rate * channels * 3), 4)
+                 + le(quint32(channels * 3), 2) + le(24, 2) + "data" + le(quint32(data.size()), 4);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(h + data) == h.size() + data.size();
+}
+
+}  // namespace
+
+void ConversionTest::flacBitExact_data()
+{
+    QTest::addColumn<QString>("source");  // a file name in tmp: made by the test
+    QTest::addColumn<int>("rate");        // of the output; 0: as source
+    QTest::newRow("16-bit wav, as source") << "exact16.wav" << 0;
+    QTest::newRow("16-bit wav at its own 44100 Hz") << "exact16.wav" << 44100;
+    QTest::newRow("24-bit 96000 Hz wav stays 24-bit") << "exact24.wav" << 0;
+    QTest::newRow("24-bit 48000 Hz flac stays 24-bit") << "exact24.flac" << 0;
+}
+
+void ConversionTest::flacBitExact()
+{
+    // Tempo 100 %, key 0: FLAC output is the source's audio, bit for bit.
+    QFETCH(QString, source);
+    QFETCH(int, rate);
+    const QString path = tmp.filePath(source);
+    if (!QFileInfo::exists(path)) {
+        if (source == "exact16.wav")
+            QVERIFY(fixtures::writeSamplesWav(path, 44100, 2, [] {
+                std::vector<float> s(44100 * 2 * 1);
+                for (std::size_t i = 0; i < s.size(); ++i)  // a sine with noise: every bit in use
+                    s[i] = float(0.4 * std::sin(double(i / 2) * 0.0627) + 0.05 * ((i * 7919 % 1000) / 1000.0 - 0.5));
+                return s;
+            }()));
+        else if (source == "exact24.wav")
+            QVERIFY(write24BitWav(path, 96000, 2, 1.0));
+        else
+            QVERIFY(write24BitWav(path + ".wav", 48000, 2, 1.0) && fixtures::encodeWav(path + ".wav", path));
+    }
+    const Decoded in = fixtures::decodeFile(path);
+    QVERIFY(in.ok());
+    ConversionSettings s = settingsFor("Flac", rate, in.channels);
+    const QString output = tmp.filePath(QStringLiteral("exact_%1.flac").arg(QTest::currentDataTag()));
+    NullConversionSink sink;
+    const ConversionOutcome outcome = convertFile(output, path, s, sink);
+    QVERIFY2(outcome.status == ConversionOutcome::Converted, qPrintable(outcome.reason));
+    const Decoded out = fixtures::decodeFile(output);
+    QCOMPARE(out.rate, in.rate);
+    QCOMPARE(out.channels, in.channels);
+    QCOMPARE(out.frames(), in.frames());
+    // Decoded to float, 24-bit samples are exact too: a difference in the lowest bit shows.
+    qint64 differing = 0;
+    for (std::size_t i = 0; i < in.samples.size(); ++i)
+        differing += in.samples[i] != out.samples[i];
+    QCOMPARE(differing, qint64(0));
+}
+
+void ConversionTest::opusLength_data()
+{
+    QTest::addColumn<int>("sourceRate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("44100 stereo 1.5 s") << 44100 << 2 << 1.5;
+    QTest::newRow("22050 mono 1.0 s") << 22050 << 1 << 1.0;
+    QTest::newRow("48000 stereo 1.2345 s") << 48000 << 2 << 1.2345;
+    QTest::newRow("8000 mono 0.7 s") << 8000 << 1 << 0.7;
+}
+
+void ConversionTest::opusLength()
+{
+    // The decoded length equals the source's within 1 ms (opusenc's pre-skip and the
+    // final granule position trim it), and the header records the source's rate.
+    QFETCH(int, sourceRate);
+    QFETCH(int, channels);
+    QFETCH(double, seconds);
+    const QString source = tmp.filePath(QStringLiteral("opuslen_%1.wav").arg(QTest::currentDataTag()));
+    QVERIFY(fixtures::writeToneWav(source, Tone{440, seconds, sourceRate, channels, 0.5, 0}));
+    const QString output = tmp.filePath(QStringLiteral("opuslen_%1.opus").arg(QTest::currentDataTag()));
+    NullConversionSink sink;
+    const ConversionOutcome outcome = convertFile(output, source, settingsFor("Opus", 44100, channels), sink);
+    QVERIFY2(outcome.status == ConversionOutcome::Converted, qPrintable(outcome.reason));
+    const Decoded out = fixtures::decodeFile(output);
+    QCOMPARE(out.rate, 48000);
+    QCOMPARE(out.channels, channels);
+    QVERIFY2(std::abs(out.seconds() - seconds) <= 0.001,
+             qPrintable(QStringLiteral("%1 s from %2 s").arg(out.seconds()).arg(seconds)));
+    // OpusHead: magic, version, channels, pre-skip (16 bits), input rate (32 bits, LE).
+    QFile f(output);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(4096);
+    const qsizetype at = head.indexOf("OpusHead");
+    QVERIFY(at >= 0 && at + 16 <= head.size());
+    auto byte = [&](qsizetype i) { return quint32(quint8(head[at + i])); };
+    QCOMPARE(int(byte(12) | byte(13) << 8 | byte(14) << 16 | byte(15) << 24), sourceRate);
 }
 
 void ConversionTest::keyMovesPitch_data()

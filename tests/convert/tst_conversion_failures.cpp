@@ -9,6 +9,8 @@ void ConversionTest::missingEncoder_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("mp3") << "Mp3" << "The MP3 encoder 'lame' was not found; install the lame package.";
     QTest::newRow("ogg") << "Ogg" << "The OGG encoder 'oggenc' was not found; install the vorbis-tools package.";
+    QTest::newRow("flac") << "Flac" << "The FLAC encoder 'flac' was not found; install the flac package.";
+    QTest::newRow("opus") << "Opus" << "The Opus encoder 'opusenc' was not found; install the opus-tools package.";
 }
 
 void ConversionTest::missingEncoder()

@@ -15,6 +15,9 @@ private slots:
     void oggencCommand_data();
     void oggencCommand();
     void argumentVectors();
+    void flacAndOpusCommands();
+    void opusBitrateFollowsChannels_data();
+    void opusBitrateFollowsChannels();
     void outputPathEncoding_data();
     void outputPathEncoding();
     void itemNumber_data();
@@ -83,6 +86,40 @@ void ConvertLogicTest::argumentVectors()
     QCOMPARE(ogg, (std::vector<QByteArray>{"oggenc", "-q", "-1", "-", "-o", out}));
 }
 
+void ConvertLogicTest::flacAndOpusCommands()
+{
+    // What the test page shows is what runs: the same words, the output quoted.
+    const QString shown = "/m y/a \"b\".flac";
+    QCOMPARE(BuildFlacCommand(5, shown), "flac -5 --ignore-chunk-sizes -s -f - -o \"/m y/a \"b\".flac\"");
+    QCOMPARE(BuildFlacCommand(0, "/o.flac"), "flac -0 --ignore-chunk-sizes -s -f - -o \"/o.flac\"");
+    QCOMPARE(BuildOpusencCommand(128000, "/o.opus"), "opusenc --bitrate 128 --quiet - \"/o.opus\"");
+    QCOMPARE(BuildOpusencCommand(32999, "/o.opus"), "opusenc --bitrate 32 --quiet - \"/o.opus\"");
+    const QByteArray out = "/tmp/-odd `x` $HOME.flac";
+    QCOMPARE(FlacArguments(8, out),
+             (std::vector<QByteArray>{"flac", "-8", "--ignore-chunk-sizes", "-s", "-f", "-", "-o", out}));
+    QCOMPARE(OpusencArguments(256000, out), (std::vector<QByteArray>{"opusenc", "--bitrate", "256", "--quiet", "-", out}));
+}
+
+void ConvertLogicTest::opusBitrateFollowsChannels_data()
+{
+    QTest::addColumn<int>("kbps");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("stereo default to mono") << 128 << 1 << 64;
+    QTest::newRow("mono default to stereo") << 64 << 2 << 128;
+    QTest::newRow("chosen rate stays") << 96 << 1 << 96;
+    QTest::newRow("already the default") << 128 << 2 << 128;
+}
+
+void ConvertLogicTest::opusBitrateFollowsChannels()
+{
+    QFETCH(int, kbps);
+    QFETCH(int, channels);
+    QFETCH(int, expected);
+    QCOMPARE(opusKbpsForChannels(kbps, channels), expected);
+    QVERIFY(opusBitrateItems().contains(QString::number(expected) + " Kbps"));
+}
+
 void ConvertLogicTest::outputPathEncoding_data()
 {
     QTest::addColumn<QString>("path");
@@ -142,6 +179,10 @@ void ConvertLogicTest::resolve_data()
     QTest::newRow("wma 48024") << "Wma" << "48000 Hz" << "48 Kbps" << true << R << 48000 << 48000 << 2;
     QTest::newRow("wma empty list") << "Wma" << "11025 Hz" << "" << false << U << 1 << 77000 << 9;
     QTest::newRow("lower case") << "wav" << "22050 Hz" << "" << false << N << 1 << 77000 << 9;
+    QTest::newRow("flac 32000 keeps bit rate") << "Flac" << "32000 Hz" << "" << false << R << 32000 << 77000 << 1;
+    QTest::newRow("flac as source") << "Flac" << "As source" << "" << true << R << 0 << 77000 << 2;
+    QTest::newRow("opus 96 mono, rate of the source") << "Opus" << "" << "96 Kbps" << false << R << 0 << 96000 << 1;
+    QTest::newRow("opus empty bit rate") << "Opus" << "" << "" << true << U << 1 << 77000 << 9;
 }
 
 void ConvertLogicTest::resolve()

@@ -196,6 +196,12 @@ void ConvertWidgetsTest::resetAll()
     choose(ui.ComboBox10, "22050 Hz");
     ui.RadioButton12->setChecked(true);
     ui.ThinTrackBar3->setValue(8);
+    choose(ui.ComboBoxFlacRate, "16000 Hz");
+    ui.RadioButtonFlacMono->setChecked(true);
+    choose(ui.ComboBoxFlacLevel, "8 (smallest)");
+    choose(ui.ComboBoxFlacBits, "16-bit");
+    ui.RadioButtonOpusMono->setChecked(true);
+    choose(ui.ComboBoxOpusBitrate, "224 Kbps");
 
     ui.Label19->clicked();
 
@@ -217,6 +223,12 @@ void ConvertWidgetsTest::resetAll()
     QCOMPARE(ui.ThinTrackBar3->value(), 3);
     QCOMPARE(ui.Label23->text(), QString("3"));
     QCOMPARE(ui.Edit4->text(), QString("3"));
+    QCOMPARE(ui.ComboBoxFlacRate->currentText(), QString("As source"));
+    QVERIFY(ui.RadioButtonFlacStereo->isChecked());
+    QCOMPARE(ui.ComboBoxFlacLevel->currentText(), QString("5 (default)"));
+    QCOMPARE(ui.ComboBoxFlacBits->currentText(), QString("16/24-bit"));
+    QVERIFY(ui.RadioButtonOpusStereo->isChecked());
+    QCOMPARE(ui.ComboBoxOpusBitrate->currentText(), QString("128 Kbps"));
     // Untouched: the Ogg rate and channels.
     QCOMPARE(ui.ComboBox10->currentText(), QString("22050 Hz"));
     QVERIFY(ui.RadioButton12->isChecked());
@@ -259,6 +271,28 @@ void ConvertWidgetsTest::resolveFromWidgets()
     QVERIFY(!page->ResolveTargetSettings());
     QCOMPARE(state.TargetRate, 22050);
     QCOMPARE(state.TargetChannels, 1);
+
+    // Flac keeps the source's rate (0) unless a rate is chosen; Opus always does, and its
+    // default bit rate follows the channels until the user picks one.
+    state.TargetFormat = "Flac";
+    QVERIFY(page->ResolveTargetSettings());
+    QCOMPARE(state.TargetRate, 0);
+    QCOMPARE(state.TargetChannels, 2);
+    choose(ui.ComboBoxFlacRate, "32000 Hz");
+    QVERIFY(page->ResolveTargetSettings());
+    QCOMPARE(state.TargetRate, 32000);
+    QCOMPARE(page->FlacLevel(), 5);
+    QVERIFY(page->Flac24BitWhenDeeper());
+    state.TargetFormat = "Opus";
+    ui.RadioButtonOpusMono->setChecked(true);
+    QCOMPARE(ui.ComboBoxOpusBitrate->currentText(), QString("64 Kbps"));
+    QVERIFY(page->ResolveTargetSettings());
+    QCOMPARE(state.TargetRate, 0);
+    QCOMPARE(state.TargetBitrate, 64000);
+    QCOMPARE(state.TargetChannels, 1);
+    choose(ui.ComboBoxOpusBitrate, "96 Kbps");
+    ui.RadioButtonOpusStereo->setChecked(true);
+    QCOMPARE(ui.ComboBoxOpusBitrate->currentText(), QString("96 Kbps"));
 }
 
 void ConvertWidgetsTest::progressWindow()
@@ -400,6 +434,18 @@ void ConvertWidgetsTest::convertOneFile()
     const QString ogg = tmp.filePath("one.ogg");
     QCOMPARE(conversion->ConvertOneFile(ogg, source, "Ogg").status, ConversionOutcome::Converted);
     QCOMPARE(ui.Edit3->text(), "oggenc -q -1 - -o \"" + ogg + "\"");
+
+    // The test page shows the flac and opusenc commands as they run.
+    state.TargetFormat = "Flac";
+    choose(ui.ComboBoxFlacLevel, "8 (smallest)");
+    const QString flac = tmp.filePath("one.flac");
+    QCOMPARE(conversion->ConvertOneFile(flac, source, "Flac").status, ConversionOutcome::Converted);
+    QCOMPARE(ui.Edit3->text(), "flac -8 --ignore-chunk-sizes -s -f - -o \"" + flac + "\"");
+    state.TargetFormat = "Opus";
+    choose(ui.ComboBoxOpusBitrate, "96 Kbps");
+    const QString opus = tmp.filePath("one.opus");
+    QCOMPARE(conversion->ConvertOneFile(opus, source, "Opus").status, ConversionOutcome::Converted);
+    QCOMPARE(ui.Edit3->text(), "opusenc --bitrate 96 --quiet - \"" + opus + "\"");
 }
 
 void ConvertWidgetsTest::convertOneFileCancel_data()

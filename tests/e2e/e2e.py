@@ -328,7 +328,7 @@ def scenario_check_rows(work):
 def converted(app, fmt, expect_prompt=None):
     """Chooses fmt, presses Convert and answers the closing message; returns its text."""
     combo = pyatspi.findDescendant(app.main, lambda a: a is not None and a.getRoleName() == "combo box"
-                                   and a.name in ("Wav", "Mp3", "Wma", "Ogg"))
+                                   and a.name in ("Wav", "Mp3", "Wma", "Ogg", "Flac", "Opus"))
     if combo.name != fmt:
         app.choose(combo.name, fmt, app.main)
         wait_for(f"{fmt} chosen", lambda: combo.name == fmt, 5)
@@ -349,13 +349,22 @@ def converted(app, fmt, expect_prompt=None):
 def scenario_convert_each_format(work):
     src = make_tone(os.path.join(work, "song.mp3"), 3)
     with program_with(work, [src], check_all=True) as app:
-        for fmt in ("Wav", "Mp3", "Wma", "Ogg"):
+        for fmt in ("Wav", "Mp3", "Wma", "Ogg", "Flac", "Opus"):
             text = converted(app, fmt)
             check("Completed Running Audio File Convert" in text, f"{fmt}: closing message {text}")
             out = os.path.join(work, "song-CONVERTED.mp3" if fmt == "Mp3" else f"song.{fmt.lower()}")
             check(os.path.isfile(out), f"{fmt}: no output {out}")
             seconds = decoded_seconds(out)
             check(seconds is not None and abs(seconds - 3.0) < 0.2, f"{fmt}: {out} decodes to {seconds}")
+        # The Format page shows the Flac and Opus groups below the others, whole.
+        app.page("2. New Format Settings")
+        for title in ("Flac settings", "Opus settings"):
+            group = wait_for(f"the group '{title}'", lambda: pyatspi.findDescendant(
+                app.main, lambda a: a is not None and a.name == title
+                and a.getState().contains(pyatspi.STATE_SHOWING)), 5)
+            e = group.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            m = app.main.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            check(e.y + e.height <= m.y + m.height, f"{title} ends below the window")
 
 
 def scenario_overwrite_prompt(work):
@@ -454,7 +463,7 @@ def scenario_about_and_help(work):
 SCENARIOS = [
     ("drag_and_drop", scenario_drag_and_drop, 60),
     ("check_rows", scenario_check_rows, 60),
-    ("convert_each_format", scenario_convert_each_format, 120),
+    ("convert_each_format", scenario_convert_each_format, 180),
     ("overwrite_prompt", scenario_overwrite_prompt, 90),
     ("cancel", scenario_cancel, 90),
     ("play_pause_stop", scenario_play_pause_stop, 60),

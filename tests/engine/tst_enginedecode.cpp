@@ -28,7 +28,7 @@ private slots:
         fixtures::Tone tone;
         tone.frequency = 440;
         tone.seconds = 2.0;
-        for (const char* ext : {"wav", "mp3", "ogg", "wma", "aac", "mp4", "m4a", "mp2"})
+        for (const char* ext : {"wav", "mp3", "ogg", "wma", "aac", "mp4", "m4a", "mp2", "flac", "opus", "aiff", "wv"})
             QVERIFY2(fixtures::makeToneFile(path(QString("tone.") + ext), tone), ext);
         // A variable bit rate MP3 as well (Xing table of contents, no fixed bytes per second).
         QVERIFY(fixtures::runProgram("lame", {"--quiet", "-V", "2", path("tone.wav"), path("tone.vbr.mp3")}));
@@ -39,7 +39,7 @@ private slots:
     {
         QTest::addColumn<QString>("ext");
         QTest::addColumn<uint>("flags");
-        for (const char* ext : {"wav", "mp3", "ogg", "wma", "aac", "mp4", "m4a", "mp2"}) {
+        for (const char* ext : {"wav", "mp3", "ogg", "wma", "aac", "mp4", "m4a", "mp2", "flac", "opus", "aiff", "wv"}) {
             QTest::addRow("%s 16-bit", ext) << QString(ext) << uint(BASS_STREAM_DECODE);
             QTest::addRow("%s float prescan", ext) << QString(ext) << uint(BASS_STREAM_DECODE | BASS_STREAM_PRESCAN | BASS_SAMPLE_FLOAT);
         }
@@ -54,13 +54,19 @@ private slots:
         QVERIFY2(s.get(), BASS_ErrorGetDetail());
         BASS_CHANNELINFO info{};
         QVERIFY(BASS_ChannelGetInfo(s.get(), &info));
-        QCOMPARE(info.freq, 44100u);
+        // Opus always decodes at 48000 Hz.
+        QCOMPARE(info.freq, ext == "opus" ? 48000u : 44100u);
         QCOMPARE(info.chans, 2u);
         QCOMPARE(info.flags & BASS_SAMPLE_FLOAT, flags & BASS_SAMPLE_FLOAT);
+        // The source's own resolution: 16 bits for the lossless formats, none for lossy ones.
+        const bool lossless = QStringList{"wav", "flac", "aiff", "wv"}.contains(ext);
+        QCOMPARE(info.origres, lossless ? 16u : 0u);
         const QWORD length = BASS_ChannelGetLength(s.get(), BASS_POS_BYTE);
         QVERIFY(length != QWORD(-1));
         const double seconds = BASS_ChannelBytes2Seconds(s.get(), length);
         QCOMPARE(BASS_ChannelSeconds2Bytes(s.get(), seconds), length);
+        if (lossless || ext == "opus")  // exact (Opus: its pre-skip and end trimming honoured)
+            QVERIFY2(std::fabs(seconds - 2.0) < 0.0005, qPrintable(QString::number(seconds)));
         // Lossy formats may keep a frame of encoder delay or padding (ADTS, MP2 state none).
         QVERIFY2(std::fabs(seconds - 2.0) < 0.06, qPrintable(QString::number(seconds)));
         QCOMPARE(BASS_ChannelIsActive(s.get()), DWORD(BASS_ACTIVE_PLAYING));

@@ -40,7 +40,7 @@ void TestFileListLogic::supportedExtension_data()
     QTest::newRow("mp3") << "/m/song.mp3" << true;
     QTest::newRow("upper MP3") << "/m/song.MP3" << true;
     QTest::newRow("mixed M4a") << "/m/track.M4a" << true;
-    for (const char* e : {"wav", "ogg", "wma", "aac", "mp4", "m4a", "mp2"})
+    for (const char* e : {"wav", "ogg", "wma", "aac", "mp4", "m4a", "mp2", "flac", "opus", "aif", "aiff", "wv"})
         QTest::newRow(e) << QStringLiteral("/m/x.") + QLatin1String(e) << true;
     QTest::newRow("txt") << "/m/notes.txt" << false;
     QTest::newRow("zip after mp3") << "/m/archive.mp3.zip" << false;
@@ -60,7 +60,8 @@ void TestFileListLogic::supportedExtension()
 void TestFileListLogic::filterNamesEveryExtension()
 {
     QCOMPARE(SupportedFilesFilter(),
-             QStringLiteral("Supported Audio files (*.mp3 *.wav *.ogg *.wma *.aac *.mp4 *.m4a *.mp2)"));
+             QStringLiteral("Supported Audio files (*.mp3 *.wav *.ogg *.wma *.aac *.mp4 *.m4a *.mp2 *.flac *.opus *.aif *.aiff "
+                            "*.wv)"));
 }
 
 void TestFileListLogic::sortComparison_data()

@@ -129,7 +129,8 @@ void TestFileListWindow::addThroughDialog()
     const QString a = tone("a.wav", 1.0), b = tone("b.wav", 1.0);
     w.dialogs.filesToOpen = {b, a, b};
     w->ui.BitBtn2->click();
-    QCOMPARE(w.dialogs.lastFilter, QStringLiteral("Supported Audio files (*.mp3 *.wav *.ogg *.wma *.aac *.mp4 *.m4a *.mp2)"));
+    QCOMPARE(w.dialogs.lastFilter, QStringLiteral("Supported Audio files (*.mp3 *.wav *.ogg *.wma *.aac *.mp4 *.m4a *.mp2 "
+                                                  "*.flac *.opus *.aif *.aiff *.wv)"));
     QCOMPARE(column(lv, 2), QStringList({b, a}));
     QCOMPARE(lv->selectedItems(), QList<QTreeWidgetItem*>{lv->topLevelItem(0)});
 

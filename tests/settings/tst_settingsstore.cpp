@@ -24,7 +24,9 @@ namespace {
 const QStringList kVisitingOrder = {
     "CheckBox3", "ComboBox1", "ComboBox2", "RadioButton9", "RadioButton10", "RadioButton3",
     "RadioButton4", "ComboBox5", "ComboBox6", "ComboBox3", "ComboBox7", "RadioButton5",
-    "RadioButton6", "ComboBox10", "RadioButton11", "RadioButton12", "ComboBox11", "RadioButton1", "RadioButton2",
+    "RadioButton6", "ComboBox10", "RadioButton11", "RadioButton12", "ComboBox11",
+    "ComboBoxFlacRate", "RadioButtonFlacStereo", "RadioButtonFlacMono", "ComboBoxFlacLevel", "ComboBoxFlacBits",
+    "RadioButtonOpusStereo", "RadioButtonOpusMono", "ComboBoxOpusBitrate", "RadioButton1", "RadioButton2",
     "Edit1", "CheckBox1", "ComboBox8", "ComboBox9", "Edit4", "Edit3"};
 
 // A main form as buildMainForm() makes it, with its settings folder in a temporary folder.
@@ -121,7 +123,7 @@ void TestSettingsStore::firstSaveWritesAllDefaultValues()
     QVERIFY(bytes.endsWith("\r\n"));
     const QByteArray plain = ShiftText(bytes.chopped(2), -SettingsShift);
     const QList<QByteArray> lines = SplitText(plain);
-    QCOMPARE(lines.size(), 25);
+    QCOMPARE(lines.size(), 33);
     // Written in the list's sorted order, not in visiting order.
     QStringList texts;
     for (const auto& l : lines) texts << QString::fromUtf8(l);
@@ -137,6 +139,9 @@ void TestSettingsStore::firstSaveWritesAllDefaultValues()
     QVERIFY(texts.contains("Edit3=Edit3"));
     QVERIFY(texts.contains("Edit1="));
     QVERIFY(texts.contains("ComboBox11=0"));  // tempo and key: "High quality"
+    QVERIFY(texts.contains("ComboBoxFlacRate=0"));    // "As source"
+    QVERIFY(texts.contains("ComboBoxFlacLevel=5"));
+    QVERIFY(texts.contains("ComboBoxOpusBitrate=4"));  // 128 Kbps
 }
 
 void TestSettingsStore::roundTripRestoresEveryControl()
@@ -157,6 +162,12 @@ void TestSettingsStore::roundTripRestoresEveryControl()
         f.ui.ComboBox10->setCurrentIndex(5);
         f.ui.RadioButton12->setChecked(true);
         f.ui.ComboBox11->setCurrentIndex(1);
+        f.ui.ComboBoxFlacRate->setCurrentIndex(3);
+        f.ui.RadioButtonFlacMono->setChecked(true);
+        f.ui.ComboBoxFlacLevel->setCurrentIndex(8);
+        f.ui.ComboBoxFlacBits->setCurrentIndex(1);
+        f.ui.RadioButtonOpusMono->setChecked(true);
+        f.ui.ComboBoxOpusBitrate->setCurrentIndex(6);
         f.ui.RadioButton2->setChecked(true);
         f.ui.Edit1->setText(QString::fromUtf8("/tmp/Ausgabe ü"));
         f.ui.ComboBox8->setCurrentIndex(2);
@@ -192,6 +203,13 @@ void TestSettingsStore::linesInAnyOrderAndNamesInAnyCase()
     QCOMPARE(f.ui.ComboBox2->currentIndex(), 4);
     QCOMPARE(f.ui.ComboBox1->currentIndex(), 0);  // not in the file
     QCOMPARE(f.ui.ComboBox11->currentIndex(), 0);  // a file from before the choice: "High quality"
+    // A file from before Flac and Opus: their groups keep their defaults.
+    QCOMPARE(f.ui.ComboBoxFlacRate->currentIndex(), 0);
+    QVERIFY(f.ui.RadioButtonFlacStereo->isChecked());
+    QCOMPARE(f.ui.ComboBoxFlacLevel->currentText(), QString("5 (default)"));
+    QCOMPARE(f.ui.ComboBoxFlacBits->currentIndex(), 0);
+    QVERIFY(f.ui.RadioButtonOpusStereo->isChecked());
+    QCOMPARE(f.ui.ComboBoxOpusBitrate->currentText(), QString("128 Kbps"));
 }
 
 void TestSettingsStore::valueRules_data()

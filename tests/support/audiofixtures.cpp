@@ -172,6 +172,14 @@ bool ffmpegArgsFor(const QString& ext, QStringList& out)
         out = {"-c:a", "aac", "-b:a", "128k", "-f", "mp4"};
     else if (ext == "mp2")
         out = {"-c:a", "mp2", "-b:a", "192k", "-f", "mp2"};
+    else if (ext == "flac")
+        out = {"-c:a", "flac", "-f", "flac"};
+    else if (ext == "opus")
+        out = {"-c:a", "libopus", "-b:a", "128k", "-f", "opus"};
+    else if (ext == "aif" || ext == "aiff")
+        out = {"-c:a", "pcm_s16be", "-f", "aiff"};
+    else if (ext == "wv")
+        out = {"-c:a", "wavpack", "-f", "wv"};
     else
         return false;
     return true;

@@ -30,7 +30,8 @@ bool writeToneWav(const QString& path, const Tone& tone);
 // plain 44-byte header.
 bool writeSamplesWav(const QString& path, int rate, int channels, const std::vector<float>& samples);
 
-// Writes the tone in the format of path's extension (wav mp3 ogg wma aac m4a mp4 mp2,
+// Writes the tone in the format of path's extension (wav mp3 ogg wma aac m4a mp4 mp2 flac
+// opus aif aiff wv,
 // case-insensitive), encoding a WAV with the ffmpeg command-line tool (lame / oggenc
 // when ffmpeg cannot); false on failure. Lossy formats add the encoder's delay and
 // padding, so decoded lengths are only roughly the tone's length.

@@ -4,12 +4,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <taglib/aifffile.h>
+#include <taglib/apetag.h>
 #include <taglib/asffile.h>
 #include <taglib/attachedpictureframe.h>
+#include <taglib/flacfile.h>
 #include <taglib/flacpicture.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
+#include <taglib/opusfile.h>
+#include <taglib/wavpackfile.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
@@ -112,7 +117,7 @@ bool tagFixture(const QString& path, const tags::Tags& t)
     put("COMMENT", t.comment);
     put("COMPOSER", t.composer);
     put("LYRICS", t.lyrics);
-    if (ext == "ogg") {
+    if (ext == "ogg" || ext == "opus" || ext == "flac") {
         put("TRACKNUMBER", QString::number(t.track));
         put("TRACKTOTAL", QString::number(t.trackTotal));
         put("DISCNUMBER", QString::number(t.disc));
@@ -150,6 +155,45 @@ bool tagFixture(const QString& path, const tags::Tags& t)
             p->setMimeType(ts(t.picture.mimeType));
             p->setData(tb(t.picture.data));
             f.tag()->addPicture(p);
+        }
+        return f.save();
+    }
+    auto flacPicture = [&] {
+        auto* p = new TagLib::FLAC::Picture;
+        p->setType(TagLib::FLAC::Picture::FrontCover);
+        p->setMimeType(ts(t.picture.mimeType));
+        p->setData(tb(t.picture.data));
+        return p;
+    };
+    if (ext == "opus") {
+        TagLib::Ogg::Opus::File f(name.constData(), false);
+        f.tag()->setProperties(m);
+        if (!t.picture.data.isEmpty())
+            f.tag()->addPicture(flacPicture());
+        return f.save();
+    }
+    if (ext == "flac") {
+        TagLib::FLAC::File f(name.constData(), TagLib::ID3v2::FrameFactory::instance(), false);
+        f.xiphComment(true)->setProperties(m);
+        if (!t.picture.data.isEmpty())
+            f.addPicture(flacPicture());
+        return f.save();
+    }
+    if (ext == "aiff") {
+        TagLib::RIFF::AIFF::File f(name.constData(), false);
+        apic(f.tag());
+        return f.save(TagLib::ID3v2::v4);
+    }
+    if (ext == "wv") {
+        // APE, as WavPack taggers write it; the cover as "Cover Art (Front)".
+        TagLib::WavPack::File f(name.constData(), false);
+        f.APETag(true)->setProperties(m);
+        if (!t.picture.data.isEmpty()) {
+            TagLib::ByteVector value("cover.png");
+            value.append('\0');
+            value.append(tb(t.picture.data));
+            TagLib::APE::Item item("Cover Art (Front)", value, true);
+            f.APETag()->setItem("Cover Art (Front)", item);
         }
         return f.save();
     }

@@ -25,6 +25,8 @@
 #include <taglib/textidentificationframe.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
+#include <taglib/flacfile.h>
+#include <taglib/opusfile.h>
 #include <taglib/xiphcomment.h>
 
 #include <cmath>
@@ -33,8 +35,8 @@ namespace {
 
 using namespace tagfixtures;
 
-const QStringList kSources{"mp3", "wav", "ogg", "wma", "aac", "mp4", "m4a", "mp2"};
-const QStringList kOutputs{"Mp3", "Ogg", "Wma", "Wav"};
+const QStringList kSources{"mp3", "wav", "ogg", "wma", "aac", "mp4", "m4a", "mp2", "flac", "opus", "aiff", "wv"};
+const QStringList kOutputs{"Mp3", "Ogg", "Wma", "Wav", "Flac", "Opus"};
 
 void compareTags(const tags::Tags& got, const tags::Tags& want)
 {
@@ -91,6 +93,20 @@ void checkOwnWay(const QString& path, const QString& format, const tags::Tags& w
         QCOMPARE(f.tag()->contains("METADATA_BLOCK_PICTURE") || !f.tag()->pictureList().isEmpty(),
                  !want.picture.data.isEmpty());
         QCOMPARE(QString::fromStdString(f.tag()->fieldListMap()["TRACKTOTAL"].front().to8Bit(true)),
+                 QString::number(want.trackTotal));
+    } else if (format == "Opus") {
+        TagLib::Ogg::Opus::File f(name.constData(), false);
+        QCOMPARE(f.tag()->contains("METADATA_BLOCK_PICTURE") || !f.tag()->pictureList().isEmpty(),
+                 !want.picture.data.isEmpty());
+        QCOMPARE(QString::fromStdString(f.tag()->fieldListMap()["TRACKTOTAL"].front().to8Bit(true)),
+                 QString::number(want.trackTotal));
+    } else if (format == "Flac") {
+        // Vorbis comments, and the cover in a PICTURE block rather than among the comments.
+        TagLib::FLAC::File f(name.constData(), TagLib::ID3v2::FrameFactory::instance(), false);
+        QVERIFY(f.hasXiphComment() && !f.hasID3v2Tag());
+        QVERIFY(!f.xiphComment()->contains("METADATA_BLOCK_PICTURE"));
+        QCOMPARE(int(f.pictureList().size()), want.picture.data.isEmpty() ? 0 : 1);
+        QCOMPARE(QString::fromStdString(f.xiphComment()->fieldListMap()["TRACKTOTAL"].front().to8Bit(true)),
                  QString::number(want.trackTotal));
     }
 }
@@ -247,7 +263,7 @@ ConversionOutcome TagsTest::convertWhole(const QString& source, const QString& n
         QVERIFY2(o.status == ConversionOutcome::Converted, qPrintable(o.reason));
         const fixtures::Decoded d = fixtures::decodeFile(path(name));
         QVERIFY(d.ok());
-        QCOMPARE(d.rate, 44100);
+        QCOMPARE(d.rate, format == "Opus" ? 48000 : 44100);  // Opus always decodes at 48 kHz
         QCOMPARE(d.channels, 2);
         // The same length as the untagged source's output, give or take the source
         // format's own encoder padding.
@@ -340,9 +356,11 @@ void TagsTest::hardSourcesStillConvert_data()
     QTest::newRow("damaged attributes wma -> Wav") << "damaged.wma" << "Wav" << "*" << "*" << -1;
     QTest::newRow("damaged comments ogg -> Mp3") << "damaged.ogg" << "Mp3" << "*" << "*" << -1;
     for (const QString& format : kOutputs) {
-        const bool fits = format != "Ogg";
+        // A FLAC picture block (Ogg's and Opus's METADATA_BLOCK_PICTURE too) holds less than 16 MB.
+        const bool fits = format != "Ogg" && format != "Flac" && format != "Opus";
         QTest::newRow(qPrintable("20 MB picture -> " + format))
-            << "bigpicture.mp3" << format << (fits ? "" : "picture (20.0 MB) is larger than OGG holds") << full.title
+            << "bigpicture.mp3" << format
+            << (fits ? QString() : "picture (20.0 MB) is larger than " + format.toUpper() + " holds") << full.title
             << (fits ? bigPicture : 0);
     }
     QTest::newRow("long fields -> Wma") << "long.mp3" << "Wma" << "the title was cut to 32766 characters" << "*"

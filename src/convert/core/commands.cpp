@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 QString BuildLameCommand(int /*Rate*/, int Bitrate, int /*Channels*/, const QString& OutputPath)
 {
     return QStringLiteral("lame ") + QStringLiteral("-b ") + QString::number(Bitrate / 1000)
@@ -27,6 +29,42 @@ std::vector<QByteArray> OggencArguments(int quality, const QByteArray& outputFil
 {
     return {QByteArrayLiteral("oggenc"), QByteArrayLiteral("-q"), QByteArray::number(quality),
             QByteArrayLiteral("-"), QByteArrayLiteral("-o"), outputFile};
+}
+
+namespace {
+
+// The command text of an argument vector whose last element is the output path.
+QString commandText(const std::vector<QByteArray>& args, const QString& OutputPath)
+{
+    QString text;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        text += QString::fromLatin1(args[i]) + QLatin1Char(' ');
+    return text + QLatin1Char('"') + OutputPath + QLatin1Char('"');
+}
+
+}  // namespace
+
+QString BuildFlacCommand(int level, const QString& OutputPath)
+{
+    return commandText(FlacArguments(level, {}), OutputPath);
+}
+
+QString BuildOpusencCommand(int Bitrate, const QString& OutputPath)
+{
+    return commandText(OpusencArguments(Bitrate, {}), OutputPath);
+}
+
+std::vector<QByteArray> FlacArguments(int level, const QByteArray& outputFile)
+{
+    return {QByteArrayLiteral("flac"), QByteArrayLiteral("-") + QByteArray::number(std::clamp(level, 0, 8)),
+            QByteArrayLiteral("--ignore-chunk-sizes"), QByteArrayLiteral("-s"), QByteArrayLiteral("-f"),
+            QByteArrayLiteral("-"), QByteArrayLiteral("-o"), outputFile};
+}
+
+std::vector<QByteArray> OpusencArguments(int Bitrate, const QByteArray& outputFile)
+{
+    return {QByteArrayLiteral("opusenc"), QByteArrayLiteral("--bitrate"), QByteArray::number(Bitrate / 1000),
+            QByteArrayLiteral("--quiet"), QByteArrayLiteral("-"), outputFile};
 }
 
 QByteArray encodeOutputPath(const QString& path)

@@ -1,4 +1,5 @@
-// Command lines of the external encoders: `lame` for MP3 and `oggenc` for OGG Vorbis.
+// Command lines of the external encoders: `lame` for MP3, `oggenc` for OGG Vorbis, `flac`
+// for FLAC and `opusenc` for Opus.
 //
 // Two forms of each: the command text the user sees (the test page shows it), and the
 // argument vector the encoder is really started with. The process is started without a
@@ -17,6 +18,15 @@ QString BuildLameCommand(int Rate, int Bitrate, int Channels, const QString& Out
 // "oggenc -q <quality> - -o \"<OutputPath>\"". Only quality and OutputPath appear.
 QString BuildOggencCommand(int Rate, int Bitrate, int Channels, const QString& OutputPath, int quality);
 
+// "flac -<level> --ignore-chunk-sizes -s -f - -o \"<OutputPath>\"": level 0..8. The sample
+// size comes from the WAV header it is fed (16 or 24 bits), whose sizes are those of a
+// stream of unknown length (hence --ignore-chunk-sizes); -f because the output is created
+// before the encoder starts.
+QString BuildFlacCommand(int level, const QString& OutputPath);
+// "opusenc --bitrate <kbps> --quiet - \"<OutputPath>\"": kbps is Bitrate (bits/s) / 1000.
+// Fed the audio at the source's rate, opusenc encodes at 48 kHz and records that rate.
+QString BuildOpusencCommand(int Bitrate, const QString& OutputPath);
+
 // The arguments (argv[0] is the program) that start the encoders:
 // {"lame","-b","128","--resample","44.1","-",out} and {"oggenc","-q","3","-","-o",out}.
 // lame gets the output rate as well: left to itself it lowers the sample rate for low bit
@@ -24,6 +34,10 @@ QString BuildOggencCommand(int Rate, int Bitrate, int Channels, const QString& O
 // chosen. outputFile is the file-system encoding of an absolute path (see encodeOutputPath).
 std::vector<QByteArray> LameArguments(int Rate, int Bitrate, const QByteArray& outputFile);
 std::vector<QByteArray> OggencArguments(int quality, const QByteArray& outputFile);
+// {"flac","-5","--ignore-chunk-sizes","-s","-f","-","-o",out} and
+// {"opusenc","--bitrate","128","--quiet","-",out}: the commands above, one by one.
+std::vector<QByteArray> FlacArguments(int level, const QByteArray& outputFile);
+std::vector<QByteArray> OpusencArguments(int Bitrate, const QByteArray& outputFile);
 
 // The absolute path of path in the file-system encoding, or an empty array when the name
 // cannot be passed to the file system faithfully (an embedded NUL, characters that do not

@@ -5,6 +5,7 @@
 
 #include "convert/core/commands.h"
 #include "convert/core/outputfile.h"
+#include "convert/core/targetsettings.h"
 #include "engine/bass.h"
 #include "tags/tags.h"
 
@@ -24,7 +25,7 @@ ConversionSink::~ConversionSink() = default;
 
 namespace {
 
-enum class Kind { Wav, Mp3, Wma, Ogg };
+enum class Kind { Wav, Mp3, Wma, Ogg, Flac, Opus };
 
 using Stream = engine::StreamHandle;
 
@@ -36,6 +37,8 @@ struct EncoderProgram {
 
 constexpr EncoderProgram kLame{"lame", "MP3", "lame"};
 constexpr EncoderProgram kOggenc{"oggenc", "OGG", "vorbis-tools"};
+constexpr EncoderProgram kFlac{"flac", "FLAC", "flac"};
+constexpr EncoderProgram kOpusenc{"opusenc", "Opus", "opus-tools"};
 
 QString quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
 QString nameOf(const QString& path) { return quoted(QFileInfo(path).fileName()); }
@@ -73,9 +76,10 @@ QString cannotWrite(const QString& output, int err)
 
 }  // namespace
 
-ConversionOutcome convertFile(const QString& output, const QString& source, const ConversionSettings& s,
+ConversionOutcome convertFile(const QString& output, const QString& source, const ConversionSettings& requested,
                               ConversionSink& sink)
 {
+    ConversionSettings s = requested;  // a rate taken from the source is filled in below
     // ---- settings ----
     Kind kind;
     if (s.format == QLatin1String("Wav"))
@@ -86,9 +90,24 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
         kind = Kind::Wma;
     else if (s.format == QLatin1String("Ogg"))
         kind = Kind::Ogg;
+    else if (s.format == QLatin1String("Flac"))
+        kind = Kind::Flac;
+    else if (s.format == QLatin1String("Opus"))
+        kind = Kind::Opus;
     else
-        return failed(QStringLiteral("Unknown output format %1; choose Wav, Mp3, Wma or Ogg.").arg(quoted(s.format)));
-    if (s.rate <= 0 || (s.channels != 1 && s.channels != 2))
+        return failed(QStringLiteral("Unknown output format %1; choose Wav, Mp3, Wma, Ogg, Flac or Opus.")
+                          .arg(quoted(s.format)));
+    // Opus is always fed the source's rate (opusenc encodes at 48 kHz and records it); FLAC
+    // when asked to keep it.
+    const bool rateOfSource = kind == Kind::Opus || (kind == Kind::Flac && s.rate == 0);
+    if (kind == Kind::Opus && s.opusBitrate == 0)
+        s.opusBitrate = defaultOpusKbps(s.channels) * 1000;
+    if (kind == Kind::Flac && (s.flacLevel < 0 || s.flacLevel > 8))
+        return failed(QStringLiteral("FLAC compression level %1 is out of range; choose 0 to 8.").arg(s.flacLevel));
+    if (kind == Kind::Opus && (s.opusBitrate < 32000 || s.opusBitrate > 256000))
+        return failed(QStringLiteral("Opus bit rate %1 Kbps is out of range; choose 32 to 256 Kbps.")
+                          .arg(s.opusBitrate / 1000));
+    if ((s.rate <= 0 && !rateOfSource) || (s.channels != 1 && s.channels != 2))
         return failed(QStringLiteral("The output format %1 Hz with %2 channels is not supported.")
                           .arg(s.rate).arg(s.channels));
     if ((kind == Kind::Mp3 || kind == Kind::Wma) && s.bitrate < 1000)
@@ -113,12 +132,19 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
         return failed(QStringLiteral("The output %1 is the source file itself; a source is never overwritten.")
                           .arg(nameOf(source)));
 
-    const EncoderProgram* program = kind == Kind::Mp3 ? &kLame : kind == Kind::Ogg ? &kOggenc : nullptr;
+    const EncoderProgram* program = kind == Kind::Mp3  ? &kLame
+                                  : kind == Kind::Ogg  ? &kOggenc
+                                  : kind == Kind::Flac ? &kFlac
+                                  : kind == Kind::Opus ? &kOpusenc
+                                                       : nullptr;
     if (program && QStandardPaths::findExecutable(QLatin1String(program->program)).isEmpty())
         return failed(missingProgram(*program));
 
     // ---- chain: decoder [-> mixer] -> tempo stage ----
-    Stream decoder(BASS_StreamCreateFile(FALSE, srcFile.constData(), 0, 0, BASS_STREAM_DECODE));
+    // FLAC and Opus decode to float: a 24-bit source keeps its resolution to the encoder.
+    const bool floatSource = kind == Kind::Flac || kind == Kind::Opus;
+    Stream decoder(BASS_StreamCreateFile(FALSE, srcFile.constData(), 0, 0,
+                                         BASS_STREAM_DECODE | (floatSource ? DWORD(BASS_SAMPLE_FLOAT) : 0u)));
     if (!decoder)
         return failed(QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), EngineFailure::last().text()));
     BASS_CHANNELINFO sourceInfo{};
@@ -127,11 +153,16 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
 
     // The output always has the chosen rate and channel count: anything the source does not
     // already have goes through the resampling mixer (so does every target but 44100 Hz stereo).
-    const bool useMixer = s.rate != 44100 || s.channels == 1 || int(sourceInfo.freq) != s.rate
+    // A rate taken from the source is kept within the tempo stage's 8000 to 192000 Hz.
+    if (rateOfSource)
+        s.rate = std::clamp(int(sourceInfo.freq), 8000, 192000);
+    // FLAC and Opus pass a source already in the output's shape straight on (lossless).
+    const bool useMixer = (!floatSource && (s.rate != 44100 || s.channels == 1)) || int(sourceInfo.freq) != s.rate
                        || int(sourceInfo.chans) != s.channels;
     Stream mixer;
     if (useMixer) {
-        mixer.reset(BASS_Mixer_StreamCreate(DWORD(s.rate), DWORD(s.channels), BASS_STREAM_DECODE));
+        mixer.reset(BASS_Mixer_StreamCreate(DWORD(s.rate), DWORD(s.channels),
+                                            BASS_STREAM_DECODE | (floatSource ? DWORD(BASS_SAMPLE_FLOAT) : 0u)));
         if (!mixer || !BASS_Mixer_StreamAddChannel(mixer.get(), decoder.get(), BASS_MIXER_DOWNMIX))
             return failed(QStringLiteral("Cannot convert %1 to %2 Hz %3: %4.")
                               .arg(nameOf(source))
@@ -188,15 +219,21 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
         encoderAttached = BASS_Encode_Start(chain.get(), outFile.constData(), BASS_ENCODE_PCM, nullptr, nullptr) != 0;
         break;
     case Kind::Mp3:
-    case Kind::Ogg: {
-        const std::vector<QByteArray> args = kind == Kind::Mp3 ? LameArguments(s.rate, s.bitrate, outFile)
-                                                               : OggencArguments(s.oggQuality, outFile);
+    case Kind::Ogg:
+    case Kind::Flac:
+    case Kind::Opus: {
+        const std::vector<QByteArray> args = kind == Kind::Mp3  ? LameArguments(s.rate, s.bitrate, outFile)
+                                           : kind == Kind::Ogg  ? OggencArguments(s.oggQuality, outFile)
+                                           : kind == Kind::Flac ? FlacArguments(s.flacLevel, outFile)
+                                                                : OpusencArguments(s.opusBitrate, outFile);
+        // FLAC keeps a source deeper than 16 bits at 24 bits.
+        const bool deep = kind == Kind::Flac && s.flac24BitWhenDeeper && sourceInfo.origres > 16;
         std::vector<const char*> argv;
         argv.reserve(args.size() + 1);
         for (const QByteArray& a : args)
             argv.push_back(a.constData());
         argv.push_back(nullptr);
-        encoderAttached = BASS_Encode_StartArgv(chain.get(), argv.data(), 0) != 0;
+        encoderAttached = BASS_Encode_StartArgv(chain.get(), argv.data(), deep ? DWORD(BASS_ENCODE_24BIT) : 0u) != 0;
         break;
     }
     case Kind::Wma:

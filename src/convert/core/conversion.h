@@ -10,8 +10,8 @@
 #include <atomic>
 
 struct ConversionSettings {
-    QString format;        // "Wav", "Mp3", "Wma" or "Ogg", compared exactly
-    int rate = 44100;      // Hz
+    QString format;        // "Wav", "Mp3", "Wma", "Ogg", "Flac" or "Opus", compared exactly
+    int rate = 44100;      // Hz; 0: the source's rate (Flac); Opus always takes the source's
     int bitrate = 128000;  // bits per second (Mp3 and Wma)
     int channels = 2;      // 1 or 2
     int oggQuality = 3;    // -1..10 (Ogg)
@@ -22,6 +22,11 @@ struct ConversionSettings {
     int encoderStallSeconds = 60;
     int encoderExitSeconds = 30;
     bool highQualityStretch = true;  // tempo and key: "High quality" (Rubber Band) or "Fast" (SoundTouch)
+    int flacLevel = 5;               // FLAC compression level 0..8
+    // FLAC sample size: 24-bit when the source's own encoding has more than 16 bits (a
+    // 24-bit FLAC, WAV, AIFF or WavPack), else 16-bit; false: always 16-bit.
+    bool flac24BitWhenDeeper = true;
+    int opusBitrate = 0;  // bits per second, 32000..256000; 0: 128000 for stereo, 64000 for mono
 };
 
 class ConversionSink {

@@ -13,10 +13,13 @@ std::optional<int> ItemNumber(const QString& itemText)
 
 TargetResolution resolveTargetValues(const QString& format, const FormatGroupTexts& group, TargetValues& values)
 {
-    const bool withBitrate = format == QLatin1String("Mp3") || format == QLatin1String("Wma");
-    if (!withBitrate && format != QLatin1String("Wav") && format != QLatin1String("Ogg"))
+    const bool opus = format == QLatin1String("Opus");
+    const bool withBitrate = format == QLatin1String("Mp3") || format == QLatin1String("Wma") || opus;
+    const bool flac = format == QLatin1String("Flac");
+    if (!withBitrate && !flac && format != QLatin1String("Wav") && format != QLatin1String("Ogg"))
         return TargetResolution::NoSuchFormat;
-    const std::optional<int> rate = ItemNumber(group.rateItem);
+    const std::optional<int> rate = opus || (flac && group.rateItem == asSourceRateItem()) ? std::optional<int>(0)
+                                                                                         : ItemNumber(group.rateItem);
     if (!rate)
         return TargetResolution::Unresolvable;
     std::optional<int> kbps;
@@ -30,6 +33,27 @@ TargetResolution resolveTargetValues(const QString& format, const FormatGroupTex
         values.bitrate = *kbps * 1000;
     values.channels = group.stereo ? 2 : 1;
     return TargetResolution::Resolved;
+}
+
+QString asSourceRateItem() { return QStringLiteral("As source"); }
+
+QStringList flacLevelItems()
+{
+    QStringList items;
+    for (int level = 0; level <= 8; ++level)
+        items << QString::number(level);
+    items[0] += QStringLiteral(" (fastest)");
+    items[kDefaultFlacLevel] += QStringLiteral(" (default)");
+    items[8] += QStringLiteral(" (smallest)");
+    return items;
+}
+
+QStringList opusBitrateItems()
+{
+    QStringList items;
+    for (int kbps : {256, 224, 192, 160, 128, 112, 96, 80, 64, 48, 32})
+        items << QString::number(kbps) + QStringLiteral(" Kbps");
+    return items;
 }
 
 QStringList wmaBitrateItems(const DWORD* rates)

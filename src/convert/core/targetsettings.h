@@ -17,7 +17,7 @@ std::optional<int> ItemNumber(const QString& itemText);
 // What one format group of the Format page shows.
 struct FormatGroupTexts {
     QString rateItem;     // e.g. "44100 Hz"
-    QString bitrateItem;  // e.g. "128 Kbps"; only read for Mp3 and Wma
+    QString bitrateItem;  // e.g. "128 Kbps"; only read for Mp3, Wma and Opus
     bool stereo = true;   // the group's Stereo radio is checked
 };
 
@@ -29,13 +29,31 @@ struct TargetValues {
 
 enum class TargetResolution {
     Resolved,      // the values were written
-    NoSuchFormat,  // the format is none of "Wav", "Mp3", "Wma", "Ogg" (exact): nothing changed
+    NoSuchFormat,  // the format is none of "Wav", "Mp3", "Wma", "Ogg", "Flac", "Opus" (exact): nothing changed
     Unresolvable,  // an item of the group has no number: nothing changed
 };
 
-// Writes rate and channels (and, for "Mp3" and "Wma", the bit rate: item number x 1000)
-// for the format group; all or nothing. The format name is compared exactly.
+// Writes rate and channels (and, for "Mp3", "Wma" and "Opus", the bit rate: item number x
+// 1000) for the format group; all or nothing. The format name is compared exactly.
+// Rate 0 stands for the source's own rate: "Flac" with asSourceRateItem(), and "Opus"
+// always (its group has no rate: opusenc encodes at 48 kHz and records the source's).
 TargetResolution resolveTargetValues(const QString& format, const FormatGroupTexts& group, TargetValues& values);
+
+// The item of the FLAC rate list that keeps the source's rate.
+QString asSourceRateItem();
+// The FLAC compression levels "0 (fastest)" .. "8 (smallest)", "5 (default)" among them.
+QStringList flacLevelItems();
+inline constexpr int kDefaultFlacLevel = 5;
+// The Opus bit rates, "32 Kbps" .. "256 Kbps", and the default of a channel count in Kbps
+// (128 for stereo, 64 for mono).
+QStringList opusBitrateItems();
+inline int defaultOpusKbps(int channels) { return channels == 1 ? 64 : 128; }
+// The Opus bit rate after a change to channels: the other channel count's default becomes
+// this one's; a rate the user chose stays.
+inline int opusKbpsForChannels(int currentKbps, int channels)
+{
+    return currentKbps == defaultOpusKbps(channels == 1 ? 2 : 1) ? defaultOpusKbps(channels) : currentKbps;
+}
 
 // MP3 bit-rate lists: sample rates of 32000 Hz and above use the high list.
 inline bool usesHighMp3BitrateList(int rate) { return rate >= 32000; }

@@ -4,7 +4,7 @@
 
 const QStringList& SupportedExtensions()
 {
-    static const QStringList list{"mp3", "wav", "ogg", "wma", "aac", "mp4", "m4a", "mp2"};
+    static const QStringList list{"mp3", "wav", "ogg", "wma", "aac", "mp4", "m4a", "mp2", "flac", "opus", "aif", "aiff", "wv"};
     return list;
 }
 

@@ -70,7 +70,7 @@ struct AppState {
     int TempoPercent = 0;          // tempo slider position - 100
     int KeyShift = 0;              // key item index - 12
 
-    QString TargetFormat;          // "Wav", "Mp3", "Wma", "Ogg"
+    QString TargetFormat;          // "Wav", "Mp3", "Wma", "Ogg", "Flac", "Opus"
     int TargetRate = 0;
     int TargetBitrate = 0;
     int TargetChannels = 0;

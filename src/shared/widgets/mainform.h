@@ -65,7 +65,7 @@ struct FilesPageUi {
     QFrame* Bevel3 = nullptr;
     QCheckBox* CheckBox3 = nullptr;    // "Show path"
     QLabel* Label8 = nullptr;          // "New format:"
-    QComboBox* ComboBox1 = nullptr;    // Wav, Mp3, Wma, Ogg
+    QComboBox* ComboBox1 = nullptr;    // Wav, Mp3, Wma, Ogg, Flac, Opus
     QPushButton* BitBtn9 = nullptr;    // "Convert"
 };
 
@@ -108,6 +108,25 @@ struct FormatPageUi {
     QLabel* Label26 = nullptr;               // "Tempo and key:"
     QComboBox* ComboBox11 = nullptr;         // "High quality" (Rubber Band), "Fast" (SoundTouch)
     QLabel* Label28 = nullptr;               // what the choice means
+    // Created after the controls above, so stored after them.
+    QGroupBox* GroupBoxFlac = nullptr;       // "Flac settings"
+    QLabel* LabelFlacRate = nullptr;
+    QLabel* LabelFlacChannels = nullptr;
+    QLabel* LabelFlacLevel = nullptr;
+    QLabel* LabelFlacBits = nullptr;
+    QComboBox* ComboBoxFlacRate = nullptr;   // "As source", then the sample rates
+    QRadioButton* RadioButtonFlacStereo = nullptr;
+    QRadioButton* RadioButtonFlacMono = nullptr;
+    QComboBox* ComboBoxFlacLevel = nullptr;  // compression level 0..8
+    QComboBox* ComboBoxFlacBits = nullptr;   // "16/24-bit" (24 from a deeper source), "16-bit"
+    QGroupBox* GroupBoxOpus = nullptr;       // "Opus settings"
+    QLabel* LabelOpusRate = nullptr;
+    QLabel* LabelOpusRateValue = nullptr;    // "48000 Hz": Opus has no other
+    QLabel* LabelOpusChannels = nullptr;
+    QLabel* LabelOpusBitrate = nullptr;
+    QRadioButton* RadioButtonOpusStereo = nullptr;
+    QRadioButton* RadioButtonOpusMono = nullptr;
+    QComboBox* ComboBoxOpusBitrate = nullptr;  // 256..32 Kbps
 };
 
 // "3. Destination": where the new files go and whether existing ones are overwritten.
