@@ -46,6 +46,8 @@ ConversionSettings ConversionController::currentSettings(const QString& FormatTe
     s.tempoPosition = ui.ThinTrackBar2->value();
     s.keyShift = ui.ComboBox4->currentIndex() - 12;
     s.highQualityStretch = formatPage.HighQualityStretch();
+    s.loudnessTargetLufs = formatPage.LoudnessTarget();
+    s.replayGainTags = formatPage.ReplayGainTags();
     return s;
 }
 

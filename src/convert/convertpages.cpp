@@ -1,6 +1,7 @@
 #include "convert/convertpages.h"
 
 #include "shared/widgets/formlayout.h"
+#include "convert/core/targetsettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,6 +42,15 @@ FormatRow formatBox(QWidget* page, AnchorLayout* pageLay, const char* name, cons
     auto* box = named(new QGroupBox(title, page), name);
     pageLay->place(box, r, AnTopLeft);
     return {box, anchors(box, r.size())};
+}
+
+// "Keep as is", then "Normalise to −14 LUFS" and the other targets, in their order.
+QStringList loudnessChoices()
+{
+    QStringList items{QStringLiteral("Keep as is")};
+    for (const int lufs : kLoudnessTargetsLufs)
+        items << QStringLiteral("Normalise to \u2212%1 LUFS").arg(-lufs);
+    return items;
 }
 
 // Column positions inside a format group box.
@@ -134,10 +144,25 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     ui.Label26 = label(page, "Label26", "Tempo and key:");
     lay->place(ui.Label26, QRect(8 + kRateX, 340, 100, 16), AnTopLeft);
     ui.ComboBox11 = dropDown(page, "ComboBox11", {"High quality", "Fast"}, 0);
-    lay->place(ui.ComboBox11, QRect(8 + kRateX + 100, 336, kRateW + 20, 24), AnTopLeft);
+    lay->place(ui.ComboBox11, QRect(8 + kRateX + 100, 336, kRateW, 24), AnTopLeft);
     ui.Label28 = label(page, "Label28", "High quality sounds cleaner; Fast converts sooner.");
     lay->place(ui.Label28, QRect(8 + kRateX + 240, 340, 290, 16), AnTopLeft);
+
+    // Loudness, on the tempo row: the stretcher's hint becomes the list's tooltip. Created
+    // after every other control of the page, so stored after them.
+    ui.ComboBox11->setToolTip(ui.Label28->text());
+    ui.Label28->hide();
+    ui.LabelLoudness = label(page, "LabelLoudness", "Loudness:");
+    lay->place(ui.LabelLoudness, QRect(8 + kRateX + 216, 340, 62, 16), AnTopLeft);
+    ui.ComboBoxLoudness = dropDown(page, "ComboBoxLoudness", loudnessChoices(), 0);
+    ui.ComboBoxLoudness->setToolTip("Brings every output to the same loudness (EBU R128), its true peak at most -1 dBTP.");
+    lay->place(ui.ComboBoxLoudness, QRect(8 + kRateX + 278, 336, 158, 24), AnTopLeft);
+    ui.CheckBoxReplayGain = named(new QCheckBox("ReplayGain", page), "CheckBoxReplayGain");
+    ui.CheckBoxReplayGain->setToolTip("Writes ReplayGain 2.0 track gain and peak to every output, and the album's "
+                                      "when all outputs go to one folder.");
+    lay->place(ui.CheckBoxReplayGain, QRect(8 + kRateX + 440, 338, 94, 20), AnTopLeft);
 }
+
 
 void buildDestinationPage(QWidget* page, DestinationPageUi& ui)
 {

@@ -67,15 +67,15 @@ const TextField kTextFields[] = {
     {[](const Tags& t) { return count(t.trackTotal); }, nullptr, nullptr, "TRACKTOTAL", "TotalTracks"},
     {[](const Tags& t) { return count(t.disc); }, nullptr, nullptr, "DISCNUMBER", nullptr},
     {[](const Tags& t) { return count(t.discTotal); }, nullptr, nullptr, "DISCTOTAL", "TotalDiscs"},
-    // ReplayGain 2.0: the names players read; ASF attributes in the lower case taggers write.
+    // ReplayGain 2.0: the names players read (upper case in every format, as the tools write them).
     {[](const Tags& t) { return decibels(t.replayGain.trackGainDb); }, nullptr, nullptr, "REPLAYGAIN_TRACK_GAIN",
-     "replaygain_track_gain", "REPLAYGAIN_TRACK_GAIN"},
+     "REPLAYGAIN_TRACK_GAIN", "REPLAYGAIN_TRACK_GAIN"},
     {[](const Tags& t) { return factor(t.replayGain.trackPeak); }, nullptr, nullptr, "REPLAYGAIN_TRACK_PEAK",
-     "replaygain_track_peak", "REPLAYGAIN_TRACK_PEAK"},
+     "REPLAYGAIN_TRACK_PEAK", "REPLAYGAIN_TRACK_PEAK"},
     {[](const Tags& t) { return decibels(t.replayGain.albumGainDb); }, nullptr, nullptr, "REPLAYGAIN_ALBUM_GAIN",
-     "replaygain_album_gain", "REPLAYGAIN_ALBUM_GAIN"},
+     "REPLAYGAIN_ALBUM_GAIN", "REPLAYGAIN_ALBUM_GAIN"},
     {[](const Tags& t) { return factor(t.replayGain.albumPeak); }, nullptr, nullptr, "REPLAYGAIN_ALBUM_PEAK",
-     "replaygain_album_peak", "REPLAYGAIN_ALBUM_PEAK"},
+     "REPLAYGAIN_ALBUM_PEAK", "REPLAYGAIN_ALBUM_PEAK"},
 };
 
 // Calls set(key, text) for every text the format (the table's column) keeps.

@@ -77,7 +77,7 @@ inline int checkedOf(QWidget* w)
 inline const QStringList kSettingsOrder = {
     "CheckBox3",     "ComboBox1",     "ComboBox2",   "RadioButton9", "RadioButton10", "RadioButton3",
     "RadioButton4",  "ComboBox5",     "ComboBox6",   "ComboBox3",    "ComboBox7",     "RadioButton5",
-    "RadioButton6",  "ComboBox10",    "RadioButton11", "RadioButton12", "ComboBox11", "RadioButton1", "RadioButton2",
+    "RadioButton6",  "ComboBox10",    "RadioButton11", "RadioButton12", "ComboBox11", "ComboBoxLoudness", "CheckBoxReplayGain", "RadioButton1", "RadioButton2",
     "Edit1",         "CheckBox1",     "ComboBox8",   "ComboBox9",    "Edit4",         "Edit3"};
 
 inline bool isSettingsKind(const QObject* o)

@@ -56,6 +56,9 @@ void TestMainWindow::builtControls_data()
         "bitrate. The default quality level is 3.");
     row("Label26", "QLabel", "Tempo and key:");
     row("ComboBox11", "QComboBox", "High quality", 2, 0);
+    row("LabelLoudness", "QLabel", "Loudness:");
+    row("ComboBoxLoudness", "QComboBox", "Keep as is", 5, 0);
+    row("CheckBoxReplayGain", "QCheckBox", "ReplayGain", -1, -1, QString(), true, 0);
     row("Label11", "QLabel", "Sample rate:");
     row("Label12", "QLabel", "Channels:");
     row("Label15", "QLabel", "Bitrate:");

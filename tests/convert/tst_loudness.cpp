@@ -171,6 +171,9 @@ private slots:
         loud = path("loud.wav");
         QVERIFY(writeMusicAt(quiet, path("scratch.wav"), -24));
         QVERIFY(writeMusicAt(loud, path("scratch.wav"), -3));
+        // An Ogg Vorbis source at 48000 Hz: its audio goes through the resampling mixer.
+        QVERIFY(fixtures::writeMusicWav(path("music48.wav"), 4.0, 48000));
+        QVERIFY(fixtures::encodeWav(path("music48.wav"), path("music48.ogg")));
     }
     void cleanupTestCase() { BASS_Free(); }
 
@@ -230,6 +233,7 @@ private slots:
         QTest::addColumn<double>("target");
         QTest::addColumn<double>("tolerance");
         QTest::newRow("quiet to -16, wav") << "quiet.wav" << "Wav" << 100 << 0 << -16.0 << 0.1;
+        QTest::newRow("ogg at 48000 Hz to -16, wav") << "music48.ogg" << "Wav" << 100 << 0 << -16.0 << 0.1;
         QTest::newRow("loud to -23, wav") << "loud.wav" << "Wav" << 100 << 0 << -23.0 << 0.1;
         QTest::newRow("quiet to -16, tempo 125 key +3, wav") << "quiet.wav" << "Wav" << 125 << 3 << -16.0 << 0.1;
         QTest::newRow("loud to -18, mp3") << "loud.wav" << "Mp3" << 100 << 0 << -18.0 << 0.5;

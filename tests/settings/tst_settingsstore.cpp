@@ -24,7 +24,7 @@ namespace {
 const QStringList kVisitingOrder = {
     "CheckBox3", "ComboBox1", "ComboBox2", "RadioButton9", "RadioButton10", "RadioButton3",
     "RadioButton4", "ComboBox5", "ComboBox6", "ComboBox3", "ComboBox7", "RadioButton5",
-    "RadioButton6", "ComboBox10", "RadioButton11", "RadioButton12", "ComboBox11", "RadioButton1", "RadioButton2",
+    "RadioButton6", "ComboBox10", "RadioButton11", "RadioButton12", "ComboBox11", "ComboBoxLoudness", "CheckBoxReplayGain", "RadioButton1", "RadioButton2",
     "Edit1", "CheckBox1", "ComboBox8", "ComboBox9", "Edit4", "Edit3"};
 
 // A main form as buildMainForm() makes it, with its settings folder in a temporary folder.
@@ -121,7 +121,7 @@ void TestSettingsStore::firstSaveWritesAllDefaultValues()
     QVERIFY(bytes.endsWith("\r\n"));
     const QByteArray plain = ShiftText(bytes.chopped(2), -SettingsShift);
     const QList<QByteArray> lines = SplitText(plain);
-    QCOMPARE(lines.size(), 25);
+    QCOMPARE(lines.size(), 27);
     // Written in the list's sorted order, not in visiting order.
     QStringList texts;
     for (const auto& l : lines) texts << QString::fromUtf8(l);
@@ -137,6 +137,8 @@ void TestSettingsStore::firstSaveWritesAllDefaultValues()
     QVERIFY(texts.contains("Edit3=Edit3"));
     QVERIFY(texts.contains("Edit1="));
     QVERIFY(texts.contains("ComboBox11=0"));  // tempo and key: "High quality"
+    QVERIFY(texts.contains("ComboBoxLoudness=0"));  // "Keep as is"
+    QVERIFY(texts.contains("CheckBoxReplayGain=0"));
 }
 
 void TestSettingsStore::roundTripRestoresEveryControl()
@@ -157,6 +159,8 @@ void TestSettingsStore::roundTripRestoresEveryControl()
         f.ui.ComboBox10->setCurrentIndex(5);
         f.ui.RadioButton12->setChecked(true);
         f.ui.ComboBox11->setCurrentIndex(1);
+        f.ui.ComboBoxLoudness->setCurrentIndex(2);
+        f.ui.CheckBoxReplayGain->setChecked(true);
         f.ui.RadioButton2->setChecked(true);
         f.ui.Edit1->setText(QString::fromUtf8("/tmp/Ausgabe ü"));
         f.ui.ComboBox8->setCurrentIndex(2);
@@ -192,6 +196,9 @@ void TestSettingsStore::linesInAnyOrderAndNamesInAnyCase()
     QCOMPARE(f.ui.ComboBox2->currentIndex(), 4);
     QCOMPARE(f.ui.ComboBox1->currentIndex(), 0);  // not in the file
     QCOMPARE(f.ui.ComboBox11->currentIndex(), 0);  // a file from before the choice: "High quality"
+    // A file from before the loudness choices: "Keep as is", no ReplayGain tags.
+    QCOMPARE(f.ui.ComboBoxLoudness->currentIndex(), 0);
+    QVERIFY(!f.ui.CheckBoxReplayGain->isChecked());
 }
 
 void TestSettingsStore::valueRules_data()

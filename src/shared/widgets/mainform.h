@@ -108,6 +108,9 @@ struct FormatPageUi {
     QLabel* Label26 = nullptr;               // "Tempo and key:"
     QComboBox* ComboBox11 = nullptr;         // "High quality" (Rubber Band), "Fast" (SoundTouch)
     QLabel* Label28 = nullptr;               // what the choice means
+    QLabel* LabelLoudness = nullptr;         // "Loudness:"
+    QComboBox* ComboBoxLoudness = nullptr;   // "Keep as is", "Normalise to −14 LUFS", −16, −18, −23
+    QCheckBox* CheckBoxReplayGain = nullptr; // ReplayGain tags, off by default
 };
 
 // "3. Destination": where the new files go and whether existing ones are overwritten.
