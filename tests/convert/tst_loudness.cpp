@@ -98,6 +98,7 @@ ConversionSettings settings(const QString& format, std::optional<double> target,
     s.oggQuality = 6;
     s.tempoPosition = tempo;
     s.keyShift = key;
+    s.highQualityStretch = false;  // the loudness logic is the same with either stretcher
     s.loudnessTargetLufs = target;
     return s;
 }
@@ -177,8 +178,8 @@ private slots:
     }
     void cleanupTestCase() { BASS_Free(); }
 
-    // EBU Tech 3341's loudness cases (1 kHz sine, levels per channel, the standard's lengths).
-    // Integrated loudness within 0.1 LU.
+    // EBU Tech 3341's loudness cases (1 kHz sine, levels per channel; the -23 dBFS part of
+    // cases 3 and 4 is 20 s here). Integrated loudness within 0.1 LU.
     void tech3341_data()
     {
         QTest::addColumn<Segments>("segments");
