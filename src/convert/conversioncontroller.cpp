@@ -50,6 +50,8 @@ ConversionSettings ConversionController::currentSettings(const QString& FormatTe
     s.flac24BitWhenDeeper = formatPage.Flac24BitWhenDeeper();
     if (FormatText == QLatin1String("Opus"))
         s.opusBitrate = state.TargetBitrate;
+    s.loudnessTargetLufs = formatPage.LoudnessTarget();
+    s.replayGainTags = formatPage.ReplayGainTags();
     return s;
 }
 

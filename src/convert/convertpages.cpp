@@ -44,6 +44,15 @@ FormatRow formatBox(QWidget* page, AnchorLayout* pageLay, const char* name, cons
     return {box, anchors(box, r.size())};
 }
 
+// "Keep as is", then "Normalise to −14 LUFS" and the other targets, in their order.
+QStringList loudnessChoices()
+{
+    QStringList items{QStringLiteral("Keep as is")};
+    for (const int lufs : kLoudnessTargetsLufs)
+        items << QStringLiteral("Normalise to \u2212%1 LUFS").arg(-lufs);
+    return items;
+}
+
 // Column positions inside a format group box.
 constexpr int kRateX = 12, kChanX = 150, kRateW = 110, kBitX = 320, kBitW = 110;
 constexpr int kLabelY = 17, kCtlY = 34;
@@ -137,7 +146,7 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     ui.Label26 = label(page, "Label26", "Tempo and key:");
     lay->place(ui.Label26, QRect(8 + kRateX, kTempoY + 4, 100, 16), AnTopLeft);
     ui.ComboBox11 = dropDown(page, "ComboBox11", {"High quality", "Fast"}, 0);
-    lay->place(ui.ComboBox11, QRect(8 + kRateX + 100, kTempoY, kRateW + 20, 24), AnTopLeft);
+    lay->place(ui.ComboBox11, QRect(8 + kRateX + 100, kTempoY, kRateW, 24), AnTopLeft);
     ui.Label28 = label(page, "Label28", "High quality sounds cleaner; Fast converts sooner.");
     lay->place(ui.Label28, QRect(8 + kRateX + 240, kTempoY + 4, 290, 16), AnTopLeft);
 
@@ -174,6 +183,20 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     ui.ComboBoxOpusBitrate = dropDown(opus.box, "ComboBoxOpusBitrate", opusBitrateItems(),
                                       int(opusBitrateItems().indexOf(QStringLiteral("128 Kbps"))));
     opus.lay->place(ui.ComboBoxOpusBitrate, QRect(kBitX, kCtlY, kBitW, 24), AnTopLeft);
+
+    // Loudness, on the tempo row: the stretcher's hint becomes the list's tooltip. Created
+    // after every other control of the page (the Flac and Opus groups too), so stored after them.
+    ui.ComboBox11->setToolTip(ui.Label28->text());
+    ui.Label28->hide();
+    ui.LabelLoudness = label(page, "LabelLoudness", "Loudness:");
+    lay->place(ui.LabelLoudness, QRect(8 + kRateX + 216, kTempoY + 4, 62, 16), AnTopLeft);
+    ui.ComboBoxLoudness = dropDown(page, "ComboBoxLoudness", loudnessChoices(), 0);
+    ui.ComboBoxLoudness->setToolTip("Brings every output to the same loudness (EBU R128), its true peak at most -1 dBTP.");
+    lay->place(ui.ComboBoxLoudness, QRect(8 + kRateX + 278, kTempoY, 158, 24), AnTopLeft);
+    ui.CheckBoxReplayGain = named(new QCheckBox("ReplayGain", page), "CheckBoxReplayGain");
+    ui.CheckBoxReplayGain->setToolTip("Writes ReplayGain 2.0 track gain and peak to every output, and the album's "
+                                      "when all outputs go to one folder.");
+    lay->place(ui.CheckBoxReplayGain, QRect(8 + kRateX + 440, kTempoY + 2, 94, 20), AnTopLeft);
 }
 
 void buildDestinationPage(QWidget* page, DestinationPageUi& ui)

@@ -5,6 +5,7 @@
 #include "convert/core/targetsettings.h"
 #include "engine/bass.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -104,6 +105,16 @@ bool FormatPageController::HighQualityStretch() const
     return ui.ComboBox11->currentIndex() != 1;
 }
 
+std::optional<double> FormatPageController::LoudnessTarget() const
+{
+    return loudnessTargetOfItem(ui.ComboBoxLoudness->currentIndex());
+}
+
+bool FormatPageController::ReplayGainTags() const
+{
+    return ui.CheckBoxReplayGain->isChecked();
+}
+
 QComboBox* FormatPageController::currentMp3Store() const
 {
     const std::optional<int> rate = ItemNumber(ui.ComboBox5->currentText());
@@ -179,6 +190,8 @@ void FormatPageController::Label19Click()
     copyList(ui.ComboBox6, stored.ComboBox8, 4);
     selectIndex(ui.ComboBox3, 4);
     selectIndex(ui.ComboBox11, 0);
+    selectIndex(ui.ComboBoxLoudness, 0);
+    ui.CheckBoxReplayGain->setChecked(false);
     ui.RadioButton9->setChecked(true);
     ui.RadioButton3->setChecked(true);
     ui.RadioButton5->setChecked(true);  // from Mono, this rebuilds the WMA list

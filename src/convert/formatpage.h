@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 struct FormatPageUi;
 struct TestPageUi;
 struct AppState;
@@ -24,6 +26,10 @@ public:
     bool ResolveTargetSettings();
     // "High quality" (or nothing) chosen for tempo and key, rather than "Fast".
     bool HighQualityStretch() const;
+    // The loudness target chosen (LUFS); empty for "Keep as is".
+    std::optional<double> LoudnessTarget() const;
+    // "ReplayGain" checked.
+    bool ReplayGainTags() const;
 
     // ComboBox6 takes a copy of the stored MP3 bit-rate list for the MP3 sample rate
     // (ComboBox8 from 32000 Hz up, ComboBox9 below) with that list's remembered selection.

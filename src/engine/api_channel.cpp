@@ -222,4 +222,22 @@ DWORD BASS_ChannelGetData(DWORD handle, void* buffer, DWORD length)
     return got < 0 ? DWORD(-1) : DWORD(got);
 }
 
+BOOL BASS_ChannelSetGain(DWORD handle, float gain)
+{
+    auto ch = findChannel(handle);
+    if (!ch)
+        return FALSE;
+    if (!ch->isDecodeOnly()) {
+        setError(BASS_ERROR_NOTAVAIL, "Only decode-only streams take a gain.");
+        return FALSE;
+    }
+    if (!std::isfinite(gain) || gain <= 0.0f) {
+        setError(BASS_ERROR_ILLPARAM);
+        return FALSE;
+    }
+    ch->setGain(gain);
+    setOk();
+    return TRUE;
+}
+
 }  // extern "C"

@@ -177,6 +177,12 @@ DWORD BASS_ChannelIsActive(DWORD handle);
 // file could not be read to its end, with the detail "could not be read after mm:ss: why").
 // Only a true end of the file ends a stream: after a read error every further pull fails.
 DWORD BASS_ChannelGetData(DWORD handle, void* buffer, DWORD length);
+// The engine's own: every sample later pulled from the decode-only channel handle is
+// multiplied by gain (linear, > 0) in floating point, before attached encoders take the
+// block; 1 (the default) leaves the samples untouched, bit for bit. On a 16-bit channel
+// the products are rounded and clipped to 16 bits. For a loudness change in a conversion
+// chain: set it on the last stage, the one the encoder is attached to.
+BOOL BASS_ChannelSetGain(DWORD handle, float gain);
 // type BASS_SYNC_END: proc runs on an engine thread each time playback reaches the end.
 HSYNC BASS_ChannelSetSync(DWORD handle, DWORD type, QWORD param, SYNCPROC proc, void* user);
 // Frames of stream audio handed to the output so far, all streams together, counted

@@ -28,6 +28,20 @@ Registry& registry()
     return r;
 }
 
+// Multiplies bytes of samples in place by gain, in floating point.
+void applyGain(void* buffer, std::size_t bytes, float gain, bool isFloat)
+{
+    if (isFloat) {
+        auto* f = static_cast<float*>(buffer);
+        for (std::size_t i = 0, n = bytes / sizeof(float); i < n; ++i)
+            f[i] *= gain;
+        return;
+    }
+    auto* s = static_cast<std::int16_t*>(buffer);
+    for (std::size_t i = 0, n = bytes / sizeof(std::int16_t); i < n; ++i)
+        s[i] = toInt16(fromInt16(s[i]) * gain);
+}
+
 }  // namespace
 
 void setError(int code, std::string detail)
@@ -52,6 +66,8 @@ std::int64_t Channel::read(void* buffer, std::uint64_t bytes)
     const std::int64_t got = readImpl(buffer, bytes);
     if (got < 0)
         return -1;
+    if (const float gain = m_gain.load(); gain != 1.0f && got > 0)
+        applyGain(buffer, std::size_t(got), gain, m_format.isFloat);
     bool encoderFailed = false;
     int encoderError = BASS_OK;
     std::string encoderDetail;

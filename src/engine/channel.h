@@ -92,6 +92,10 @@ public:
     // True once read() has returned 0 because the data is exhausted (a mixer never ends).
     bool ended();
 
+    // A factor every delivered sample is multiplied by before the encoders take the block
+    // (BASS_ChannelSetGain); exactly 1 skips the multiplication.
+    void setGain(float gain) { m_gain.store(gain); }
+
     // Encoders attached with BASS_Encode_Start*. detachEncoders hands them back so that
     // the caller can finish them outside the channel's lock.
     void attachEncoder(std::shared_ptr<Encoder> encoder);
@@ -143,6 +147,7 @@ private:
     const DWORD m_flags;
     DWORD m_handle = 0;
     std::atomic<bool> m_freed{false};
+    std::atomic<float> m_gain{1.0f};
     std::recursive_mutex m_mutex;
     std::vector<std::shared_ptr<Encoder>> m_encoders;
 };

@@ -38,7 +38,7 @@ bool Tags::isEmpty() const
 {
     return title.isEmpty() && artist.isEmpty() && album.isEmpty() && albumArtist.isEmpty() && date.isEmpty()
         && genre.isEmpty() && comment.isEmpty() && composer.isEmpty() && lyrics.isEmpty() && track <= 0
-        && trackTotal <= 0 && disc <= 0 && discTotal <= 0 && picture.data.isEmpty();
+        && trackTotal <= 0 && disc <= 0 && discTotal <= 0 && picture.data.isEmpty() && replayGain.isEmpty();
 }
 
 namespace {
@@ -334,6 +334,47 @@ OpenedOutput openOutput(const QByteArray& name, const Writer& w, bool writable)
 // The RIFF size fields are 32-bit: audio and tags together stay below this.
 constexpr qint64 kRiffLimit = 0xFFFFFFF0LL;
 
+// Tags a copy of target (the output's real path) beside it with apply; the copy replaces
+// target only once it reads back with the same audio. An empty text when it did.
+template <typename Apply>
+QString tagCopyOf(const QString& output, const QString& target, const QString& format, const Writer& w, Apply apply)
+{
+    const QByteArray targetName = QFile::encodeName(target);
+    const AudioShape before = openOutput(targetName, w, false).shape;
+    if (!before.ok)
+        return QStringLiteral("%1 could not be read as %2").arg(quoted(output), format.toUpper());
+
+    // Tag a copy beside the output; it replaces the output only when it is whole.
+    const QFileInfo info(target);
+    QTemporaryFile copy(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tags-XXXXXX"));
+    if (!copy.open())
+        return QStringLiteral("no temporary file could be made in %1: %2").arg(info.absolutePath(), copy.errorString());
+    copy.close();
+    const QByteArray copyName = QFile::encodeName(copy.fileName());
+    std::error_code ec;
+    std::filesystem::copy_file(targetName.constData(), copyName.constData(),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec)
+        return QStringLiteral("%1 could not be copied for tagging: %2")
+            .arg(quoted(output), QString::fromLocal8Bit(ec.message().c_str()));
+    QFile::setPermissions(copy.fileName(), QFile::permissions(target));
+
+    {
+        const OpenedOutput o = openOutput(copyName, w, true);
+        if (!o.shape.ok)
+            return QStringLiteral("%1 could not be opened for writing tags").arg(quoted(output));
+        if (!apply(*o.file))
+            return QStringLiteral("TagLib could not write the tags of %1").arg(quoted(output));
+    }
+    if (openOutput(copyName, w, false).shape != before)
+        return QStringLiteral("the tagged %1 did not read back with the same audio; it was left untagged")
+            .arg(quoted(output));
+    if (std::rename(copyName.constData(), targetName.constData()) != 0)
+        return QStringLiteral("the tagged %1 could not replace the output").arg(quoted(output));
+    copy.setAutoRemove(false);
+    return {};
+}
+
 QString writeTagsTo(const QString& output, const QString& format, Tags t)
 {
     const Writer* w = writerFor(format);
@@ -374,39 +415,9 @@ QString writeTagsTo(const QString& output, const QString& format, Tags t)
             return QStringLiteral("the WAV file is too close to 4 GB to hold tags");
     }
 
-    const QByteArray targetName = QFile::encodeName(target);
-    const AudioShape before = openOutput(targetName, *w, false).shape;
-    if (!before.ok)
-        return QStringLiteral("%1 could not be read as %2").arg(quoted(output), format.toUpper());
-
-    // Tag a copy beside the output; it replaces the output only when it is whole.
-    const QFileInfo info(target);
-    QTemporaryFile copy(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tags-XXXXXX"));
-    if (!copy.open())
-        return QStringLiteral("no temporary file could be made in %1: %2").arg(info.absolutePath(), copy.errorString());
-    copy.close();
-    const QByteArray copyName = QFile::encodeName(copy.fileName());
-    std::error_code ec;
-    std::filesystem::copy_file(targetName.constData(), copyName.constData(),
-                               std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec)
-        return QStringLiteral("%1 could not be copied for tagging: %2")
-            .arg(quoted(output), QString::fromLocal8Bit(ec.message().c_str()));
-    QFile::setPermissions(copy.fileName(), QFile::permissions(target));
-
-    {
-        const OpenedOutput o = openOutput(copyName, *w, true);
-        if (!o.shape.ok)
-            return QStringLiteral("%1 could not be opened for writing tags").arg(quoted(output));
-        if (!w->write(*o.file, t))
-            return QStringLiteral("TagLib could not write the tags of %1").arg(quoted(output));
-    }
-    if (openOutput(copyName, *w, false).shape != before)
-        return QStringLiteral("the tagged %1 did not read back with the same audio; it was left untagged")
-            .arg(quoted(output));
-    if (std::rename(copyName.constData(), targetName.constData()) != 0)
-        return QStringLiteral("the tagged %1 could not replace the output").arg(quoted(output));
-    copy.setAutoRemove(false);
+    if (const QString why = tagCopyOf(output, target, format, *w, [&](TagLib::File& f) { return w->write(f, t); });
+        !why.isEmpty())
+        return why;
     left.removeDuplicates();
     return left.join(QStringLiteral("; "));
 }
@@ -443,6 +454,35 @@ QString writeTags(const QString& output, const QString& format, const Tags& t)
         return writeTagsTo(output, format, t);
     } catch (const std::exception& e) {
         return QStringLiteral("writing the tags of %1 failed: %2").arg(quoted(output), QString::fromLocal8Bit(e.what()));
+    }
+}
+
+QString copyTags(const QString& source, const QString& output, const QString& format, const ReplayGain& gain)
+{
+    Tags t;
+    const QString unread = readTags(source, t);
+    t.replayGain = gain;
+    const QString unwritten = writeTags(output, format, t);
+    const QString reason = unwritten.isEmpty() ? unread : unwritten;
+    return reason.isEmpty() ? QString() : QStringLiteral("tags not copied: ") + reason;
+}
+
+QString writeReplayGain(const QString& output, const QString& format, const ReplayGain& gain)
+{
+    if (gain.isEmpty())
+        return {};
+    const Writer* w = writerFor(format);
+    if (!w)
+        return QStringLiteral("%1 output cannot hold tags").arg(format);
+    const QString target = QFileInfo(output).canonicalFilePath();
+    if (target.isEmpty())
+        return QStringLiteral("%1 was not found").arg(quoted(output));
+    try {
+        return tagCopyOf(output, target, format, *w,
+                         [&](TagLib::File& f) { return writeReplayGainFields(f, gain); });
+    } catch (const std::exception& e) {
+        return QStringLiteral("writing the ReplayGain tags of %1 failed: %2")
+            .arg(quoted(output), QString::fromLocal8Bit(e.what()));
     }
 }
 

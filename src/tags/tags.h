@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace tags {
 
 struct Picture {
@@ -19,6 +21,21 @@ struct Picture {
     QString mimeType;  // "image/png", "image/jpeg"; may be empty when the source does not say
     QString description;
     int type = 3;      // ID3v2 / FLAC picture type; 3 = front cover
+};
+
+// ReplayGain 2.0 figures (reference -18 LUFS); an empty one is not written. Stored as
+// REPLAYGAIN_TRACK_GAIN "-3.21 dB", REPLAYGAIN_TRACK_PEAK "0.912345" (linear true peak),
+// and the same for the album: TXXX frames in ID3v2, Vorbis comments, ASF attributes.
+// The loudness a ReplayGain 2.0 gain brings a track to.
+inline constexpr double kReplayGainReferenceLufs = -18.0;
+
+struct ReplayGain {
+    std::optional<double> trackGainDb;
+    std::optional<double> trackPeak;
+    std::optional<double> albumGainDb;
+    std::optional<double> albumPeak;
+
+    bool isEmpty() const { return !trackGainDb && !trackPeak && !albumGainDb && !albumPeak; }
 };
 
 struct Tags {
@@ -36,6 +53,7 @@ struct Tags {
     int disc = 0;
     int discTotal = 0;
     Picture picture;   // the front cover, or the first picture when none is marked front
+    ReplayGain replayGain;  // measured on the output's own audio; never read from a source
 
     bool isEmpty() const;
 };
@@ -53,6 +71,15 @@ QString writeTags(const QString& output, const QString& format, const Tags& tags
 // readTags then writeTags; an empty text when there was nothing to copy or all of it was
 // copied, otherwise "tags not copied: <reason>".
 QString copyTags(const QString& source, const QString& output, const QString& format);
+
+// copyTags, with the ReplayGain figures of the output's audio written as well (also when
+// the source's tags could not be read).
+QString copyTags(const QString& source, const QString& output, const QString& format, const ReplayGain& gain);
+
+// Sets the ReplayGain fields that gain holds in the finished output, leaving every other
+// tag as it is (the album's figures, once the album's files are done). An empty text when
+// they were written; otherwise one line saying why not. output keeps its audio.
+QString writeReplayGain(const QString& output, const QString& format, const ReplayGain& gain);
 
 // The largest picture each output takes; a larger one is left out.
 qint64 maxPictureBytes(const QString& format);

@@ -33,6 +33,10 @@ QString numberText(int number, int total)
 
 QString count(int n) { return n > 0 ? QString::number(n) : QString(); }
 
+// ReplayGain texts: "-3.21 dB" and "0.912345".
+QString decibels(const std::optional<double>& db) { return db ? QString::number(*db, 'f', 2) + " dB" : QString(); }
+QString factor(const std::optional<double>& f) { return f ? QString::number(*f, 'f', 6) : QString(); }
+
 // Where each format keeps each text of Tags; nullptr where it has no field for it. Not in
 // the table: ID3v2's comment and lyrics (frames with a language), ASF's title, artist and
 // comment (its Content Description object) and its track number (a number attribute).
@@ -42,6 +46,7 @@ struct TextField {
     const char* info;  // the RIFF INFO chunk of a WAV file
     const char* xiph;
     const char* asf;
+    const char* id3User = nullptr;  // the description of an ID3v2 TXXX frame
 };
 
 const TextField kTextFields[] = {
@@ -63,6 +68,15 @@ const TextField kTextFields[] = {
     {[](const Tags& t) { return count(t.trackTotal); }, nullptr, nullptr, "TRACKTOTAL", "TotalTracks"},
     {[](const Tags& t) { return count(t.disc); }, nullptr, nullptr, "DISCNUMBER", nullptr},
     {[](const Tags& t) { return count(t.discTotal); }, nullptr, nullptr, "DISCTOTAL", "TotalDiscs"},
+    // ReplayGain 2.0: the names players read (upper case in every format, as the tools write them).
+    {[](const Tags& t) { return decibels(t.replayGain.trackGainDb); }, nullptr, nullptr, "REPLAYGAIN_TRACK_GAIN",
+     "REPLAYGAIN_TRACK_GAIN", "REPLAYGAIN_TRACK_GAIN"},
+    {[](const Tags& t) { return factor(t.replayGain.trackPeak); }, nullptr, nullptr, "REPLAYGAIN_TRACK_PEAK",
+     "REPLAYGAIN_TRACK_PEAK", "REPLAYGAIN_TRACK_PEAK"},
+    {[](const Tags& t) { return decibels(t.replayGain.albumGainDb); }, nullptr, nullptr, "REPLAYGAIN_ALBUM_GAIN",
+     "REPLAYGAIN_ALBUM_GAIN", "REPLAYGAIN_ALBUM_GAIN"},
+    {[](const Tags& t) { return factor(t.replayGain.albumPeak); }, nullptr, nullptr, "REPLAYGAIN_ALBUM_PEAK",
+     "REPLAYGAIN_ALBUM_PEAK", "REPLAYGAIN_ALBUM_PEAK"},
 };
 
 // Calls set(key, text) for every text the format (the table's column) keeps.
@@ -105,9 +119,21 @@ void languageText(TagLib::ID3v2::Tag& tag, const char* id, const QString& value)
     tag.addFrame(f);
 }
 
+// A TXXX frame with that description holds value alone; an empty value removes it.
+void setUserText(TagLib::ID3v2::Tag& tag, const char* description, const QString& value)
+{
+    while (auto* old = TagLib::ID3v2::UserTextIdentificationFrame::find(&tag, description))
+        tag.removeFrame(old);
+    if (!value.isEmpty())
+        tag.addFrame(new TagLib::ID3v2::UserTextIdentificationFrame(description, toT(value), String::UTF16));
+}
+
 // ID3v2 frames, written as ID3v2.3 by the caller: UTF-16 text, APIC for the picture.
 void fillId3(TagLib::ID3v2::Tag& tag, const Tags& t)
 {
+    eachField(&TextField::id3User, t, [&](const char* description, const QString& value) {
+        setUserText(tag, description, value);
+    });
     eachField(&TextField::id3, t, [&](const char* id, const QString& value) {
         tag.removeFrames(id);
         if (value.isEmpty())
@@ -236,6 +262,47 @@ const Writer kWriters[] = {
 };
 
 }  // namespace
+
+bool writeReplayGainFields(TagLib::File& file, const ReplayGain& gain)
+{
+    Tags t;
+    t.replayGain = gain;
+    // Only the rows that have a value here: every other field of the file stays.
+    auto set = [&](const char* TextField::*column, auto assign) {
+        eachField(column, t, [&](const char* key, const QString& value) {
+            if (!value.isEmpty())
+                assign(key, value);
+        });
+    };
+    auto setXiph = [&](TagLib::Ogg::XiphComment& x) {
+        set(&TextField::xiph, [&](const char* key, const QString& value) { x.addField(key, toT(value), true); });
+    };
+    if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(&file)) {
+        TagLib::ID3v2::Tag& tag = *mpeg->ID3v2Tag(true);
+        set(&TextField::id3User, [&](const char* d, const QString& v) { setUserText(tag, d, v); });
+        return mpeg->save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v3,
+                          TagLib::File::DoNotDuplicate);
+    }
+    if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(&file)) {
+        TagLib::ID3v2::Tag& tag = *wav->ID3v2Tag();
+        set(&TextField::id3User, [&](const char* d, const QString& v) { setUserText(tag, d, v); });
+        return wav->save(TagLib::RIFF::WAV::File::AllTags, TagLib::File::StripOthers, TagLib::ID3v2::v3);
+    }
+    if (auto* asf = dynamic_cast<TagLib::ASF::File*>(&file)) {
+        TagLib::ASF::Tag& tag = *asf->tag();
+        set(&TextField::asf, [&](const char* name, const QString& value) { tag.setAttribute(name, toT(value)); });
+        return asf->save();
+    }
+    if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(&file)) {
+        setXiph(*flac->xiphComment(true));
+        return flac->save();
+    }
+    if (auto* x = dynamic_cast<TagLib::Ogg::XiphComment*>(file.tag())) {  // Vorbis, Opus
+        setXiph(*x);
+        return file.save();
+    }
+    return false;
+}
 
 const Writer* writerFor(const QString& format)
 {

@@ -79,7 +79,8 @@ inline const QStringList kSettingsOrder = {
     "RadioButton4",  "ComboBox5",     "ComboBox6",   "ComboBox3",    "ComboBox7",     "RadioButton5",
     "RadioButton6",  "ComboBox10",    "RadioButton11", "RadioButton12", "ComboBox11",
     "ComboBoxFlacRate", "RadioButtonFlacStereo", "RadioButtonFlacMono", "ComboBoxFlacLevel", "ComboBoxFlacBits",
-    "RadioButtonOpusStereo", "RadioButtonOpusMono", "ComboBoxOpusBitrate", "RadioButton1", "RadioButton2",
+    "RadioButtonOpusStereo", "RadioButtonOpusMono", "ComboBoxOpusBitrate", "ComboBoxLoudness", "CheckBoxReplayGain",
+    "RadioButton1", "RadioButton2",
     "Edit1",         "CheckBox1",     "ComboBox8",   "ComboBox9",    "Edit4",         "Edit3"};
 
 inline bool isSettingsKind(const QObject* o)

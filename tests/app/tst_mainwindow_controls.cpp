@@ -67,6 +67,9 @@ void TestMainWindow::builtControls_data()
         row(n, "QRadioButton", "Stereo", -1, -1, QString(), true, 1);
     for (const char* n : {"RadioButtonFlacMono", "RadioButtonOpusMono"})
         row(n, "QRadioButton", "Mono", -1, -1, QString(), true, 0);
+    row("LabelLoudness", "QLabel", "Loudness:");
+    row("ComboBoxLoudness", "QComboBox", "Keep as is", 5, 0);
+    row("CheckBoxReplayGain", "QCheckBox", "ReplayGain", -1, -1, QString(), true, 0);
     row("Label11", "QLabel", "Sample rate:");
     row("Label12", "QLabel", "Channels:");
     row("Label15", "QLabel", "Bitrate:");

@@ -400,6 +400,40 @@ def scenario_cancel(work):
                  .contains(pyatspi.STATE_ENABLED), 10)
 
 
+def loudness_of(path):
+    """Integrated loudness (LUFS) and true peak (dBTP) of path, as ffmpeg's ebur128 filter
+    measures them."""
+    p = subprocess.run(["ffmpeg", "-hide_banner", "-nostats", "-i", path, "-af", "ebur128=peak=true", "-f", "null",
+                        "-"], capture_output=True, text=True, stdin=subprocess.DEVNULL)
+    summary = p.stderr[p.stderr.rfind("Summary:"):]
+    lufs = re.search(r"I:\s+(-?[\d.]+) LUFS", summary)
+    peak = re.search(r"Peak:\s+(-?[\d.]+) dBFS", summary)
+    return (float(lufs.group(1)) if lufs else None, float(peak.group(1)) if peak else None)
+
+
+def scenario_normalise(work):
+    quiet = os.path.join(work, "quiet.ogg")
+    loud = os.path.join(work, "loud.mp3")
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                    "anoisesrc=color=pink:amplitude=0.03:duration=4:seed=7", "-ac", "2", quiet],
+                   check=True, stdin=subprocess.DEVNULL)
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=220:duration=4",
+                    "-af", "volume=7", "-ac", "2", loud], check=True, stdin=subprocess.DEVNULL)
+    check(loudness_of(quiet)[0] < -30 and loudness_of(loud)[0] > -10, "the sources' loudness")
+    with program_with(work, [quiet, loud], check_all=True) as app:
+        app.page("2. New Format Settings")
+        combo = app.need("combo box", "Keep as is", app.main)
+        app.choose(combo.name, "Normalise to \u221216 LUFS", app.main)
+        wait_for("-16 LUFS chosen", lambda: combo.name == "Normalise to \u221216 LUFS", 5)
+        app.page("1. Files   ")
+        text = converted(app, "Wav")
+        check("Completed Running Audio File Convert" in text, f"closing message {text}")
+        for name in ("quiet.wav", "loud.wav"):
+            lufs, peak = loudness_of(os.path.join(work, name))
+            check(lufs is not None and abs(lufs + 16.0) <= 0.5, f"{name}: {lufs} LUFS")
+            check(peak is not None and peak <= -1.0 + 0.1, f"{name}: true peak {peak} dBTP")
+
+
 def monitor_level(seconds):
     """Peak level of the next seconds of what the sound server plays (counted in recorded
     audio, so a slow start of the recorder on a loaded machine takes nothing away)."""
@@ -466,6 +500,7 @@ SCENARIOS = [
     ("convert_each_format", scenario_convert_each_format, 180),
     ("overwrite_prompt", scenario_overwrite_prompt, 90),
     ("cancel", scenario_cancel, 90),
+    ("normalise", scenario_normalise, 90),
     ("play_pause_stop", scenario_play_pause_stop, 60),
     ("about_and_help", scenario_about_and_help, 60),
 ]

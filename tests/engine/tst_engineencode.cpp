@@ -111,6 +111,38 @@ private slots:
         QCOMPARE(le32(40), quint32(88200 * 4));
     }
 
+    // A gain on the last stage scales the block before the encoder takes it: the pulled
+    // float samples and the WAV the writer makes both carry it; a gain of 1 changes nothing.
+    void gainScalesWhatTheEncoderTakes_data()
+    {
+        QTest::addColumn<float>("gain");
+        QTest::newRow("half") << 0.5f;
+        QTest::newRow("unchanged") << 1.0f;
+        QTest::newRow("louder") << 1.5f;
+    }
+    void gainScalesWhatTheEncoderTakes()
+    {
+        QFETCH(float, gain);
+        StreamHandle plain(chain());
+        const fixtures::Decoded reference = fixtures::pullStream(plain.get());
+        QVERIFY(reference.ok());
+        StreamHandle scaled(chain());
+        const QString out = path("gain.wav");
+        QVERIFY(BASS_ChannelSetGain(scaled.get(), gain));
+        QVERIFY(BASS_Encode_Start(scaled.get(), name(out).constData(), BASS_ENCODE_PCM, nullptr, nullptr));
+        const fixtures::Decoded pulled = fixtures::pullStream(scaled.get());
+        QVERIFY(BASS_Encode_Stop(scaled.get()));
+        QCOMPARE(pulled.samples.size(), reference.samples.size());
+        for (std::size_t i = 0; i < pulled.samples.size(); ++i)
+            QCOMPARE(pulled.samples[i], reference.samples[i] * gain);
+        const fixtures::Decoded written = fixtures::decodeFile(out);
+        QCOMPARE(written.samples.size(), reference.samples.size());
+        QVERIFY(std::abs(fixtures::rmsDb(written, 0.5, 1.5) - fixtures::rmsDb(reference, 0.5, 1.5)
+                         - 20 * std::log10(gain)) < 0.01);
+        QVERIFY(!BASS_ChannelSetGain(scaled.get(), 0.0f));
+        QCOMPARE(BASS_ErrorGetCode(), int(BASS_ERROR_ILLPARAM));
+    }
+
     // A WAV file cannot state more than 4 GiB of audio: the block that would go past it
     // fails with the reason, and so does the end; it is never reported as written. (The
     // limit is lowered here to 1 s of audio, so that nothing large is written.)

@@ -26,7 +26,8 @@ const QStringList kVisitingOrder = {
     "RadioButton4", "ComboBox5", "ComboBox6", "ComboBox3", "ComboBox7", "RadioButton5",
     "RadioButton6", "ComboBox10", "RadioButton11", "RadioButton12", "ComboBox11",
     "ComboBoxFlacRate", "RadioButtonFlacStereo", "RadioButtonFlacMono", "ComboBoxFlacLevel", "ComboBoxFlacBits",
-    "RadioButtonOpusStereo", "RadioButtonOpusMono", "ComboBoxOpusBitrate", "RadioButton1", "RadioButton2",
+    "RadioButtonOpusStereo", "RadioButtonOpusMono", "ComboBoxOpusBitrate", "ComboBoxLoudness", "CheckBoxReplayGain",
+    "RadioButton1", "RadioButton2",
     "Edit1", "CheckBox1", "ComboBox8", "ComboBox9", "Edit4", "Edit3"};
 
 // A main form as buildMainForm() makes it, with its settings folder in a temporary folder.
@@ -123,7 +124,7 @@ void TestSettingsStore::firstSaveWritesAllDefaultValues()
     QVERIFY(bytes.endsWith("\r\n"));
     const QByteArray plain = ShiftText(bytes.chopped(2), -SettingsShift);
     const QList<QByteArray> lines = SplitText(plain);
-    QCOMPARE(lines.size(), 33);
+    QCOMPARE(lines.size(), 35);
     // Written in the list's sorted order, not in visiting order.
     QStringList texts;
     for (const auto& l : lines) texts << QString::fromUtf8(l);
@@ -142,6 +143,8 @@ void TestSettingsStore::firstSaveWritesAllDefaultValues()
     QVERIFY(texts.contains("ComboBoxFlacRate=0"));    // "As source"
     QVERIFY(texts.contains("ComboBoxFlacLevel=5"));
     QVERIFY(texts.contains("ComboBoxOpusBitrate=4"));  // 128 Kbps
+    QVERIFY(texts.contains("ComboBoxLoudness=0"));  // "Keep as is"
+    QVERIFY(texts.contains("CheckBoxReplayGain=0"));
 }
 
 void TestSettingsStore::roundTripRestoresEveryControl()
@@ -168,6 +171,8 @@ void TestSettingsStore::roundTripRestoresEveryControl()
         f.ui.ComboBoxFlacBits->setCurrentIndex(1);
         f.ui.RadioButtonOpusMono->setChecked(true);
         f.ui.ComboBoxOpusBitrate->setCurrentIndex(6);
+        f.ui.ComboBoxLoudness->setCurrentIndex(2);
+        f.ui.CheckBoxReplayGain->setChecked(true);
         f.ui.RadioButton2->setChecked(true);
         f.ui.Edit1->setText(QString::fromUtf8("/tmp/Ausgabe ü"));
         f.ui.ComboBox8->setCurrentIndex(2);
@@ -210,6 +215,9 @@ void TestSettingsStore::linesInAnyOrderAndNamesInAnyCase()
     QCOMPARE(f.ui.ComboBoxFlacBits->currentIndex(), 0);
     QVERIFY(f.ui.RadioButtonOpusStereo->isChecked());
     QCOMPARE(f.ui.ComboBoxOpusBitrate->currentText(), QString("128 Kbps"));
+    // A file from before the loudness choices: "Keep as is", no ReplayGain tags.
+    QCOMPARE(f.ui.ComboBoxLoudness->currentIndex(), 0);
+    QVERIFY(!f.ui.CheckBoxReplayGain->isChecked());
 }
 
 void TestSettingsStore::valueRules_data()

@@ -1,6 +1,8 @@
 #include "convert/core/batch.h"
 
+#include "analysis/analysis.h"
 #include "convert/core/naming.h"
+#include "tags/tags.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -72,7 +74,8 @@ Batch::Batch(QList<BatchItem> items, BatchOptions options, BatchPrompt& prompt, 
       percent_(std::make_unique<std::atomic<int>[]>(std::size_t(items_.size()))),
       overwriteAll_(options_.overwriteExisting),
       timer_(new QTimer(this)),
-      threads_(std::size_t(items_.size()))
+      threads_(std::size_t(items_.size())),
+      meters_(std::size_t(items_.size()))
 {
     timer_->setInterval(kProgressIntervalMs);
     connect(timer_, &QTimer::timeout, this, &Batch::reportProgress);
@@ -84,6 +87,8 @@ Batch::~Batch()
     for (std::thread& t : threads_)
         if (t.joinable())
             t.join();
+    if (albumThread_.joinable())
+        albumThread_.join();
 }
 
 void Batch::start()
@@ -255,6 +260,7 @@ void Batch::fileEnded(int index, const ConversionOutcome& outcome)
     case ConversionOutcome::Converted:
         r.state = BatchFileResult::Converted;
         r.notes = outcome.notes;
+        meters_[std::size_t(index)] = outcome.loudness;
         break;
     case ConversionOutcome::Cancelled:
         r.state = BatchFileResult::Cancelled;
@@ -287,7 +293,7 @@ void Batch::reportProgress()
 
 void Batch::finishWhenIdle()
 {
-    if (finished_ || !begun_ || asking_ || running_ > 0)
+    if (finished_ || !begun_ || asking_ || running_ > 0 || albumRunning_)
         return;
     if (!cancelled_) {
         if (!ready_.empty())
@@ -295,6 +301,8 @@ void Batch::finishWhenIdle()
         for (int i = next_; i < items_.size(); ++i)
             if (phase_[std::size_t(i)] == Phase::Pending)
                 return;
+        if (startAlbumTags())
+            return;  // albumTagged() comes back here
     }
     finished_ = true;
     timer_->stop();
@@ -304,4 +312,76 @@ void Batch::finishWhenIdle()
         ledger_.removeTouched();
     // Queued: whoever called into the batch has returned before it hears of the end.
     QMetaObject::invokeMethod(this, &Batch::finished, Qt::QueuedConnection);
+}
+
+// The album's ReplayGain figures (its files' audio taken together) go to every converted
+// output, on a thread of their own: tagging reads and writes whole files. Only when every
+// output of the batch lands in one folder, the album as players see it. True when started.
+bool Batch::startAlbumTags()
+{
+    if (albumDone_ || !options_.settings.replayGainTags)
+        return false;
+    albumDone_ = true;
+    struct Member {
+        int index;
+        QString output;
+        std::shared_ptr<const analysis::LoudnessMeter> meter;
+    };
+    std::vector<Member> album;
+    QString folder;
+    for (int i = 0; i < items_.size(); ++i) {
+        const QString itemFolder = QFileInfo(items_.at(i).output).absolutePath();
+        if (i > 0 && itemFolder != folder)
+            return false;
+        folder = itemFolder;
+        if (meters_[std::size_t(i)])
+            album.push_back({i, items_.at(i).output, meters_[std::size_t(i)]});
+    }
+    if (album.empty())
+        return false;
+    albumRunning_ = true;
+    albumThread_ = std::thread([this, album = std::move(album), format = options_.settings.format] {
+        std::vector<const analysis::LoudnessMeter*> meters;
+        double peak = 0;
+        for (const Member& m : album) {
+            meters.push_back(m.meter.get());
+            peak = std::max(peak, m.meter->truePeakLinear());
+        }
+        std::vector<std::pair<int, QString>> notes;
+        if (const std::optional<double> lufs = analysis::LoudnessMeter::combinedIntegrated(meters)) {
+            tags::ReplayGain gain;
+            gain.albumGainDb = tags::kReplayGainReferenceLufs - *lufs;
+            gain.albumPeak = peak;
+            for (const Member& m : album) {
+                if (stop_.load())
+                    break;
+                const QString why = tags::writeReplayGain(m.output, format, gain);
+                if (!why.isEmpty())
+                    notes.emplace_back(m.index, QStringLiteral("album ReplayGain not written: ") + why);
+            }
+        }
+        {
+            std::lock_guard lock(endedMutex_);
+            albumNotes_ = std::move(notes);
+        }
+        QMetaObject::invokeMethod(this, "albumTagged", Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void Batch::albumTagged()
+{
+    if (albumThread_.joinable())
+        albumThread_.join();
+    albumRunning_ = false;
+    std::vector<std::pair<int, QString>> notes;
+    {
+        std::lock_guard lock(endedMutex_);
+        notes.swap(albumNotes_);
+    }
+    for (const auto& [index, note] : notes) {
+        QString& to = results_[std::size_t(index)].notes;
+        to = to.isEmpty() ? note : to + QStringLiteral("; ") + note;
+    }
+    finishWhenIdle();
 }

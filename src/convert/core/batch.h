@@ -103,7 +103,9 @@ public:
 
 signals:
     // Every file is decided and no conversion runs any more (also after Cancel, once the
-    // running conversions have stopped and the outputs are deleted when asked).
+    // running conversions have stopped and the outputs are deleted when asked). With
+    // ReplayGain tags and every output in one folder, the album's gain and peak over the
+    // converted files are in their tags by then.
     void finished();
 
 private:
@@ -119,6 +121,8 @@ private:
     void fileEnded(int index, const ConversionOutcome& outcome);
     void reportProgress();
     void finishWhenIdle();
+    bool startAlbumTags();
+    Q_INVOKABLE void albumTagged();
 
     QList<BatchItem> items_;
     BatchOptions options_;
@@ -150,4 +154,11 @@ private:
     };
     std::mutex endedMutex_;
     std::vector<Ended> ended_;  // under endedMutex_: outcomes not collected yet
+    // ReplayGain: the meter of each converted file's output audio, and the thread that
+    // writes the album's figures once every file is done (its notes under endedMutex_).
+    std::vector<std::shared_ptr<const analysis::LoudnessMeter>> meters_;
+    std::thread albumThread_;
+    bool albumRunning_ = false;
+    bool albumDone_ = false;
+    std::vector<std::pair<int, QString>> albumNotes_;
 };

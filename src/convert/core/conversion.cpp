@@ -3,6 +3,7 @@
 #include "engine/handles.h"
 #include "shared/core/enginefailure.h"
 
+#include "analysis/analysis.h"
 #include "convert/core/commands.h"
 #include "convert/core/outputfile.h"
 #include "convert/core/targetsettings.h"
@@ -10,6 +11,7 @@
 #include "tags/tags.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -74,12 +76,162 @@ QString cannotWrite(const QString& output, int err)
                                                        QString::fromLocal8Bit(std::strerror(err)));
 }
 
+// The chain of a conversion: decoder [-> resampling mixer] -> tempo and key stage (float).
+// The stage on top is freed first (it frees the stages it owns), then the decoder.
+struct Chain {
+    Stream decoder;  // still held here when a mixer sits over it (the mixer does not own it)
+    Stream top;
+    bool useMixer = false;
+    HSTREAM progressSource = 0;  // the decoder (read through the mixer) or the tempo stage
+    BASS_CHANNELINFO info{};     // of the top stage: the output's rate and channels, float
+};
+
+// Builds the chain of source for the settings: an empty text, or why it cannot be built.
+// floatSource: the decoder and mixer give float samples (a 24-bit source keeps its
+// resolution to the encoder). rateOfSource: the output takes the source's rate, written to
+// s.rate (kept within the tempo stage's 8000 to 192000 Hz).
+QString openChain(const QByteArray& srcFile, const QString& source, ConversionSettings& s, bool floatSource,
+                  bool rateOfSource, Chain& c)
+{
+    const DWORD sampleFlags = floatSource ? DWORD(BASS_SAMPLE_FLOAT) : 0u;
+    c.decoder.reset(BASS_StreamCreateFile(FALSE, srcFile.constData(), 0, 0, BASS_STREAM_DECODE | sampleFlags));
+    if (!c.decoder)
+        return QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), EngineFailure::last().text());
+    BASS_CHANNELINFO sourceInfo{};
+    if (!BASS_ChannelGetInfo(c.decoder.get(), &sourceInfo))
+        return QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), EngineFailure::last().text());
+
+    // The output always has the chosen rate and channel count: anything the source does not
+    // already have goes through the resampling mixer (so does every target but 44100 Hz
+    // stereo, except for FLAC and Opus, which pass a source already in the output's shape
+    // straight on).
+    if (rateOfSource)
+        s.rate = std::clamp(int(sourceInfo.freq), 8000, 192000);
+    c.useMixer = (!floatSource && (s.rate != 44100 || s.channels == 1)) || int(sourceInfo.freq) != s.rate
+              || int(sourceInfo.chans) != s.channels;
+    Stream mixer;
+    if (c.useMixer) {
+        mixer.reset(BASS_Mixer_StreamCreate(DWORD(s.rate), DWORD(s.channels), BASS_STREAM_DECODE | sampleFlags));
+        if (!mixer || !BASS_Mixer_StreamAddChannel(mixer.get(), c.decoder.get(), BASS_MIXER_DOWNMIX))
+            return QStringLiteral("Cannot convert %1 to %2 Hz %3: %4.")
+                .arg(nameOf(source))
+                .arg(s.rate)
+                .arg(s.channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo"), EngineFailure::last().text());
+    }
+    const HSTREAM below = c.useMixer ? mixer.get() : c.decoder.get();
+    const DWORD stretcher = s.highQualityStretch ? DWORD(BASS_FX_TEMPO_HQ) : 0u;
+    c.top.reset(BASS_FX_TempoCreate(below, BASS_STREAM_DECODE | BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT | stretcher));
+    if (!c.top)
+        return QStringLiteral("Cannot change the tempo of %1: %2.").arg(nameOf(source), EngineFailure::last().text());
+    // The tempo stage now owns the stage below it; the mixer does not own the decoder.
+    if (c.useMixer)
+        static_cast<void>(mixer.release());  // the tempo stage frees it
+    else
+        static_cast<void>(c.decoder.release());  // the stage above frees it
+    c.progressSource = c.useMixer ? c.decoder.get() : c.top.get();
+
+    // Key first, then tempo: two calls, each leaving the other unchanged.
+    if (!BASS_FX_TempoSet(c.top.get(), -100.0f, 0.0f, float(s.keyShift))
+        || !BASS_FX_TempoSet(c.top.get(), float(s.tempoPosition - 100), 0.0f, -100.0f))
+        return QStringLiteral("Cannot set tempo %1% and key %2 for %3: %4.")
+            .arg(s.tempoPosition)
+            .arg(s.keyShift)
+            .arg(nameOf(source), EngineFailure::last().text());
+    if (!BASS_ChannelGetInfo(c.top.get(), &c.info) || int(c.info.freq) != s.rate || int(c.info.chans) != s.channels)
+        return QStringLiteral("Cannot convert %1 to %2 Hz with %3 channels.").arg(nameOf(source)).arg(s.rate).arg(s.channels);
+    return {};
+}
+
+// How far the chain has read its source, in percent; empty while that is not known.
+std::optional<int> percentRead(const Chain& c)
+{
+    const qint64 position = qint64(c.useMixer ? BASS_Mixer_ChannelGetPosition(c.progressSource)
+                                              : BASS_ChannelGetPosition(c.progressSource, BASS_POS_BYTE));
+    const qint64 length = qint64(BASS_ChannelGetLength(c.progressSource, BASS_POS_BYTE));
+    if (length <= 0 || position < 0)
+        return std::nullopt;
+    const long double percent = std::nearbyint((long double)position / (long double)length * 100.0L);
+    return int(std::clamp<long double>(percent, 0.0L, 100.0L));
+}
+
+// Passes the caller's sink on with the progress mapped into [from, from + span] percent:
+// a normalisation shows its measuring pass as the first half of the file.
+class ProgressSpan : public ConversionSink {
+public:
+    ProgressSpan(ConversionSink& to, int from, int span) : to_(to), from_(from), span_(span) {}
+    void progress(int percent) override { to_.progress(from_ + percent * span_ / 100); }
+    void pump() override { to_.pump(); }
+    bool cancelRequested() override { return to_.cancelFlagged() || to_.cancelRequested(); }
+
+private:
+    ConversionSink& to_;
+    int from_, span_;
+};
+
+struct Measurement {
+    std::optional<analysis::Loudness> loudness;  // empty for audio without audible content
+    bool cancelled = false;
+    EngineFailure failure{};  // code BASS_OK unless a pull failed
+};
+
+// The measuring pass of a normalisation: the chain pulled to its end into a loudness meter.
+Measurement measureChain(const Chain& c, ConversionSink& sink)
+{
+    Measurement m;
+    analysis::LoudnessMeter meter(int(c.info.chans), int(c.info.freq));
+    alignas(float) char block[kPullBlockBytes];
+    const DWORD frameBytes = DWORD(sizeof(float)) * c.info.chans;
+    for (;;) {
+        const DWORD n = BASS_ChannelGetData(c.top.get(), block, DWORD(kPullBlockBytes));
+        if (n == DWORD(-1)) {
+            m.failure = EngineFailure::last();
+            return m;
+        }
+        meter.add(reinterpret_cast<const float*>(block), n / frameBytes);
+        sink.pump();
+        if (sink.cancelFlagged() || sink.cancelRequested()) {
+            m.cancelled = true;
+            return m;
+        }
+        if (n == 0)
+            break;
+        if (const std::optional<int> percent = percentRead(c))
+            sink.progress(*percent);
+    }
+    m.loudness = meter.result();
+    return m;
+}
+
 }  // namespace
 
+LoudnessGain loudnessGain(const analysis::Loudness& measured, double targetLufs, double ceilingDbtp)
+{
+    LoudnessGain g;
+    g.gainDb = targetLufs - measured.integratedLufs;
+    // The true peak moves with the gain, decibel for decibel.
+    if (measured.truePeakDbtp + g.gainDb > ceilingDbtp) {
+        g.gainDb = ceilingDbtp - measured.truePeakDbtp;
+        g.atCeiling = true;
+    }
+    g.reachedLufs = measured.integratedLufs + g.gainDb;
+    return g;
+}
+
+QString lufsText(double lufs)
+{
+    QString text = QString::number(lufs, 'f', 1);
+    if (text == QLatin1String("-0.0"))
+        text = QStringLiteral("0.0");
+    return text.replace(QLatin1Char('-'), QChar(0x2212)) + QStringLiteral(" LUFS");
+}
+
 ConversionOutcome convertFile(const QString& output, const QString& source, const ConversionSettings& requested,
-                              ConversionSink& sink)
+                              ConversionSink& caller)
 {
     ConversionSettings s = requested;  // a rate taken from the source is filled in below
+    // A normalisation reads the file twice: measuring, then converting.
+    const bool normalise = s.loudnessTargetLufs.has_value();
+    ProgressSpan sink(caller, normalise ? 50 : 0, normalise ? 50 : 100);
     // ---- settings ----
     Kind kind;
     if (s.format == QLatin1String("Wav"))
@@ -143,59 +295,12 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     // ---- chain: decoder [-> mixer] -> tempo stage ----
     // FLAC and Opus decode to float: a 24-bit source keeps its resolution to the encoder.
     const bool floatSource = kind == Kind::Flac || kind == Kind::Opus;
-    Stream decoder(BASS_StreamCreateFile(FALSE, srcFile.constData(), 0, 0,
-                                         BASS_STREAM_DECODE | (floatSource ? DWORD(BASS_SAMPLE_FLOAT) : 0u)));
-    if (!decoder)
-        return failed(QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), EngineFailure::last().text()));
-    BASS_CHANNELINFO sourceInfo{};
-    if (!BASS_ChannelGetInfo(decoder.get(), &sourceInfo))
-        return failed(QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), EngineFailure::last().text()));
-
-    // The output always has the chosen rate and channel count: anything the source does not
-    // already have goes through the resampling mixer (so does every target but 44100 Hz stereo).
-    // A rate taken from the source is kept within the tempo stage's 8000 to 192000 Hz.
-    if (rateOfSource)
-        s.rate = std::clamp(int(sourceInfo.freq), 8000, 192000);
-    // FLAC and Opus pass a source already in the output's shape straight on (lossless).
-    const bool useMixer = (!floatSource && (s.rate != 44100 || s.channels == 1)) || int(sourceInfo.freq) != s.rate
-                       || int(sourceInfo.chans) != s.channels;
-    Stream mixer;
-    if (useMixer) {
-        mixer.reset(BASS_Mixer_StreamCreate(DWORD(s.rate), DWORD(s.channels),
-                                            BASS_STREAM_DECODE | (floatSource ? DWORD(BASS_SAMPLE_FLOAT) : 0u)));
-        if (!mixer || !BASS_Mixer_StreamAddChannel(mixer.get(), decoder.get(), BASS_MIXER_DOWNMIX))
-            return failed(QStringLiteral("Cannot convert %1 to %2 Hz %3: %4.")
-                              .arg(nameOf(source))
-                              .arg(s.rate)
-                              .arg(s.channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo"),
-                                   EngineFailure::last().text()));
-    }
-    const HSTREAM below = useMixer ? mixer.get() : decoder.get();
-    const DWORD stretcher = s.highQualityStretch ? DWORD(BASS_FX_TEMPO_HQ) : 0u;
-    Stream chain(BASS_FX_TempoCreate(below, BASS_STREAM_DECODE | BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT | stretcher));
-    if (!chain)
-        return failed(QStringLiteral("Cannot change the tempo of %1: %2.").arg(nameOf(source), EngineFailure::last().text()));
-    // The tempo stage now owns the stage below it; the mixer does not own the decoder.
-    if (useMixer)
-        static_cast<void>(mixer.release());  // the tempo stage frees it
-    else
-        static_cast<void>(decoder.release());  // the stage above frees it
-    const HSTREAM progressSource = useMixer ? decoder.get() : chain.get();
-
-    // Key first, then tempo: two calls, each leaving the other unchanged.
-    if (!BASS_FX_TempoSet(chain.get(), -100.0f, 0.0f, float(s.keyShift))
-        || !BASS_FX_TempoSet(chain.get(), float(s.tempoPosition - 100), 0.0f, -100.0f))
-        return failed(QStringLiteral("Cannot set tempo %1% and key %2 for %3: %4.")
-                          .arg(s.tempoPosition)
-                          .arg(s.keyShift)
-                          .arg(nameOf(source), EngineFailure::last().text()));
-    BASS_CHANNELINFO chainInfo{};
-    if (!BASS_ChannelGetInfo(chain.get(), &chainInfo) || int(chainInfo.freq) != s.rate
-        || int(chainInfo.chans) != s.channels)
-        return failed(QStringLiteral("Cannot convert %1 to %2 Hz with %3 channels.")
-                          .arg(nameOf(source))
-                          .arg(s.rate)
-                          .arg(s.channels));
+    Chain built;
+    if (const QString why = openChain(srcFile, source, s, floatSource, rateOfSource, built); !why.isEmpty())
+        return failed(why);
+    Stream& decoder = built.decoder;
+    Stream& chain = built.top;
+    const BASS_CHANNELINFO& chainInfo = built.info;
 
     // ---- output ----
     // Open it once ourselves first: a clear reason when it cannot be written, before any
@@ -211,6 +316,47 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
         discardOutput();
         return failed(reason);
     };
+
+    // ---- loudness: a measuring pass through a chain of its own, then one gain ----
+    QStringList loudnessNotes;
+    if (normalise) {
+        Measurement measured;
+        {
+            Chain measuring;
+            if (const QString why = openChain(srcFile, source, s, floatSource, rateOfSource, measuring); !why.isEmpty())
+                return fail(why);
+            ProgressSpan firstHalf(caller, 0, 50);
+            measured = measureChain(measuring, firstHalf);
+        }
+        if (measured.cancelled) {
+            discardOutput();
+            return {ConversionOutcome::Cancelled, {}};
+        }
+        if (measured.failure.code != BASS_OK) {
+            const EngineFailure& f = measured.failure;
+            if (f.code == BASS_ERROR_READ && !f.detail.isEmpty())
+                return fail(QStringLiteral("%1 %2.").arg(nameOf(source), f.detail));
+            return fail(QStringLiteral("Measuring the loudness of %1 failed: %2.").arg(nameOf(source), f.text()));
+        }
+        if (!measured.loudness) {
+            loudnessNotes << QStringLiteral("no audible content, so its loudness was kept as it is");
+        } else {
+            const LoudnessGain g = loudnessGain(*measured.loudness, *s.loudnessTargetLufs, s.loudnessCeilingDbtp);
+            if (!BASS_ChannelSetGain(chain.get(), float(std::pow(10.0, g.gainDb / 20.0))))
+                return fail(QStringLiteral("Cannot change the loudness of %1: %2.")
+                                .arg(nameOf(source), EngineFailure::last().text()));
+            if (g.atCeiling)
+                loudnessNotes << QStringLiteral("loudness %1 instead of %2: the gain stops where the true peak "
+                                                "reaches %3 dBTP")
+                                     .arg(lufsText(g.reachedLufs), lufsText(*s.loudnessTargetLufs),
+                                          QString::number(s.loudnessCeilingDbtp, 'f', 1)
+                                              .replace(QLatin1Char('-'), QChar(0x2212)));
+        }
+    }
+    // The ReplayGain figures are those of the audio the encoder takes.
+    std::shared_ptr<analysis::LoudnessMeter> outputMeter;
+    if (s.replayGainTags)
+        outputMeter = std::make_shared<analysis::LoudnessMeter>(int(chainInfo.chans), int(chainInfo.freq));
 
     bool encoderAttached = false;
     engine::WmaEncoderHandle wma;
@@ -275,7 +421,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     const OutputStamp written = OutputStamp::of(outFile);
 
     // ---- the pull loop ----
-    char pullBuffer[kPullBlockBytes];
+    alignas(float) char pullBuffer[kPullBlockBytes];
     quint64 pulled = 0;
     bool cancelled = false;
     QString failure;
@@ -322,6 +468,8 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
             break;
         }
         pulled += n;
+        if (outputMeter)  // the tempo stage delivers float
+            outputMeter->add(reinterpret_cast<const float*>(pullBuffer), n / (sizeof(float) * chainInfo.chans));
         sink.pump();
         if (stopRequested()) {
             cancelled = true;
@@ -329,13 +477,8 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
         }
         if (n == 0)
             break;
-        const qint64 position = qint64(useMixer ? BASS_Mixer_ChannelGetPosition(progressSource)
-                                                : BASS_ChannelGetPosition(progressSource, BASS_POS_BYTE));
-        const qint64 length = qint64(BASS_ChannelGetLength(progressSource, BASS_POS_BYTE));
-        if (length > 0 && position >= 0) {
-            const long double percent = std::nearbyint((long double)position / (long double)length * 100.0L);
-            sink.progress(int(std::clamp<long double>(percent, 0.0L, 100.0L)));
-        }
+        if (const std::optional<int> percent = percentRead(built))
+            sink.progress(*percent);
     }
 
     // ---- teardown: encoder, WMA encoder, chain, decoder ----
@@ -366,5 +509,19 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     if (!failure.isEmpty())
         return fail(failure);
     // The audio is complete: tags last, and a tag problem is a note, never a failure.
-    return {ConversionOutcome::Converted, {}, tags::copyTags(source, QFile::decodeName(outFile), s.format)};
+    ConversionOutcome done{ConversionOutcome::Converted, {}, {}};
+    if (outputMeter) {
+        tags::ReplayGain gain;
+        if (const std::optional<analysis::Loudness> l = outputMeter->result()) {
+            gain.trackGainDb = tags::kReplayGainReferenceLufs - l->integratedLufs;
+            gain.trackPeak = outputMeter->truePeakLinear();
+        }
+        loudnessNotes << tags::copyTags(source, QFile::decodeName(outFile), s.format, gain);
+        done.loudness = std::move(outputMeter);
+    } else {
+        loudnessNotes << tags::copyTags(source, QFile::decodeName(outFile), s.format);
+    }
+    loudnessNotes.removeAll(QString());
+    done.notes = loudnessNotes.join(QStringLiteral("; "));
+    return done;
 }

@@ -8,6 +8,13 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
+#include <optional>
+
+namespace analysis {
+class LoudnessMeter;
+struct Loudness;
+}  // namespace analysis
 
 struct ConversionSettings {
     QString format;        // "Wav", "Mp3", "Wma", "Ogg", "Flac" or "Opus", compared exactly
@@ -27,6 +34,13 @@ struct ConversionSettings {
     // 24-bit FLAC, WAV, AIFF or WavPack), else 16-bit; false: always 16-bit.
     bool flac24BitWhenDeeper = true;
     int opusBitrate = 0;  // bits per second, 32000..256000; 0: 128000 for stereo, 64000 for mono
+    // Loudness: empty keeps the audio as it comes (outputs exactly as without it); otherwise
+    // the integrated loudness (LUFS, EBU R128) of the audio after the tempo and key stage is
+    // brought to this target by one gain, but never past a true peak of loudnessCeilingDbtp.
+    std::optional<double> loudnessTargetLufs;
+    double loudnessCeilingDbtp = -1.0;
+    // ReplayGain 2.0 track gain and peak of the output's audio written to its tags.
+    bool replayGainTags = false;
 };
 
 class ConversionSink {
@@ -62,7 +76,22 @@ struct ConversionOutcome {
     enum Status { Converted, Cancelled, Failed } status = Failed;
     QString reason;  // one line the user can act on; empty unless Failed
     QString notes{}; // Converted, with something the user should know ("tags not copied: ...")
+    // Converted with replayGainTags: the meter of the output's audio (an album's figures
+    // combine them); empty otherwise.
+    std::shared_ptr<const analysis::LoudnessMeter> loudness{};
 };
+
+// The gain that brings audio measured as measured to targetLufs without its true peak
+// passing ceilingDbtp: the gain stops at the ceiling (no limiter, no clipping).
+struct LoudnessGain {
+    double gainDb = 0;       // applied to every sample
+    double reachedLufs = 0;  // the integrated loudness after the gain
+    bool atCeiling = false;  // the target was not reached: the true peak stopped the gain
+};
+LoudnessGain loudnessGain(const analysis::Loudness& measured, double targetLufs, double ceilingDbtp);
+
+// "−16.0 LUFS": a loudness as the user reads it (one decimal, a true minus sign).
+QString lufsText(double lufs);
 
 // Converts source into output with the settings. The engine must be initialised.
 // - Converted: output is complete, with the source's tags and cover copied when it has any;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <iterator>
 #include <optional>
 
 // The number of a list item: the text before its first blank (the whole text when it has
@@ -62,3 +63,14 @@ inline bool usesHighMp3BitrateList(int rate) { return rate >= 32000; }
 // in the table's order, as "<entry / 1000> Kbps"; the first entry of 1000 or less ends
 // the list. A null table gives no items.
 QStringList wmaBitrateItems(const DWORD* rates);
+
+// The loudness targets the Format page offers after "Keep as is", in its list's order (LUFS).
+inline constexpr int kLoudnessTargetsLufs[] = {-14, -16, -18, -23};
+// The target of the loudness list's item index: empty for "Keep as is" (0) and anything
+// that is not an item.
+inline std::optional<double> loudnessTargetOfItem(int index)
+{
+    if (index < 1 || index > int(std::size(kLoudnessTargetsLufs)))
+        return std::nullopt;
+    return double(kLoudnessTargetsLufs[index - 1]);
+}

@@ -127,6 +127,9 @@ struct FormatPageUi {
     QRadioButton* RadioButtonOpusStereo = nullptr;
     QRadioButton* RadioButtonOpusMono = nullptr;
     QComboBox* ComboBoxOpusBitrate = nullptr;  // 256..32 Kbps
+    QLabel* LabelLoudness = nullptr;         // "Loudness:"
+    QComboBox* ComboBoxLoudness = nullptr;   // "Keep as is", "Normalise to −14 LUFS", −16, −18, −23
+    QCheckBox* CheckBoxReplayGain = nullptr; // ReplayGain tags, off by default
 };
 
 // "3. Destination": where the new files go and whether existing ones are overwritten.

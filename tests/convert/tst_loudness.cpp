@@ -1,0 +1,406 @@
+// Loudness: the meter against EBU Tech 3341's cases, conversions normalised to a target
+// (through the tempo and key stage, into every lossy and lossless format), the true-peak
+// ceiling, "Keep as is" leaving outputs as they were, and ReplayGain tags (track and album)
+// read back with TagLib and ffprobe. Outputs are decoded with FFmpeg and measured again.
+#include "analysis/analysis.h"
+#include "convert/core/batch.h"
+#include "convert/core/commands.h"
+#include "convert/core/conversion.h"
+#include "engine/bass.h"
+#include "support/audiofixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <taglib/asffile.h>
+#include <taglib/fileref.h>
+#include <taglib/tpropertymap.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// A stretch of a 1 kHz sine at a level in dBFS (the peak of every channel; below -200:
+// silence), as EBU Tech 3341 describes its test signals.
+struct Segment {
+    double dbfs;
+    double seconds;
+};
+using Segments = QList<Segment>;
+
+// fade: seconds of raised-cosine fade in and out of the whole, so that its start and end
+// do not ring through the true-peak meter's interpolation.
+std::vector<float> sineSegments(const Segments& parts, int rate, int channels, double frequency = 1000.0,
+                                double phase = 0.0, double fade = 0.0)
+{
+    std::vector<float> out;
+    double total = 0;
+    for (const Segment& p : parts)
+        total += p.seconds;
+    const double fadeFrames = fade * rate, totalFrames = total * rate;
+    std::size_t n = 0;
+    for (const Segment& p : parts) {
+        const double amplitude = p.dbfs < -200 ? 0.0 : std::pow(10.0, p.dbfs / 20.0);
+        const auto frames = std::size_t(std::llround(p.seconds * rate));
+        for (std::size_t i = 0; i < frames; ++i, ++n) {
+            const double edge = std::min(double(n), totalFrames - 1 - double(n));
+            const double g = edge < fadeFrames ? 0.5 - 0.5 * std::cos(std::numbers::pi * edge / fadeFrames) : 1.0;
+            const float v = float(g * amplitude * std::sin(2 * std::numbers::pi * frequency * double(n) / rate + phase));
+            for (int c = 0; c < channels; ++c)
+                out.push_back(v);
+        }
+    }
+    return out;
+}
+
+analysis::Loudness measure(const std::vector<float>& samples, int rate, int channels)
+{
+    analysis::LoudnessMeter meter(channels, rate);
+    meter.add(samples.data(), samples.size() / std::size_t(channels));
+    return meter.result().value_or(analysis::Loudness{-999, 0, -999});
+}
+
+// An output decoded with FFmpeg and measured with the meter.
+analysis::Loudness measureFile(const QString& path)
+{
+    const fixtures::Decoded d = fixtures::decodeFile(path);
+    if (!d.ok() || d.samples.empty())
+        return {-999, 0, -999};
+    return measure(d.samples, d.rate, d.channels);
+}
+
+// The music-like fixture scaled by gainDb, as a 16-bit WAV at 44100 Hz stereo.
+bool writeMusicAt(const QString& path, const QString& scratch, double gainDb, double seconds = 4.0)
+{
+    if (!fixtures::writeMusicWav(scratch, seconds))
+        return false;
+    fixtures::Decoded d = fixtures::decodeFile(scratch);
+    const float g = float(std::pow(10.0, gainDb / 20.0));
+    for (float& v : d.samples)
+        v *= g;
+    return fixtures::writeSamplesWav(path, d.rate, d.channels, d.samples);
+}
+
+ConversionSettings settings(const QString& format, std::optional<double> target, int tempo = 100, int key = 0)
+{
+    ConversionSettings s;
+    s.format = format;
+    s.bitrate = 192000;
+    s.oggQuality = 6;
+    s.tempoPosition = tempo;
+    s.keyShift = key;
+    s.highQualityStretch = false;  // the loudness logic is the same with either stretcher
+    s.loudnessTargetLufs = target;
+    return s;
+}
+
+// The ReplayGain fields TagLib reads from a file, upper-cased keys ("REPLAYGAIN_TRACK_GAIN").
+QMap<QString, QString> replayGainByTagLib(const QString& path)
+{
+    QMap<QString, QString> out;
+    const QByteArray name = QFile::encodeName(path);
+    if (path.endsWith(".wma")) {  // ASF attributes are not in TagLib's property map
+        TagLib::ASF::File f(name.constData());
+        for (const auto& [key, values] : f.tag()->attributeListMap())
+            if (QString::fromStdString(key.to8Bit(true)).startsWith("replaygain_", Qt::CaseInsensitive))
+                out[QString::fromStdString(key.to8Bit(true)).toUpper()] = QString::fromStdString(values.front().toString().to8Bit(true));
+        return out;
+    }
+    TagLib::FileRef f(name.constData());
+    if (f.isNull())
+        return out;
+    for (const auto& [key, values] : f.file()->properties())
+        if (QString::fromStdString(key.to8Bit(true)).startsWith("REPLAYGAIN_"))
+            out[QString::fromStdString(key.to8Bit(true))] = QString::fromStdString(values.front().to8Bit(true));
+    return out;
+}
+
+// The same fields as ffprobe lists them (container or stream tags, any case).
+QMap<QString, QString> replayGainByFfprobe(const QString& path)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-print_format", "json", "-show_entries", "format_tags:stream_tags", path});
+    if (!p.waitForFinished(30000))
+        return {};
+    const QJsonObject root = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    QMap<QString, QString> out;
+    auto take = [&](const QJsonObject& tags) {
+        for (auto it = tags.begin(); it != tags.end(); ++it)
+            if (it.key().startsWith("replaygain_", Qt::CaseInsensitive))
+                out[it.key().toUpper()] = it.value().toString();
+    };
+    take(root.value("format").toObject().value("tags").toObject());
+    for (const auto& stream : root.value("streams").toArray())
+        take(stream.toObject().value("tags").toObject());
+    return out;
+}
+
+double decibelsIn(const QString& text) { return text.section(' ', 0, 0).toDouble(); }
+
+class Prompt : public BatchPrompt {
+    OverwriteAnswer askOverwrite(const QString&) override { return OverwriteAnswer::Overwrite; }
+};
+class Progress : public BatchProgress {
+    void fileStarted(const QString&, const QString&, int, int) override {}
+    void batchProgress(int) override {}
+    bool deleteOutputsOnCancel() override { return false; }
+};
+
+}  // namespace
+
+class LoudnessTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp;
+    QString quiet, loud;
+    QString path(const QString& name) const { return tmp.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(tmp.isValid());
+        QVERIFY(BASS_Init(0, 44100, 0, nullptr, nullptr));
+        quiet = path("quiet.wav");
+        loud = path("loud.wav");
+        QVERIFY(writeMusicAt(quiet, path("scratch.wav"), -24));
+        QVERIFY(writeMusicAt(loud, path("scratch.wav"), -3));
+        // An Ogg Vorbis source at 48000 Hz: its audio goes through the resampling mixer.
+        QVERIFY(fixtures::writeMusicWav(path("music48.wav"), 4.0, 48000));
+        QVERIFY(fixtures::encodeWav(path("music48.wav"), path("music48.ogg")));
+    }
+    void cleanupTestCase() { BASS_Free(); }
+
+    // EBU Tech 3341's loudness cases (1 kHz sine, levels per channel; the -23 dBFS part of
+    // cases 3 and 4 is 20 s here). Integrated loudness within 0.1 LU.
+    void tech3341_data()
+    {
+        QTest::addColumn<Segments>("segments");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("case 1: -23 dBFS") << Segments{{-23, 20}} << 2 << -23.0;
+        QTest::newRow("case 2: -33 dBFS") << Segments{{-33, 20}} << 2 << -33.0;
+        QTest::newRow("case 3: relative gate") << Segments{{-36, 10}, {-23, 20}, {-36, 10}} << 2 << -23.0;
+        QTest::newRow("case 4: absolute and relative gates")
+            << Segments{{-72, 10}, {-36, 10}, {-23, 20}, {-36, 10}, {-72, 10}} << 2 << -23.0;
+        QTest::newRow("case 5: ungated average") << Segments{{-26, 20}, {-20, 20.1}, {-26, 20}} << 2 << -23.0;
+        // A mono programme is heard from both loudspeakers: the same -23 dBFS reads as stereo.
+        QTest::newRow("mono -23 dBFS") << Segments{{-23, 20}} << 1 << -23.0;
+    }
+    void tech3341()
+    {
+        QFETCH(Segments, segments);
+        QFETCH(int, channels);
+        QFETCH(double, expected);
+        const analysis::Loudness l = measure(sineSegments(segments, 48000, channels), 48000, channels);
+        QVERIFY2(std::abs(l.integratedLufs - expected) <= 0.1, qPrintable(QString::number(l.integratedLufs)));
+    }
+
+    // Peaks between samples: a sine whose samples miss its crest reads at the crest's level
+    // (+0.2 / -0.4 dB), not at its highest sample.
+    void truePeak_data()
+    {
+        QTest::addColumn<double>("frequencyPart");  // of the sample rate
+        QTest::addColumn<double>("phaseDegrees");
+        QTest::newRow("fs/4 at 45 degrees") << 0.25 << 45.0;
+        QTest::newRow("fs/6 at 60 degrees") << 1.0 / 6 << 60.0;
+        QTest::newRow("fs/8 at 67.5 degrees") << 0.125 << 67.5;
+    }
+    void truePeak()
+    {
+        QFETCH(double, frequencyPart);
+        QFETCH(double, phaseDegrees);
+        const std::vector<float> s = sineSegments({{-6, 2}}, 48000, 2, 48000 * frequencyPart,
+                                                  phaseDegrees * std::numbers::pi / 180, 0.05);
+        const analysis::Loudness l = measure(s, 48000, 2);
+        QVERIFY2(l.truePeakDbtp <= -6 + 0.2 && l.truePeakDbtp >= -6 - 0.4, qPrintable(QString::number(l.truePeakDbtp)));
+    }
+
+    // A quiet and a loud source reach the target, also after a tempo and key change, in
+    // every format; what counts is the output's audio.
+    void normalises_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("tempo");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<double>("target");
+        QTest::addColumn<double>("tolerance");
+        QTest::newRow("quiet to -16, wav") << "quiet.wav" << "Wav" << 100 << 0 << -16.0 << 0.1;
+        QTest::newRow("ogg at 48000 Hz to -16, wav") << "music48.ogg" << "Wav" << 100 << 0 << -16.0 << 0.1;
+        QTest::newRow("loud to -23, wav") << "loud.wav" << "Wav" << 100 << 0 << -23.0 << 0.1;
+        QTest::newRow("quiet to -16, tempo 125 key +3, wav") << "quiet.wav" << "Wav" << 125 << 3 << -16.0 << 0.1;
+        QTest::newRow("loud to -18, mp3") << "loud.wav" << "Mp3" << 100 << 0 << -18.0 << 0.5;
+        QTest::newRow("quiet to -14, ogg") << "quiet.wav" << "Ogg" << 100 << 0 << -14.0 << 0.5;
+        QTest::newRow("loud to -16, tempo 80 key -2, wma") << "loud.wav" << "Wma" << 80 << -2 << -16.0 << 0.5;
+    }
+    void normalises()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, format);
+        QFETCH(int, tempo);
+        QFETCH(int, key);
+        QFETCH(double, target);
+        QFETCH(double, tolerance);
+        const QString out = path("normalised." + format.toLower());
+        NullConversionSink sink;
+        const ConversionOutcome o = convertFile(out, path(source), settings(format, target, tempo, key), sink);
+        QCOMPARE(o.status, ConversionOutcome::Converted);
+        QCOMPARE(o.notes, QString());
+        const analysis::Loudness l = measureFile(out);
+        QVERIFY2(std::abs(l.integratedLufs - target) <= tolerance, qPrintable(QString::number(l.integratedLufs)));
+        QVERIFY2(l.truePeakDbtp <= -1.0 + 0.1, qPrintable(QString::number(l.truePeakDbtp)));
+    }
+
+    // A steady tone at -30 dBFS with clicks of half a millisecond at -6 dBFS: the gain that
+    // would reach -16 LUFS would push the clicks far past full scale. The gain stops at
+    // -1 dBTP and the note says where the loudness ended up.
+    void ceilingStopsTheGain()
+    {
+        Segments parts;
+        for (int i = 0; i < 6; ++i)
+            parts << Segment{-30, 0.5} << Segment{-6, 0.0005};
+        std::vector<float> s = sineSegments(parts, 44100, 2);
+        const QString src = path("peaky.wav");
+        QVERIFY(fixtures::writeSamplesWav(src, 44100, 2, s));
+        const analysis::Loudness before = measureFile(src);
+        const QString out = path("peaky out.wav");
+        NullConversionSink sink;
+        const ConversionOutcome o = convertFile(out, src, settings("Wav", -16.0), sink);
+        QCOMPARE(o.status, ConversionOutcome::Converted);
+        const analysis::Loudness after = measureFile(out);
+        QVERIFY2(after.truePeakDbtp <= -1.0 + 0.05 && after.truePeakDbtp >= -1.0 - 0.1,
+                 qPrintable(QString::number(after.truePeakDbtp)));
+        QVERIFY(after.integratedLufs < -20);
+        QVERIFY2(std::abs(after.integratedLufs - (before.integratedLufs + (-1.0 - before.truePeakDbtp))) <= 0.1,
+                 qPrintable(QString::number(after.integratedLufs)));
+        const QRegularExpression note(QString("^loudness (\u2212[0-9.]+) LUFS instead of \u221216.0 LUFS: "
+                                              "the gain stops where the true peak reaches \u22121.0 dBTP$"));
+        const QRegularExpressionMatch m = note.match(o.notes);
+        QVERIFY2(m.hasMatch(), qPrintable(o.notes));
+        QVERIFY(std::abs(-m.captured(1).mid(1).toDouble() - after.integratedLufs) <= 0.1);
+    }
+
+    // "Keep as is": a WAV at the source's own rate and channels comes out byte for byte as
+    // the source, as it always did; an MP3 as lame makes it from the same samples.
+    void keepLeavesOutputsAsTheyWere()
+    {
+        NullConversionSink sink;
+        const QString wav = path("kept.wav");
+        QCOMPARE(convertFile(wav, quiet, settings("Wav", std::nullopt), sink).status, ConversionOutcome::Converted);
+        QFile a(quiet), b(wav);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QVERIFY(a.readAll() == b.readAll());
+
+        const QString mp3 = path("kept.mp3");
+        QCOMPARE(convertFile(mp3, quiet, settings("Mp3", std::nullopt), sink).status, ConversionOutcome::Converted);
+        const QString direct = path("lame direct.mp3");
+        std::vector<QByteArray> args = LameArguments(44100, 192000, QFile::encodeName(direct));
+        QStringList lameArgs;
+        for (std::size_t i = 1; i < args.size(); ++i)
+            lameArgs << QString::fromUtf8(args[i]);
+        QProcess lame;
+        lame.setStandardInputFile(quiet);
+        lame.start("lame", lameArgs);
+        QVERIFY(lame.waitForFinished(60000));
+        QFile c(mp3), d(direct);
+        QVERIFY(c.open(QIODevice::ReadOnly) && d.open(QIODevice::ReadOnly));
+        QVERIFY(c.readAll() == d.readAll());
+    }
+
+    // ReplayGain 2.0 track figures of the output's audio (after the tempo change and the
+    // normalisation), in every format that carries them, as TagLib and ffprobe read them.
+    void replayGainTags_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<double>("tolerance");
+        QTest::newRow("wav") << "Wav" << 0.1;
+        QTest::newRow("mp3") << "Mp3" << 0.5;
+        QTest::newRow("ogg") << "Ogg" << 0.5;
+        QTest::newRow("wma") << "Wma" << 0.5;
+    }
+    void replayGainTags()
+    {
+        QFETCH(QString, format);
+        QFETCH(double, tolerance);
+        ConversionSettings s = settings(format, -16.0, 125, 3);
+        s.replayGainTags = true;
+        const QString out = path("tagged." + format.toLower());
+        NullConversionSink sink;
+        const ConversionOutcome o = convertFile(out, loud, s, sink);
+        QCOMPARE(o.status, ConversionOutcome::Converted);
+        QCOMPARE(o.notes, QString());
+        QVERIFY(o.loudness);
+        const analysis::Loudness l = measureFile(out);
+        for (const auto& read : {replayGainByTagLib(out), replayGainByFfprobe(out)}) {
+            QVERIFY2(read.contains("REPLAYGAIN_TRACK_GAIN") && read.contains("REPLAYGAIN_TRACK_PEAK"),
+                     qPrintable(QStringList(read.keys()).join(',')));
+            QVERIFY(read.value("REPLAYGAIN_TRACK_GAIN").endsWith(" dB"));
+            // Normalised to -16 LUFS: 2 dB above the reference.
+            QVERIFY2(std::abs(decibelsIn(read.value("REPLAYGAIN_TRACK_GAIN")) - (-18.0 - l.integratedLufs)) <= tolerance,
+                     qPrintable(read.value("REPLAYGAIN_TRACK_GAIN")));
+            QVERIFY(std::abs(decibelsIn(read.value("REPLAYGAIN_TRACK_GAIN")) + 2.0) <= tolerance);
+            const double peak = read.value("REPLAYGAIN_TRACK_PEAK").toDouble();
+            QVERIFY2(peak > 0.3 && peak <= std::pow(10.0, (-1.0 + 0.1) / 20), qPrintable(read.value("REPLAYGAIN_TRACK_PEAK")));
+            QVERIFY(!read.contains("REPLAYGAIN_ALBUM_GAIN"));
+        }
+    }
+
+    // A batch into one folder: the album's gain over both files' audio in each; files that
+    // land in two folders are no album.
+    void albumGain_data()
+    {
+        QTest::addColumn<bool>("oneFolder");
+        QTest::newRow("one folder") << true;
+        QTest::newRow("two folders") << false;
+    }
+    void albumGain()
+    {
+        QFETCH(bool, oneFolder);
+        const QString folder = path(oneFolder ? "album" : "mixed");
+        QVERIFY(QDir().mkpath(folder + "/b"));
+        const QList<BatchItem> items{{quiet, folder + "/quiet.ogg"},
+                                     {loud, folder + (oneFolder ? "/loud.ogg" : "/b/loud.ogg")}};
+        BatchOptions options;
+        options.settings = settings("Ogg", std::nullopt);
+        options.settings.replayGainTags = true;
+        options.overwriteExisting = true;
+        Prompt prompt;
+        Progress progress;
+        Batch batch(items, options, prompt, progress);
+        QSignalSpy done(&batch, &Batch::finished);
+        batch.start();
+        QVERIFY(done.wait(60000));
+        std::vector<std::unique_ptr<analysis::LoudnessMeter>> meters;
+        std::vector<const analysis::LoudnessMeter*> all;
+        for (const BatchItem& item : items) {
+            const fixtures::Decoded d = fixtures::decodeFile(item.output);
+            meters.push_back(std::make_unique<analysis::LoudnessMeter>(d.channels, d.rate));
+            meters.back()->add(d.samples.data(), std::size_t(d.frames()));
+            all.push_back(meters.back().get());
+        }
+        const double albumLufs = *analysis::LoudnessMeter::combinedIntegrated(all);
+        for (const BatchItem& item : items) {
+            const QMap<QString, QString> tags = replayGainByTagLib(item.output);
+            QVERIFY(tags.contains("REPLAYGAIN_TRACK_GAIN"));
+            QCOMPARE(tags.contains("REPLAYGAIN_ALBUM_GAIN"), oneFolder);
+            QCOMPARE(tags.contains("REPLAYGAIN_ALBUM_PEAK"), oneFolder);
+            if (oneFolder) {
+                QVERIFY(std::abs(decibelsIn(tags.value("REPLAYGAIN_ALBUM_GAIN")) - (-18.0 - albumLufs)) <= 0.5);
+                QCOMPARE(replayGainByFfprobe(item.output).value("REPLAYGAIN_ALBUM_GAIN"), tags.value("REPLAYGAIN_ALBUM_GAIN"));
+            }
+        }
+        for (const BatchFileResult& r : batch.results())
+            QCOMPARE(r.notes, QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(LoudnessTest)
+#include "tst_loudness.moc"
