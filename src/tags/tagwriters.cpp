@@ -61,6 +61,8 @@ const TextField kTextFields[] = {
     {[](const Tags& t) { return count(t.trackTotal); }, nullptr, nullptr, "TRACKTOTAL", "TotalTracks"},
     {[](const Tags& t) { return count(t.disc); }, nullptr, nullptr, "DISCNUMBER", nullptr},
     {[](const Tags& t) { return count(t.discTotal); }, nullptr, nullptr, "DISCTOTAL", "TotalDiscs"},
+    {[](const Tags& t) { return t.bpm; }, "TBPM", nullptr, "BPM", "WM/BeatsPerMinute"},
+    {[](const Tags& t) { return t.initialKey; }, "TKEY", nullptr, "INITIALKEY", "WM/InitialKey"},
 };
 
 // Calls set(key, text) for every text the format (the table's column) keeps.

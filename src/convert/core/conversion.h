@@ -5,9 +5,12 @@
 // shows progress, lets other events run after every block and says when to stop.
 #pragma once
 
+#include "analysis/analysis.h"
+
 #include <QString>
 
 #include <atomic>
+#include <optional>
 
 struct ConversionSettings {
     QString format;        // "Wav", "Mp3", "Wma" or "Ogg", compared exactly
@@ -22,6 +25,16 @@ struct ConversionSettings {
     int encoderStallSeconds = 60;
     int encoderExitSeconds = 30;
     bool highQualityStretch = true;  // tempo and key: "High quality" (Rubber Band) or "Fast" (SoundTouch)
+    // Above 0: the tempo in percent, 50..200 and not rounded (a target BPM), used instead of
+    // tempoPosition.
+    double tempoPercent = 0;
+    // The output's tempo and key after the change, written to its BPM and key tags. Empty:
+    // the source's own BPM and key tags are moved by the tempo and key change.
+    std::optional<double> outputBpm;
+    std::optional<analysis::MusicalKey> outputKey;
+
+    // The tempo in percent the conversion runs at.
+    double effectiveTempoPercent() const { return tempoPercent > 0 ? tempoPercent : double(tempoPosition); }
 };
 
 class ConversionSink {

@@ -30,6 +30,15 @@ analysis::MusicalKey shifted(analysis::MusicalKey from, int shift)
 
 double tempoPercentTo(double detectedBpm, double targetBpm) { return 100.0 * targetBpm / detectedBpm; }
 
+ConversionSettings withPlan(ConversionSettings settings, const Plan& plan)
+{
+    settings.tempoPercent = plan.tempoPercent;
+    settings.keyShift = plan.keyShift;
+    settings.outputBpm = plan.bpm;
+    settings.outputKey = plan.key;
+    return settings;
+}
+
 QString bpmText(double bpm) { return QString::number(bpm, 'f', 1); }
 
 Plan planFile(std::optional<double> detectedBpm, std::optional<analysis::MusicalKey> detectedKey, const Target& target)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "analysis/analysis.h"
+#include "convert/core/conversion.h"
 
 #include <QString>
 
@@ -54,6 +55,9 @@ double tempoPercentTo(double detectedBpm, double targetBpm);
 // unchanged (100 %, 0 semitones). Both come with a note.
 Plan planFile(std::optional<double> detectedBpm, std::optional<analysis::MusicalKey> detectedKey,
               const Target& target);
+
+// settings with the plan's tempo, key and the output's tempo and key tags.
+ConversionSettings withPlan(ConversionSettings settings, const Plan& plan);
 
 // "128.0": a tempo as the source list and the notes show it, one decimal.
 QString bpmText(double bpm);
