@@ -9,6 +9,9 @@
 #include "support/audiofixtures.h"
 #include "tags/tags.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSemaphore>
@@ -46,6 +49,7 @@ private slots:
     void damagedCacheFile_data();
     void damagedCacheFile();
     void lengthsComeFirst();
+    void targetModeInPreviewAndBatch();
 
 private:
     QString tone(const QString& name, double seconds);
@@ -207,6 +211,59 @@ void TestListAnalysis::lengthsComeFirst()
     release.release();
     QTRY_COMPARE(analysed.count(), 1);
     QCOMPARE(order, QStringList({"length first", "length second", "analysis first"}));
+}
+
+// Target mode: 128 BPM in C major brought to 96 BPM in D major is 75 % and +2, in the
+// preview (played and shown) and in a batch (converted, tagged); a file without a detected
+// tempo or key converts unchanged and is named in the closing message.
+void TestListAnalysis::targetModeInPreviewAndBatch()
+{
+    const QString fast = tone("fast-target.wav", 3.0), quiet = tone("quiet-target.wav", 1.0);
+    Window w;
+    auto& ui = w->ui;
+    w->fileList->SetAnalysis([](const QString& p, const std::atomic<bool>*) { return standIn(p); },
+                             env.dir.path() + "/target-cache.tsv");
+    QVERIFY(drop(w.form.get(), {fast, quiet}));
+    QTRY_COMPARE(w->fileList->pendingAnalyses(), 0);
+
+    ui.CheckBoxToBpm->setChecked(true);
+    ui.SpinEditBpm->setValue(96.0);
+    ui.CheckBoxToKey->setChecked(true);
+    ui.ComboBoxToKey->setCurrentIndex(int(analysis::allKeyNames().indexOf("D major")));
+    QVERIFY(!ui.ThinTrackBar2->isEnabled());  // the targets replace the slider and the list
+    QVERIFY(!ui.ComboBox4->isEnabled());
+
+    QVERIFY(w->player->OpenForPreview(fast));
+    QCOMPARE(ui.Label1->text(), QStringLiteral("Tempo 75.0%"));
+    QCOMPARE(ui.Label9->text(), QStringLiteral("Key +2"));
+    QCOMPARE(w->state.KeyShift, 2);
+    QCOMPARE(w->state.TempoFactor, float(100.0 / 75.0));
+    QVERIFY(w->player->OpenForPreview(quiet));
+    QCOMPARE(ui.Label1->text(), QStringLiteral("Tempo 100.0%"));
+    ui.CheckBoxToBpm->setChecked(false);
+    ui.CheckBoxToKey->setChecked(false);
+    QCOMPARE(ui.Label1->text(), QStringLiteral("Tempo 100%"));
+    QCOMPARE(ui.Label9->text(), QStringLiteral("Key"));
+    ui.CheckBoxToBpm->setChecked(true);
+    ui.CheckBoxToKey->setChecked(true);
+
+    ui.BitBtn5->click();  // Check all
+    ui.BitBtn9->click();  // Convert (to Wav, beside the sources)
+    QTRY_COMPARE_WITH_TIMEOUT(w.dialogs.messages.size(), 1, 60000);
+    const QString text = w.dialogs.messages[0].text;
+    QVERIFY2(text.contains("Converted with a note") && text.contains("quiet-target.wav")
+                 && text.contains("no tempo detected") && !text.contains("fast-target.wav"),
+             qPrintable(text));
+
+    const QString out = w->batch->BuildOutputPath(fast);
+    const fixtures::Decoded d = fixtures::decodeFile(out);
+    QVERIFY(d.ok());
+    QVERIFY2(std::abs(d.seconds() - 4.0) < 0.1, qPrintable(QString::number(d.seconds())));  // 3 s at 75 %
+    QVERIFY(std::abs(fixtures::dominantFrequency(d, 0.5, 3.5) / (440.0 * std::pow(2.0, 2 / 12.0)) - 1) < 0.01);
+    tags::Tags written;
+    QCOMPARE(tags::readTags(out, written), QString());
+    QCOMPARE(written.bpm, QStringLiteral("96"));
+    QCOMPARE(written.initialKey, QStringLiteral("D"));
 }
 
 QTEST_MAIN(TestListAnalysis)

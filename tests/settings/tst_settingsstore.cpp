@@ -4,6 +4,7 @@
 #include "settings/core/settingsfile.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -25,7 +26,9 @@ const QStringList kVisitingOrder = {
     "CheckBox3", "ComboBox1", "ComboBox2", "RadioButton9", "RadioButton10", "RadioButton3",
     "RadioButton4", "ComboBox5", "ComboBox6", "ComboBox3", "ComboBox7", "RadioButton5",
     "RadioButton6", "ComboBox10", "RadioButton11", "RadioButton12", "ComboBox11", "RadioButton1", "RadioButton2",
-    "Edit1", "CheckBox1", "ComboBox8", "ComboBox9", "Edit4", "Edit3"};
+    "Edit1", "CheckBox1", "ComboBox8", "ComboBox9", "Edit4", "Edit3",
+    // then the player strip's target mode, outside the pages
+    "CheckBoxToBpm", "SpinEditBpm", "CheckBoxToKey", "ComboBoxToKey"};
 
 // A main form as buildMainForm() makes it, with its settings folder in a temporary folder.
 struct Form {
@@ -121,7 +124,7 @@ void TestSettingsStore::firstSaveWritesAllDefaultValues()
     QVERIFY(bytes.endsWith("\r\n"));
     const QByteArray plain = ShiftText(bytes.chopped(2), -SettingsShift);
     const QList<QByteArray> lines = SplitText(plain);
-    QCOMPARE(lines.size(), 25);
+    QCOMPARE(lines.size(), 29);
     // Written in the list's sorted order, not in visiting order.
     QStringList texts;
     for (const auto& l : lines) texts << QString::fromUtf8(l);
@@ -137,6 +140,9 @@ void TestSettingsStore::firstSaveWritesAllDefaultValues()
     QVERIFY(texts.contains("Edit3=Edit3"));
     QVERIFY(texts.contains("Edit1="));
     QVERIFY(texts.contains("ComboBox11=0"));  // tempo and key: "High quality"
+    QVERIFY(texts.contains("CheckBoxToBpm=0"));
+    QVERIFY(texts.contains("SpinEditBpm=120.0"));
+    QVERIFY(texts.contains("ComboBoxToKey=19"));  // A minor
 }
 
 void TestSettingsStore::roundTripRestoresEveryControl()
@@ -163,6 +169,10 @@ void TestSettingsStore::roundTripRestoresEveryControl()
         f.ui.ComboBox9->setCurrentIndex(7);
         f.ui.Edit4->setText("-1");
         f.ui.Edit3->setText("lame -b 192 - \"/tmp/x y.mp3\"");
+        f.ui.CheckBoxToBpm->setChecked(true);
+        f.ui.SpinEditBpm->setValue(128.5);
+        f.ui.CheckBoxToKey->setChecked(true);
+        f.ui.ComboBoxToKey->setCurrentIndex(7);
         saved = f.values();
         QVERIFY(f.store->SaveSettings());
     }
@@ -192,6 +202,10 @@ void TestSettingsStore::linesInAnyOrderAndNamesInAnyCase()
     QCOMPARE(f.ui.ComboBox2->currentIndex(), 4);
     QCOMPARE(f.ui.ComboBox1->currentIndex(), 0);  // not in the file
     QCOMPARE(f.ui.ComboBox11->currentIndex(), 0);  // a file from before the choice: "High quality"
+    // A file from before the target mode: its controls keep their defaults.
+    QVERIFY(!f.ui.CheckBoxToBpm->isChecked());
+    QCOMPARE(f.ui.SpinEditBpm->value(), 120.0);
+    QCOMPARE(f.ui.ComboBoxToKey->currentText(), QString("A minor"));
 }
 
 void TestSettingsStore::valueRules_data()
