@@ -147,8 +147,11 @@ void FileListController::analysisArrived(LengthMeasurer::Ticket ticket, const Fi
     item->setText(KeyColumn, KeyText(f));
     item->setText(LoudnessColumn, LoudnessText(f));
     const QString tip = TempoKeyToolTip(f);
-    item->setToolTip(BpmColumn, tip);
-    item->setToolTip(KeyColumn, tip);
+    // The same words for a screen reader as in the tooltip.
+    for (int column : {BpmColumn, KeyColumn}) {
+        item->setToolTip(column, tip);
+        item->setData(column, Qt::AccessibleDescriptionRole, tip);
+    }
     for (int column : {BpmColumn, LoudnessColumn})
         item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     emit analysed(item->text(PathColumn));
