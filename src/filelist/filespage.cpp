@@ -49,7 +49,7 @@ void buildFilesPage(QWidget* page, FilesPageUi& ui)
     lv->setColumnWidth(2, 300);
     lv->setColumnWidth(3, 45);
     lv->setColumnWidth(4, 62);
-    lv->setColumnWidth(5, 72);
+    lv->setColumnWidth(5, 84);
     // The analysis columns are added after Path (its index stays 2) and shown after Length.
     lv->header()->moveSection(2, 5);
     lv->header()->setStretchLastSection(false);

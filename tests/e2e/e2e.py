@@ -528,7 +528,7 @@ def scenario_tempo_key_columns_and_target(work):
         xdo("key", "Tab")
         wait_for("128 BPM set", lambda: spin.queryValue().currentValue == 128.0, 5)
         app.press("check box", "to key")
-        app.choose(app.need("combo box", "A minor").name, "C minor", app.main)
+        app.choose("A minor", "C minor", app.main)  # a drop-down is named by its choice
         text = converted(app, "Mp3")
         check("Completed Running Audio File Convert" in text, f"closing message {text}")
         out = os.path.join(work, "groove.mp3")
