@@ -5,6 +5,7 @@
 #include "convert/core/batch.h"
 
 #include "engine/bass.h"
+#include "tags/tags.h"
 #include "support/audiofixtures.h"
 
 #include <QDir>
@@ -128,6 +129,7 @@ private slots:
     void cleanupTestCase() { BASS_Free(); }
     void toTargetTempoAndKey_data();
     void toTargetTempoAndKey();
+    void sourceTagsMoveWithTheSliderAndList();
 
 private:
     QTemporaryDir tmp;
@@ -214,6 +216,32 @@ void TargetConversionTest::toTargetTempoAndKey()
     const auto [bpmText, keyText] = tempoAndKeyTags(output, format);
     QCOMPARE(bpmText, bpmTag);
     QCOMPARE(keyText, keyTag);
+}
+
+// Without a plan (no target, nothing detected) the source's own BPM and key tags are moved
+// by the tempo and key change; a key tag that cannot be read is left out, not copied wrong.
+void TargetConversionTest::sourceTagsMoveWithTheSliderAndList()
+{
+    const QString source = tmp.filePath("tagged.wav");
+    QVERIFY(writeBeats(source, 100, 440, 2.0));
+    tags::Tags own;
+    own.bpm = "100";
+    own.initialKey = "Am";
+    QCOMPARE(tags::writeTags(source, "Wav", own), QString());
+
+    ConversionSettings s;
+    s.format = "Mp3";
+    s.tempoPosition = 150;
+    s.keyShift = 2;
+    NullConversionSink sink;
+    const QString output = tmp.filePath("tagged-moved.mp3");
+    QCOMPARE(int(convertFile(output, source, s, sink).status), int(ConversionOutcome::Converted));
+    QCOMPARE(tempoAndKeyTags(output, "Mp3"), qMakePair(QStringLiteral("150"), QStringLiteral("Bm")));
+
+    own.initialKey = "not a key";
+    QCOMPARE(tags::writeTags(source, "Wav", own), QString());
+    QCOMPARE(int(convertFile(output, source, s, sink).status), int(ConversionOutcome::Converted));
+    QCOMPARE(tempoAndKeyTags(output, "Mp3"), qMakePair(QStringLiteral("150"), QString()));
 }
 
 QTEST_GUILESS_MAIN(TargetConversionTest)
