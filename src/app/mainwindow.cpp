@@ -7,6 +7,9 @@
 #include "engine/bass.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -38,13 +41,15 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
         ui, ui, ui, state,
         BatchLinks{[this] { fileList->QueueCheckedFiles(); }, [this] { return conversion.get(); },
                    [this] { return progress.get(); }, [this] { return overwritePrompt.get(); },
-                   stopPreview});
+                   stopPreview, [this](const QString& path) { return fileList->FiguresOf(path); },
+                   fileList->Analyser()});
     // A close request during a batch waits for the batch to end.
     connect(batch.get(), &BatchController::batchFinished, this, [this] {
         if (closeAfterBatch_)
             close();
     });
     player = std::make_unique<PlayerController>(ui, ui, ui, ui, state);
+    wireTargetMode();
     settings = std::make_unique<SettingsStore>(ui, state);
     help = std::make_unique<ContextHelp>(ui, state);
     testPage = std::make_unique<TestPageController>(
@@ -78,6 +83,35 @@ TForm1* TForm1::of(const MainFormUi& ui)
 TForm1* TForm1::of(const QWidget* w)
 {
     return w ? qobject_cast<TForm1*>(w->window()) : nullptr;
+}
+
+// Target mode: the preview plays the loaded file at its own tempo and key, worked out as a
+// conversion would; the slider or the key list that a target replaces is disabled.
+void TForm1::wireTargetMode()
+{
+    player->ownTempoKey = [this](const QString& path) -> std::optional<PlayerController::OwnTempoKey> {
+        if (!conversion)
+            return std::nullopt;
+        const tempokey::Target target = conversion->TempoKeyTarget();
+        if (!target.bpm && !target.key)
+            return std::nullopt;
+        const std::optional<FileFigures> f = fileList->FiguresOf(path);
+        const tempokey::Plan plan = tempokey::planFile(f ? f->bpm : std::nullopt, f ? f->key : std::nullopt, target);
+        return PlayerController::OwnTempoKey{plan.tempoPercent, plan.keyShift};
+    };
+    const auto refresh = [this] {
+        ui.ThinTrackBar2->setEnabled(!ui.CheckBoxToBpm->isChecked());
+        ui.ComboBox4->setEnabled(!ui.CheckBoxToKey->isChecked());
+        player->RefreshTempoKey();
+    };
+    connect(ui.CheckBoxToBpm, &QCheckBox::toggled, this, refresh);
+    connect(ui.CheckBoxToKey, &QCheckBox::toggled, this, refresh);
+    connect(ui.SpinEditBpm, &QDoubleSpinBox::valueChanged, this, refresh);
+    connect(ui.ComboBoxToKey, &QComboBox::currentIndexChanged, this, refresh);
+    connect(fileList.get(), &FileListController::analysed, this, [this](const QString& path) {
+        if (path == state.LoadedFilePath)
+            player->RefreshTempoKey();
+    });
 }
 
 void TForm1::CreateSecondaryWindows()

@@ -106,6 +106,7 @@ protected:
 
 private:
     void onPageChanged(int index);
+    void wireTargetMode();
 
     QStringList waitingFiles_;  // OpenFiles during a batch
     StartupOptions options_;

@@ -230,6 +230,29 @@ QString BatchController::notesReport() const
     return notes.isEmpty() ? QString() : QStringLiteral("\n\nConverted with a note:\n") + listed(notes);
 }
 
+// Each file's own tempo and key, from what the source list's analysis found in it. A file
+// still being analysed in target mode is analysed on its own worker before it converts,
+// under the progress window, never here. Without a target a file gets the slider's tempo
+// and the list's key; the detected figures then only tag the output.
+void BatchController::planTempoAndKey(QList<BatchItem>& items, const tempokey::Target& target) const
+{
+    const bool targeted = target.bpm || target.key;
+    for (BatchItem& item : items) {
+        const std::optional<FileFigures> known = links.figuresOf ? links.figuresOf(item.source) : std::nullopt;
+        if (known) {
+            if (targeted || known->bpm || known->key)
+                item.plan = tempokey::planFile(known->bpm, known->key, target);
+        } else if (targeted && links.analyse) {
+            item.planOnWorker = [analyse = links.analyse, source = item.source, target](const std::atomic<bool>& stop) {
+                const FileFigures f = analyse(source, stop);
+                return tempokey::planFile(f.bpm, f.key, target);
+            };
+        } else if (targeted) {
+            item.plan = tempokey::planFile(std::nullopt, std::nullopt, target);
+        }
+    }
+}
+
 void BatchController::RunBatch()
 {
     TForm3* progress = links.progress ? links.progress() : nullptr;
@@ -257,7 +280,8 @@ void BatchController::RunBatch()
     QList<BatchItem> items;
     items.reserve(queue.size());
     for (const QString& source : queue)
-        items.append({source, BuildOutputPath(source)});
+        items.append({source, BuildOutputPath(source), {}, {}});
+    planTempoAndKey(items, conversion->TempoKeyTarget());
 
     BatchOptions options;
     options.overwriteExisting = ui.CheckBox1->isChecked();

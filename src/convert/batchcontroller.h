@@ -5,7 +5,9 @@
 
 #include "shared/core/pathidentity.h"
 #include "convert/core/naming.h"
+#include "filelist/core/listanalysis.h"
 
+#include <QList>
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
@@ -19,6 +21,10 @@ struct FilesPageUi;
 struct MainWindowUi;
 struct AppState;
 class Batch;
+struct BatchItem;
+namespace tempokey {
+struct Target;
+}
 class ConversionController;
 class TForm2;
 class TForm3;
@@ -31,6 +37,10 @@ struct BatchLinks {
     std::function<TForm3*()> progress;
     std::function<TForm2*()> prompt;
     std::function<void()> stopPreview;
+    // What the source list's analysis found in a file (empty while it is still analysed),
+    // and the analysis itself for such a file, run on the batch's worker for that file.
+    std::function<std::optional<FileFigures>(const QString& path)> figuresOf;
+    std::function<FileFigures(const QString& path, const std::atomic<bool>& cancel)> analyse;
 };
 
 class BatchController : public QObject {
@@ -96,6 +106,7 @@ private:
     void batchEnded();
     QString failureReport(int queued) const;
     QString notesReport() const;
+    void planTempoAndKey(QList<BatchItem>& items, const tempokey::Target& target) const;
 
     DestinationPageUi& ui;
     FilesPageUi& files;

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -68,6 +69,18 @@ bool ConversionController::PrepareSettings(const QString& FormatText, Conversion
     state.TempoPercent = tempoPosition - 100;
     settings = currentSettings(FormatText);
     return true;
+}
+
+tempokey::Target ConversionController::TempoKeyTarget() const
+{
+    tempokey::Target target;
+    target.fixedTempoPercent = ui.ThinTrackBar2->value();
+    target.fixedKeyShift = ui.ComboBox4->currentIndex() - 12;
+    if (ui.CheckBoxToBpm && ui.CheckBoxToBpm->isChecked())
+        target.bpm = ui.SpinEditBpm->value();
+    if (ui.CheckBoxToKey && ui.CheckBoxToKey->isChecked())
+        target.key = analysis::parseKeyName(ui.ComboBoxToKey->currentText());
+    return target;
 }
 
 void ConversionController::ShowEncoderCommand(const ConversionSettings& settings, const QString& OutputPath)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "convert/core/conversion.h"
+#include "convert/core/tempokeyplan.h"
 
 #include <QObject>
 #include <QString>
@@ -36,6 +37,9 @@ public:
     // Reads tempo and key into the state, resolves the Format page's values for FormatText
     // and fills settings; false with a reason for the user when no bit rate is selected.
     bool PrepareSettings(const QString& FormatText, ConversionSettings& settings, QString& reason);
+    // The player strip's tempo and key: the slider's and the list's, and the target tempo and
+    // key when "to BPM" or "to key" is checked.
+    tempokey::Target TempoKeyTarget() const;
     // Shows the encoder program's command line for output on the test page (Mp3, Ogg, Flac, Opus).
     void ShowEncoderCommand(const ConversionSettings& settings, const QString& OutputPath);
 

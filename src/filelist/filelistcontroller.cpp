@@ -47,6 +47,31 @@ FileListController::FileListController(FilesPageUi& ui_, MainWindowUi& window_, 
     connect(ui.ListView1, &QTreeWidget::itemSelectionChanged, this, &FileListController::ListView1Change);
     connect(&measurer, &LengthMeasurer::measured, this,
             [this](LengthMeasurer::Ticket ticket, const QString&, qint64 ms) { lengthMeasured(ticket, ms); });
+    connect(&measurer, &LengthMeasurer::analysed, this,
+            [this](LengthMeasurer::Ticket ticket, const QString&, const FileFigures& f) { analysisArrived(ticket, f); });
+    SetAnalysis([](const QString& path, const std::atomic<bool>* cancel) {
+        return analysis::analyzeFile(path, analysis::AllParts, cancel);
+    }, AnalysisCache::defaultPath());
+}
+
+void FileListController::SetAnalysis(AnalyzeFunction analyze_, const QString& cachePath)
+{
+    analyze = std::move(analyze_);
+    cache = std::make_shared<AnalysisCache>(cachePath);
+    measurer.setAnalysis(Analyser(), [cache = cache] { cache->save(); });
+}
+
+std::function<FileFigures(const QString&, const std::atomic<bool>&)> FileListController::Analyser() const
+{
+    return [cache = cache, analyze = analyze](const QString& path, const std::atomic<bool>& cancel) {
+        return analyseForList(path, cache.get(), analyze, &cancel);
+    };
+}
+
+std::optional<FileFigures> FileListController::FiguresOf(const QString& path) const
+{
+    const auto it = figuresByPath.constFind(path);
+    return it == figuresByPath.cend() ? std::nullopt : std::optional<FileFigures>(*it);
 }
 
 bool FileListController::IsSupportedExtension(const QString& path)
@@ -68,11 +93,18 @@ void FileListController::BitBtn2Click(QObject* sender)
     }
     // One insertion for all the rows: the view lays itself out once, not once per file.
     ui.ListView1->addTopLevelItems(added);
-    // The Length cells stay empty until their files have been measured on a worker.
+    // The Length cells stay empty until their files have been measured on a worker; the
+    // analysis cells until every length has been measured and the file analysed.
     for (QTreeWidgetItem* item : std::as_const(added)) {
         const LengthMeasurer::Ticket ticket = measurer.request(item->text(PathColumn));
         measuring.insert(ticket, item);
         ticketOf.insert(item, ticket);
+    }
+    for (QTreeWidgetItem* item : std::as_const(added)) {
+        if (const LengthMeasurer::Ticket ticket = measurer.requestAnalysis(item->text(PathColumn))) {
+            analysing.insert(ticket, item);
+            analysisOf.insert(item, ticket);
+        }
     }
 
     QTreeWidget* lv = ui.ListView1;
@@ -103,6 +135,28 @@ void FileListController::lengthMeasured(LengthMeasurer::Ticket ticket, qint64 le
     item->setText(LengthColumn, LengthText(lengthMs));
 }
 
+void FileListController::analysisArrived(LengthMeasurer::Ticket ticket, const FileFigures& f)
+{
+    QTreeWidgetItem* item = analysing.take(ticket);
+    if (!item)
+        return;
+    analysisOf.remove(item);
+    figures.insert(item, f);
+    figuresByPath.insert(item->text(PathColumn), f);
+    item->setText(BpmColumn, BpmText(f));
+    item->setText(KeyColumn, KeyText(f));
+    item->setText(LoudnessColumn, LoudnessText(f));
+    const QString tip = TempoKeyToolTip(f);
+    // The same words for a screen reader as in the tooltip.
+    for (int column : {BpmColumn, KeyColumn}) {
+        item->setToolTip(column, tip);
+        item->setData(column, Qt::AccessibleDescriptionRole, tip);
+    }
+    for (int column : {BpmColumn, LoudnessColumn})
+        item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+    emit analysed(item->text(PathColumn));
+}
+
 void FileListController::deleteRow(QTreeWidgetItem* item)
 {
     const auto ticket = ticketOf.constFind(item);
@@ -111,6 +165,14 @@ void FileListController::deleteRow(QTreeWidgetItem* item)
         measuring.remove(*ticket);
         ticketOf.erase(ticket);
     }
+    const auto analysis = analysisOf.constFind(item);
+    if (analysis != analysisOf.cend()) {
+        measurer.drop(*analysis);
+        analysing.remove(*analysis);
+        analysisOf.erase(analysis);
+    }
+    figures.remove(item);
+    figuresByPath.remove(item->text(PathColumn));
     delete item;
 }
 
@@ -135,6 +197,10 @@ void FileListController::BitBtn4Click()
     measurer.dropAll();
     measuring.clear();
     ticketOf.clear();
+    analysing.clear();
+    analysisOf.clear();
+    figures.clear();
+    figuresByPath.clear();
     ui.ListView1->clear();
     stopPreview();
     UpdateConvertButton();
@@ -176,7 +242,13 @@ void FileListController::CheckBox3Click()
 
 int FileListController::ListView1Compare(const QTreeWidgetItem* item1, const QTreeWidgetItem* item2) const
 {
-    const int column = (SortColumn >= 0 && SortColumn <= PathColumn) ? SortColumn : FileColumn;
+    const int column = (SortColumn >= 0 && SortColumn <= LoudnessColumn) ? SortColumn : FileColumn;
+    if (column == BpmColumn || column == KeyColumn || column == LoudnessColumn) {
+        const FileFigures none;
+        const FileFigures& a = figures.contains(item1) ? *figures.constFind(item1) : none;
+        const FileFigures& b = figures.contains(item2) ? *figures.constFind(item2) : none;
+        return column == BpmColumn ? CompareBpm(a, b) : column == KeyColumn ? CompareKey(a, b) : CompareLoudness(a, b);
+    }
     return CompareSortText(item1->text(column), item2->text(column));
 }
 

@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 struct FilesPageUi;
 struct MainWindowUi;
@@ -18,8 +20,9 @@ class QTreeWidgetItem;
 class FileListController : public QObject {
     Q_OBJECT
 public:
-    // Column indexes of the source list.
-    enum Column { FileColumn = 0, LengthColumn = 1, PathColumn = 2 };
+    // Column indexes of the source list. The analysis columns come after Path in the model
+    // and are shown after Length (the header moves them there).
+    enum Column { FileColumn = 0, LengthColumn = 1, PathColumn = 2, BpmColumn = 3, KeyColumn = 4, LoudnessColumn = 5 };
 
     // Connects the handlers to the Files page's controls and makes KnownPaths and
     // QueuedPaths compare paths by file identity. window: the dialogs' owner, whether a
@@ -56,11 +59,27 @@ public:
 
     // Rows whose Length is still being measured.
     int pendingLengths() const { return int(measuring.size()); }
+    // Rows whose tempo, key and loudness are still being analysed.
+    int pendingAnalyses() const { return int(analysing.size()); }
+
+    // What the analysis found in a listed file (path as its Path cell holds it); empty while
+    // it is being analysed or when the file is not listed.
+    std::optional<FileFigures> FiguresOf(const QString& path) const;
+    // Analyses a file as the list does, through the same cache: for a file not analysed yet
+    // when a batch needs it. Runs on any thread; the function stays valid after the list.
+    std::function<FileFigures(const QString& path, const std::atomic<bool>& cancel)> Analyser() const;
+    // Replaces the detectors and the cache file (tests); call before adding files.
+    void SetAnalysis(AnalyzeFunction analyze, const QString& cachePath);
+
+signals:
+    // A listed file's analysis has arrived (path as its Path cell holds it).
+    void analysed(const QString& path);
 
 private:
     // A row for path, not yet in the list; null when the same file is listed already.
     QTreeWidgetItem* newRow(const QString& path);
     void lengthMeasured(LengthMeasurer::Ticket ticket, qint64 lengthMs);
+    void analysisArrived(LengthMeasurer::Ticket ticket, const FileFigures& figures);
     // Deletes a row, forgetting its measurement.
     void deleteRow(QTreeWidgetItem* item);
 
@@ -70,5 +89,11 @@ private:
     LengthMeasurer measurer;
     QHash<LengthMeasurer::Ticket, QTreeWidgetItem*> measuring;
     QHash<QTreeWidgetItem*, LengthMeasurer::Ticket> ticketOf;
+    QHash<LengthMeasurer::Ticket, QTreeWidgetItem*> analysing;
+    QHash<QTreeWidgetItem*, LengthMeasurer::Ticket> analysisOf;
+    QHash<const QTreeWidgetItem*, FileFigures> figures;
+    QHash<QString, FileFigures> figuresByPath;  // the same, by Path cell
+    std::shared_ptr<AnalysisCache> cache;
+    AnalyzeFunction analyze;
     std::function<void()> stopPreview;
 };

@@ -42,11 +42,16 @@ void buildFilesPage(QWidget* page, FilesPageUi& ui)
 
     ui.ListView1 = named(new QTreeWidget(g), "ListView1");
     QTreeWidget* lv = ui.ListView1;
-    lv->setColumnCount(3);
-    lv->setHeaderLabels({"File", "Length", "Path"});
+    lv->setColumnCount(6);
+    lv->setHeaderLabels({"File", "Length", "Path", "BPM", "Key", "Loudness"});
     lv->setColumnWidth(0, 200);
     lv->setColumnWidth(1, 50);
     lv->setColumnWidth(2, 300);
+    lv->setColumnWidth(3, 45);
+    lv->setColumnWidth(4, 62);
+    lv->setColumnWidth(5, 84);
+    // The analysis columns are added after Path (its index stays 2) and shown after Length.
+    lv->header()->moveSection(2, 5);
     lv->header()->setStretchLastSection(false);
     lv->header()->setSectionsClickable(true);
     lv->header()->setSectionsMovable(false);

@@ -8,6 +8,7 @@
 #include "filelist/core/probe.h"
 #include "player/core/playertime.h"
 
+#include <cmath>
 #include <QComboBox>
 #include <QFile>
 #include <QMainWindow>
@@ -116,7 +117,7 @@ bool PlayerController::OpenForPreview(const QString& path)
         BASS_STREAM_DECODE | BASS_STREAM_STATEDLENGTH | BASS_STREAM_BACKGROUNDSCAN | BASS_SAMPLE_FLOAT);
     const qint64 lengthMs = decoder ? StreamLengthMs(decoder) : -1;
     state.PreviewLengthMs = lengthMs > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(lengthMs);
-    state.TempoFactor = player::TempoFactorFor(ui.ThinTrackBar2->value());
+    state.TempoFactor = ownNow() ? float(100.0 / tempoPercentNow()) : player::TempoFactorFor(ui.ThinTrackBar2->value());
     state.TotalTimeText = FormatTimeText(player::PlayedLengthMs(state.PreviewLengthMs, state.TempoFactor));
 
     HSTREAM stream = 0;
@@ -151,6 +152,7 @@ bool PlayerController::OpenForPreview(const QString& path)
     applyKey();
     applyTempo();
     applyVolume();
+    showTempoKey();
 
     // With the guard clear, so that a change of position seeks the new stream and shows it.
     Guard = 0;
@@ -178,19 +180,55 @@ int PlayerController::ScaledLengthSeconds() const
     return int(seconds);
 }
 
+std::optional<PlayerController::OwnTempoKey> PlayerController::ownNow() const
+{
+    if (!ownTempoKey || state.LoadedFilePath.isEmpty())
+        return std::nullopt;
+    return ownTempoKey(state.LoadedFilePath);
+}
+
+double PlayerController::tempoPercentNow() const
+{
+    const auto own = ownNow();
+    return own ? own->tempoPercent : double(ui.ThinTrackBar2->value());
+}
+
 void PlayerController::applyKey()
 {
     const int index = ui.ComboBox4->currentIndex();
-    state.KeyShift = (index < 0 ? 12 : index) - 12;
+    const auto own = ownNow();
+    state.KeyShift = own ? own->keyShift : (index < 0 ? 12 : index) - 12;
     if (state.ActiveChannel)
         BASS_FX_TempoSet(state.ActiveChannel, -100.0f, 0.0f, float(state.KeyShift));
 }
 
 void PlayerController::applyTempo()
 {
-    state.TempoPercent = ui.ThinTrackBar2->value() - 100;
+    const double tempo = tempoPercentNow();
+    state.TempoPercent = int(std::lround(tempo)) - 100;
     if (state.ActiveChannel)
-        BASS_FX_TempoSet(state.ActiveChannel, float(state.TempoPercent), 0.0f, -100.0f);
+        BASS_FX_TempoSet(state.ActiveChannel, float(tempo - 100), 0.0f, -100.0f);
+}
+
+// The Tempo and Key links show what the preview plays: the file's own figures in target
+// mode ("Tempo 104.9%", "Key +3"), the slider's and "Key" otherwise.
+void PlayerController::showTempoKey()
+{
+    const auto own = ownNow();
+    if (own) {
+        ui.Label1->setText(QStringLiteral("Tempo %1%").arg(own->tempoPercent, 0, 'f', 1));
+        ui.Label9->setText(own->keyShift == 0 ? QStringLiteral("Key 0")
+                                              : QStringLiteral("Key %1%2").arg(own->keyShift > 0 ? "+" : "").arg(own->keyShift));
+    } else {
+        ui.Label1->setText(QStringLiteral("Tempo %1%").arg(ui.ThinTrackBar2->value()));
+        ui.Label9->setText(QStringLiteral("Key"));
+    }
+}
+
+void PlayerController::RefreshTempoKey()
+{
+    applyKey();
+    ThinTrackBar2Change();
 }
 
 void PlayerController::applyVolume()
@@ -359,9 +397,9 @@ void PlayerController::ListView1DblClick()
 void PlayerController::ThinTrackBar2Change()
 {
     const int position = ui.ThinTrackBar2->value();
-    ui.Label1->setText(QStringLiteral("Tempo %1%").arg(position));
+    showTempoKey();
     applyTempo();
-    state.TempoFactor = player::TempoFactorFor(position);
+    state.TempoFactor = ownNow() ? float(100.0 / tempoPercentNow()) : player::TempoFactorFor(position);
     Guard = 1;
     setSliderMaximum(ScaledLengthSeconds());
     state.TotalTimeText = FormatTimeText(player::PlayedLengthMs(state.PreviewLengthMs, state.TempoFactor));

@@ -17,6 +17,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 struct PlayerStripUi;
 struct MainWindowUi;
@@ -60,6 +62,17 @@ public:
     void Label9Click();          // key back to "Original Key"
     void Label27Click();         // volume back to 50
 
+    // A file's own tempo and key (target mode); the preview plays the loaded file with them
+    // and shows them in the Tempo and Key links instead of the slider's and the list's.
+    struct OwnTempoKey {
+        double tempoPercent = 100;
+        int keyShift = 0;
+    };
+    // Set by the main window: the loaded file's own tempo and key, empty outside target mode.
+    std::function<std::optional<OwnTempoKey>(const QString& path)> ownTempoKey;
+    // Applies the tempo and key again (the target mode or the file's figures changed).
+    void RefreshTempoKey();
+
     // The position slider's guard (its tag): 1 while the program moves the slider, so
     // that ThinTrackBar1Change does not seek; 0 otherwise.
     int Guard = 0;
@@ -83,6 +96,11 @@ private:
     void setSliderMaximum(int maximum);
     void applyKey();
     void applyTempo();
+    // The loaded file's own tempo and key, when it has them.
+    std::optional<OwnTempoKey> ownNow() const;
+    void showTempoKey();
+    // The tempo the preview plays at, in percent: the file's own or the slider's.
+    double tempoPercentNow() const;
     void applyVolume();
     // Status bar and message box for a file that cannot be played.
     void showOpenFailure(const QString& path);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QEnterEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -24,6 +25,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include "analysis/analysis.h"
 
 using namespace form;
 
@@ -57,4 +60,26 @@ void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& 
     ui.ThinTrackBar2->setRange(50, 200);
     ui.ThinTrackBar2->setValue(100);
     lay->place(ui.ThinTrackBar2, QRect(448, top + 48, 115, 24), AnRight | AnBottom);
+
+    // Target mode, between Stop and the volume: "to BPM" and "to key" replace the slider's
+    // tempo and the list's key by each file's own. Controls outside the pages that the
+    // settings file keeps carry the property storedSetting.
+    ui.CheckBoxToBpm = named(new QCheckBox("to BPM", central), "CheckBoxToBpm");
+    ui.CheckBoxToBpm->setToolTip("Convert every file to this tempo: each gets its own tempo from its detected BPM");
+    lay->place(ui.CheckBoxToBpm, QRect(176, top - 6, 64, 22), AnRight | AnBottom);
+    ui.SpinEditBpm = named(new QDoubleSpinBox(central), "SpinEditBpm");
+    ui.SpinEditBpm->setRange(40.0, 300.0);
+    ui.SpinEditBpm->setDecimals(1);
+    ui.SpinEditBpm->setValue(120.0);
+    ui.SpinEditBpm->setAccessibleName("Target BPM");
+    lay->place(ui.SpinEditBpm, QRect(240, top - 6, 84, 22), AnRight | AnBottom);
+    ui.CheckBoxToKey = named(new QCheckBox("to key", central), "CheckBoxToKey");
+    ui.CheckBoxToKey->setToolTip("Convert every file to this key: each moves by its own semitones from its detected key");
+    lay->place(ui.CheckBoxToKey, QRect(176, top + 16, 64, 22), AnRight | AnBottom);
+    ui.ComboBoxToKey = dropDown(central, "ComboBoxToKey", analysis::allKeyNames(), 19);  // A minor
+    ui.ComboBoxToKey->setAccessibleName("Target key");
+    lay->place(ui.ComboBoxToKey, QRect(240, top + 16, 84, 22), AnRight | AnBottom);
+    for (QWidget* w : {static_cast<QWidget*>(ui.CheckBoxToBpm), static_cast<QWidget*>(ui.SpinEditBpm),
+                       static_cast<QWidget*>(ui.CheckBoxToKey), static_cast<QWidget*>(ui.ComboBoxToKey)})
+        w->setProperty("storedSetting", true);
 }

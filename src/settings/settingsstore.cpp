@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -14,7 +15,7 @@
 
 namespace {
 
-enum class Kind { None, CheckBox, RadioButton, ComboBox, Edit };
+enum class Kind { None, CheckBox, RadioButton, ComboBox, Edit, SpinBox };
 
 // Exact class only: a drive list (a QComboBox subclass), sliders and memos do not count.
 Kind kindOf(const QObject* o)
@@ -24,6 +25,7 @@ Kind kindOf(const QObject* o)
     if (m == &QRadioButton::staticMetaObject) return Kind::RadioButton;
     if (m == &QComboBox::staticMetaObject) return Kind::ComboBox;
     if (m == &QLineEdit::staticMetaObject) return Kind::Edit;
+    if (m == &QDoubleSpinBox::staticMetaObject) return Kind::SpinBox;
     return Kind::None;
 }
 
@@ -54,6 +56,12 @@ QList<QWidget*> SettingsStore::SettingsControls(const QTabWidget* pages)
             }
         }
     }
+    // Then the controls outside the pages that are stored too (the player strip's target
+    // mode), marked with the property storedSetting, in the order they were created.
+    if (const QWidget* window = pages->window())
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (w->property("storedSetting").toBool() && !pages->isAncestorOf(w) && !out.contains(w))
+                take(w);
     return out;
 }
 
@@ -67,6 +75,8 @@ QString SettingsStore::ValueOf(const QWidget* control)
         return QString::number(static_cast<const QComboBox*>(control)->currentIndex());
     case Kind::Edit:
         return static_cast<const QLineEdit*>(control)->text();
+    case Kind::SpinBox:
+        return QString::number(static_cast<const QDoubleSpinBox*>(control)->value(), 'f', 1);
     case Kind::None:
         break;
     }
@@ -95,6 +105,13 @@ bool SettingsStore::Restore(QWidget* control, const QString& value)
     case Kind::Edit:
         static_cast<QLineEdit*>(control)->setText(value);
         return true;
+    case Kind::SpinBox: {
+        bool ok = false;
+        const double v = value.toDouble(&ok);
+        if (!ok) return false;
+        static_cast<QDoubleSpinBox*>(control)->setValue(v);  // held within its range
+        return true;
+    }
     case Kind::None:
         break;
     }

@@ -38,7 +38,17 @@ bool Tags::isEmpty() const
 {
     return title.isEmpty() && artist.isEmpty() && album.isEmpty() && albumArtist.isEmpty() && date.isEmpty()
         && genre.isEmpty() && comment.isEmpty() && composer.isEmpty() && lyrics.isEmpty() && track <= 0
-        && trackTotal <= 0 && disc <= 0 && discTotal <= 0 && picture.data.isEmpty() && replayGain.isEmpty();
+        && trackTotal <= 0 && disc <= 0 && discTotal <= 0 && bpm.isEmpty() && initialKey.isEmpty()
+        && picture.data.isEmpty() && replayGain.isEmpty();
+}
+
+QString bpmTagText(double bpm) { return QString::number(qRound64(bpm)); }
+
+QString keyTagText(analysis::MusicalKey key)
+{
+    const QString name = analysis::keyName(key);  // "F# minor"
+    const QString tonic = name.section(QLatin1Char(' '), 0, 0);
+    return key.minor ? tonic + QLatin1Char('m') : tonic;
 }
 
 namespace {
@@ -136,6 +146,8 @@ void readText(const TagLib::PropertyMap& map, Tags& t)
     t.comment = property(map, {"COMMENT", "DESCRIPTION"}, false);
     t.composer = property(map, {"COMPOSER"});
     t.lyrics = property(map, {"LYRICS", "UNSYNCEDLYRICS"});
+    t.bpm = property(map, {"BPM"});
+    t.initialKey = property(map, {"INITIALKEY"});
     numberPair(property(map, {"TRACKNUMBER"}), t.track, t.trackTotal);
     numberPair(QStringLiteral("0/") + property(map, {"TRACKTOTAL", "TOTALTRACKS"}), t.track, t.trackTotal);
     numberPair(property(map, {"DISCNUMBER"}), t.disc, t.discTotal);
@@ -457,10 +469,13 @@ QString writeTags(const QString& output, const QString& format, const Tags& t)
     }
 }
 
-QString copyTags(const QString& source, const QString& output, const QString& format, const ReplayGain& gain)
+QString copyTags(const QString& source, const QString& output, const QString& format, const ReplayGain& gain,
+                 const std::function<void(Tags&)>& adjust)
 {
     Tags t;
     const QString unread = readTags(source, t);
+    if (unread.isEmpty() && adjust)
+        adjust(t);
     t.replayGain = gain;
     const QString unwritten = writeTags(output, format, t);
     const QString reason = unwritten.isEmpty() ? unread : unwritten;
@@ -486,10 +501,13 @@ QString writeReplayGain(const QString& output, const QString& format, const Repl
     }
 }
 
-QString copyTags(const QString& source, const QString& output, const QString& format)
+QString copyTags(const QString& source, const QString& output, const QString& format,
+                 const std::function<void(Tags&)>& adjust)
 {
     Tags t;
     QString reason = readTags(source, t);
+    if (reason.isEmpty() && adjust)
+        adjust(t);
     if (reason.isEmpty())
         reason = writeTags(output, format, t);
     return reason.isEmpty() ? QString() : QStringLiteral("tags not copied: ") + reason;

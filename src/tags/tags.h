@@ -9,9 +9,12 @@
 // audio, so a failed tag step never costs the output its audio.
 #pragma once
 
+#include "analysis/analysis.h"
+
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace tags {
@@ -52,6 +55,8 @@ struct Tags {
     int trackTotal = 0;
     int disc = 0;
     int discTotal = 0;
+    QString bpm;         // tempo in beats per minute, as the file holds it ("128")
+    QString initialKey;  // key, as the file holds it ("Am", "F#m", "Eb")
     Picture picture;   // the front cover, or the first picture when none is marked front
     ReplayGain replayGain;  // measured on the output's own audio; never read from a source
 
@@ -69,12 +74,20 @@ QString readTags(const QString& source, Tags& out);
 QString writeTags(const QString& output, const QString& format, const Tags& tags);
 
 // readTags then writeTags; an empty text when there was nothing to copy or all of it was
-// copied, otherwise "tags not copied: <reason>".
-QString copyTags(const QString& source, const QString& output, const QString& format);
+// copied, otherwise "tags not copied: <reason>". adjust, when given, changes what was read
+// before it is written (the tempo and key after a change).
+QString copyTags(const QString& source, const QString& output, const QString& format,
+                 const std::function<void(Tags&)>& adjust = {});
+
+// The BPM tag's text: a whole number, as ID3's TBPM requires and other formats' readers expect.
+QString bpmTagText(double bpm);
+// The key tag's text in the short form ID3's TKEY defines: "A", "Am", "F#m", "Eb".
+QString keyTagText(analysis::MusicalKey key);
 
 // copyTags, with the ReplayGain figures of the output's audio written as well (also when
 // the source's tags could not be read).
-QString copyTags(const QString& source, const QString& output, const QString& format, const ReplayGain& gain);
+QString copyTags(const QString& source, const QString& output, const QString& format, const ReplayGain& gain,
+                 const std::function<void(Tags&)>& adjust = {});
 
 // Sets the ReplayGain fields that gain holds in the finished output, leaving every other
 // tag as it is (the album's figures, once the album's files are done). An empty text when

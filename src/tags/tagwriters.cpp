@@ -68,6 +68,8 @@ const TextField kTextFields[] = {
     {[](const Tags& t) { return count(t.trackTotal); }, nullptr, nullptr, "TRACKTOTAL", "TotalTracks"},
     {[](const Tags& t) { return count(t.disc); }, nullptr, nullptr, "DISCNUMBER", nullptr},
     {[](const Tags& t) { return count(t.discTotal); }, nullptr, nullptr, "DISCTOTAL", "TotalDiscs"},
+    {[](const Tags& t) { return t.bpm; }, "TBPM", nullptr, "BPM", "WM/BeatsPerMinute"},
+    {[](const Tags& t) { return t.initialKey; }, "TKEY", nullptr, "INITIALKEY", "WM/InitialKey"},
     // ReplayGain 2.0: the names players read (upper case in every format, as the tools write them).
     {[](const Tags& t) { return decibels(t.replayGain.trackGainDb); }, nullptr, nullptr, "REPLAYGAIN_TRACK_GAIN",
      "REPLAYGAIN_TRACK_GAIN", "REPLAYGAIN_TRACK_GAIN"},

@@ -24,6 +24,7 @@ public:
         qputenv("HOME", QFile::encodeName(dir.path() + "/home"));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/config"));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path() + "/runtime"));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.path() + "/cache"));
         for (const char* sub : {"/home", "/config", "/runtime"})
             QDir().mkpath(dir.path() + sub);
     }

@@ -4,6 +4,7 @@
 #include "settings/core/settingsfile.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -28,7 +29,9 @@ const QStringList kVisitingOrder = {
     "ComboBoxFlacRate", "RadioButtonFlacStereo", "RadioButtonFlacMono", "ComboBoxFlacLevel", "ComboBoxFlacBits",
     "RadioButtonOpusStereo", "RadioButtonOpusMono", "ComboBoxOpusBitrate", "ComboBoxLoudness", "CheckBoxReplayGain",
     "RadioButton1", "RadioButton2",
-    "Edit1", "CheckBox1", "ComboBox8", "ComboBox9", "Edit4", "Edit3"};
+    "Edit1", "CheckBox1", "ComboBox8", "ComboBox9", "Edit4", "Edit3",
+    // then the player strip's target mode, outside the pages
+    "CheckBoxToBpm", "SpinEditBpm", "CheckBoxToKey", "ComboBoxToKey"};
 
 // A main form as buildMainForm() makes it, with its settings folder in a temporary folder.
 struct Form {
@@ -124,7 +127,7 @@ void TestSettingsStore::firstSaveWritesAllDefaultValues()
     QVERIFY(bytes.endsWith("\r\n"));
     const QByteArray plain = ShiftText(bytes.chopped(2), -SettingsShift);
     const QList<QByteArray> lines = SplitText(plain);
-    QCOMPARE(lines.size(), 35);
+    QCOMPARE(lines.size(), 39);
     // Written in the list's sorted order, not in visiting order.
     QStringList texts;
     for (const auto& l : lines) texts << QString::fromUtf8(l);
@@ -145,6 +148,9 @@ void TestSettingsStore::firstSaveWritesAllDefaultValues()
     QVERIFY(texts.contains("ComboBoxOpusBitrate=4"));  // 128 Kbps
     QVERIFY(texts.contains("ComboBoxLoudness=0"));  // "Keep as is"
     QVERIFY(texts.contains("CheckBoxReplayGain=0"));
+    QVERIFY(texts.contains("CheckBoxToBpm=0"));
+    QVERIFY(texts.contains("SpinEditBpm=120.0"));
+    QVERIFY(texts.contains("ComboBoxToKey=19"));  // A minor
 }
 
 void TestSettingsStore::roundTripRestoresEveryControl()
@@ -179,6 +185,10 @@ void TestSettingsStore::roundTripRestoresEveryControl()
         f.ui.ComboBox9->setCurrentIndex(7);
         f.ui.Edit4->setText("-1");
         f.ui.Edit3->setText("lame -b 192 - \"/tmp/x y.mp3\"");
+        f.ui.CheckBoxToBpm->setChecked(true);
+        f.ui.SpinEditBpm->setValue(128.5);
+        f.ui.CheckBoxToKey->setChecked(true);
+        f.ui.ComboBoxToKey->setCurrentIndex(7);
         saved = f.values();
         QVERIFY(f.store->SaveSettings());
     }
@@ -218,6 +228,10 @@ void TestSettingsStore::linesInAnyOrderAndNamesInAnyCase()
     // A file from before the loudness choices: "Keep as is", no ReplayGain tags.
     QCOMPARE(f.ui.ComboBoxLoudness->currentIndex(), 0);
     QVERIFY(!f.ui.CheckBoxReplayGain->isChecked());
+    // A file from before the target mode: its controls keep their defaults.
+    QVERIFY(!f.ui.CheckBoxToBpm->isChecked());
+    QCOMPARE(f.ui.SpinEditBpm->value(), 120.0);
+    QCOMPARE(f.ui.ComboBoxToKey->currentText(), QString("A minor"));
 }
 
 void TestSettingsStore::valueRules_data()

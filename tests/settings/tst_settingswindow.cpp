@@ -52,7 +52,7 @@ void TestSettingsWindow::firstRunKeepsDefaultsAndWritesEveryControl()
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     const QList<QByteArray> lines = settingsfile::SplitText(settingsfile::ShiftText(bytes.chopped(2), -settingsfile::SettingsShift));
-    QCOMPARE(lines.size(), 25);  // every control that is stored, the stretcher choice included
+    QCOMPARE(lines.size(), 29);  // every control that is stored, the stretcher choice and target mode included
 }
 
 void TestSettingsWindow::restartRestoresSettingsWithSideEffects()

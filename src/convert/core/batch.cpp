@@ -220,7 +220,22 @@ void Batch::startFile(int index)
     }
     threads_[std::size_t(index)] = std::thread([this, index, item, settings = options_.settings] {
         WorkerSink sink(percent_[std::size_t(index)], stop_);
-        handOver(index, convertGuarded(item, settings, sink));
+        QString note;
+        ConversionOutcome outcome;
+        try {
+            ConversionSettings own = settings;
+            if (item.plan || item.planOnWorker) {
+                const tempokey::Plan plan = item.plan ? *item.plan : item.planOnWorker(stop_);
+                own = tempokey::withPlan(settings, plan);
+                note = plan.note;
+            }
+            outcome = convertGuarded(item, own, sink);
+        } catch (...) {
+            outcome = {ConversionOutcome::Failed, QStringLiteral("The tempo and key of the file could not be worked out.")};
+        }
+        if (outcome.status == ConversionOutcome::Converted && !note.isEmpty())
+            outcome.notes = outcome.notes.isEmpty() ? note : note + QStringLiteral("; ") + outcome.notes;
+        handOver(index, std::move(outcome));
     });
 }
 

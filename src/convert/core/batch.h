@@ -13,6 +13,7 @@
 
 #include "convert/core/conversion.h"
 #include "convert/core/outputfile.h"
+#include "convert/core/tempokeyplan.h"
 
 #include <QHash>
 #include <QList>
@@ -21,7 +22,9 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -57,6 +60,13 @@ public:
 struct BatchItem {
     QString source;
     QString output;
+    // This file's own tempo and key (converting to a target BPM or key): replaces the
+    // settings' tempo and key; its note joins the file's notes.
+    std::optional<tempokey::Plan> plan;
+    // When set and plan is not, the file's worker asks it for the plan before converting: a
+    // file whose tempo and key are not known yet is analysed there, never on the batch's
+    // thread. It should return soon after stop (the batch's Cancel) is set.
+    std::function<tempokey::Plan(const std::atomic<bool>& stop)> planOnWorker;
 };
 
 struct BatchFileResult {

@@ -29,6 +29,31 @@ namespace {
 
 enum class Kind { Wav, Mp3, Wma, Ogg, Flac, Opus };
 
+// The output's BPM and key tags: the figures the settings give, or else the source's own
+// tags moved by the tempo and key change. A tag that cannot be read as a figure is left out
+// once the audio changes, rather than copied as a wrong one.
+void moveTempoAndKeyTags(tags::Tags& t, const ConversionSettings& s)
+{
+    const double factor = s.effectiveTempoPercent() / 100.0;
+    if (s.outputBpm) {
+        t.bpm = tags::bpmTagText(*s.outputBpm);
+    } else if (!t.bpm.isEmpty() && factor != 1.0) {
+        bool ok = false;
+        const double bpm = t.bpm.trimmed().toDouble(&ok);
+        t.bpm = ok && bpm > 0 ? tags::bpmTagText(bpm * factor) : QString();
+    }
+    std::optional<analysis::MusicalKey> key = s.outputKey;
+    if (!key && !t.initialKey.isEmpty() && s.keyShift != 0) {
+        key = analysis::parseKeyName(t.initialKey);
+        if (key)
+            key = analysis::MusicalKey{((key->tonic + s.keyShift) % 12 + 12) % 12, key->minor};
+        else
+            t.initialKey.clear();
+    }
+    if (key)
+        t.initialKey = tags::keyTagText(*key);
+}
+
 using Stream = engine::StreamHandle;
 
 struct EncoderProgram {
@@ -131,10 +156,11 @@ QString openChain(const QByteArray& srcFile, const QString& source, ConversionSe
     c.progressSource = c.useMixer ? c.decoder.get() : c.top.get();
 
     // Key first, then tempo: two calls, each leaving the other unchanged.
+    const double tempo = s.effectiveTempoPercent();
     if (!BASS_FX_TempoSet(c.top.get(), -100.0f, 0.0f, float(s.keyShift))
-        || !BASS_FX_TempoSet(c.top.get(), float(s.tempoPosition - 100), 0.0f, -100.0f))
+        || !BASS_FX_TempoSet(c.top.get(), float(tempo - 100), 0.0f, -100.0f))
         return QStringLiteral("Cannot set tempo %1% and key %2 for %3: %4.")
-            .arg(s.tempoPosition)
+            .arg(tempo)
             .arg(s.keyShift)
             .arg(nameOf(source), EngineFailure::last().text());
     if (!BASS_ChannelGetInfo(c.top.get(), &c.info) || int(c.info.freq) != s.rate || int(c.info.chans) != s.channels)
@@ -264,8 +290,9 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
                           .arg(s.rate).arg(s.channels));
     if ((kind == Kind::Mp3 || kind == Kind::Wma) && s.bitrate < 1000)
         return failed(QStringLiteral("No bit rate is chosen for %1 output on the Format page.").arg(s.format));
-    if (s.tempoPosition < 50 || s.tempoPosition > 200 || s.keyShift < -12 || s.keyShift > 12)
-        return failed(QStringLiteral("Tempo %1% or key %2 is out of range.").arg(s.tempoPosition).arg(s.keyShift));
+    const double tempo = s.effectiveTempoPercent();
+    if (!(tempo >= 50 && tempo <= 200) || s.keyShift < -12 || s.keyShift > 12)
+        return failed(QStringLiteral("Tempo %1% or key %2 is out of range.").arg(tempo).arg(s.keyShift));
 
     // ---- names ----
     const QByteArray outFile = encodeOutputPath(output);
@@ -516,10 +543,12 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
             gain.trackGainDb = tags::kReplayGainReferenceLufs - l->integratedLufs;
             gain.trackPeak = outputMeter->truePeakLinear();
         }
-        loudnessNotes << tags::copyTags(source, QFile::decodeName(outFile), s.format, gain);
+        loudnessNotes << tags::copyTags(source, QFile::decodeName(outFile), s.format, gain,
+                                        [&s](tags::Tags& t) { moveTempoAndKeyTags(t, s); });
         done.loudness = std::move(outputMeter);
     } else {
-        loudnessNotes << tags::copyTags(source, QFile::decodeName(outFile), s.format);
+        loudnessNotes << tags::copyTags(source, QFile::decodeName(outFile), s.format,
+                                        [&s](tags::Tags& t) { moveTempoAndKeyTags(t, s); });
     }
     loudnessNotes.removeAll(QString());
     done.notes = loudnessNotes.join(QStringLiteral("; "));

@@ -5,6 +5,8 @@
 // shows progress, lets other events run after every block and says when to stop.
 #pragma once
 
+#include "analysis/analysis.h"
+
 #include <QString>
 
 #include <atomic>
@@ -41,6 +43,16 @@ struct ConversionSettings {
     double loudnessCeilingDbtp = -1.0;
     // ReplayGain 2.0 track gain and peak of the output's audio written to its tags.
     bool replayGainTags = false;
+    // Above 0: the tempo in percent, 50..200 and not rounded (a target BPM), used instead of
+    // tempoPosition.
+    double tempoPercent = 0;
+    // The output's tempo and key after the change, written to its BPM and key tags. Empty:
+    // the source's own BPM and key tags are moved by the tempo and key change.
+    std::optional<double> outputBpm;
+    std::optional<analysis::MusicalKey> outputKey;
+
+    // The tempo in percent the conversion runs at.
+    double effectiveTempoPercent() const { return tempoPercent > 0 ? tempoPercent : double(tempoPosition); }
 };
 
 class ConversionSink {

@@ -2,11 +2,16 @@
 // files or files on slow storage never stalls the user-interface thread. Results arrive on
 // the thread that owns the measurer, as queued calls; a result for a request that was
 // dropped (its row removed) or that arrives after the measurer is gone is discarded.
+// The same workers also analyse files (tempo, key, loudness) once no length waits: Length
+// cells always come first.
 #pragma once
+
+#include "filelist/core/listanalysis.h"
 
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -33,15 +38,26 @@ public:
     // Requests whose results have not arrived and were not dropped.
     int pending() const;
 
+    // Analyses a file on a worker; cancel is set when its request is dropped or the measurer
+    // is destroyed. whenIdle runs on a worker once no analysis is left (saving a cache).
+    using Analyse = std::function<FileFigures(const QString& path, const std::atomic<bool>& cancel)>;
+    void setAnalysis(Analyse analyse, std::function<void()> whenIdle = {});
+    // Queues an analysis behind every length requested so far or later; its result comes
+    // with analysed(ticket, …). Ignored (ticket 0) without setAnalysis.
+    Ticket requestAnalysis(const QString& path);
+
 signals:
     // lengthMs as ProbeLengthMs gives it: -1 when the file cannot be measured.
     void measured(LengthMeasurer::Ticket ticket, const QString& path, qint64 lengthMs);
+    void analysed(LengthMeasurer::Ticket ticket, const QString& path, const FileFigures& figures);
 
 private:
     struct Shared;
-    // A worker's loop: measures queued requests until none is left.
+    // A worker's loop: measures queued requests until none is left, lengths first.
     static void work(Shared& shared, const std::function<qint64(const QString&)>& measure);
     void deliver(Ticket ticket, const QString& path, qint64 lengthMs);
+    void deliverFigures(Ticket ticket, const QString& path, const FileFigures& figures);
+    void wakeWorker();
 
     std::function<qint64(const QString&)> measure_;
     std::shared_ptr<Shared> shared_;

@@ -26,6 +26,7 @@ class QScrollBar;
 class QPlainTextEdit;
 class QListWidget;
 class QTimer;
+class QDoubleSpinBox;
 
 // The window's frame: the pages' tab control, the links beside it, the status bar, the
 // player's tick.
@@ -53,7 +54,9 @@ struct MainWindowUi {
 struct FilesPageUi {
     QLabel* Label3 = nullptr;
     QGroupBox* GroupBox2 = nullptr;
-    QTreeWidget* ListView1 = nullptr;  // columns File, Length, Path; check box in column 0
+    // columns File, Length, Path, BPM, Key, Loudness (shown File, Length, BPM, Key, Loudness,
+    // Path); check box in column 0
+    QTreeWidget* ListView1 = nullptr;
     QPushButton* BitBtn2 = nullptr;    // "Add files..."
     QFrame* Bevel1 = nullptr;
     QPushButton* BitBtn3 = nullptr;    // "Remove"
@@ -190,6 +193,12 @@ struct PlayerStripUi {
     QComboBox* ComboBox4 = nullptr;    // 25 key items
     LinkLabel* Label1 = nullptr;       // "Tempo 100%"
     TThinTrackBar* ThinTrackBar2 = nullptr;  // tempo 50..200
+    // Target mode: every file converted (and previewed) at its own tempo and key, worked out
+    // from its detected tempo and key. Stored in the settings file (property storedSetting).
+    QCheckBox* CheckBoxToBpm = nullptr;      // "to BPM"
+    QDoubleSpinBox* SpinEditBpm = nullptr;   // target tempo, 40..300 BPM
+    QCheckBox* CheckBoxToKey = nullptr;      // "to key"
+    QComboBox* ComboBoxToKey = nullptr;      // target key: the 24 keys of analysis::allKeyNames
 };
 
 struct MainFormUi : MainWindowUi, FilesPageUi, FormatPageUi, DestinationPageUi, TestPageUi, PlayerStripUi {};
