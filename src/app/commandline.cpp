@@ -26,6 +26,10 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& workin
                        "they are handed to the running copy."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    // Read before this parser (isConvertCommand); listed here so that --help names it.
+    parser.addOption(QCommandLineOption({QStringLiteral("c"), QStringLiteral("convert")},
+                                        QStringLiteral("Convert the named files without a window; "
+                                                       "\"--convert --help\" lists its options.")));
     parser.addPositionalArgument(QStringLiteral("files"),
                                  QStringLiteral("Audio files (MP3, WAV, OGG, WMA, AAC, MP4, M4A, MP2) to add."),
                                  QStringLiteral("[files...]"));
