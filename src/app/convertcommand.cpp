@@ -120,6 +120,9 @@ class TerminalSide : public BatchPrompt, public BatchProgress {
 public:
     TerminalSide(bool live, ExistingOutputs existing) : live_(live), existing_(existing) {}
 
+    // The batch's files and results are read while it runs; detach before it goes.
+    void detach() { batch_ = nullptr; }
+
     void attach(const Batch& batch)
     {
         batch_ = &batch;
@@ -355,6 +358,7 @@ int runConvertCommand(int argc, char* argv[])
         QCoreApplication::exec();
         running = nullptr;
         side.clearProgress();
+        side.detach();
     }
     if (stops.drain())
         interrupted = true;

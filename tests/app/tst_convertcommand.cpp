@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -35,6 +36,7 @@ private slots:
     void commandLine_data();
     void commandLine();
     void help();
+    void terminalProgress();
     void existingOutputs();
     void savedSettings();
     void stopSignal_data();
@@ -231,6 +233,7 @@ void TestConvertCommand::commandLine()
     QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit %1:\n%2").arg(r.exitCode).arg(r.errors)));
     QVERIFY2(r.output.isEmpty(), r.output.constData());
     QVERIFY2(r.errors.contains(message), qPrintable(r.errors));
+    QVERIFY2(!r.errors.contains('\r'), "a progress line on standard error that is no terminal");
     if (exitCode == 2) {
         QVERIFY(r.errors.contains("--help"));
         QCOMPARE(QDir(tmp_.filePath("out")).entryList(QDir::Files), QStringList{});
@@ -257,6 +260,34 @@ void TestConvertCommand::help()
     const Run window = run({"--help"});
     QCOMPARE(window.exitCode, 0);
     QVERIFY(QString::fromLocal8Bit(window.output).contains("--convert"));
+}
+
+void TestConvertCommand::terminalProgress()
+{
+    // Standard error on a terminal: the progress line, rewritten in place, then the file's line.
+    int master = -1, slave = -1;
+    QCOMPARE(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.setWorkingDirectory(work_);
+    p.setChildProcessModifier([slave] { ::dup2(slave, STDERR_FILENO); });
+    p.start(ZEPHRA_EXE, expanded({"-c", "--to", "@out", "tone.wav"}));
+    ::close(slave);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    QByteArray terminal;
+    char buffer[4096];
+    auto drain = [&] {
+        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+            terminal.append(buffer, n);
+    };
+    while (!p.waitForFinished(20))
+        drain();
+    drain();
+    ::close(master);
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, terminal.constData());
+    QVERIFY2(terminal.contains("\r\033[K0% of 1 files, 1 converting"), terminal.constData());
+    QVERIFY2(terminal.contains("\r\033[K" + QFile::encodeName(work_) + "/tone.wav: converted"), terminal.constData());
+    QVERIFY(p.readAllStandardOutput().isEmpty());
 }
 
 void TestConvertCommand::existingOutputs()
@@ -328,7 +359,7 @@ void TestConvertCommand::stopSignal()
     const QString sources = tmp_.filePath("out/sources");
     QVERIFY(QDir().mkpath(sources));
     fixtures::Tone tone;
-    tone.seconds = 6.0;
+    tone.seconds = 4.0;
     QStringList args{"-c", "--format", "wav", "--tempo", "150", "--jobs", "1", "--to", "@out"};
     for (const char* name : {"s1.wav", "s2.wav", "s3.wav"}) {
         QVERIFY(fixtures::writeToneWav(sources + "/" + name, tone));
@@ -355,7 +386,7 @@ void TestConvertCommand::stopSignal()
     const QStringList left = QDir(tmp_.filePath("out")).entryList({"*.wav"}, QDir::Files);
     QVERIFY(!left.contains("s3.wav"));
     for (const QString& name : left)
-        checkAudio(tmp_.filePath("out/" + name), 44100, 2, 4.0);
+        checkAudio(tmp_.filePath("out/" + name), 44100, 2, tone.seconds * 100 / 150);
 }
 
 QTEST_GUILESS_MAIN(TestConvertCommand)
