@@ -179,44 +179,68 @@ QString dashed(const QString& name)
     return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
 }
 
-// The checks that need every option: the bit rate and quality against the format, the WMA
-// channel rule, the saved destination.
-QString finish(ConvertParseState& s, const QCommandLineParser& parser)
+// What --bitrate and --quality mean for each format; a format without a row takes neither.
+struct FormatRule {
+    const char* format;
+    // The bit rates (kbps) offered at a rate and channel count; null: no bit rate.
+    QList<int> (*offeredKbps)(int rate, int channels);
+    // Without --bitrate: the first offered (as the WMA list is refilled), rather than the
+    // saved one (the MP3 lists remember a selection per rate range).
+    bool firstByDefault;
+    bool takesQuality;
+};
+const FormatRule kFormatRules[] = {
+    {"Mp3", [](int rate, int) { return itemNumbers(mp3BitrateItems(rate)); }, false, false},
+    {"Wma", [](int rate, int channels) { return wmaKbpsFor(rate, channels); }, true, false},
+    {"Ogg", nullptr, false, true},
+};
+
+// The checks that need every option: the WMA channel rule, the bit rate and quality against
+// the format.
+QString finish(ConvertParseState& s)
 {
     ConversionSettings& t = s.request.settings;
-    const bool mp3 = t.format == QLatin1String("Mp3"), wma = t.format == QLatin1String("Wma");
-    if (s.kbps && !mp3 && !wma)
-        return QStringLiteral("--bitrate: applies to mp3 and wma only (ogg takes --quality)");
-    if (s.qualityGiven && t.format != QLatin1String("Ogg"))
-        return QStringLiteral("--quality: applies to ogg only");
-    if (mp3 && s.kbps) {
-        const QList<int> offered = itemNumbers(mp3BitrateItems(t.rate));
-        if (!offered.contains(*s.kbps))
-            return QStringLiteral("--bitrate %1: MP3 at %2 Hz takes %3")
-                .arg(*s.kbps)
-                .arg(t.rate)
-                .arg(joined(offered, QStringLiteral(" or ")));
-        t.bitrate = *s.kbps * 1000;
-    }
-    if (wma) {
+    const QString format = t.format.toLower();
+    const QString channelsText = t.channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo");
+    if (t.format == QLatin1String("Wma")) {
         const int channels = wmaChannelsFor(t.rate, t.channels);
         if (channels != t.channels && s.channelsGiven)
             return QStringLiteral("--%1: WMA at %2 Hz is %3 only")
-                .arg(t.channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo"))
+                .arg(channelsText)
                 .arg(t.rate)
                 .arg(channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo"));
         t.channels = channels;
-        const QList<int> offered = wmaKbpsFor(t.rate, t.channels);
-        if (offered.isEmpty())
-            return QStringLiteral("--rate %1: the WMA encoder offers no bit rate at this rate").arg(t.rate);
-        if (s.kbps && !offered.contains(*s.kbps))
-            return QStringLiteral("--bitrate %1: WMA at %2 Hz %3 takes %4")
-                .arg(*s.kbps)
-                .arg(t.rate)
-                .arg(t.channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo"))
-                .arg(joined(offered, QStringLiteral(" or ")));
-        t.bitrate = (s.kbps ? *s.kbps : offered.first()) * 1000;
     }
+    const FormatRule* rule = nullptr;
+    for (const FormatRule& r : kFormatRules)
+        if (t.format == QLatin1String(r.format))
+            rule = &r;
+    if (s.qualityGiven && !(rule && rule->takesQuality))
+        return QStringLiteral("--quality: does not apply to %1").arg(format);
+    if (!rule || !rule->offeredKbps) {
+        if (s.kbps)
+            return QStringLiteral("--bitrate: does not apply to %1").arg(format);
+        return {};
+    }
+    const QList<int> offered = rule->offeredKbps(t.rate, t.channels);
+    if (offered.isEmpty())
+        return QStringLiteral("--rate %1: %2 takes no %3 bit rate at this rate").arg(t.rate).arg(format, channelsText);
+    if (s.kbps && !offered.contains(*s.kbps))
+        return QStringLiteral("--bitrate %1: %2 at %3 Hz %4 takes %5")
+            .arg(*s.kbps)
+            .arg(t.format.toUpper())
+            .arg(t.rate)
+            .arg(channelsText, joined(offered, QStringLiteral(" or ")));
+    if (s.kbps)
+        t.bitrate = *s.kbps * 1000;
+    else if (rule->firstByDefault || !offered.contains(t.bitrate / 1000))
+        t.bitrate = offered.first() * 1000;
+    return {};
+}
+
+// Without --to or --same-folder, the window's destination (an existing folder).
+QString finishDestination(ConvertParseState& s, const QCommandLineParser& parser)
+{
     if (!parser.isSet(QStringLiteral("to")) && !parser.isSet(QStringLiteral("same-folder"))) {
         const SavedDestination saved = savedDestination(s.savedLines);
         if (saved.mode == DestinationMode::OtherFolder) {
@@ -342,9 +366,9 @@ ConvertCommandLine parseConvertCommandLine(const QStringList& arguments, const Q
             return usageError(QStringLiteral("an empty file name was given"));
         state.request.inputs << QDir::cleanPath(folder.absoluteFilePath(argument));
     }
-    const QString why = finish(state, parser);
-    if (!why.isEmpty())
-        return usageError(why);
+    for (const QString& why : {finish(state), finishDestination(state, parser)})
+        if (!why.isEmpty())
+            return usageError(why);
     result.outcome = ConvertCommandLine::Run;
     result.request = std::move(state.request);
     return result;
