@@ -201,12 +201,12 @@ QString finish(ConvertParseState& s)
 {
     ConversionSettings& t = s.request.settings;
     const QString format = t.format.toLower();
-    const QString channelsText = t.channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo");
+    const auto channelsText = [&t] { return t.channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo"); };
     if (t.format == QLatin1String("Wma")) {
         const int channels = wmaChannelsFor(t.rate, t.channels);
         if (channels != t.channels && s.channelsGiven)
             return QStringLiteral("--%1: WMA at %2 Hz is %3 only")
-                .arg(channelsText)
+                .arg(channelsText())
                 .arg(t.rate)
                 .arg(channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo"));
         t.channels = channels;
@@ -224,13 +224,13 @@ QString finish(ConvertParseState& s)
     }
     const QList<int> offered = rule->offeredKbps(t.rate, t.channels);
     if (offered.isEmpty())
-        return QStringLiteral("--rate %1: %2 takes no %3 bit rate at this rate").arg(t.rate).arg(format, channelsText);
+        return QStringLiteral("--rate %1: %2 takes no %3 bit rate at this rate").arg(t.rate).arg(format, channelsText());
     if (s.kbps && !offered.contains(*s.kbps))
         return QStringLiteral("--bitrate %1: %2 at %3 Hz %4 takes %5")
             .arg(*s.kbps)
             .arg(t.format.toUpper())
             .arg(t.rate)
-            .arg(channelsText, joined(offered, QStringLiteral(" or ")));
+            .arg(channelsText(), joined(offered, QStringLiteral(" or ")));
     if (s.kbps)
         t.bitrate = *s.kbps * 1000;
     else if (rule->firstByDefault || !offered.contains(t.bitrate / 1000))
