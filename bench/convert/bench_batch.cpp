@@ -87,6 +87,16 @@ struct Best {
     }
 };
 
+// The peers' tools on every source, cores at a time: ffmpeg decodes, lame encodes at 128 kbps.
+std::string referenceCommand(const QStringList& sources, const QString& outDir, int cores)
+{
+    std::string pairs;
+    for (const QString& s : sources)
+        pairs += shellQuote(s) + " " + shellQuote(outputFor(outDir, s)) + " ";
+    return "exec 2>/dev/null; printf '%s\\n' " + pairs + " | xargs -P " + std::to_string(cores)
+           + " -n 2 sh -c 'ffmpeg -v error -i \"$0\" -f wav - | lame --quiet -b 128 - \"$1\"'";
+}
+
 }  // namespace
 
 int batchConvertMain(const QStringList& a)
@@ -143,11 +153,7 @@ int batchCase(const QString& self, const QString& cache, int runs)
         std::vector<std::string> base = {self.toStdString(), "batch"};
         // One per core as the batch counts them (taskset included): the peers' N is the same.
         const int cores = setting.cores.empty() ? Batch::defaultWorkers() : 1;
-        std::string pairs;
-        for (const QString& s : sources)
-            pairs += shellQuote(s) + " " + shellQuote(outputFor(outDir, s)) + " ";
-        const std::string reference = "exec 2>/dev/null; printf '%s\\n' " + pairs + " | xargs -P " + std::to_string(cores)
-                                    + " -n 2 sh -c 'ffmpeg -v error -i \"$0\" -f wav - | lame --quiet -b 128 - \"$1\"'";
+        const std::string reference = referenceCommand(sources, outDir, cores);
         Best all, one, ref;
         for (int r = 0; r < runs; ++r) {
             std::vector<std::string> args = base;
@@ -185,6 +191,45 @@ int batchCase(const QString& self, const QString& cache, int runs)
     }
     QDir(outDir).removeRecursively();
     return failures;
+}
+
+int cliBatchCase(const QString& program, const QString& cache, int runs)
+{
+    const QStringList sources = makeSources(cache);
+    if (sources.isEmpty()) {
+        std::fprintf(stderr, "cli_batch16_mp3: cannot make the sources (lame is needed)\n");
+        return 1;
+    }
+    const QString outDir = cache + QStringLiteral("/cli16-out");
+    const int cores = Batch::defaultWorkers();
+    std::string ours = "exec 2>/dev/null; exec " + shellQuote(program)
+                     + " --convert --defaults --format mp3 --bitrate 128 --overwrite --to " + shellQuote(outDir);
+    for (const QString& s : sources)
+        ours += " " + shellQuote(s);
+    const std::string reference = referenceCommand(sources, outDir, cores);
+    Best cli, ref;
+    for (int r = 0; r < runs; ++r) {
+        emptyFolder(outDir);
+        const Measured o = runShell(ours);
+        emptyFolder(outDir);
+        const Measured f = runShell(reference);
+        if (!o.ok || !f.ok) {
+            std::fprintf(stderr, "cli_batch16_mp3: %s failed\n", !o.ok ? "the command line" : "the reference");
+            QDir(outDir).removeRecursively();
+            return 1;
+        }
+        std::fprintf(stderr, "  cli_batch16_mp3 run %d: ours %.2f s (%.2f s cpu, %.1f MB), reference %.2f s (%.2f s cpu)\n",
+                     r + 1, o.seconds, o.cpuSeconds, o.maxRssKb / 1024.0, f.seconds, f.cpuSeconds);
+        cli.take(o);
+        ref.take(f);
+    }
+    const double audioSeconds = kSeconds * kFiles;
+    std::printf("case=cli_batch16_mp3 jobs=%d xrt=%.1f ref_xrt=%.1f ratio=%.3f cpu_ratio=%.3f peak_rss_mb=%.1f\n", cores,
+                audioSeconds / cli.seconds, audioSeconds / ref.seconds, cli.seconds / ref.seconds,
+                cli.cpuSeconds / ref.cpuSeconds, cli.rssKb / 1024.0);
+    std::fflush(stdout);
+    QDir(outDir).removeRecursively();
+    return 0;
 }
 
 }  // namespace bench

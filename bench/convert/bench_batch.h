@@ -16,4 +16,9 @@ int batchConvertMain(const QStringList& args);
 // failures.
 int batchCase(const QString& self, const QString& cache, int runs);
 
+// case=cli_batch16_mp3: the same 16 sources through the program's command line
+// (program --convert --defaults --format mp3 --bitrate 128, one job per core) against the
+// same xargs -P N reference; ratio= their wall times. The number of failures.
+int cliBatchCase(const QString& program, const QString& cache, int runs);
+
 }  // namespace bench

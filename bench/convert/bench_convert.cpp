@@ -13,6 +13,8 @@
 //       16 files of 3 minutes, our batch on every core against one file at a time (speedup=)
 //       and against xargs -P over ffmpeg | lame (ratio=; cpu_ratio= the processor time of both),
 //       with peak_rss_per_conversion_mb=.
+//       With cli_batch16_mp3, the same sources through the program's --convert command line
+//       against the same reference (ratio=).
 //   bench_convert batch <workers> <output folder> <source>...
 //       One batch to MP3 128 kbps (what the batch case starts).
 //   bench_convert convert <source> <output> <format> <rate> <channels> <bitrate> <quality> <tempo> <key> <stretcher>
@@ -313,6 +315,8 @@ int runMain(const QStringList& args)
         failures += tagStep(self, cache, src, wav, audioSeconds, runs, mp3Seconds);
     if (only.isEmpty() || only.contains(QStringLiteral("batch16_mp3")))
         failures += batchCase(self, cache, runs);
+    if (only.isEmpty() || only.contains(QStringLiteral("cli_batch16_mp3")))
+        failures += bench::cliBatchCase(QStringLiteral(ZEPHRA_EXE), cache, runs);
     if (peakKb > 0)
         std::printf("peak_rss_mb=%.1f\n", peakKb / 1024.0);
     if (longCase) {

@@ -2,6 +2,8 @@
 
 #include "app/analyzecommand.h"
 #include "app/commandline.h"
+#include "app/convertcommand.h"
+#include "convert/core/convertoptions.h"
 #include "app/instancechannel.h"
 #include "app/mainwindow.h"
 #include "shared/core/dialogs.h"
@@ -82,6 +84,8 @@ int runApplication(int argc, char* argv[])
     // --help and --version print and end before anything starts.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QFile::decodeName(argv[i]);
+    // A conversion from a terminal: no window, no display, no single-instance lock.
+    if (isConvertCommand(arguments)) return runConvertCommand(argc, argv);
     const CommandLine commandLine = parseCommandLine(arguments, QDir::currentPath());
     if (commandLine.exitNow) {
         std::fputs(commandLine.message.toLocal8Bit().constData(), commandLine.exitCode == 0 ? stdout : stderr);

@@ -30,6 +30,10 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& workin
                                      QStringLiteral("Print each named file's tempo (BPM), key and loudness as a "
                                                     "tab-separated table, without opening a window."));
     parser.addOption(analyze);
+    // Read before this parser (isConvertCommand); listed here so that --help names it.
+    parser.addOption(QCommandLineOption({QStringLiteral("c"), QStringLiteral("convert")},
+                                        QStringLiteral("Convert the named files without a window; "
+                                                       "\"--convert --help\" lists its options.")));
     parser.addPositionalArgument(QStringLiteral("files"),
                                  QStringLiteral("Audio files (MP3, WAV, OGG, WMA, AAC, MP4, M4A, MP2) to add."),
                                  QStringLiteral("[files...]"));

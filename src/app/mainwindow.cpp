@@ -125,11 +125,7 @@ void TForm1::CreateSecondaryWindows()
 
 QString TForm1::GetAppDataFolder() const
 {
-    // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG rules say.
-    QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (folder.isEmpty() || QDir::isRelativePath(folder)) folder = QDir::homePath() + QStringLiteral("/.config");
-    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    return folder;
+    return settingsfile::ConfigFolder();
 }
 
 void TForm1::ReportEngineError(const QString& message)

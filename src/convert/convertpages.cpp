@@ -2,6 +2,7 @@
 
 #include "convert/core/targetsettings.h"
 #include "shared/widgets/formlayout.h"
+#include "convert/core/targetsettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -74,7 +75,7 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
         return l;
     };
     auto rateList = [](FormatRow& row, const char* name) {
-        QComboBox* c = dropDown(row.box, name, sampleRates(), 1);
+        QComboBox* c = dropDown(row.box, name, sampleRateItems(), 1);
         row.lay->place(c, QRect(kRateX, kCtlY, kRateW, 24), AnTopLeft);
         return c;
     };

@@ -99,6 +99,8 @@ void buildFilesPage(QWidget* page, FilesPageUi& ui)
     gl->place(ui.CheckBox3, QRect(bx, 306, bw, 20), AnRight | AnBottom);
     ui.Label8 = label(g, "Label8", "New format:");
     gl->place(ui.Label8, QRect(bx, 214, bw, 16), AnTop | AnRight);
+    // The order of targetFormats() (convert/core/targetsettings.h): the command line reads
+    // the stored index with it.
     ui.ComboBox1 = dropDown(g, "ComboBox1", {"Wav", "Mp3", "Wma", "Ogg", "Flac", "Opus"}, 0);
     gl->place(ui.ComboBox1, QRect(bx, 232, bw, 24), AnTop | AnRight);
     ui.BitBtn9 = button(g, "BitBtn9", "Convert");

@@ -143,14 +143,11 @@ void SettingsStore::LoadSettings()
 {
     const QString path = SettingsFilePath();
     if (!QFileInfo(path).isFile()) return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    // Read one byte past the cap so that a file whose size is not known beforehand is caught too.
-    const QByteArray bytes = file.read(settingsfile::MaxFileSize + 1);
-    if (bytes.size() > settingsfile::MaxFileSize) return;
+    const QStringList lines = settingsfile::ReadSettingsLines(path);
+    if (lines.isEmpty()) return;
 
     state_.SettingsLines.clear();
-    for (const QString& line : settingsfile::ReadFile(bytes)) state_.SettingsLines.add(line);
+    for (const QString& line : lines) state_.SettingsLines.add(line);
 
     for (QWidget* c : SettingsControls(ui_.PageControl1)) {
         if (const auto value = settingsfile::FindValue(state_.SettingsLines.items(), c->objectName()))

@@ -1,6 +1,7 @@
 #include "testpage/testpageview.h"
 
 #include "shared/widgets/formlayout.h"
+#include "convert/core/targetsettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -127,15 +128,9 @@ void buildTestPage(QWidget* page, TestPageUi& ui)
     lay->place(ui.Button8, QRect(312, 78, 90, 25), AnTopLeft);
 
     // ComboBox8, ComboBox9, Edit4, Edit3: this order is the settings file's visiting order.
-    ui.ComboBox8 = dropDown(page, "ComboBox8",
-                            {"320 Kbps", "256 Kbps", "192 Kbps", "160 Kbps", "128 Kbps", "112 Kbps",
-                             "96 Kbps", "80 Kbps", "64 Kbps", "48 Kbps", "32 Kbps"},
-                            4);
+    ui.ComboBox8 = dropDown(page, "ComboBox8", mp3HighBitrateItems(), 4);
     lay->place(ui.ComboBox8, QRect(8, 110, 100, 24), AnTopLeft);
-    ui.ComboBox9 = dropDown(page, "ComboBox9",
-                            {"160 Kbps", "128 Kbps", "112 Kbps", "96 Kbps", "80 Kbps", "64 Kbps",
-                             "48 Kbps", "32 Kbps", "24 Kbps", "16 Kbps", "8 Kbps"},
-                            1);
+    ui.ComboBox9 = dropDown(page, "ComboBox9", mp3LowBitrateItems(), 1);
     lay->place(ui.ComboBox9, QRect(114, 110, 100, 24), AnTopLeft);
     ui.Label24 = label(page, "Label24", "za ogg quality");
     lay->place(ui.Label24, QRect(222, 114, 96, 16), AnTopLeft);

@@ -2,6 +2,9 @@
 // creation step with the side effects the other pages rely on.
 #include "batch/windowharness.h"
 #include "settings/core/settingsfile.h"
+#include "convert/conversioncontroller.h"
+#include "convert/core/savedsettings.h"
+#include "convert/core/targetsettings.h"
 #include "support/comboboxes.h"
 
 #include <QCheckBox>
@@ -86,6 +89,7 @@ void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
         wmaRates = itemsOf(ui.ComboBox3);
         choose(ui.ComboBox2, "8000 Hz");
         choose(ui.ComboBox10, "32000 Hz");
+        choose(ui.ComboBox11, "Fast");
         ui.RadioButton12->setChecked(true);
         ui.ThinTrackBar3->setValue(8);
         QCOMPARE(ui.Edit4->text(), QString("8"));
@@ -128,6 +132,27 @@ void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
     QCOMPARE(ui.PageControl1->currentIndex(), 0);
     QCOMPARE(ui.ThinTrackBar2->value(), 100);
     QVERIFY(w.dialogs.messages.isEmpty());
+
+    // The command line reads the same file into the settings this window converts with.
+    const QStringList lines = settingsfile::ReadSettingsLines(settingsFile());
+    QCOMPARE(savedFormat(lines), QString("Ogg"));
+    for (const QString& format : targetFormats()) {
+        ConversionSettings window;
+        QString reason;
+        w->state.TargetFormat = format;
+        QVERIFY2(w->conversion->PrepareSettings(format, window, reason), qPrintable(reason));
+        const ConversionSettings saved = savedTarget(lines, format);
+        QCOMPARE(saved.rate, window.rate);
+        QCOMPARE(saved.channels, window.channels);
+        if (format == "Mp3" || format == "Wma")
+            QCOMPARE(saved.bitrate, window.bitrate);
+        QCOMPARE(saved.oggQuality, window.oggQuality);
+        QCOMPARE(saved.highQualityStretch, window.highQualityStretch);
+    }
+    const SavedDestination destination = savedDestination(lines);
+    QCOMPARE(destination.mode, DestinationMode::OtherFolder);
+    QCOMPARE(destination.folder, out.path());
+    QVERIFY(!destination.overwriteExisting);
 }
 
 void TestSettingsWindow::damagedFileStartsWithDefaultValues()

@@ -176,6 +176,7 @@ void Batch::decide(int index)
         if (skipAll_) {
             phase = Phase::Skipped;
             results_[std::size_t(index)].state = BatchFileResult::Skipped;
+            progress_.fileSkipped(item.source, item.output);
             return;
         }
         asking_ = true;
@@ -196,6 +197,7 @@ void Batch::decide(int index)
         case OverwriteAnswer::Skip:
             phase_[std::size_t(index)] = Phase::Skipped;
             results_[std::size_t(index)].state = BatchFileResult::Skipped;
+            progress_.fileSkipped(item.source, item.output);
             return;
         }
     }

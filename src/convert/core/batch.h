@@ -53,6 +53,13 @@ public:
     virtual void batchProgress(int percent) = 0;
     // A file's conversion has ended (converted, failed or cancelled), in the order they end.
     virtual void fileEnded(const QString& source) { Q_UNUSED(source); }
+    // A file is left out because its output exists (by the prompt's answer, or after "Skip
+    // all"); it never starts.
+    virtual void fileSkipped(const QString& source, const QString& output)
+    {
+        Q_UNUSED(source);
+        Q_UNUSED(output);
+    }
     // Asked once when a cancelled batch has stopped: whether to delete what it wrote.
     virtual bool deleteOutputsOnCancel() = 0;
 };

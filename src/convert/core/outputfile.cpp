@@ -61,3 +61,9 @@ int OutputLedger::removeTouched() const
         removed += removeIfTouched(QFile::encodeName(path), stamps_.value(path)) ? 1 : 0;
     return removed;
 }
+
+bool OutputLedger::removeTouched(const QString& path) const
+{
+    const auto stamp = stamps_.constFind(path);
+    return stamp != stamps_.constEnd() && removeIfTouched(QFile::encodeName(path), *stamp);
+}

@@ -52,6 +52,9 @@ public:
     // recorded; one that cannot be removed is skipped. The record is kept. Returns how many
     // files were removed.
     int removeTouched() const;
+    // The same rule for one recorded path (a conversion that ended by Cancel); true when it
+    // removed the file. A path not recorded stays.
+    bool removeTouched(const QString& path) const;
 
 private:
     QStringList paths_;

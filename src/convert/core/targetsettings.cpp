@@ -65,3 +65,36 @@ QStringList wmaBitrateItems(const DWORD* rates)
         items << QString::number(*r / 1000) + QStringLiteral(" Kbps");
     return items;
 }
+
+const QStringList& targetFormats()
+{
+    static const QStringList items{QStringLiteral("Wav"), QStringLiteral("Mp3"), QStringLiteral("Wma"),
+                                   QStringLiteral("Ogg")};
+    return items;
+}
+
+const QStringList& sampleRateItems()
+{
+    static const QStringList items{QStringLiteral("48000 Hz"), QStringLiteral("44100 Hz"), QStringLiteral("32000 Hz"),
+                                   QStringLiteral("22050 Hz"), QStringLiteral("16000 Hz"), QStringLiteral("11025 Hz"),
+                                   QStringLiteral("8000 Hz")};
+    return items;
+}
+
+const QStringList& mp3HighBitrateItems()
+{
+    static const QStringList items{QStringLiteral("320 Kbps"), QStringLiteral("256 Kbps"), QStringLiteral("192 Kbps"),
+                                   QStringLiteral("160 Kbps"), QStringLiteral("128 Kbps"), QStringLiteral("112 Kbps"),
+                                   QStringLiteral("96 Kbps"),  QStringLiteral("80 Kbps"),  QStringLiteral("64 Kbps"),
+                                   QStringLiteral("48 Kbps"),  QStringLiteral("32 Kbps")};
+    return items;
+}
+
+const QStringList& mp3LowBitrateItems()
+{
+    static const QStringList items{QStringLiteral("160 Kbps"), QStringLiteral("128 Kbps"), QStringLiteral("112 Kbps"),
+                                   QStringLiteral("96 Kbps"),  QStringLiteral("80 Kbps"),  QStringLiteral("64 Kbps"),
+                                   QStringLiteral("48 Kbps"),  QStringLiteral("32 Kbps"),  QStringLiteral("24 Kbps"),
+                                   QStringLiteral("16 Kbps"),  QStringLiteral("8 Kbps")};
+    return items;
+}

@@ -59,6 +59,23 @@ inline int opusKbpsForChannels(int currentKbps, int channels)
 // MP3 bit-rate lists: sample rates of 32000 Hz and above use the high list.
 inline bool usesHighMp3BitrateList(int rate) { return rate >= 32000; }
 
+// The output formats, as the Files page lists them (its index is what the settings file
+// keeps).
+const QStringList& targetFormats();
+// The sample-rate items every format group offers, highest first.
+const QStringList& sampleRateItems();
+// The MP3 bit-rate items for 32000 Hz and above, and for the rates below.
+const QStringList& mp3HighBitrateItems();
+const QStringList& mp3LowBitrateItems();
+inline const QStringList& mp3BitrateItems(int rate)
+{
+    return usesHighMp3BitrateList(rate) ? mp3HighBitrateItems() : mp3LowBitrateItems();
+}
+
+// The WMA encoder's channel rule for a sample rate: 11025 Hz is mono only, 48000 Hz
+// stereo only; other rates keep channels.
+inline int wmaChannelsFor(int rate, int channels) { return rate == 11025 ? 1 : rate == 48000 ? 2 : channels; }
+
 // The WMA bit-rate items for a 0-terminated engine table (bits/s): each entry above 1000,
 // in the table's order, as "<entry / 1000> Kbps"; the first entry of 1000 or less ends
 // the list. A null table gives no items.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -156,6 +157,40 @@ std::optional<int> ParseIndex(const QString& value)
 }  // namespace settingsfile
 
 namespace settingsfile {
+
+QString ConfigFolder()
+{
+    QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (folder.isEmpty() || QDir::isRelativePath(folder))
+        folder = QDir::homePath() + QStringLiteral("/.config");
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+QString SettingsFolder()
+{
+    return ConfigFolder() + QStringLiteral("ZephraAudioConverter/");
+}
+
+QString SettingsFilePath()
+{
+    return SettingsFolder() + QStringLiteral("settings.dat");
+}
+
+QStringList ReadSettingsLines(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // One byte past the cap, so that a file whose size is not known beforehand is caught too.
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (bytes.size() > MaxFileSize)
+        return {};
+    return ReadFile(bytes);
+}
 
 bool MakeSettingsFolder(const QString& folder)
 {

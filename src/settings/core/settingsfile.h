@@ -65,6 +65,18 @@ std::optional<int> ParseIndex(const QString& value);
 
 namespace settingsfile {
 
+// The user's configuration folder with a trailing "/": $XDG_CONFIG_HOME when it is an
+// absolute path (a relative one is invalid and ignored, as the XDG rules say), else
+// ~/.config.
+QString ConfigFolder();
+// The program's settings folder in it ("ZephraAudioConverter/") and the file there.
+QString SettingsFolder();
+QString SettingsFilePath();
+
+// The lines of the settings file at path (ReadFile), or none when it does not exist, is no
+// regular file, cannot be read or is larger than MaxFileSize.
+QStringList ReadSettingsLines(const QString& path);
+
 // Makes the settings folder with every missing parent, each new one private to the user
 // (mode 0700, as the XDG rules ask); folders that already exist keep their mode. True when
 // the folder exists afterwards.

@@ -1,0 +1,375 @@
+#include "convert/core/convertoptions.h"
+
+#include "convert/core/savedsettings.h"
+#include "convert/core/targetsettings.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kMaxJobs = 64;
+
+// A whole decimal number within lo..hi, or the reason it is not.
+QString wholeInRange(const QString& value, int lo, int hi, int& out)
+{
+    bool ok = false;
+    const int n = value.trimmed().toInt(&ok, 10);
+    if (!ok || n < lo || n > hi)
+        return QStringLiteral("must be a whole number from %1 to %2").arg(lo).arg(hi);
+    out = n;
+    return {};
+}
+
+QString joined(const QList<int>& numbers, const QString& last)
+{
+    QStringList texts;
+    for (int n : numbers)
+        texts << QString::number(n);
+    if (texts.size() < 2)
+        return texts.join(QString());
+    const QString tail = texts.takeLast();
+    return texts.join(QStringLiteral(", ")) + last + tail;
+}
+
+QList<int> itemNumbers(const QStringList& items)
+{
+    QList<int> numbers;
+    for (const QString& item : items)
+        numbers << ItemNumber(item).value_or(0);
+    return numbers;
+}
+
+QString formatNamesText()
+{
+    QStringList names;
+    for (const QString& f : targetFormats())
+        names << f.toLower();
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+std::vector<ConvertOption> makeOptions()
+{
+    using S = ConvertParseState;
+    std::vector<ConvertOption> rows;
+    rows.push_back({{QStringLiteral("convert"), QStringLiteral("c")}, {},
+                    QStringLiteral("Convert the named files without a window (this command)."), {}});
+    rows.push_back({{QStringLiteral("defaults")}, {},
+                    QStringLiteral("Ignore the settings the window saved: options left out take their defaults."), {}});
+    // First of the rows that change the settings: the others apply to the format's values.
+    rows.push_back({{QStringLiteral("format")}, QStringLiteral("FORMAT"),
+                    QStringLiteral("Output format: %1 (default: wav).").arg(formatNamesText()),
+                    [](S& s, const QString& v) {
+                        for (const QString& f : targetFormats()) {
+                            if (f.compare(v.trimmed(), Qt::CaseInsensitive) == 0) {
+                                s.request.settings = savedTarget(s.savedLines, f);
+                                return QString();
+                            }
+                        }
+                        return QStringLiteral("must be %1").arg(formatNamesText());
+                    }});
+    rows.push_back({{QStringLiteral("rate")}, QStringLiteral("HZ"),
+                    QStringLiteral("Sample rate in Hz: %1 (default: 44100).")
+                        .arg(joined(itemNumbers(sampleRateItems()), QStringLiteral(" or "))),
+                    [](S& s, const QString& v) {
+                        bool ok = false;
+                        const int rate = v.trimmed().toInt(&ok, 10);
+                        if (!ok || !itemNumbers(sampleRateItems()).contains(rate))
+                            return QStringLiteral("must be %1")
+                                .arg(joined(itemNumbers(sampleRateItems()), QStringLiteral(" or ")));
+                        s.request.settings.rate = rate;
+                        // The MP3 bit-rate list follows the rate, with its remembered selection.
+                        if (s.request.settings.format == QLatin1String("Mp3"))
+                            s.request.settings.bitrate = savedMp3Kbps(s.savedLines, rate) * 1000;
+                        return QString();
+                    }});
+    rows.push_back({{QStringLiteral("mono")}, {}, QStringLiteral("One channel."),
+                    [](S& s, const QString&) {
+                        s.request.settings.channels = 1;
+                        s.channelsGiven = true;
+                        return QString();
+                    },
+                    {QStringLiteral("stereo")}});
+    rows.push_back({{QStringLiteral("stereo")}, {}, QStringLiteral("Two channels (the default)."),
+                    [](S& s, const QString&) {
+                        s.request.settings.channels = 2;
+                        s.channelsGiven = true;
+                        return QString();
+                    },
+                    {QStringLiteral("mono")}});
+    rows.push_back({{QStringLiteral("bitrate")}, QStringLiteral("KBPS"),
+                    QStringLiteral("Bit rate in kbps, for mp3 and wma. MP3: 32 to 320 from 32000 Hz up, 8 to 160 "
+                                   "below (default: 128); WMA: one the encoder offers for the rate and channels "
+                                   "(default: the highest)."),
+                    [](S& s, const QString& v) {
+                        int kbps = 0;
+                        const QString why = wholeInRange(v, 1, 100000, kbps);
+                        if (!why.isEmpty())
+                            return why;
+                        s.kbps = kbps;
+                        return QString();
+                    }});
+    rows.push_back({{QStringLiteral("quality")}, QStringLiteral("Q"),
+                    QStringLiteral("OGG quality, -1 (smallest) to 10 (best) (default: 3)."),
+                    [](S& s, const QString& v) {
+                        s.qualityGiven = true;
+                        return wholeInRange(v, -1, 10, s.request.settings.oggQuality);
+                    }});
+    rows.push_back({{QStringLiteral("tempo")}, QStringLiteral("PERCENT"),
+                    QStringLiteral("Tempo in percent of the source's, 50 to 200 (default: 100)."),
+                    [](S& s, const QString& v) { return wholeInRange(v, 50, 200, s.request.settings.tempoPosition); }});
+    rows.push_back({{QStringLiteral("key")}, QStringLiteral("SEMITONES"),
+                    QStringLiteral("Key shift in semitones, -12 to 12 (default: 0)."),
+                    [](S& s, const QString& v) { return wholeInRange(v, -12, 12, s.request.settings.keyShift); }});
+    rows.push_back({{QStringLiteral("fast")}, {},
+                    QStringLiteral("Change tempo and key with the fast stretcher (SoundTouch)."),
+                    [](S& s, const QString&) {
+                        s.request.settings.highQualityStretch = false;
+                        return QString();
+                    },
+                    {QStringLiteral("high-quality")}});
+    rows.push_back({{QStringLiteral("high-quality")}, {},
+                    QStringLiteral("Change tempo and key with the high-quality stretcher (Rubber Band; the default)."),
+                    [](S& s, const QString&) {
+                        s.request.settings.highQualityStretch = true;
+                        return QString();
+                    },
+                    {QStringLiteral("fast")}});
+    rows.push_back({{QStringLiteral("to")}, QStringLiteral("DIR"),
+                    QStringLiteral("Write the outputs into DIR, an existing folder (default: beside each source)."),
+                    [](S& s, const QString& v) {
+                        const QString folder = QDir::cleanPath(QDir(s.workingFolder).absoluteFilePath(v));
+                        if (v.isEmpty() || !QFileInfo(folder).isDir())
+                            return QStringLiteral("must be an existing folder");
+                        s.request.destination = DestinationMode::OtherFolder;
+                        s.request.folder = folder;
+                        return QString();
+                    },
+                    {QStringLiteral("same-folder")}});
+    rows.push_back({{QStringLiteral("same-folder")}, {}, QStringLiteral("Write each output beside its source."),
+                    [](S& s, const QString&) {
+                        s.request.destination = DestinationMode::SameFolder;
+                        s.request.folder.clear();
+                        return QString();
+                    },
+                    {QStringLiteral("to")}});
+    rows.push_back({{QStringLiteral("overwrite")}, {}, QStringLiteral("Replace outputs that exist already."),
+                    [](S& s, const QString&) {
+                        s.request.existing = ExistingOutputs::Overwrite;
+                        return QString();
+                    },
+                    {QStringLiteral("skip-existing")}});
+    rows.push_back({{QStringLiteral("skip-existing")}, {},
+                    QStringLiteral("Leave outputs that exist already, and count them as done."),
+                    [](S& s, const QString&) {
+                        s.request.existing = ExistingOutputs::Skip;
+                        return QString();
+                    },
+                    {QStringLiteral("overwrite")}});
+    rows.push_back({{QStringLiteral("jobs")}, QStringLiteral("N"),
+                    QStringLiteral("Files converted at once, 1 to %1 (default: one per processor core).").arg(kMaxJobs),
+                    [](S& s, const QString& v) { return wholeInRange(v, 1, kMaxJobs, s.request.jobs); }});
+    return rows;
+}
+
+QString dashed(const QString& name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+// What --bitrate and --quality mean for each format; a format without a row takes neither.
+struct FormatRule {
+    const char* format;
+    // The bit rates (kbps) offered at a rate and channel count; null: no bit rate.
+    QList<int> (*offeredKbps)(int rate, int channels);
+    // Without --bitrate: the first offered (as the WMA list is refilled), rather than the
+    // saved one (the MP3 lists remember a selection per rate range).
+    bool firstByDefault;
+    bool takesQuality;
+};
+const FormatRule kFormatRules[] = {
+    {"Mp3", [](int rate, int) { return itemNumbers(mp3BitrateItems(rate)); }, false, false},
+    {"Wma", [](int rate, int channels) { return wmaKbpsFor(rate, channels); }, true, false},
+    {"Ogg", nullptr, false, true},
+};
+
+// The checks that need every option: the WMA channel rule, the bit rate and quality against
+// the format.
+QString finish(ConvertParseState& s)
+{
+    ConversionSettings& t = s.request.settings;
+    const QString format = t.format.toLower();
+    const auto channelsText = [&t] { return t.channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo"); };
+    if (t.format == QLatin1String("Wma")) {
+        const int channels = wmaChannelsFor(t.rate, t.channels);
+        if (channels != t.channels && s.channelsGiven)
+            return QStringLiteral("--%1: WMA at %2 Hz is %3 only")
+                .arg(channelsText())
+                .arg(t.rate)
+                .arg(channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo"));
+        t.channels = channels;
+    }
+    const FormatRule* rule = nullptr;
+    for (const FormatRule& r : kFormatRules)
+        if (t.format == QLatin1String(r.format))
+            rule = &r;
+    if (s.qualityGiven && !(rule && rule->takesQuality))
+        return QStringLiteral("--quality: does not apply to %1").arg(format);
+    if (!rule || !rule->offeredKbps) {
+        if (s.kbps)
+            return QStringLiteral("--bitrate: does not apply to %1").arg(format);
+        return {};
+    }
+    const QList<int> offered = rule->offeredKbps(t.rate, t.channels);
+    if (offered.isEmpty())
+        return QStringLiteral("--rate %1: %2 takes no %3 bit rate at this rate").arg(t.rate).arg(format, channelsText());
+    if (s.kbps && !offered.contains(*s.kbps))
+        return QStringLiteral("--bitrate %1: %2 at %3 Hz %4 takes %5")
+            .arg(*s.kbps)
+            .arg(t.format.toUpper())
+            .arg(t.rate)
+            .arg(channelsText(), joined(offered, QStringLiteral(" or ")));
+    if (s.kbps)
+        t.bitrate = *s.kbps * 1000;
+    else if (rule->firstByDefault || !offered.contains(t.bitrate / 1000))
+        t.bitrate = offered.first() * 1000;
+    return {};
+}
+
+// Without --to or --same-folder, the window's destination (an existing folder).
+QString finishDestination(ConvertParseState& s, const QCommandLineParser& parser)
+{
+    if (!parser.isSet(QStringLiteral("to")) && !parser.isSet(QStringLiteral("same-folder"))) {
+        const SavedDestination saved = savedDestination(s.savedLines);
+        if (saved.mode == DestinationMode::OtherFolder) {
+            if (!QFileInfo(saved.folder).isDir())
+                return QStringLiteral("the window's destination folder \"%1\" does not exist: give --to DIR or "
+                                      "--same-folder")
+                    .arg(saved.folder);
+            s.request.destination = DestinationMode::OtherFolder;
+            s.request.folder = QDir::cleanPath(QFileInfo(saved.folder).absoluteFilePath());
+        }
+    }
+    if (s.request.inputs.isEmpty())
+        return QStringLiteral("no files named");
+    return {};
+}
+
+QString helpText(const QString& program, const QCommandLineParser& parser)
+{
+    QString options = parser.helpText();
+    const qsizetype at = options.indexOf(QLatin1String("Options:"));
+    if (at > 0)
+        options = options.mid(at);
+    const qsizetype args = options.indexOf(QLatin1String("\nArguments:"));
+    if (args >= 0)
+        options.truncate(args);
+    while (options.endsWith(QLatin1Char('\n')))
+        options.chop(1);
+    return QStringLiteral(
+               "Usage: %1 --convert [options] FILE...\n"
+               "Converts audio files from a terminal or a script, without a window: the same conversion,\n"
+               "naming and tags as the window's Convert. A named folder stands for the supported audio\n"
+               "files directly in it (mp3 wav ogg wma aac mp4 m4a mp2; not its subfolders). A source is\n"
+               "never overwritten: an output that would take its place gets \"-CONVERTED\" in its name.\n\n")
+               .arg(program)
+        + options
+        + QStringLiteral(
+              "\n\nOptions left out take the values the window saved last (the output format, the Format and\n"
+              "Destination pages); --defaults ignores them. Tempo and key start at 100 % and 0.\n"
+              "An output that exists already is skipped and reported unless --overwrite or --skip-existing\n"
+              "is given; the program never asks.\n\n"
+              "Standard error shows one line per file as it ends (\"converted\", \"skipped: exists\",\n"
+              "\"failed: reason\"), and a progress line when it is a terminal. Standard output stays empty.\n\n"
+              "Exit status: 0 every file converted or skipped by --skip-existing; 1 a file failed, or an\n"
+              "existing output was skipped without --skip-existing; 2 a usage error; 130 interrupted\n"
+              "(Ctrl-C or SIGTERM): running conversions stop, their partial outputs are removed, finished\n"
+              "outputs stay.\n");
+}
+
+}  // namespace
+
+const std::vector<ConvertOption>& convertOptions()
+{
+    static const std::vector<ConvertOption> rows = makeOptions();
+    return rows;
+}
+
+bool isConvertCommand(const QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (a == QLatin1String("--"))
+            return false;
+        if (a == QLatin1String("--convert") || a == QLatin1String("-c"))
+            return true;
+    }
+    return false;
+}
+
+ConvertCommandLine parseConvertCommandLine(const QStringList& arguments, const QString& workingFolder,
+                                           const std::function<QStringList()>& savedLines)
+{
+    ConvertCommandLine result;
+    const QString program = arguments.isEmpty() ? QStringLiteral("zephra-audio-converter")
+                                                : QFileInfo(arguments.first()).fileName();
+    QCommandLineParser parser;
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help, with every option's range, and end."));
+    parser.addOption(help);
+    for (const ConvertOption& row : convertOptions())
+        parser.addOption(QCommandLineOption(row.names, row.description, row.valueName));
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Audio files or folders."),
+                                 QStringLiteral("FILE..."));
+
+    auto usageError = [&](const QString& what) {
+        result.outcome = ConvertCommandLine::UsageError;
+        result.message = QStringLiteral("%1: %2\nTry \"%1 --convert --help\" for the options and their ranges.\n")
+                             .arg(program, what);
+        return result;
+    };
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet(help)) {
+        result.outcome = ConvertCommandLine::Help;
+        result.message = helpText(program, parser);
+        return result;
+    }
+
+    ConvertParseState state;
+    state.workingFolder = workingFolder;
+    if (!parser.isSet(QStringLiteral("defaults")) && savedLines)
+        state.savedLines = savedLines();
+    state.request.settings = savedTarget(state.savedLines, savedFormat(state.savedLines));
+    for (const ConvertOption& row : convertOptions()) {
+        const QString& name = row.names.first();
+        if (!parser.isSet(name))
+            continue;
+        for (const QString& other : row.conflicts)
+            if (parser.isSet(other))
+                return usageError(QStringLiteral("%1 and %2 cannot be given together").arg(dashed(name), dashed(other)));
+        if (!row.apply)
+            continue;
+        // A value given twice: the last counts.
+        const QString value = row.valueName.isEmpty() ? QString() : parser.values(name).constLast();
+        const QString why = row.apply(state, value);
+        if (!why.isEmpty()) {
+            return usageError(row.valueName.isEmpty() ? QStringLiteral("%1: %2").arg(dashed(name), why)
+                                                      : QStringLiteral("%1 %2: %3").arg(dashed(name), value, why));
+        }
+    }
+    const QDir folder(workingFolder);
+    for (const QString& argument : parser.positionalArguments()) {
+        if (argument.isEmpty())
+            return usageError(QStringLiteral("an empty file name was given"));
+        state.request.inputs << QDir::cleanPath(folder.absoluteFilePath(argument));
+    }
+    for (const QString& why : {finish(state), finishDestination(state, parser)})
+        if (!why.isEmpty())
+            return usageError(why);
+    result.outcome = ConvertCommandLine::Run;
+    result.request = std::move(state.request);
+    return result;
+}

@@ -1,0 +1,393 @@
+// Converting from a terminal: the real program with --convert, with no display (DISPLAY,
+// WAYLAND_DISPLAY and QT_QPA_PLATFORM unset) while another copy holds the single-instance
+// lock. Outputs are decoded back and measured; standard output stays empty throughout.
+#include "convert/core/convertoptions.h"
+#include "settings/core/settingsfile.h"
+#include "support/audiofixtures.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr double kToneSeconds = 1.0;
+
+struct Run {
+    int exitCode = -1;
+    QString errors;
+    QByteArray output;
+};
+
+}  // namespace
+
+class TestConvertCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void commandLine_data();
+    void commandLine();
+    void help();
+    void terminalProgress();
+    void existingOutputs();
+    void savedSettings();
+    void stopSignal_data();
+    void stopSignal();
+
+private:
+    QProcessEnvironment environment() const;
+    QStringList expanded(const QStringList& args) const;
+    Run run(const QStringList& args);
+    // Decodes path and checks its rate, channels and length (seconds, within 0.1 s).
+    void checkAudio(const QString& path, int rate, int channels, double seconds);
+    void writeSettings(const QList<QPair<QString, QString>>& lines);
+
+    QTemporaryDir tmp_;
+    QString work_;  // sources; the working folder
+    int lock_ = -1;
+};
+
+void TestConvertCommand::initTestCase()
+{
+    QVERIFY(tmp_.isValid());
+    QVERIFY(QFileInfo(ZEPHRA_EXE).isExecutable());
+    work_ = tmp_.filePath("work");
+    QVERIFY(QDir().mkpath(work_ + "/album/sub"));
+    QVERIFY(QDir().mkpath(tmp_.filePath("run")));
+    fixtures::Tone tone;
+    tone.seconds = kToneSeconds;
+    QVERIFY(fixtures::writeToneWav(work_ + "/tone.wav", tone));
+    QVERIFY(fixtures::writeToneWav(work_ + "/album/a.wav", tone));
+    QVERIFY(fixtures::makeToneFile(work_ + "/album/b.mp3", tone));
+    QVERIFY(fixtures::writeToneWav(work_ + "/album/sub/c.wav", tone));
+    QFile text(work_ + "/album/notes.txt");
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not audio\n");
+    text.close();
+    QFile fake(work_ + "/notaudio.wav");
+    QVERIFY(fake.open(QIODevice::WriteOnly));
+    fake.write(QByteArray(4096, 'x'));
+    fake.close();
+    // A window's copy is running: it holds the single-instance lock.
+    lock_ = ::open(QFile::encodeName(tmp_.filePath("run/12ghsuuipahshshs")).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
+                   0600);
+    QVERIFY(lock_ >= 0);
+    QCOMPARE(::flock(lock_, LOCK_EX | LOCK_NB), 0);
+}
+
+void TestConvertCommand::init()
+{
+    QDir(tmp_.filePath("out")).removeRecursively();
+    QVERIFY(QDir().mkpath(tmp_.filePath("out")));
+    QDir(tmp_.filePath("config")).removeRecursively();
+    QFile::remove(work_ + "/tone-CONVERTED.wav");
+}
+
+QProcessEnvironment TestConvertCommand::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("HOME", tmp_.path());
+    env.insert("XDG_CONFIG_HOME", tmp_.filePath("config"));
+    env.insert("XDG_RUNTIME_DIR", tmp_.filePath("run"));
+    return env;
+}
+
+// "@name" stands for a path in the temporary folder.
+QStringList TestConvertCommand::expanded(const QStringList& args) const
+{
+    QStringList out;
+    for (const QString& a : args)
+        out << (a.startsWith('@') ? tmp_.filePath(a.mid(1)) : a);
+    return out;
+}
+
+Run TestConvertCommand::run(const QStringList& args)
+{
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.setWorkingDirectory(work_);
+    p.start(ZEPHRA_EXE, expanded(args));
+    Run r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.errors = QString::fromLocal8Bit(p.readAllStandardError());
+    r.output = p.readAllStandardOutput();
+    return r;
+}
+
+void TestConvertCommand::checkAudio(const QString& path, int rate, int channels, double seconds)
+{
+    const fixtures::Decoded d = fixtures::decodeFile(path);
+    QVERIFY2(d.ok(), qPrintable(path));
+    QCOMPARE(d.rate, rate);
+    QCOMPARE(d.channels, channels);
+    QVERIFY2(qAbs(d.seconds() - seconds) < 0.1, qPrintable(QStringLiteral("%1: %2 s").arg(path).arg(d.seconds())));
+}
+
+void TestConvertCommand::writeSettings(const QList<QPair<QString, QString>>& lines)
+{
+    const QString folder = tmp_.filePath("config/ZephraAudioConverter");
+    QVERIFY(QDir().mkpath(folder));
+    QList<QByteArray> encoded;
+    for (const auto& [name, value] : lines)
+        encoded << settingsfile::EncodeLine(name, value);
+    QFile file(folder + "/settings.dat");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(settingsfile::BuildFile(encoded));
+}
+
+void TestConvertCommand::commandLine_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    // "path rate channels seconds" per output ("@" as above); for a usage error, what the
+    // message must say.
+    QTest::addColumn<QStringList>("outputs");
+    QTest::addColumn<QString>("message");
+
+    const QString tone = QString::number(kToneSeconds);
+    QTest::newRow("beside the source, never over it")
+        << QStringList{"--convert", "tone.wav"} << 0 << QStringList{"@work/tone-CONVERTED.wav 44100 2 " + tone}
+        << "tone.wav: converted";
+    QTest::newRow("mp3 rate mono bitrate")
+        << QStringList{"-c", "--format", "mp3", "--rate", "22050", "--mono", "--bitrate", "64", "--to", "@out", "tone.wav"}
+        << 0 << QStringList{"@out/tone.mp3 22050 1 " + tone} << "";
+    QTest::newRow("ogg quality")
+        << QStringList{"-c", "--format", "OGG", "--quality", "6", "--rate", "48000", "--to", "@out", "tone.wav"} << 0
+        << QStringList{"@out/tone.ogg 48000 2 " + tone} << "";
+    QTest::newRow("wma bitrate")
+        << QStringList{"-c", "--format", "wma", "--rate", "32000", "--bitrate", "48", "--to", "@out", "tone.wav"} << 0
+        << QStringList{"@out/tone.wma 32000 2 " + tone} << "";
+    QTest::newRow("tempo, fast, one job")
+        << QStringList{"-c", "--tempo", "200", "--fast", "--jobs", "1", "--to", "@out", "tone.wav"} << 0
+        << QStringList{"@out/tone.wav 44100 2 0.5"} << "";
+    QTest::newRow("key, stereo")
+        << QStringList{"-c", "--key", "-12", "--stereo", "--high-quality", "--to", "@out", "tone.wav"} << 0
+        << QStringList{"@out/tone.wav 44100 2 " + tone} << "";
+    QTest::newRow("folder: its audio files, not its subfolders")
+        << QStringList{"-c", "--format", "mp3", "--to", "@out", "album"} << 0
+        << QStringList{"@out/a.mp3 44100 2 " + tone, "@out/b.mp3 44100 2 " + tone, "-@out/c.mp3", "-@out/notes.mp3"}
+        << "";
+    QTest::newRow("missing file, the others converted")
+        << QStringList{"-c", "--to", "@out", "missing.wav", "tone.wav"} << 1
+        << QStringList{"@out/tone.wav 44100 2 " + tone} << "missing.wav: failed: no such file";
+    QTest::newRow("not audio: nothing left behind")
+        << QStringList{"-c", "--format", "mp3", "--to", "@out", "notaudio.wav"} << 1 << QStringList{"-@out/notaudio.mp3"}
+        << "notaudio.wav: failed: ";
+    QTest::newRow("empty folder") << QStringList{"-c", "--to", "@out", "@out"} << 1 << QStringList{}
+                                  << "failed: a folder with no audio files";
+
+    const struct {
+        const char* name;
+        QStringList args;
+        const char* message;
+    } usage[] = {
+        {"tempo above", {"--tempo", "201"}, "--tempo 201: must be a whole number from 50 to 200"},
+        {"tempo below", {"--tempo", "49"}, "--tempo 49: must be a whole number from 50 to 200"},
+        {"key", {"--key", "13"}, "--key 13: must be a whole number from -12 to 12"},
+        {"key not a number", {"--key", "up"}, "--key up: must be a whole number from -12 to 12"},
+        {"quality", {"--format", "ogg", "--quality", "11"}, "--quality 11: must be a whole number from -1 to 10"},
+        {"quality of mp3", {"--format", "mp3", "--quality", "5"}, "--quality: does not apply to mp3"},
+        {"rate", {"--rate", "44000"}, "--rate 44000: must be 48000, 44100, 32000, 22050, 16000, 11025 or 8000"},
+        {"format", {"--format", "aiff"}, "--format aiff: must be wav, mp3, wma or ogg"},
+        {"mp3 bitrate", {"--format", "mp3", "--rate", "16000", "--bitrate", "192"}, "--bitrate 192: MP3 at 16000 Hz stereo takes 160"},
+        {"wav bitrate", {"--format", "wav", "--bitrate", "128"}, "--bitrate: does not apply to wav"},
+        {"wma stereo at 11025", {"--format", "wma", "--rate", "11025", "--stereo"}, "--stereo: WMA at 11025 Hz is mono only"},
+        {"jobs", {"--jobs", "0"}, "--jobs 0: must be a whole number from 1 to 64"},
+        {"to", {"--to", "nowhere"}, "--to nowhere: must be an existing folder"},
+        {"mono and stereo", {"--mono", "--stereo"}, "--mono and --stereo cannot be given together"},
+        {"overwrite and skip", {"--overwrite", "--skip-existing"}, "--overwrite and --skip-existing cannot be given together"},
+        {"unknown option", {"--speed", "2"}, "Unknown option 'speed'"},
+    };
+    for (const auto& u : usage)
+        QTest::newRow(u.name) << (QStringList{"-c"} + u.args + QStringList{"tone.wav"}) << 2 << QStringList{}
+                              << QString::fromLatin1(u.message);
+    QTest::newRow("value missing") << QStringList{"-c", "tone.wav", "--tempo"} << 2 << QStringList{}
+                                   << "Missing value after '--tempo'";
+    QTest::newRow("no files") << QStringList{"-c", "--format", "mp3"} << 2 << QStringList{} << "no files named";
+}
+
+void TestConvertCommand::commandLine()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, outputs);
+    QFETCH(QString, message);
+
+    const Run r = run(args);
+    QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit %1:\n%2").arg(r.exitCode).arg(r.errors)));
+    QVERIFY2(r.output.isEmpty(), r.output.constData());
+    QVERIFY2(r.errors.contains(message), qPrintable(r.errors));
+    QVERIFY2(!r.errors.contains('\r'), "a progress line on standard error that is no terminal");
+    if (exitCode == 2) {
+        QVERIFY(r.errors.contains("--help"));
+        QCOMPARE(QDir(tmp_.filePath("out")).entryList(QDir::Files), QStringList{});
+    }
+    for (const QString& expected : outputs) {
+        if (expected.startsWith('-')) {
+            QVERIFY2(!QFileInfo::exists(expanded({expected.mid(1)}).first()), qPrintable(expected));
+            continue;
+        }
+        const QStringList f = expected.split(' ');
+        checkAudio(expanded({f[0]}).first(), f[1].toInt(), f[2].toInt(), f[3].toDouble());
+    }
+}
+
+void TestConvertCommand::help()
+{
+    const Run r = run({"--convert", "--help"});
+    QCOMPARE(r.exitCode, 0);
+    const QString text = QString::fromLocal8Bit(r.output);
+    for (const ConvertOption& option : convertOptions())
+        QVERIFY2(text.contains("--" + option.names.first()), qPrintable(option.names.first()));
+    QVERIFY(text.contains("Exit status"));
+    // The window's help names the command.
+    const Run window = run({"--help"});
+    QCOMPARE(window.exitCode, 0);
+    QVERIFY(QString::fromLocal8Bit(window.output).contains("--convert"));
+}
+
+void TestConvertCommand::terminalProgress()
+{
+    // Standard error on a terminal: the progress line, rewritten in place, then the file's line.
+    int master = -1, slave = -1;
+    QCOMPARE(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.setWorkingDirectory(work_);
+    p.setChildProcessModifier([slave] { ::dup2(slave, STDERR_FILENO); });
+    p.start(ZEPHRA_EXE, expanded({"-c", "--to", "@out", "tone.wav"}));
+    ::close(slave);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    QByteArray terminal;
+    char buffer[4096];
+    auto drain = [&] {
+        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+            terminal.append(buffer, n);
+    };
+    while (!p.waitForFinished(20))
+        drain();
+    drain();
+    ::close(master);
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, terminal.constData());
+    QVERIFY2(terminal.contains("\r\033[K0% of 1 files, 1 converting"), terminal.constData());
+    QVERIFY2(terminal.contains("\r\033[K" + QFile::encodeName(work_) + "/tone.wav: converted"), terminal.constData());
+    QVERIFY(p.readAllStandardOutput().isEmpty());
+}
+
+void TestConvertCommand::existingOutputs()
+{
+    const QString out = tmp_.filePath("out/tone.wav");
+    QCOMPARE(run({"-c", "--to", "@out", "tone.wav"}).exitCode, 0);
+    const QDateTime written = QFileInfo(out).lastModified();
+
+    // Without a choice: left alone, reported, not a complete run.
+    Run r = run({"-c", "--mono", "--to", "@out", "tone.wav"});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.errors.contains("tone.wav: skipped: exists"), qPrintable(r.errors));
+    QCOMPARE(QFileInfo(out).lastModified(), written);
+    // Skipped by choice.
+    r = run({"-c", "--mono", "--skip-existing", "--to", "@out", "tone.wav"});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.errors.contains("skipped: exists"));
+    checkAudio(out, 44100, 2, kToneSeconds);
+    // Replaced.
+    r = run({"-c", "--mono", "--overwrite", "--to", "@out", "tone.wav"});
+    QCOMPARE(r.exitCode, 0);
+    checkAudio(out, 44100, 1, kToneSeconds);
+}
+
+void TestConvertCommand::savedSettings()
+{
+    // The window saved: MP3 at 22050 Hz mono, 32 kbps from the low list, into another folder.
+    const QString saved = tmp_.filePath("out/saved");
+    QVERIFY(QDir().mkpath(saved));
+    writeSettings({{"ComboBox1", "1"},
+                   {"ComboBox5", "3"},
+                   {"RadioButton3", "0"},
+                   {"RadioButton4", "-1"},
+                   {"ComboBox9", "7"},
+                   {"RadioButton1", "0"},
+                   {"RadioButton2", "-1"},
+                   {"Edit1", saved}});
+    Run r = run({"-c", "tone.wav"});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    checkAudio(saved + "/tone.mp3", 22050, 1, kToneSeconds);
+    const qint64 size32 = QFileInfo(saved + "/tone.mp3").size();
+    // An option given changes only itself: the rate's own list and remembered selection.
+    r = run({"-c", "--rate", "44100", "--overwrite", "tone.wav"});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    checkAudio(saved + "/tone.mp3", 44100, 1, kToneSeconds);
+    QVERIFY(QFileInfo(saved + "/tone.mp3").size() > 3 * size32);  // 128 kbps now
+    // --defaults: WAV, 44100 Hz, stereo, beside the source.
+    r = run({"-c", "--defaults", "tone.wav"});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    checkAudio(work_ + "/tone-CONVERTED.wav", 44100, 2, kToneSeconds);
+
+    // A saved folder that is gone is a usage error, not a guess.
+    QVERIFY(QDir(saved).removeRecursively());
+    r = run({"-c", "tone.wav"});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.errors.contains("--to DIR or --same-folder"), qPrintable(r.errors));
+}
+
+void TestConvertCommand::stopSignal_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+}
+
+void TestConvertCommand::stopSignal()
+{
+    QFETCH(int, signal);
+    const QString sources = tmp_.filePath("out/sources");
+    QVERIFY(QDir().mkpath(sources));
+    fixtures::Tone tone;
+    tone.seconds = 4.0;
+    QStringList args{"-c", "--format", "wav", "--tempo", "150", "--jobs", "1", "--to", "@out"};
+    for (const char* name : {"s1.wav", "s2.wav", "s3.wav"}) {
+        QVERIFY(fixtures::writeToneWav(sources + "/" + name, tone));
+        args << sources + "/" + name;
+    }
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.setWorkingDirectory(work_);
+    p.start(ZEPHRA_EXE, expanded(args));
+    QVERIFY(p.waitForStarted());
+    // Stopped while the first file is being written.
+    QDeadlineTimer deadline(60000);
+    while (!QFileInfo::exists(tmp_.filePath("out/s1.wav")) && p.state() == QProcess::Running && !deadline.hasExpired())
+        QThread::msleep(5);
+    QCOMPARE(p.state(), QProcess::Running);
+    QCOMPARE(::kill(pid_t(p.processId()), signal), 0);
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    const QString errors = QString::fromLocal8Bit(p.readAllStandardError());
+    QVERIFY2(p.exitCode() == 130, qPrintable(errors));
+    QVERIFY(p.readAllStandardOutput().isEmpty());
+    QVERIFY2(errors.contains("cancelled") && errors.contains("interrupted"), qPrintable(errors));
+    // No partial output: what is left is complete.
+    const QStringList left = QDir(tmp_.filePath("out")).entryList({"*.wav"}, QDir::Files);
+    QVERIFY(!left.contains("s3.wav"));
+    for (const QString& name : left)
+        checkAudio(tmp_.filePath("out/" + name), 44100, 2, tone.seconds * 100 / 150);
+}
+
+QTEST_GUILESS_MAIN(TestConvertCommand)
+#include "tst_convertcommand.moc"
