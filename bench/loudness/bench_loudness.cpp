@@ -10,7 +10,8 @@
 //   bench_loudness speed <source mp3> <scratch folder> <runs>
 //       mp3_t100 (MP3 128 kbps, tempo 100 %) kept as is and normalised to -16 LUFS, runs
 //       times each, alternating; prints case=mp3_t100_normalised keep_s= normalised_s=
-//       (best of the runs) ratio=<normalised / kept>.
+//       (best of the runs) ratio=<normalised / kept>, and the same for the processor time
+//       of the conversion and its encoder program (keep_cpu_s= normalised_cpu_s= cpu_ratio=).
 #include "analysis/analysis.h"
 #include "convert/core/conversion.h"
 #include "engine/bass.h"
@@ -20,6 +21,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -109,13 +112,27 @@ int speedMain(const QStringList& a)
     const QString src = a[2], out = a[3] + QStringLiteral("/speed-out.mp3");
     const int runs = std::max(1, a[4].toInt());
     QString failure;
+    // Processor time of this process and of the encoder programs it has reaped.
+    auto cpuSeconds = [] {
+        double total = 0;
+        for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+            rusage u{};
+            getrusage(who, &u);
+            total += double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+        }
+        return total;
+    };
+    double cpuKeep = 1e9, cpuNormalised = 1e9;
     auto seconds = [&](std::optional<double> target) {
         ConversionSettings s = mp3Settings();
         s.loudnessTargetLufs = target;
         NullConversionSink sink;
+        const double cpu = cpuSeconds();
         const auto t = std::chrono::steady_clock::now();
         const ConversionOutcome o = convertFile(out, src, s, sink);
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+        double& best = target ? cpuNormalised : cpuKeep;
+        best = std::min(best, cpuSeconds() - cpu);
         if (o.status != ConversionOutcome::Converted)
             failure = o.reason;
         return o.status == ConversionOutcome::Converted ? took : -1.0;
@@ -130,8 +147,9 @@ int speedMain(const QStringList& a)
         keep = std::min(keep, k);
         normalised = std::min(normalised, n);
     }
-    std::printf("case=mp3_t100_normalised keep_s=%.3f normalised_s=%.3f ratio=%.3f\n", keep, normalised,
-                normalised / keep);
+    std::printf("case=mp3_t100_normalised keep_s=%.3f normalised_s=%.3f ratio=%.3f keep_cpu_s=%.3f "
+                "normalised_cpu_s=%.3f cpu_ratio=%.3f\n",
+                keep, normalised, normalised / keep, cpuKeep, cpuNormalised, cpuNormalised / cpuKeep);
     QFile::remove(out);
     return 0;
 }
