@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -252,17 +253,19 @@ private:
     int converted_ = 0, skipped_ = 0, failed_ = 0;
 };
 
-// The sources the inputs stand for, in order, each once: a file as named, a folder's
-// supported audio files (not its subfolders) by name. Inputs that give none are reported.
+// The sources the inputs stand for, in order, each path once (under any spelling: links to
+// folders, ".."): a file as named, a folder's supported audio files (not its subfolders) by
+// name. Hard links are names of their own, each with its output. Inputs that give none are
+// reported.
 QStringList expandInputs(const QStringList& inputs, TerminalSide& side)
 {
     QStringList sources;
-    PathIdentitySet seen;
+    QSet<QString> seen;
     auto take = [&](const QString& path) {
-        if (seen.contains(path))
-            return;
-        seen.add(path);
-        sources << path;
+        if (!seen.contains(CanonicalPathForm(path))) {
+            seen.insert(CanonicalPathForm(path));
+            sources << path;
+        }
     };
     for (const QString& input : inputs) {
         const QFileInfo info(input);

@@ -183,6 +183,9 @@ void TestConvertCommand::commandLine_data()
         << QStringList{"-c", "--format", "mp3", "--to", "@out", "album"} << 0
         << QStringList{"@out/a.mp3 44100 2 " + tone, "@out/b.mp3 44100 2 " + tone, "-@out/c.mp3", "-@out/notes.mp3"}
         << "";
+    QTest::newRow("a file named twice, converted once")
+        << QStringList{"-c", "--to", "@out", "tone.wav", "album/../tone.wav"} << 0
+        << QStringList{"@out/tone.wav 44100 2 " + tone} << "1 converted\n";
     QTest::newRow("missing file, the others converted")
         << QStringList{"-c", "--to", "@out", "missing.wav", "tone.wav"} << 1
         << QStringList{"@out/tone.wav 44100 2 " + tone} << "missing.wav: failed: no such file";
