@@ -109,6 +109,7 @@ struct Chain {
     bool useMixer = false;
     HSTREAM progressSource = 0;  // the decoder (read through the mixer) or the tempo stage
     BASS_CHANNELINFO info{};     // of the top stage: the output's rate and channels, float
+    BASS_CHANNELINFO source{};   // of the decoder: the source's own rate, channels and bits per sample
 };
 
 // Builds the chain of source for the settings: an empty text, or why it cannot be built.
@@ -122,7 +123,7 @@ QString openChain(const QByteArray& srcFile, const QString& source, ConversionSe
     c.decoder.reset(BASS_StreamCreateFile(FALSE, srcFile.constData(), 0, 0, BASS_STREAM_DECODE | sampleFlags));
     if (!c.decoder)
         return QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), EngineFailure::last().text());
-    BASS_CHANNELINFO sourceInfo{};
+    BASS_CHANNELINFO& sourceInfo = c.source;
     if (!BASS_ChannelGetInfo(c.decoder.get(), &sourceInfo))
         return QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), EngineFailure::last().text());
 
@@ -400,7 +401,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
                                            : kind == Kind::Flac ? FlacArguments(s.flacLevel, outFile)
                                                                 : OpusencArguments(s.opusBitrate, outFile);
         // FLAC keeps a source deeper than 16 bits at 24 bits.
-        const bool deep = kind == Kind::Flac && s.flac24BitWhenDeeper && sourceInfo.origres > 16;
+        const bool deep = kind == Kind::Flac && s.flac24BitWhenDeeper && built.source.origres > 16;
         std::vector<const char*> argv;
         argv.reserve(args.size() + 1);
         for (const QByteArray& a : args)
