@@ -74,7 +74,7 @@ def main():
     print(f"{'tool':<20}{'weighted':>9}{'exact':>7}")
     for tool, rows, col in (("ours", ours, 1), ("chroma + K-K profile", base, 0)):
         scores = [key_score(key(truth[n][1]), key(rows[n][col])) for n in keyed]
-        print(f"{tool:<20}{sum(scores) / len(scores):>9.2f}{sum(s == 1.0 for s in scores) / len(scores):>7.2f}")
+        print(f"{tool:<20}{sum(scores) / len(scores):>9.3f}{sum(s == 1.0 for s in scores) / len(scores):>7.3f}")
     audio = sum(float(ours[n][3]) for n in truth)
     cpu = sum(float(ours[n][4]) for n in truth)
     peak = [line.split("=")[1] for line in open(sys.argv[2]) if line.startswith("peak_rss_mb=")]

@@ -40,7 +40,7 @@ constexpr std::array<double, 12> kMinorProfile = {0.712, 0.084, 0.474, 0.618, 0.
 
 // How much the bass's share on a key's tonic counts beside the profile's correlation, over
 // the whole piece and over its opening and close.
-constexpr double kBassWeight = 0.5;
+constexpr double kBassWeight = 1.0;
 constexpr double kEndsWeight = 2.0;
 
 double correlation(const std::array<double, 12>& a, const std::array<double, 12>& b)

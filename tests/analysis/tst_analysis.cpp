@@ -182,7 +182,7 @@ private slots:
         // A 1 kHz sine peaking at -20 dBFS on both channels reads -20.0 LUFS (EBU R128 counts a
         // full-scale sine in one channel as -3 LUFS), true peak -20.0 dBTP.
         const QString tone = dir.filePath(QStringLiteral("tone.wav"));
-        QVERIFY(fixtures::writeToneWav(tone, {1000.0, 10.0, 48000, 2, 0.1, 0.0}));
+        QVERIFY(fixtures::writeToneWav(tone, {1000.0, 4.0, 48000, 2, 0.1, 0.0}));
         const QString bad = dir.filePath(QStringLiteral("text.mp3"));
         QFile f(bad);
         QVERIFY(f.open(QIODevice::WriteOnly));
