@@ -118,6 +118,7 @@ struct Case {
     // a scratch file name.
     const char* reference;
     const char* stretcher = "fast";  // "hq": Rubber Band, the Format page's "High quality"
+    bool fromWav = false;  // ours converts %WAV% as well: the encoder's overhead alone
 };
 
 const Case kCases[] = {
@@ -127,8 +128,10 @@ const Case kCases[] = {
      "ffmpeg -v error -i %SRC% -f wav - | soundstretch stdin stdout -tempo=25 -pitch=3 | lame -b 128 - %OUT%"},
     // The lossless and the Opus encoder on the same decoded input; at 125 % and +3 the
     // peers' chain through soundstretch (whose WAV stream states no real sizes).
-    {"flac_t100", "Flac", 44100, 2, 128000, 3, 100, 0, "flac", "flac -5 -s -f %WAV% -o %OUT%"},
-    {"opus_t100", "Opus", 44100, 2, 128000, 3, 100, 0, "opus", "opusenc --quiet --bitrate 128 %WAV% %OUT%"},
+    // flac and opusenc are fast next to decoding the MP3: ours converts the same WAV.
+    {"flac_t100", "Flac", 44100, 2, 128000, 3, 100, 0, "flac", "flac -5 -s -f %WAV% -o %OUT%", "fast", true},
+    {"opus_t100", "Opus", 44100, 2, 128000, 3, 100, 0, "opus", "opusenc --quiet --bitrate 128 %WAV% %OUT%", "fast",
+     true},
     {"flac_t125_k3", "Flac", 44100, 2, 128000, 3, 125, 3, "flac",
      "ffmpeg -v error -i %SRC% -f wav - | soundstretch stdin stdout -tempo=25 -pitch=3"
      " | flac -5 -s -f --ignore-chunk-sizes - -o %OUT%"},
@@ -287,7 +290,7 @@ int runMain(const QStringList& args)
         const QString outRef = outDir + "/ref." + c.ext;
         double bestOurs = 1e30, bestRef = 1e30;
         for (int r = 0; r < runs; ++r) {
-            const Measured o = ours(self, c, src, outOurs);
+            const Measured o = ours(self, c, c.fromWav ? wav : src, outOurs);
             const Measured ref = runShell(referenceCommand(c, src, wav, outRef));
             if (!o.ok || !ref.ok) {
                 std::fprintf(stderr, "%s: %s failed\n", c.name, !o.ok ? "our conversion" : "the reference");

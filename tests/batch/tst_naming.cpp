@@ -42,6 +42,10 @@ void TestNaming::outputNames_data()
     QTest::newRow("name without dot, dotted folder") << false << "" << "/my.dir/song" << "Wav" << "/my.dir/song.wav";
     QTest::newRow("other, name without dot") << true << "/Out" << "/my.dir/song" << "Ogg" << "/Out/song.ogg";
     QTest::newRow("hidden-style name") << false << "" << "/Music/.mp3" << "Mp3" << "/Music/-CONVERTED.mp3";
+    QTest::newRow("same, flac from wav") << false << "" << "/Music/song.wav" << "Flac" << "/Music/song.flac";
+    QTest::newRow("same, same format flac") << false << "" << "/Music/Song.FLAC" << "Flac" << "/Music/Song-CONVERTED.flac";
+    QTest::newRow("same, same format opus") << false << "" << "/Music/song.opus" << "Opus" << "/Music/song-CONVERTED.opus";
+    QTest::newRow("other, opus from aiff") << true << "/Out" << "/Music/song.aiff" << "Opus" << "/Out/song.opus";
 }
 
 void TestNaming::outputNames()

@@ -55,7 +55,7 @@ void TestSettingsWindow::firstRunKeepsDefaultsAndWritesEveryControl()
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     const QList<QByteArray> lines = settingsfile::SplitText(settingsfile::ShiftText(bytes.chopped(2), -settingsfile::SettingsShift));
-    QCOMPARE(lines.size(), 29);  // every control that is stored, the stretcher choice and target mode included
+    QCOMPARE(lines.size(), 39);  // every stored control: the stretcher, the Flac and Opus groups, loudness and target mode
 }
 
 void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
@@ -93,6 +93,11 @@ void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
         ui.RadioButton12->setChecked(true);
         ui.ThinTrackBar3->setValue(8);
         QCOMPARE(ui.Edit4->text(), QString("8"));
+        // Opus mono at a rate of the user's own: restoring Mono must not move it to 64 Kbps.
+        ui.RadioButtonOpusMono->setChecked(true);
+        choose(ui.ComboBoxOpusBitrate, "96 Kbps");
+        choose(ui.ComboBoxFlacRate, "22050 Hz");
+        choose(ui.ComboBoxFlacLevel, "8 (smallest)");
         ui.Edit3->setText(QString("oggenc -q 8 - -o \"") + out.path() + "/ü.ogg\"");
         w->close();
     }
@@ -122,6 +127,10 @@ void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
     QCOMPARE(ui.ComboBox3->currentIndex(), 0);
     QCOMPARE(ui.ComboBox2->currentText(), QString("8000 Hz"));
     QCOMPARE(ui.ComboBox10->currentText(), QString("32000 Hz"));
+    QVERIFY(ui.RadioButtonOpusMono->isChecked());
+    QCOMPARE(ui.ComboBoxOpusBitrate->currentText(), QString("96 Kbps"));
+    QCOMPARE(ui.ComboBoxFlacRate->currentText(), QString("22050 Hz"));
+    QCOMPARE(ui.ComboBoxFlacLevel->currentText(), QString("8 (smallest)"));
     QVERIFY(ui.RadioButton12->isChecked());
     // The OGG quality comes back through Edit4.
     QCOMPARE(ui.Edit4->text(), QString("8"));
