@@ -101,7 +101,7 @@ int batchConvertMain(const QStringList& a)
     }
     QList<BatchItem> items;
     for (int i = 4; i < a.size(); ++i)
-        items.append({a[i], outputFor(a[3], a[i]), {}, {}});
+        items.append({a[i], outputFor(a[3], a[i])});
     BatchOptions options;
     options.settings.format = QStringLiteral("Mp3");
     options.settings.bitrate = 128000;
