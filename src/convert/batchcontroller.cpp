@@ -280,7 +280,7 @@ void BatchController::RunBatch()
     QList<BatchItem> items;
     items.reserve(queue.size());
     for (const QString& source : queue)
-        items.append({source, BuildOutputPath(source), {}, {}});
+        items.append({source, BuildOutputPath(source)});
     planTempoAndKey(items, conversion->TempoKeyTarget());
 
     BatchOptions options;

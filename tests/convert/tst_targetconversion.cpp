@@ -177,7 +177,7 @@ void TargetConversionTest::toTargetTempoAndKey()
     QFETCH(bool, noted);
 
     const QString source = tmp.filePath(QStringLiteral("beats-%1.wav").arg(QTest::currentDataTag()).replace(':', '_'));
-    QVERIFY(writeBeats(source, sourceBpm, frequency, 6.0));
+    QVERIFY(writeBeats(source, sourceBpm, frequency, 5.0));
     const QString output = QFileInfo(source).path() + "/out-" + QFileInfo(source).completeBaseName() + "."
                            + format.toLower();
 
@@ -185,7 +185,7 @@ void TargetConversionTest::toTargetTempoAndKey()
     target.bpm = targetBpm;
     target.key = analysis::parseKeyName(targetKey);
     const auto detectedKey = analysis::parseKeyName(sourceKey);
-    BatchItem item{source, output, {}, {}};
+    BatchItem item{source, output};
     if (onWorker)
         item.planOnWorker = [=](const std::atomic<bool>&) { return tempokey::planFile(sourceBpm, detectedKey, target); };
     else

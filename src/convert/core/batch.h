@@ -27,6 +27,7 @@
 #include <optional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class QTimer;
@@ -65,6 +66,9 @@ public:
 };
 
 struct BatchItem {
+    BatchItem() = default;
+    BatchItem(QString source_, QString output_) : source(std::move(source_)), output(std::move(output_)) {}
+
     QString source;
     QString output;
     // This file's own tempo and key (converting to a target BPM or key): replaces the
