@@ -85,7 +85,8 @@ def make_tone(path, seconds, rate=44100, channels=2, freq=440):
 
 def make_piece(path, seconds, bpm=120.0, rate=22050):
     """A drum-and-chord piece in A minor at bpm: kick on every beat, hi-hat between, the
-    chords Am, Dm, E, Am (one bar each), a bass on the roots; 16-bit mono WAV."""
+    chords Am, Dm, E, Am, E, Am (one bar each, so that a 12 s piece opens and closes on the
+    tonic), a bass on the roots; 16-bit mono WAV."""
     import math
     import random
     import struct
@@ -94,12 +95,13 @@ def make_piece(path, seconds, bpm=120.0, rate=22050):
     beat = 60.0 / bpm
     bar = 4 * beat
     # MIDI notes of each chord, and its bass root.
-    chords = [([57, 60, 64], 45), ([50, 53, 57], 38), ([52, 56, 59], 40), ([57, 60, 64], 45)]
+    am, dm, e = ([57, 60, 64], 45), ([50, 53, 57], 38), ([52, 56, 59], 40)
+    chords = [am, dm, e, am, e, am]
     hz = lambda n: 440.0 * 2 ** ((n - 69) / 12)  # noqa: E731
     frames = bytearray()
     for i in range(int(seconds * rate)):
         t = i / rate
-        notes, root = chords[int(t / bar) % 4]
+        notes, root = chords[int(t / bar) % len(chords)]
         in_beat = t % beat
         v = 0.0
         v += 0.6 * math.exp(-in_beat * 25) * math.sin(2 * math.pi * 55 * in_beat)  # kick
