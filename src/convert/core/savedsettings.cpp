@@ -105,12 +105,11 @@ ConversionSettings savedTarget(const QStringList& lines, const QString& format)
         if (!kbps.isEmpty())
             s.bitrate = kbps.first() * 1000;
     }
-    if (format == QLatin1String("Flac")) {
-        s.flacLevel = listIndex(lines, "ComboBoxFlacLevel", flacLevelItems(), kDefaultFlacLevel);
-        // "16/24-bit" first, then "16-bit".
-        s.flac24BitWhenDeeper =
-            listIndex(lines, "ComboBoxFlacBits", {QStringLiteral("16/24-bit"), QStringLiteral("16-bit")}, 0) != 1;
-    }
+    // The FLAC level and sample size are read whatever the format, as the window does.
+    s.flacLevel = listIndex(lines, "ComboBoxFlacLevel", flacLevelItems(), kDefaultFlacLevel);
+    // "16/24-bit" first, then "16-bit".
+    s.flac24BitWhenDeeper =
+        listIndex(lines, "ComboBoxFlacBits", {QStringLiteral("16/24-bit"), QStringLiteral("16-bit")}, 0) != 1;
     if (format == QLatin1String("Opus")) {
         const QStringList items = opusBitrateItems();
         const int fallback = int(items.indexOf(QString::number(defaultOpusKbps(2)) + QStringLiteral(" Kbps")));
