@@ -1,8 +1,10 @@
 #include "app/convertcommand.h"
 
+#include "analysis/analysis.h"
 #include "convert/core/batch.h"
 #include "convert/core/convertoptions.h"
 #include "convert/core/naming.h"
+#include "convert/core/tempokeyplan.h"
 #include "engine/bass.h"
 #include "filelist/core/filelistlogic.h"
 #include "settings/core/settingsfile.h"
@@ -343,6 +345,22 @@ int runConvertCommand(int argc, char* argv[])
         const auto namesASource = [&](const QString& path) { return sourceSet.contains(path) || SameFile(path, source); };
         items.append({source, BuildOutputPath(source, request.destination, request.folder, request.settings.format,
                                               namesASource)});
+    }
+
+    // A target tempo or key: each file is analysed on its own worker before it converts.
+    if (request.targetBpm || request.targetKey) {
+        tempokey::Target target;
+        target.bpm = request.targetBpm;
+        target.key = request.targetKey;
+        target.fixedTempoPercent = request.settings.tempoPosition;
+        target.fixedKeyShift = request.settings.keyShift;
+        const unsigned parts = (request.targetBpm ? analysis::Tempo : 0u) | (request.targetKey ? analysis::Key : 0u);
+        for (BatchItem& item : items) {
+            item.planOnWorker = [source = item.source, target, parts](const std::atomic<bool>& stop) {
+                const analysis::FileAnalysis found = analysis::analyzeFile(source, parts, &stop);
+                return tempokey::planFile(found.bpm, found.key, target);
+            };
+        }
     }
 
     // A signal that came while the inputs were read counts too.

@@ -1,6 +1,7 @@
 // Converting from a terminal: the real program with --convert, with no display (DISPLAY,
 // WAYLAND_DISPLAY and QT_QPA_PLATFORM unset) while another copy holds the single-instance
 // lock. Outputs are decoded back and measured; standard output stays empty throughout.
+#include "analysis/analysis.h"
 #include "convert/core/convertoptions.h"
 #include "settings/core/settingsfile.h"
 #include "support/audiofixtures.h"
@@ -9,6 +10,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
+#include <random>
 
 #include <fcntl.h>
 #include <pty.h>
@@ -19,6 +23,44 @@
 namespace {
 
 constexpr double kToneSeconds = 1.0;
+// A piece with a clear beat at kBeatBpm, for the tempo target.
+constexpr double kBeatSeconds = 10.0;
+constexpr double kBeatBpm = 128.0;
+
+// kBeatSeconds of a drum pattern at kBeatBpm over a bass line in A minor: a kick (a falling
+// low sine) on beats 1 and 3, a snare (noise) on 2 and 4, hi-hats in eighths, a bass note on
+// every beat. Stereo, 44100 Hz.
+std::vector<float> beatPiece()
+{
+    constexpr int rate = 44100;
+    std::vector<float> mono(std::size_t(kBeatSeconds * rate));
+    std::mt19937 noise(7);
+    std::uniform_real_distribution<float> white(-1, 1);
+    const auto add = [&](double at, double length, const auto& wave) {
+        const auto from = std::size_t(at * rate);
+        for (std::size_t i = 0; i < std::size_t(length * rate) && from + i < mono.size(); ++i)
+            mono[from + i] += float(wave(double(i) / rate));
+    };
+    const double beat = 60.0 / kBeatBpm;
+    const int roots[4] = {45, 50, 52, 45};  // A, D, E, A
+    int n = 0;
+    for (double t = 0; t < kBeatSeconds; t += beat, ++n) {
+        const double hz = 440.0 * std::pow(2.0, (roots[(n / 4) % 4] - 69) / 12.0);
+        add(t, beat * 0.9, [&](double x) { return 0.12 * std::min(1.0, x / 0.01) * std::sin(2 * M_PI * hz * x); });
+        if (n % 2 == 0)
+            add(t, 0.3, [](double x) {
+                return 0.8 * std::exp(-x / 0.12) * std::sin(2 * M_PI * (50 + 100 * std::exp(-x / 0.03)) * x);
+            });
+        else
+            add(t, 0.3, [&](double x) { return 0.8 * std::exp(-x / 0.08) * white(noise) * 0.6; });
+        for (double h : {0.0, 0.5})
+            add(t + h * beat, 0.3, [&](double x) { return 0.8 * std::exp(-x / 0.02) * white(noise) * 0.25; });
+    }
+    std::vector<float> stereo;
+    for (float v : mono)
+        stereo.insert(stereo.end(), {v, v});
+    return stereo;
+}
 
 struct Run {
     int exitCode = -1;
@@ -46,8 +88,10 @@ private:
     QProcessEnvironment environment() const;
     QStringList expanded(const QStringList& args) const;
     Run run(const QStringList& args);
-    // Decodes path and checks its rate, channels and length (seconds, within 0.1 s).
-    void checkAudio(const QString& path, int rate, int channels, double seconds);
+    // Decodes path and checks its rate, channels and length (seconds, within 0.1 s), and
+    // when given its integrated loudness (within 0.5 LU).
+    void checkAudio(const QString& path, int rate, int channels, double seconds,
+                    std::optional<double> lufs = std::nullopt);
     void writeSettings(const QList<QPair<QString, QString>>& lines);
 
     QTemporaryDir tmp_;
@@ -68,6 +112,7 @@ void TestConvertCommand::initTestCase()
     QVERIFY(fixtures::writeToneWav(work_ + "/album/a.wav", tone));
     QVERIFY(fixtures::makeToneFile(work_ + "/album/b.mp3", tone));
     QVERIFY(fixtures::writeToneWav(work_ + "/album/sub/c.wav", tone));
+    QVERIFY(fixtures::writeSamplesWav(work_ + "/beat.wav", 44100, 2, beatPiece()));
     QFile text(work_ + "/album/notes.txt");
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("not audio\n");
@@ -130,13 +175,22 @@ Run TestConvertCommand::run(const QStringList& args)
     return r;
 }
 
-void TestConvertCommand::checkAudio(const QString& path, int rate, int channels, double seconds)
+void TestConvertCommand::checkAudio(const QString& path, int rate, int channels, double seconds,
+                                    std::optional<double> lufs)
 {
     const fixtures::Decoded d = fixtures::decodeFile(path);
     QVERIFY2(d.ok(), qPrintable(path));
     QCOMPARE(d.rate, rate);
     QCOMPARE(d.channels, channels);
     QVERIFY2(qAbs(d.seconds() - seconds) < 0.1, qPrintable(QStringLiteral("%1: %2 s").arg(path).arg(d.seconds())));
+    if (lufs) {
+        analysis::LoudnessMeter meter(d.channels, d.rate);
+        QVERIFY(meter.valid());
+        meter.add(d.samples.data(), std::size_t(d.frames()));
+        const std::optional<analysis::Loudness> measured = meter.result();
+        QVERIFY2(measured && qAbs(measured->integratedLufs - *lufs) <= 0.5,
+                 qPrintable(QStringLiteral("%1: %2 LUFS").arg(path).arg(measured ? measured->integratedLufs : 0)));
+    }
 }
 
 void TestConvertCommand::writeSettings(const QList<QPair<QString, QString>>& lines)
@@ -155,8 +209,8 @@ void TestConvertCommand::commandLine_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
-    // "path rate channels seconds" per output ("@" as above); for a usage error, what the
-    // message must say.
+    // "path rate channels seconds [LUFS]" per output ("@" as above); for a usage error, what
+    // the message must say.
     QTest::addColumn<QStringList>("outputs");
     QTest::addColumn<QString>("message");
 
@@ -173,6 +227,26 @@ void TestConvertCommand::commandLine_data()
     QTest::newRow("wma bitrate")
         << QStringList{"-c", "--format", "wma", "--rate", "32000", "--bitrate", "48", "--to", "@out", "tone.wav"} << 0
         << QStringList{"@out/tone.wma 32000 2 " + tone} << "";
+    QTest::newRow("flac at the source's rate, mono, level 8")
+        << QStringList{"-c", "--format", "flac", "--rate", "source", "--mono", "--level", "8", "--to", "@out", "tone.wav"}
+        << 0 << QStringList{"@out/tone.flac 44100 1 " + tone} << "";
+    QTest::newRow("flac resampled")
+        << QStringList{"-c", "--format", "Flac", "--rate", "22050", "--to", "@out", "tone.wav"} << 0
+        << QStringList{"@out/tone.flac 22050 2 " + tone} << "";
+    QTest::newRow("opus mono bitrate, 48000 Hz inside")
+        << QStringList{"-c", "--format", "opus", "--mono", "--bitrate", "48", "--to", "@out", "tone.wav"} << 0
+        << QStringList{"@out/tone.opus 48000 1 " + tone} << "";
+    QTest::newRow("loudness -16, replaygain")
+        << QStringList{"-c", "--loudness", "-16", "--replaygain", "--to", "@out", "tone.wav"} << 0
+        << QStringList{"@out/tone.wav 44100 2 " + tone + " -16"} << "";
+    QTest::newRow("to a tempo: the detected beat taken to it")
+        << QStringList{"-c", "--to-bpm", "160", "--to-key", "Cm", "--to", "@out", "beat.wav"} << 0
+        << QStringList{"@out/beat.wav 44100 2 " + QString::number(kBeatSeconds * kBeatBpm / 160)}
+        << "beat.wav: converted -> ";
+    QTest::newRow("to a tempo: none detected, converted unchanged with a note")
+        << QStringList{"-c", "--to-bpm", "99.5", "--to", "@out", "tone.wav"} << 0
+        << QStringList{"@out/tone.wav 44100 2 " + tone} << "tone.wav: converted -> " + tmp_.filePath("out/tone.wav")
+        + " (no tempo detected";
     QTest::newRow("tempo, fast, one job")
         << QStringList{"-c", "--tempo", "200", "--fast", "--jobs", "1", "--to", "@out", "tone.wav"} << 0
         << QStringList{"@out/tone.wav 44100 2 0.5"} << "";
@@ -207,7 +281,20 @@ void TestConvertCommand::commandLine_data()
         {"quality", {"--format", "ogg", "--quality", "11"}, "--quality 11: must be a whole number from -1 to 10"},
         {"quality of mp3", {"--format", "mp3", "--quality", "5"}, "--quality: does not apply to mp3"},
         {"rate", {"--rate", "44000"}, "--rate 44000: must be 48000, 44100, 32000, 22050, 16000, 11025 or 8000"},
-        {"format", {"--format", "aiff"}, "--format aiff: must be wav, mp3, wma or ogg"},
+        {"format", {"--format", "aiff"}, "--format aiff: must be wav, mp3, wma, ogg, flac or opus"},
+        {"rate source of wav", {"--format", "wav", "--rate", "source"}, "--rate source: must be 48000, 44100, 32000, 22050, 16000, 11025 or 8000\n"},
+        {"flac rate", {"--format", "flac", "--rate", "1"}, "--rate 1: must be 48000, 44100, 32000, 22050, 16000, 11025 or 8000, or source"},
+        {"opus rate", {"--format", "opus", "--rate", "48000"}, "--rate: does not apply to opus"},
+        {"opus bitrate", {"--format", "opus", "--bitrate", "320"}, "--bitrate 320: opus takes 32, 48, 64, 80, 96, 112, 128, 160, 192, 224 or 256"},
+        {"level above", {"--format", "flac", "--level", "9"}, "--level 9: must be a whole number from 0 to 8"},
+        {"level of mp3", {"--format", "mp3", "--level", "5"}, "--level: does not apply to mp3"},
+        {"to-bpm below", {"--to-bpm", "39.9"}, "--to-bpm 39.9: must be a number from 40 to 300"},
+        {"to-bpm above", {"--to-bpm", "300.5"}, "--to-bpm 300.5: must be a number from 40 to 300"},
+        {"to-bpm and tempo", {"--to-bpm", "120", "--tempo", "110"}, "--to-bpm and --tempo cannot be given together"},
+        {"to-key", {"--to-key", "H minor"}, "--to-key H minor: must be one of the 24 keys"},
+        {"to-key and key", {"--to-key", "Am", "--key", "2"}, "--to-key and --key cannot be given together"},
+        {"loudness", {"--loudness", "-20"}, "--loudness -20: must be -14, -16, -18, -23 or keep"},
+        {"loudness not a number", {"--loudness", "loud"}, "--loudness loud: must be -14, -16, -18, -23 or keep"},
         {"mp3 bitrate", {"--format", "mp3", "--rate", "16000", "--bitrate", "192"}, "--bitrate 192: MP3 at 16000 Hz stereo takes 160"},
         {"wav bitrate", {"--format", "wav", "--bitrate", "128"}, "--bitrate: does not apply to wav"},
         {"wma stereo at 11025", {"--format", "wma", "--rate", "11025", "--stereo"}, "--stereo: WMA at 11025 Hz is mono only"},
@@ -247,7 +334,8 @@ void TestConvertCommand::commandLine()
             continue;
         }
         const QStringList f = expected.split(' ');
-        checkAudio(expanded({f[0]}).first(), f[1].toInt(), f[2].toInt(), f[3].toDouble());
+        checkAudio(expanded({f[0]}).first(), f[1].toInt(), f[2].toInt(), f[3].toDouble(),
+                   f.size() > 4 ? std::optional<double>(f[4].toDouble()) : std::nullopt);
     }
 }
 

@@ -98,6 +98,9 @@ void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
         choose(ui.ComboBoxOpusBitrate, "96 Kbps");
         choose(ui.ComboBoxFlacRate, "22050 Hz");
         choose(ui.ComboBoxFlacLevel, "8 (smallest)");
+        choose(ui.ComboBoxFlacBits, "16-bit");
+        ui.ComboBoxLoudness->setCurrentIndex(3);  // -18 LUFS
+        ui.CheckBoxReplayGain->setChecked(true);
         ui.Edit3->setText(QString("oggenc -q 8 - -o \"") + out.path() + "/ü.ogg\"");
         w->close();
     }
@@ -157,6 +160,11 @@ void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
             QCOMPARE(saved.bitrate, window.bitrate);
         QCOMPARE(saved.oggQuality, window.oggQuality);
         QCOMPARE(saved.highQualityStretch, window.highQualityStretch);
+        QCOMPARE(saved.flacLevel, window.flacLevel);
+        QCOMPARE(saved.flac24BitWhenDeeper, window.flac24BitWhenDeeper);
+        QCOMPARE(saved.opusBitrate, window.opusBitrate);
+        QCOMPARE(saved.loudnessTargetLufs, window.loudnessTargetLufs);
+        QCOMPARE(saved.replayGainTags, window.replayGainTags);
     }
     const SavedDestination destination = savedDestination(lines);
     QCOMPARE(destination.mode, DestinationMode::OtherFolder);

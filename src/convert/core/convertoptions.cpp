@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr int kMaxJobs = 64;
@@ -41,6 +44,13 @@ QList<int> itemNumbers(const QStringList& items)
     return numbers;
 }
 
+QList<int> opusKbpsList()
+{
+    QList<int> kbps = itemNumbers(opusBitrateItems());
+    std::sort(kbps.begin(), kbps.end());
+    return kbps;
+}
+
 QString formatNamesText()
 {
     QStringList names;
@@ -71,14 +81,22 @@ std::vector<ConvertOption> makeOptions()
                         return QStringLiteral("must be %1").arg(formatNamesText());
                     }});
     rows.push_back({{QStringLiteral("rate")}, QStringLiteral("HZ"),
-                    QStringLiteral("Sample rate in Hz: %1 (default: 44100).")
+                    QStringLiteral("Sample rate in Hz: %1 (default: 44100); for flac also \"source\" (the "
+                                   "source's own rate); not for opus (always 48000 inside).")
                         .arg(joined(itemNumbers(sampleRateItems()), QStringLiteral(" or "))),
                     [](S& s, const QString& v) {
+                        s.rateGiven = true;
+                        const bool flac = s.request.settings.format == QLatin1String("Flac");
+                        if (flac && v.trimmed().compare(QLatin1String("source"), Qt::CaseInsensitive) == 0) {
+                            s.request.settings.rate = 0;
+                            return QString();
+                        }
                         bool ok = false;
                         const int rate = v.trimmed().toInt(&ok, 10);
                         if (!ok || !itemNumbers(sampleRateItems()).contains(rate))
-                            return QStringLiteral("must be %1")
-                                .arg(joined(itemNumbers(sampleRateItems()), QStringLiteral(" or ")));
+                            return QStringLiteral("must be %1%2")
+                                .arg(joined(itemNumbers(sampleRateItems()), QStringLiteral(" or ")),
+                                     flac ? QStringLiteral(", or source") : QString());
                         s.request.settings.rate = rate;
                         // The MP3 bit-rate list follows the rate, with its remembered selection.
                         if (s.request.settings.format == QLatin1String("Mp3"))
@@ -100,9 +118,10 @@ std::vector<ConvertOption> makeOptions()
                     },
                     {QStringLiteral("mono")}});
     rows.push_back({{QStringLiteral("bitrate")}, QStringLiteral("KBPS"),
-                    QStringLiteral("Bit rate in kbps, for mp3 and wma. MP3: 32 to 320 from 32000 Hz up, 8 to 160 "
-                                   "below (default: 128); WMA: one the encoder offers for the rate and channels "
-                                   "(default: the highest)."),
+                    QStringLiteral("Bit rate in kbps, for mp3, wma and opus. MP3: 32 to 320 from 32000 Hz up, 8 to "
+                                   "160 below (default: 128); WMA: one the encoder offers for the rate and channels "
+                                   "(default: the highest); Opus: %1 (default: 128 stereo, 64 mono).")
+                        .arg(joined(opusKbpsList(), QStringLiteral(" or "))),
                     [](S& s, const QString& v) {
                         int kbps = 0;
                         const QString why = wholeInRange(v, 1, 100000, kbps);
@@ -117,12 +136,76 @@ std::vector<ConvertOption> makeOptions()
                         s.qualityGiven = true;
                         return wholeInRange(v, -1, 10, s.request.settings.oggQuality);
                     }});
+    rows.push_back({{QStringLiteral("level")}, QStringLiteral("N"),
+                    QStringLiteral("FLAC compression level, 0 (fastest) to 8 (smallest) (default: %1).")
+                        .arg(kDefaultFlacLevel),
+                    [](S& s, const QString& v) {
+                        s.levelGiven = true;
+                        return wholeInRange(v, 0, 8, s.request.settings.flacLevel);
+                    }});
     rows.push_back({{QStringLiteral("tempo")}, QStringLiteral("PERCENT"),
                     QStringLiteral("Tempo in percent of the source's, 50 to 200 (default: 100)."),
                     [](S& s, const QString& v) { return wholeInRange(v, 50, 200, s.request.settings.tempoPosition); }});
     rows.push_back({{QStringLiteral("key")}, QStringLiteral("SEMITONES"),
                     QStringLiteral("Key shift in semitones, -12 to 12 (default: 0)."),
                     [](S& s, const QString& v) { return wholeInRange(v, -12, 12, s.request.settings.keyShift); }});
+    rows.push_back({{QStringLiteral("to-bpm")}, QStringLiteral("BPM"),
+                    QStringLiteral("Convert every file to this tempo, %1 to %2 BPM (decimals allowed): each file's "
+                                   "own tempo is detected first; the change is held to 50 to 200 %.")
+                        .arg(tempokey::kMinTargetBpm)
+                        .arg(tempokey::kMaxTargetBpm),
+                    [](S& s, const QString& v) {
+                        bool ok = false;
+                        const double bpm = v.trimmed().toDouble(&ok);
+                        if (!ok || !(bpm >= tempokey::kMinTargetBpm && bpm <= tempokey::kMaxTargetBpm))
+                            return QStringLiteral("must be a number from %1 to %2")
+                                .arg(tempokey::kMinTargetBpm)
+                                .arg(tempokey::kMaxTargetBpm);
+                        s.request.targetBpm = bpm;
+                        return QString();
+                    },
+                    {QStringLiteral("tempo")}});
+    rows.push_back({{QStringLiteral("to-key")}, QStringLiteral("KEY"),
+                    QStringLiteral("Convert every file to this key, one of the 24 (\"A minor\", \"Am\", \"F#m\", "
+                                   "\"Eb\"): each file's own key is detected first and moved by at most 6 semitones."),
+                    [](S& s, const QString& v) {
+                        const std::optional<analysis::MusicalKey> key = analysis::parseKeyName(v.trimmed());
+                        if (!key)
+                            return QStringLiteral("must be one of the 24 keys, as \"C major\", \"A minor\", "
+                                                  "\"Am\", \"F#m\" or \"Eb\"");
+                        s.request.targetKey = *key;
+                        return QString();
+                    },
+                    {QStringLiteral("key")}});
+    rows.push_back({{QStringLiteral("loudness")}, QStringLiteral("LUFS"),
+                    QStringLiteral("Bring every output to this loudness (EBU R128, true peak at most -1 dBTP): %1, "
+                                   "or keep (the default).")
+                        .arg(joined(QList<int>(std::begin(kLoudnessTargetsLufs), std::end(kLoudnessTargetsLufs)),
+                                    QStringLiteral(" or "))),
+                    [](S& s, const QString& v) {
+                        const QString text = v.trimmed();
+                        if (text.compare(QLatin1String("keep"), Qt::CaseInsensitive) == 0) {
+                            s.request.settings.loudnessTargetLufs.reset();
+                            return QString();
+                        }
+                        bool ok = false;
+                        const int lufs = text.toInt(&ok, 10);
+                        if (ok && std::find(std::begin(kLoudnessTargetsLufs), std::end(kLoudnessTargetsLufs), lufs)
+                                      != std::end(kLoudnessTargetsLufs)) {
+                            s.request.settings.loudnessTargetLufs = double(lufs);
+                            return QString();
+                        }
+                        return QStringLiteral("must be %1 or keep")
+                            .arg(joined(QList<int>(std::begin(kLoudnessTargetsLufs), std::end(kLoudnessTargetsLufs)),
+                                        QStringLiteral(", ")));
+                    }});
+    rows.push_back({{QStringLiteral("replaygain")}, {},
+                    QStringLiteral("Write ReplayGain 2.0 track gain and peak tags to every output (and album gain "
+                                   "for the files of one run)."),
+                    [](S& s, const QString&) {
+                        s.request.settings.replayGainTags = true;
+                        return QString();
+                    }});
     rows.push_back({{QStringLiteral("fast")}, {},
                     QStringLiteral("Change tempo and key with the fast stretcher (SoundTouch)."),
                     [](S& s, const QString&) {
@@ -188,11 +271,18 @@ struct FormatRule {
     // saved one (the MP3 lists remember a selection per rate range).
     bool firstByDefault;
     bool takesQuality;
+    bool takesLevel;  // --level
+    // Where the bit rate goes (bits/s).
+    int ConversionSettings::*bitrateField = &ConversionSettings::bitrate;
+    // --rate: false when the format keeps the source's rate whatever is asked.
+    bool takesRate = true;
 };
 const FormatRule kFormatRules[] = {
-    {"Mp3", [](int rate, int) { return itemNumbers(mp3BitrateItems(rate)); }, false, false},
-    {"Wma", [](int rate, int channels) { return wmaKbpsFor(rate, channels); }, true, false},
-    {"Ogg", nullptr, false, true},
+    {"Mp3", [](int rate, int) { return itemNumbers(mp3BitrateItems(rate)); }, false, false, false},
+    {"Wma", [](int rate, int channels) { return wmaKbpsFor(rate, channels); }, true, false, false},
+    {"Ogg", nullptr, false, true, false},
+    {"Flac", nullptr, false, false, true},
+    {"Opus", [](int, int) { return opusKbpsList(); }, false, false, false, &ConversionSettings::opusBitrate, false},
 };
 
 // The checks that need every option: the WMA channel rule, the bit rate and quality against
@@ -217,6 +307,10 @@ QString finish(ConvertParseState& s)
             rule = &r;
     if (s.qualityGiven && !(rule && rule->takesQuality))
         return QStringLiteral("--quality: does not apply to %1").arg(format);
+    if (s.levelGiven && !(rule && rule->takesLevel))
+        return QStringLiteral("--level: does not apply to %1").arg(format);
+    if (s.rateGiven && rule && !rule->takesRate)
+        return QStringLiteral("--rate: does not apply to %1 (it encodes at 48000 Hz)").arg(format);
     if (!rule || !rule->offeredKbps) {
         if (s.kbps)
             return QStringLiteral("--bitrate: does not apply to %1").arg(format);
@@ -225,16 +319,26 @@ QString finish(ConvertParseState& s)
     const QList<int> offered = rule->offeredKbps(t.rate, t.channels);
     if (offered.isEmpty())
         return QStringLiteral("--rate %1: %2 takes no %3 bit rate at this rate").arg(t.rate).arg(format, channelsText());
+    if (s.kbps && !offered.contains(*s.kbps) && !rule->takesRate)
+        return QStringLiteral("--bitrate %1: %2 takes %3").arg(*s.kbps).arg(format, joined(offered, QStringLiteral(" or ")));
     if (s.kbps && !offered.contains(*s.kbps))
         return QStringLiteral("--bitrate %1: %2 at %3 Hz %4 takes %5")
             .arg(*s.kbps)
             .arg(t.format.toUpper())
             .arg(t.rate)
             .arg(channelsText(), joined(offered, QStringLiteral(" or ")));
+    int& bitrate = t.*(rule->bitrateField);
     if (s.kbps)
-        t.bitrate = *s.kbps * 1000;
-    else if (rule->firstByDefault || !offered.contains(t.bitrate / 1000))
-        t.bitrate = offered.first() * 1000;
+        bitrate = *s.kbps * 1000;
+    else if (rule->bitrateField == &ConversionSettings::opusBitrate) {
+        // As the window's list follows a change of channels: one channel count's default
+        // becomes the other's.
+        if (bitrate <= 0)
+            bitrate = defaultOpusKbps(t.channels) * 1000;
+        else if (s.channelsGiven)
+            bitrate = opusKbpsForChannels(bitrate / 1000, t.channels) * 1000;
+    } else if (rule->firstByDefault || !offered.contains(bitrate / 1000))
+        bitrate = offered.first() * 1000;
     return {};
 }
 
@@ -279,6 +383,9 @@ QString helpText(const QString& program, const QCommandLineParser& parser)
         + QStringLiteral(
               "\n\nOptions left out take the values the window saved last (the output format, the Format and\n"
               "Destination pages); --defaults ignores them. Tempo and key start at 100 % and 0.\n"
+              "With --to-bpm or --to-key each file is analysed before it converts; a file whose tempo or key\n"
+              "is not detected, or that would need more than the tempo range, is converted as near as it\n"
+              "goes, and its line says so (\"converted -> OUTPUT (note)\").\n"
               "An output that exists already is skipped and reported unless --overwrite or --skip-existing\n"
               "is given; the program never asks.\n\n"
               "Standard error shows one line per file as it ends (\"converted\", \"skipped: exists\",\n"

@@ -10,6 +10,7 @@
 
 #include "convert/core/conversion.h"
 #include "convert/core/naming.h"
+#include "convert/core/tempokeyplan.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,10 @@ struct ConvertRequest {
     QString folder;  // OtherFolder: an existing folder, absolute
     ExistingOutputs existing = ExistingOutputs::Report;
     int jobs = 0;          // conversions at once; 0: one per core
+    // --to-bpm and --to-key: each file's tempo and key come from its analysis. Neither:
+    // the settings' fixed tempo and key for every file.
+    std::optional<double> targetBpm;
+    std::optional<analysis::MusicalKey> targetKey;
     QStringList inputs;    // files and folders as named, made absolute, in the order given
 };
 
@@ -42,6 +47,8 @@ struct ConvertParseState {
     std::optional<int> kbps;         // --bitrate, checked against the format once all rows applied
     bool channelsGiven = false;
     bool qualityGiven = false;
+    bool levelGiven = false;
+    bool rateGiven = false;
 };
 
 struct ConvertOption {

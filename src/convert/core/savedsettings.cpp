@@ -10,14 +10,17 @@ namespace {
 // The controls of one format group on the Format page.
 struct SavedGroup {
     const char* format;
-    const char* rateList;
+    const char* rateList;  // null: the group has no rate (the source's is kept)
     const char* monoRadio;
+    bool asSourceFirst;    // the rate list starts with "As source" (rate 0), then the rates
 };
 constexpr SavedGroup kGroups[] = {
-    {"Wav", "ComboBox2", "RadioButton10"},
-    {"Mp3", "ComboBox5", "RadioButton4"},
-    {"Wma", "ComboBox7", "RadioButton6"},
-    {"Ogg", "ComboBox10", "RadioButton12"},
+    {"Wav", "ComboBox2", "RadioButton10", false},
+    {"Mp3", "ComboBox5", "RadioButton4", false},
+    {"Wma", "ComboBox7", "RadioButton6", false},
+    {"Ogg", "ComboBox10", "RadioButton12", false},
+    {"Flac", "ComboBoxFlacRate", "RadioButtonFlacMono", true},
+    {"Opus", nullptr, "RadioButtonOpusMono", false},
 };
 
 // A list's stored index; a missing or unreadable one, or one outside the list, gives
@@ -83,7 +86,15 @@ ConversionSettings savedTarget(const QStringList& lines, const QString& format)
     for (const SavedGroup& group : kGroups) {
         if (format != QLatin1String(group.format))
             continue;
-        s.rate = itemNumber(sampleRateItems(), listIndex(lines, group.rateList, sampleRateItems(), 1));
+        if (!group.rateList) {
+            s.rate = 0;
+        } else if (group.asSourceFirst) {
+            const QStringList items = QStringList{asSourceRateItem()} + sampleRateItems();
+            const int index = listIndex(lines, group.rateList, items, 0);
+            s.rate = index == 0 ? 0 : itemNumber(items, index);
+        } else {
+            s.rate = itemNumber(sampleRateItems(), listIndex(lines, group.rateList, sampleRateItems(), 1));
+        }
         s.channels = radioChecked(lines, group.monoRadio) ? 1 : 2;
     }
     if (format == QLatin1String("Mp3"))
@@ -94,7 +105,25 @@ ConversionSettings savedTarget(const QStringList& lines, const QString& format)
         if (!kbps.isEmpty())
             s.bitrate = kbps.first() * 1000;
     }
+    // The FLAC level and sample size are read whatever the format, as the window does.
+    s.flacLevel = listIndex(lines, "ComboBoxFlacLevel", flacLevelItems(), kDefaultFlacLevel);
+    // "16/24-bit" first, then "16-bit".
+    s.flac24BitWhenDeeper =
+        listIndex(lines, "ComboBoxFlacBits", {QStringLiteral("16/24-bit"), QStringLiteral("16-bit")}, 0) != 1;
+    if (format == QLatin1String("Opus")) {
+        const QStringList items = opusBitrateItems();
+        const int fallback = int(items.indexOf(QString::number(defaultOpusKbps(2)) + QStringLiteral(" Kbps")));
+        s.opusBitrate = itemNumber(items, listIndex(lines, "ComboBoxOpusBitrate", items, fallback)) * 1000;
+    }
     s.oggQuality = oggQuality(lines);
+    // "Keep as is" first, then the targets.
+    {
+        QStringList loudnessItems{QStringLiteral("Keep as is")};
+        for (int lufs : kLoudnessTargetsLufs)
+            loudnessItems << QString::number(lufs);
+        s.loudnessTargetLufs = loudnessTargetOfItem(listIndex(lines, "ComboBoxLoudness", loudnessItems, 0));
+    }
+    s.replayGainTags = radioChecked(lines, "CheckBoxReplayGain");
     // "Fast" is the second item; anything else is "High quality".
     s.highQualityStretch = listIndex(lines, "ComboBox11", {QStringLiteral("High quality"), QStringLiteral("Fast")}, 0) != 1;
     return s;

@@ -23,7 +23,8 @@ struct SavedDestination {
 QString savedFormat(const QStringList& lines);
 
 // The settings for format (one of targetFormats()) from its group on the Format page: rate,
-// channels, bit rate, OGG quality and the stretcher. The MP3 bit rate is the remembered
+// channels, bit rate, OGG quality, FLAC level and sample size, the Opus bit rate, loudness,
+// ReplayGain and the stretcher. The MP3 bit rate is the remembered
 // selection of the bit-rate list for the rate; the WMA channels follow the encoder's rule
 // for the rate (wmaChannelsFor) and the bit rate is the first the encoder offers for them,
 // as the window selects once its settings are restored. Tempo and key are not kept by the

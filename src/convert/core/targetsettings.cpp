@@ -69,7 +69,7 @@ QStringList wmaBitrateItems(const DWORD* rates)
 const QStringList& targetFormats()
 {
     static const QStringList items{QStringLiteral("Wav"), QStringLiteral("Mp3"), QStringLiteral("Wma"),
-                                   QStringLiteral("Ogg")};
+                                   QStringLiteral("Ogg"), QStringLiteral("Flac"), QStringLiteral("Opus")};
     return items;
 }
 
