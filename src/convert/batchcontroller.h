@@ -96,6 +96,7 @@ private:
     void batchEnded();
     QString failureReport(int queued) const;
     QString notesReport() const;
+    QString reportDetails() const;
 
     DestinationPageUi& ui;
     FilesPageUi& files;
