@@ -111,6 +111,8 @@ private slots:
     void fullDisk();
     void sourceCutShortFails_data();
     void sourceCutShortFails();
+    void sourceEndingEarlyIsNoted_data();
+    void sourceEndingEarlyIsNoted();
     void stuckEncoderFails_data();
     void stuckEncoderFails();
     void cancelEndsAStuckEncoder();

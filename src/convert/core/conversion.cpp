@@ -2,6 +2,7 @@
 
 #include "engine/handles.h"
 #include "shared/core/enginefailure.h"
+#include "shared/core/strman.h"
 
 #include "convert/core/commands.h"
 #include "convert/core/outputfile.h"
@@ -54,6 +55,17 @@ QString oneLine(QString s)
 }
 
 ConversionOutcome failed(const QString& reason) { return {ConversionOutcome::Failed, oneLine(reason)}; }
+
+// A source read to its end that holds less than it states: where it ends and what is missing.
+QString shortfallNote(HSTREAM decoder)
+{
+    QWORD end = 0, stated = 0;
+    if (!BASS_StreamGetShortfall(decoder, &end, &stated))
+        return {};
+    const auto ms = [&](QWORD bytes) { return int(std::lround(BASS_ChannelBytes2Seconds(decoder, bytes) * 1000.0)); };
+    return QStringLiteral("the source ends at %1 of the %2 it states: %3 is missing (the file is incomplete)")
+        .arg(FormatTimeText(ms(end)), FormatTimeText(ms(stated)), FormatTimeText(ms(stated) - ms(end)));
+}
 
 // Why the output file cannot be opened for writing, from errno of the attempt.
 QString cannotWrite(const QString& output, int err)
@@ -121,6 +133,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     Stream decoder(BASS_StreamCreateFile(FALSE, srcFile.constData(), 0, 0, BASS_STREAM_DECODE));
     if (!decoder)
         return failed(QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), EngineFailure::last().text()));
+    const HSTREAM sourceStream = decoder.get();  // owned by the chain from here on
     BASS_CHANNELINFO sourceInfo{};
     if (!BASS_ChannelGetInfo(decoder.get(), &sourceInfo))
         return failed(QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), EngineFailure::last().text()));
@@ -312,6 +325,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     }
     if (wma && !wma.finish() && failure.isEmpty() && !cancelled)
         failure = encodeFailure(EngineFailure::last());
+    const QString shortfall = shortfallNote(sourceStream);
     chain.reset();
     decoder.reset();
 
@@ -329,5 +343,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     if (!failure.isEmpty())
         return fail(failure);
     // The audio is complete: tags last, and a tag problem is a note, never a failure.
-    return {ConversionOutcome::Converted, {}, tags::copyTags(source, QFile::decodeName(outFile), s.format)};
+    const QString tagNote = tags::copyTags(source, QFile::decodeName(outFile), s.format);
+    return {ConversionOutcome::Converted, {},
+            shortfall.isEmpty() || tagNote.isEmpty() ? shortfall + tagNote : shortfall + QStringLiteral("; ") + tagNote};
 }
