@@ -33,7 +33,8 @@ void swallowed(const QString& handler, const QString& what)
 
 bool ZephraApplication::notify(QObject* receiver, QEvent* event)
 {
-    // The receiver and the event are named before the call: the handler may delete both.
+    // The event's type is read before the call: a handler may delete its event (never its
+    // receiver, which Qt's handlers leave to deleteLater).
     const int type = event ? int(event->type()) : 0;
     try {
         return QApplication::notify(receiver, event);
