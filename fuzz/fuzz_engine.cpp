@@ -1,9 +1,11 @@
 // Fuzzing target over the engine's C interface: opening, measuring, decoding, seeking,
 // the resampling mixer and the tempo stage, for every input format.
 //
-// Input layout: byte 0 chooses the file name's extension (FFmpeg weighs it when probing)
-// and the stream flags, bytes 1..4 choose the seek target, the tempo and the key; the
-// rest is the file. The file is written to a private temporary file, because the engine
+// Input layout: byte 0 chooses the file name's extension (FFmpeg weighs it when probing,
+// bits 0-2 and 7), the stream flags (bits 3-4) and the stages (bits 5-6); bytes 1..3 choose
+// the seek target, the tempo and the key; byte 4 the stretcher of the tempo stage (bit 0:
+// clear for High quality, Rubber Band, as conversions use by default; set for Fast,
+// SoundTouch, as the preview uses); the rest is the file. The file is written to a private temporary file, because the engine
 // opens files by name only.
 #include "engine/bass.h"
 
@@ -112,7 +114,9 @@ void exercise(const std::string& path, const std::uint8_t* ctl)
         }
         below = mixer;
     }
-    const HSTREAM tempo = BASS_FX_TempoCreate(below, BASS_STREAM_DECODE | BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT);
+    const DWORD stretcher = (ctl[4] & 1) ? 0u : DWORD(BASS_FX_TEMPO_HQ);
+    const HSTREAM tempo =
+        BASS_FX_TempoCreate(below, BASS_STREAM_DECODE | BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT | stretcher);
     if (!tempo) {
         if (below != dec)
             BASS_StreamFree(below);

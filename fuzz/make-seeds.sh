@@ -2,8 +2,8 @@
 # Makes the seed corpus of the engine's fuzzing target: small valid files of all twelve
 # input formats (ffmpeg, lame, oggenc, flac, opusenc, wavpack), each behind the target's
 # five control bytes (byte 0: extension in bits 0..2 and 7, sample format, pre-scan and
-# which stages run; bytes 1..3: seek
-# target, tempo and key). Usage: fuzz/make-seeds.sh OUTPUT_DIR
+# which stages run; bytes 1..3: seek target, tempo and key; byte 4: the stretcher).
+# Usage: fuzz/make-seeds.sh OUTPUT_DIR
 set -euo pipefail
 out=${1:?usage: make-seeds.sh OUTPUT_DIR}
 mkdir -p "$out"
@@ -40,11 +40,11 @@ ff -i "$work/s44.wav" -c:a pcm_s24le "$work/s24.0.wav"
 for f in "$work"/*.*.*; do
   n=${f%.*}; ext=${n##*.}
   # Every stage once per file: 0 decode and seek, 1 tempo, 2 mixer and tempo, 3 tempo and seek;
-  # 16-bit or float and pre-scan alternate.
+  # 16-bit or float, pre-scan, and the stretcher (High quality or Fast) alternate.
   for stage in 0 1 2 3; do
     flags=$(( (i % 2) * 8 + ((i / 2) % 2) * 16 ))
     b0=$(( (ext & 7) + (ext >> 3) * 128 + flags + stage * 32 ))
-    printf "$(printf '\\%03o\\%03o\\%03o\\%03o\\%03o' "$b0" $(( (i * 37) % 256 )) $(( (i * 11) % 151 )) $(( (i * 7) % 25 )) 0)" \
+    printf "$(printf '\\%03o\\%03o\\%03o\\%03o\\%03o' "$b0" $(( (i * 37) % 256 )) $(( (i * 11) % 151 )) $(( (i * 7) % 25 )) $(( (i / 4) % 2 )))" \
       >"$out/seed-$(basename "$f" | tr . -)-$stage"
     cat "$f" >>"$out/seed-$(basename "$f" | tr . -)-$stage"
     i=$((i + 1))

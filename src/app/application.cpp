@@ -5,66 +5,61 @@
 #include "app/convertcommand.h"
 #include "convert/core/convertoptions.h"
 #include "app/instancechannel.h"
+#include "app/singleinstance.h"
 #include "app/mainwindow.h"
 #include "shared/core/dialogs.h"
 #include "shared/core/strman.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMetaEnum>
 
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-namespace {
-constexpr const char* kInstanceName = "12ghsuuipahshshs";
-}  // namespace
+#include <exception>
 
 ZephraApplication::ZephraApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
+namespace {
+
+void swallowed(const QString& handler, const QString& what)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* form = qobject_cast<TForm1*>(w)) {
+            form->ApplicationEvents1Exception(handler, what);
+            return;
+        }
+    }
+    logSwallowedException(handler, what);
+}
+
+}  // namespace
+
 bool ZephraApplication::notify(QObject* receiver, QEvent* event)
 {
+    // The event's type is read before the call: a handler may delete its event (never its
+    // receiver, which Qt's handlers leave to deleteLater).
+    const int type = event ? int(event->type()) : 0;
     try {
         return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        swallowed(handlerName(receiver, type), QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        for (QWidget* w : topLevelWidgets()) {
-            if (auto* form = qobject_cast<TForm1*>(w)) {
-                form->ApplicationEvents1Exception();
-                break;
-            }
-        }
-        return false;
+        swallowed(handlerName(receiver, type), QStringLiteral("an exception of an unknown type"));
     }
+    return false;
 }
 
-QString singleInstanceLockPath()
+QString handlerName(const QObject* receiver, int eventType)
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty()) return runtime + QLatin1Char('/') + QLatin1String(kInstanceName);
-    return QStringLiteral("/tmp/%1-%2").arg(getuid()).arg(QLatin1String(kInstanceName));
+    const char* key = QMetaEnum::fromType<QEvent::Type>().valueToKey(eventType);
+    const QString event = key ? QString::fromLatin1(key) : QStringLiteral("event %1").arg(eventType);
+    if (!receiver)
+        return event;
+    const QString name = receiver->objectName();
+    return QStringLiteral("%1 on %2%3").arg(event, QLatin1String(receiver->metaObject()->className()),
+                                          name.isEmpty() ? QString() : QLatin1Char(' ') + name);
 }
 
-InstanceGuard acquireSingleInstance()
-{
-    const QByteArray path = QFile::encodeName(singleInstanceLockPath());
-    // Close-on-exec: encoder processes must not inherit the lock and outlive us with it.
-    // No symbolic links: in a shared /tmp someone else could plant one.
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return InstanceGuard::Unguarded;
-    int rc;
-    do {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0 && errno == EWOULDBLOCK) {
-        ::close(fd);
-        return InstanceGuard::AlreadyRunning;
-    }
-    // Not lockable at all: start anyway. Held: the descriptor stays open for the life of
-    // the process.
-    return rc == 0 ? InstanceGuard::First : InstanceGuard::Unguarded;
-}
 
 namespace {
 

@@ -7,7 +7,8 @@
 int runApplication(int argc, char* argv[]);
 
 // The application object: an exception that escapes an event handler ends that handler
-// and is handed to the main window's ApplicationEvents1Exception; the program goes on.
+// and is handed to the main window's ApplicationEvents1Exception (logged on standard error
+// when there is no main window); the program goes on.
 class ZephraApplication : public QApplication {
     Q_OBJECT
 public:
@@ -15,12 +16,6 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// The single-instance guard's lock file: $XDG_RUNTIME_DIR/<name>, or /tmp/<uid>-<name>
-// when XDG_RUNTIME_DIR is not set.
-QString singleInstanceLockPath();
-
-enum class InstanceGuard { First, AlreadyRunning, Unguarded };
-// Takes the single-instance lock and holds it until the process ends (never released by
-// hand; the kernel drops it when the process dies). A lock file that cannot be created
-// or locked gives Unguarded: the program starts as a first copy, without the guard.
-InstanceGuard acquireSingleInstance();
+// The handler an event (of QEvent::Type eventType) went to, for the log:
+// "MouseButtonRelease on QPushButton BitBtn5".
+QString handlerName(const QObject* receiver, int eventType);

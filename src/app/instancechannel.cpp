@@ -1,6 +1,6 @@
 #include "app/instancechannel.h"
 
-#include "app/application.h"
+#include "app/singleinstance.h"
 
 #include <QFile>
 #include <QLocalServer>

@@ -24,6 +24,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <cstdio>
 #include <utility>
 
 TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(parent), options_(options)
@@ -268,9 +269,21 @@ void TForm1::BitBtn10MouseUp()
     ui.ListView1->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::ApplicationEvents1Exception()
+void logSwallowedException(const QString& handler, const QString& what)
 {
-    // Swallowed: no message, no log. The handler that raised it has ended.
+    // Straight to standard error, whatever Qt's message handler does with its own log.
+    const QByteArray line = QStringLiteral("zephra-audio-converter: an exception escaped the handler of %1 and was "
+                                           "swallowed: %2\n")
+                                .arg(handler, what)
+                                .toLocal8Bit();
+    std::fputs(line.constData(), stderr);
+    std::fflush(stderr);
+}
+
+void TForm1::ApplicationEvents1Exception(const QString& handler, const QString& what)
+{
+    // Swallowed: no message. The handler that raised it has ended; the log keeps a trace.
+    logSwallowedException(handler, what);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e)

@@ -31,6 +31,9 @@ struct StartupOptions {
     int engineDevice = -1;
 };
 
+// One line on standard error: the exception `what` escaped `handler` and was swallowed.
+void logSwallowedException(const QString& handler, const QString& what);
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -78,8 +81,10 @@ public:
     void TabSheet4Show();
     void BitBtn10MouseUp();
 
-    // Swallows an exception that escaped an event handler (see the application object).
-    void ApplicationEvents1Exception();
+    // Swallows an exception that escaped an event handler (see the application object):
+    // no message, one line on standard error naming where it escaped (`handler`: the
+    // event and the object that handled it) and what it said.
+    void ApplicationEvents1Exception(const QString& handler, const QString& what);
 
     // Files named on the command line or handed over by another copy: the Files page is
     // shown and they are added as a drop adds them. While a batch runs they wait and are

@@ -25,17 +25,19 @@
 
 namespace {
 
-// At most this many failed files are named in the closing report.
+// At most this many files of each list are named in the closing message's text; every
+// one of them is named, with its reason, in its details.
 constexpr int kReportedFailures = 10;
 
-// Files with their reasons, the first kReportedFailures of them, one indented line each.
-QString listed(const QList<BatchController::Failure>& items)
+// Files with their reasons, one indented line each: the first `limit` of them (all with
+// limit -1), then how many more the details name.
+QString listed(const QList<BatchController::Failure>& items, int limit = kReportedFailures)
 {
     QString text;
-    for (int i = 0; i < items.size() && i < kReportedFailures; ++i)
+    for (int i = 0; i < items.size() && (limit < 0 || i < limit); ++i)
         text += QStringLiteral("\n%1\n    %2").arg(items.at(i).source, items.at(i).reason);
-    if (items.size() > kReportedFailures)
-        text += QStringLiteral("\n\n... and %1 more.").arg(items.size() - kReportedFailures);
+    if (limit >= 0 && items.size() > limit)
+        text += QStringLiteral("\n\n... and %1 more, listed under Show Details.").arg(items.size() - limit);
     return text;
 }
 
@@ -68,9 +70,8 @@ struct BatchController::WindowSide : BatchPrompt, BatchProgress {
     void fileStarted(const QString& source, const QString& output, int started, int count) override
     {
         const auto width = [this](const QString& s) { return metrics.horizontalAdvance(s); };
-        progress.Label1->setText(QStringLiteral("Converting %1/%2").arg(started).arg(count));
-        progress.Label2->setText(ShortenPath(source, kPathLabelWidth, width));
-        progress.Label3->setText(ShortenPath(output, kPathLabelWidth, width));
+        progress.showFile(QStringLiteral("Converting %1/%2").arg(started).arg(count),
+                          ShortenPath(source, kPathLabelWidth, width), ShortenPath(output, kPathLabelWidth, width));
         conversion.ShowEncoderCommand(settings, output);
     }
 
@@ -164,7 +165,6 @@ void BatchController::StartBatch()
     if (active || state.QueuedPaths.isEmpty() || !progress)
         return;
     TForm3* form = progress;
-    InstallPathIdentity(form->WrittenOutputs);
     if (watchedProgress != form) {
         form->installEventFilter(this);
         connect(form, &TForm3::cancelPressed, this, [this] {
@@ -251,6 +251,19 @@ void BatchController::planTempoAndKey(QList<BatchItem>& items, const tempokey::T
             item.plan = tempokey::planFile(std::nullopt, std::nullopt, target);
         }
     }
+// Every failed file and every note with its reason, when the text could not name them all;
+// empty otherwise.
+QString BatchController::reportDetails() const
+{
+    if (failures.size() <= kReportedFailures && notes.size() <= kReportedFailures)
+        return {};
+    QString details;
+    if (!failures.isEmpty())
+        details += QStringLiteral("Could not be converted:\n") + listed(failures, -1);
+    if (!notes.isEmpty())
+        details += (details.isEmpty() ? QString() : QStringLiteral("\n\n")) + QStringLiteral("Converted with a note:\n")
+                 + listed(notes, -1);
+    return details;
 }
 
 void BatchController::RunBatch()
@@ -325,9 +338,9 @@ void BatchController::batchEnded()
         progress->close();
     if (failures.isEmpty())
         dialogs().message(window.TForm1, QStringLiteral("Information"),
-                          QStringLiteral("Completed Running Audio File Convert") + notesReport(),
+                          QStringLiteral("Completed Running Audio File Convert") + notesReport(), reportDetails(),
                           Dialogs::Icon::Information);
     else
         dialogs().message(window.TForm1, QStringLiteral("Warning!"), failureReport(count) + notesReport(),
-                          Dialogs::Icon::Warning);
+                          reportDetails(), Dialogs::Icon::Warning);
 }

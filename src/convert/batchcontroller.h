@@ -107,6 +107,7 @@ private:
     QString failureReport(int queued) const;
     QString notesReport() const;
     void planTempoAndKey(QList<BatchItem>& items, const tempokey::Target& target) const;
+    QString reportDetails() const;
 
     DestinationPageUi& ui;
     FilesPageUi& files;

@@ -3,6 +3,7 @@
 #include "shared/core/appstate.h"
 #include "shared/widgets/mainform.h"
 #include "convert/core/commands.h"
+#include "convert/core/outputfile.h"
 #include "convert/formatpage.h"
 #include "convert/progresswindow.h"
 #include "engine/bass.h"
@@ -108,8 +109,12 @@ ConversionOutcome ConversionController::ConvertOneFile(const QString& OutputPath
 
     progress.CancelRequested = false;
     ProgressWindowSink sink(progress);
+    // What the output path holds now: a Cancel removes only what this conversion wrote
+    // there (a file it created or changed), never a file it did not touch.
+    const QByteArray outFile = encodeOutputPath(OutputPath);
+    const OutputStamp before = OutputStamp::of(outFile);
     const ConversionOutcome outcome = convertFile(OutputPath, SourcePath, settings, sink);
-    if (outcome.status == ConversionOutcome::Cancelled && progress.CheckBox1->isChecked())
-        progress.DeleteWrittenOutputs();
+    if (outcome.status == ConversionOutcome::Cancelled && progress.CheckBox1->isChecked() && !outFile.isEmpty())
+        removeIfTouched(outFile, before);
     return outcome;
 }

@@ -1,7 +1,7 @@
 // Converting one file from the main window: reads tempo and key from the player strip and
 // the output settings from the Format page, shows the encoder command on the test page,
-// runs the conversion core with the progress window's bar and Cancel, and deletes the
-// batch's outputs when a file ends by Cancel and "Delete new files on cancel" is checked.
+// runs the conversion core with the progress window's bar and Cancel, and deletes what it
+// wrote when the file ends by Cancel and "Delete new files on cancel" is checked.
 #pragma once
 
 #include "convert/core/conversion.h"

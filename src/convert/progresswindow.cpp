@@ -1,7 +1,6 @@
 #include "convert/progresswindow.h"
 
 #include "convert/batchwindowframe.h"
-#include "shared/core/pathidentity.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,9 +15,6 @@ TForm3::TForm3(QWidget* mainWindow_)
     : QWidget(nullptr, Qt::Dialog | kBatchWindowHints), mainWindow(mainWindow_)
 {
     frameBatchWindow(this, QStringLiteral("Form3"), QSize(329, 225));
-
-    // FormCreate: the list of started outputs.
-    InstallPathIdentity(WrittenOutputs);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Progress"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -114,19 +110,10 @@ void TForm3::FormClose()
         mainWindow->setEnabled(true);
 }
 
-void TForm3::addWrittenOutput(const QString& output)
+void TForm3::showFile(const QString& count, const QString& source, const QString& output)
 {
-    if (WrittenOutputs.add(output))
-        ledger.add(output);
-}
-
-void TForm3::clearWrittenOutputs()
-{
-    WrittenOutputs.clear();
-    ledger.clear();
-}
-
-void TForm3::DeleteWrittenOutputs()
-{
-    ledger.removeTouched();
+    Label1->setText(count);
+    Label2->setText(source);
+    Label3->setText(output);
+    emit fileShown(count, source, output);
 }

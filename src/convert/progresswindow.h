@@ -3,9 +3,6 @@
 // shown (not modally) for every batch.
 #pragma once
 
-#include "shared/core/appstate.h"
-#include "convert/core/outputfile.h"
-
 #include <QWidget>
 
 class QCheckBox;
@@ -21,14 +18,6 @@ public:
     // mainWindow: the window this one centres on, and which it enables again when it closes.
     explicit TForm3(QWidget* mainWindow);
 
-    // Outputs started by the current batch (emptied by the batch at its start). Two entries
-    // are the same when they name the same file (letter case matters).
-    SortedStringList WrittenOutputs;
-    // Adds output to WrittenOutputs before its conversion starts, with a stamp of what the
-    // path held then (the first stamp of a path in a batch counts).
-    void addWrittenOutput(const QString& output);
-    // Empties WrittenOutputs and the stamps, for a new batch.
-    void clearWrittenOutputs();
     // Set by Cancel (and by closing the window during a batch); cleared before each batch
     // and before a single file.
     bool CancelRequested = false;
@@ -46,15 +35,15 @@ public:
     QCheckBox* CheckBox1 = nullptr;     // "Delete new files on cancel"
     QTimer* Timer1 = nullptr;           // 100 ms; its first tick starts the batch
 
-    // Deletes every file of WrittenOutputs that this batch created or changed, in order; one
-    // that cannot be deleted is skipped. Only regular files are deleted, never a folder, and
-    // never a file the batch did not write (a failed file's existing output stays). The list
-    // is kept.
-    void DeleteWrittenOutputs();
-
     void BitBtn1Click();
+    // Shows the file started last: the count text ("Converting 2/3") and the source and
+    // output paths as shown (shortened); signals fileShown.
+    void showFile(const QString& count, const QString& source, const QString& output);
 
 signals:
+    // The labels have just been set by showFile, with its texts: every change is told as
+    // it happens, however soon the next one follows.
+    void fileShown(const QString& count, const QString& source, const QString& output);
     // CancelRequested has just been set (Cancel, or the window closed during a batch).
     void cancelPressed();
     // The first tick of Timer1 after the window is shown (the timer is already stopped).
@@ -68,5 +57,4 @@ private:
     void FormShow();
     void FormClose();
     QWidget* mainWindow;
-    OutputLedger ledger;
 };

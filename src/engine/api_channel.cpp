@@ -127,6 +127,27 @@ BOOL BASS_StreamFree(HSTREAM handle)
     return freeChannel(handle) ? TRUE : FALSE;
 }
 
+BOOL BASS_StreamGetShortfall(HSTREAM handle, QWORD* end, QWORD* stated)
+{
+    auto ch = findChannel(handle);
+    if (!ch)
+        return FALSE;
+    if (!end || !stated) {
+        setError(BASS_ERROR_ILLPARAM);
+        return FALSE;
+    }
+    std::int64_t endFrame = -1, statedFrames = -1;
+    const auto* dec = dynamic_cast<const FileDecoder*>(ch.get());
+    if (!dec || !dec->endedShort(endFrame, statedFrames)) {
+        setError(BASS_ERROR_NOTAVAIL);
+        return FALSE;
+    }
+    *end = QWORD(endFrame) * ch->format().frameBytes();
+    *stated = QWORD(statedFrames) * ch->format().frameBytes();
+    setOk();
+    return TRUE;
+}
+
 BOOL BASS_ChannelGetInfo(DWORD handle, BASS_CHANNELINFO* info)
 {
     auto ch = findChannel(handle);

@@ -124,6 +124,15 @@ BOOL BASS_PluginFree(HPLUGIN handle);
 // file is a UTF-8 path (mem must be FALSE; offset and length 0 mean the whole file).
 HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags);
 BOOL BASS_StreamFree(HSTREAM handle);
+// A file stream whose file holds less audio than it states (a WAV's data size, an MP4's
+// sample table, an MP3's Xing or VBRI frame count, a FLAC or ASF header): an incomplete
+// file, as an interrupted download or copy leaves, which plays what is there. Known once
+// the stream has been read to its end: TRUE with *end (where its audio ended) and *stated
+// (the length the file states), in bytes of the stream. FALSE with BASS_ERROR_NOTAVAIL
+// while it has not ended, when it ended within a quarter of a second of what it states or
+// states nothing, and for a stream that is not a file's. (A file that shrinks while it is
+// read is a read failure instead: see BASS_ChannelGetData.)
+BOOL BASS_StreamGetShortfall(HSTREAM handle, QWORD* end, QWORD* stated);
 
 // Tempo and pitch stage over a source (decoder or mixer). Length and position are reported
 // in bytes of the source; output samples are float when BASS_SAMPLE_FLOAT is given.

@@ -190,11 +190,32 @@ void FileDecoder::setFault(int code, const std::string& why)
 
 void FileDecoder::checkShortfall()
 {
-    if (m_length < 0 || m_nextSample >= m_length - std::int64_t(kShortfallSeconds * format().rate))
+    const std::int64_t expected = std::max(m_length, m_declaredLength);
+    if (expected < 0 || m_nextSample >= expected - std::int64_t(kShortfallSeconds * format().rate))
         return;
-    setFault(BASS_ERROR_READ, "the file ends " + clockText(m_length - m_nextSample, format().rate)
-                                  + " before its stated length of " + clockText(m_length, format().rate)
-                                  + " (it is incomplete, or it was cut short while being read)");
+    if (!shrankSinceOpened()) {
+        // Already cut when it was opened (an interrupted download or copy): what is there is
+        // the audio, and the caller learns where it ended.
+        m_shortStated.store(expected, std::memory_order_relaxed);
+        m_shortEnd.store(m_nextSample, std::memory_order_release);
+        return;
+    }
+    setFault(BASS_ERROR_READ, "the file ends " + clockText(expected - m_nextSample, format().rate)
+                                  + " before its stated length of " + clockText(expected, format().rate)
+                                  + " (it was cut short while being read)");
+}
+
+bool FileDecoder::shrankSinceOpened() const
+{
+    struct stat st {};
+    return m_io && m_io->fd >= 0 && ::fstat(m_io->fd, &st) == 0 && st.st_size < m_openedSize;
+}
+
+bool FileDecoder::endedShort(std::int64_t& end, std::int64_t& stated) const
+{
+    end = m_shortEnd.load(std::memory_order_acquire);
+    stated = m_shortStated.load(std::memory_order_relaxed);
+    return end >= 0;
 }
 
 std::int64_t FileDecoder::reportFault(std::int64_t done)
@@ -287,6 +308,7 @@ bool FileDecoder::seekNow(std::int64_t target)
     m_badPackets = 0;
     m_faultCode = BASS_OK;
     m_faultDetail.clear();
+    m_shortEnd.store(-1, std::memory_order_relaxed);
     m_discardUntil = target;
     setOk();
     return true;

@@ -42,6 +42,10 @@ public:
     // next seek is sample-exact). False while counting, or without a background scan.
     bool backgroundScanDone() const { return scannedLength() > 0; }
     DWORD sourceBits() const override { return m_sourceBits; }
+    // Once decoding has reached the end of a file that holds less than it states (and did
+    // not shrink while it was read): true with the frame where the audio ended and the
+    // length the file states. Safe from any thread.
+    bool endedShort(std::int64_t& end, std::int64_t& stated) const;
 
 protected:
     std::int64_t readImpl(void* buffer, std::uint64_t bytes) override;
@@ -69,6 +73,11 @@ private:
     std::int64_t scanLength(std::vector<IndexEntry>* index = nullptr, const std::atomic<bool>* cancel = nullptr);
     std::int64_t containerLength() const;
     std::int64_t statedLength() const;
+    // The length the file's header states, whether or not the file still holds that much;
+    // -1 when it states none.
+    std::int64_t declaredLength() const;
+    // The file is smaller now than when it was opened (cut while it was read).
+    bool shrankSinceOpened() const;
     bool prescan();
     // Moves the demuxer and decoder to a frame; false with the thread's error set.
     bool seekNow(std::int64_t target);
@@ -88,7 +97,8 @@ private:
     // Decoding stopped before the true end of the file: the reason, given to every later
     // read (whichever thread decoded, the reading side reports it).
     void setFault(int code, const std::string& why);
-    // At the true end: a file that delivered clearly less than it states is incomplete.
+    // At the true end: a file that delivered clearly less than it states is incomplete; a
+    // failure when it shrank while it was read, else where it ended is kept (endedShort).
     void checkShortfall();
     // After the data: the fault as the calling thread's error; -1, or `done` when that
     // much was delivered in this read already (the fault then comes with the next one).
@@ -153,6 +163,12 @@ private:
     std::int64_t m_discardUntil = -1; // after a seek: drop decoded samples before this
     std::int64_t m_length = -1;       // frames, exact; -1 unknown
     std::int64_t m_statedLength = -1; // frames the file states (reported while m_length is unknown)
+    std::int64_t m_declaredLength = -1;  // frames the header states, even beyond the file's end
+    std::int64_t m_openedSize = -1;      // the file's size in bytes when it was opened
+    // Where a file that holds less than it states ended, set by whichever thread decodes;
+    // the stated length is stored first, the end (released) last. -1 while not so.
+    std::atomic<std::int64_t> m_shortEnd{-1};
+    std::atomic<std::int64_t> m_shortStated{-1};
     std::shared_ptr<BackgroundScan> m_scan;
     bool m_scanIndexTaken = false;  // the background scan's index is in m_index
     std::int64_t m_firstPts = AV_NOPTS_VALUE;

@@ -168,6 +168,8 @@ std::shared_ptr<FileDecoder> FileDecoder::open(const std::string& path, DWORD fl
     // MP4's edit list trims the end, which the decoder does not: clip to it.
     dec->m_clipToLength = std::strncmp(dec->m_fmt->iformat->name, "mov,", 4) == 0;
     const std::int64_t containerLength = dec->containerLength();
+    dec->m_declaredLength = dec->declaredLength();
+    dec->m_openedSize = std::int64_t(st.st_size);
     if ((flags & BASS_STREAM_PRESCAN) || (asf && !stated && !background)) {
         if (!dec->prescan())
             return nullptr;
@@ -301,6 +303,7 @@ int FileDecoder::openInput()
     m_badPackets = 0;
     m_faultCode = BASS_OK;
     m_faultDetail.clear();
+    m_shortEnd.store(-1, std::memory_order_relaxed);
     return BASS_OK;
 }
 

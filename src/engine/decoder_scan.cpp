@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace engine {
 
 // The length a container states exactly (WAV, OGG, MP4), in frames; -1 otherwise.
@@ -165,6 +167,68 @@ std::int64_t FileDecoder::statedLength() const
     if (m_fmt->duration > 0)
         return av_rescale_q(m_fmt->duration, AVRational{1, AV_TIME_BASE}, out);
     return -1;
+}
+
+namespace {
+
+// The frames a RIFF WAVE (or RF64) file of PCM or float samples states in its data chunk's
+// size, read from the file's chunks; -1 for other formats and for sizes left open (0 or all
+// ones, as a recorder streaming the file writes). FFmpeg drops a data size larger than the
+// file and counts what is there, so the statement is read here.
+std::int64_t wavStatedFrames(int fd)
+{
+    std::uint8_t head[12];
+    if (::pread(fd, head, sizeof head, 0) != ssize_t(sizeof head) || std::memcmp(head + 8, "WAVE", 4) != 0)
+        return -1;
+    const bool rf64 = std::memcmp(head, "RF64", 4) == 0;
+    if (!rf64 && std::memcmp(head, "RIFF", 4) != 0)
+        return -1;
+    const auto le = [](const std::uint8_t* p, int bytes) {
+        std::uint64_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = v << 8 | p[i];
+        return v;
+    };
+    std::uint64_t dataSize64 = 0;  // RF64: the data size in the ds64 chunk
+    unsigned blockAlign = 0;
+    off_t at = 12;
+    for (int chunks = 0; chunks < 64; ++chunks) {
+        std::uint8_t chunk[8 + 16];
+        const ssize_t got = ::pread(fd, chunk, sizeof chunk, at);
+        if (got < 8)
+            return -1;
+        const std::uint64_t size = le(chunk + 4, 4);
+        if (std::memcmp(chunk, "ds64", 4) == 0 && got >= 8 + 16) {
+            dataSize64 = le(chunk + 8 + 8, 8);
+        } else if (std::memcmp(chunk, "fmt ", 4) == 0 && got >= 8 + 14) {
+            const unsigned tag = unsigned(le(chunk + 8, 2));
+            if (tag != 1 && tag != 3 && tag != 0xFFFE)  // PCM, float, extensible
+                return -1;
+            blockAlign = unsigned(le(chunk + 8 + 12, 2));
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            const std::uint64_t bytes = rf64 && size == 0xFFFFFFFFu ? dataSize64 : size;
+            if (blockAlign == 0 || bytes == 0 || bytes == 0xFFFFFFFFu)
+                return -1;
+            return std::int64_t(bytes / blockAlign);
+        }
+        at += off_t(8 + size + (size & 1));
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::int64_t FileDecoder::declaredLength() const
+{
+    if (std::strcmp(m_fmt->iformat->name, "wav") == 0)
+        return wavStatedFrames(m_io->fd);
+    // What the demuxer read from the header (an MP4's sample table, an MP3's Xing or VBRI
+    // frame count, FLAC's or ASF's header); a length estimated from the bit rate is none.
+    const AVStream* stream = m_fmt->streams[m_stream];
+    if (stream->duration <= 0 || stream->time_base.num <= 0
+        || m_fmt->duration_estimation_method != AVFMT_DURATION_FROM_STREAM)
+        return -1;
+    return av_rescale_q(stream->duration, stream->time_base, AVRational{1, int(format().rate)});
 }
 
 // The scan's outcome, shared between the scanning thread and the decoder. The thread

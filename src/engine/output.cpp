@@ -60,6 +60,8 @@ void quietAudioLibraries()
 
 // ---- "no sound": a thread that pulls audio at the pace of a real device ------------------
 
+// The pacing thread takes no lock: it sleeps to the next period and reads an atomic stop
+// flag, so stop() waits at most one period (10 ms) and a render.
 class NullOutput final : public Output {
 public:
     NullOutput(unsigned rate, unsigned channels, RenderProc proc, void* user)
@@ -73,7 +75,7 @@ public:
     {
         if (m_thread.joinable())
             return true;
-        m_quit = false;
+        m_quit.store(false);
         m_thread = std::thread([this] { run(); });
         return true;
     }
@@ -82,11 +84,7 @@ public:
     {
         if (!m_thread.joinable())
             return;
-        {
-            std::lock_guard lock(m_mutex);
-            m_quit = true;
-        }
-        m_cv.notify_all();
+        m_quit.store(true);
         m_thread.join();
     }
 
@@ -97,19 +95,16 @@ private:
         const auto period = std::chrono::duration_cast<clock::duration>(
             std::chrono::duration<double>(double(m_period) / double(m_rate)));
         auto next = clock::now();
-        std::unique_lock lock(m_mutex);
-        while (!m_quit) {
-            lock.unlock();
+        while (!m_quit.load(std::memory_order_acquire)) {
             m_proc(m_buffer.data(), m_period, m_user);
             if (const TapProc tap = g_tap.load())
                 tap(m_buffer.data(), m_period, m_channels, g_tapUser.load());
-            lock.lock();
             next += period;
             // A device does not catch up after a stall (a loaded machine, a debugger):
             // it simply goes on from now.
             if (clock::now() - next > std::chrono::milliseconds(200))
                 next = clock::now();
-            m_cv.wait_until(lock, next, [this] { return m_quit; });
+            std::this_thread::sleep_until(next);
         }
     }
 
@@ -120,18 +115,17 @@ private:
     const RenderProc m_proc;
     void* const m_user;
     std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_quit = false;
+    std::atomic<bool> m_quit{false};
 };
 
 // ---- conversion to a format the device accepts ----------------------------------------------
 
 // Stands between an output and its RenderProc when the device plays another rate or
 // channel layout than the stream's: pulls the stream's frames in small fixed blocks and
-// converts them with libswresample. Everything is allocated when it is made; rendering
-// only converts into the buffers it has (the resampler keeps its own buffers once the
-// first block has been through, as every block has the same size).
+// converts them with libswresample. Everything is set up when it is made, before the
+// output starts: libswresample allocates its working buffers in its first conversions,
+// so a few blocks of silence go through first; every later block has the same size and
+// finds them there. Rendering only converts into the buffers it has.
 class Converter {
 public:
     static std::unique_ptr<Converter> make(const Format& from, const Format& to, RenderProc proc, void* user)
@@ -147,6 +141,7 @@ public:
 
 private:
     static constexpr int kBlock = 256;  // stream frames per pull
+    static constexpr int kPrimingBlocks = 4;  // enough for the resampler's buffers to reach their size
 
     Converter(const Format& from, const Format& to, RenderProc proc, void* user)
         : m_from(from), m_to(to), m_proc(proc), m_user(user), m_in(std::size_t(kBlock) * from.channels)
@@ -173,6 +168,15 @@ private:
         const int perBlock = swr_get_out_samples(swr, kBlock) + int(to.rate / from.rate + 1) * 64 + 64;
         m_capacity = std::size_t(perBlock) * 2;
         m_out.resize(m_capacity * to.channels);
+        // The resampler's own set-up, here rather than in the device's callback; what the
+        // silence leaves in its filter is a fraction of a millisecond of silence before the
+        // stream's first frame.
+        const auto* in = reinterpret_cast<const std::uint8_t*>(m_in.data());
+        auto* dst = reinterpret_cast<std::uint8_t*>(m_out.data());
+        for (int i = 0; i < kPrimingBlocks; ++i) {
+            if (swr_convert(swr, &dst, int(m_capacity), &in, kBlock) < 0)
+                return;
+        }
         m_swr = std::move(owner);
     }
 

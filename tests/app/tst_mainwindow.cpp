@@ -2,6 +2,7 @@
 // link hover colours, focus after Play, drop acceptance per page, size and layout.
 // The built controls themselves are tested in tst_mainwindow_controls.cpp.
 #include "mainwindowtest.h"
+#include "shared/core/enginefailure.h"
 
 void TestMainWindow::initTestCase()
 {
@@ -161,10 +162,12 @@ void TestMainWindow::engineErrorIsReported()
     const auto& m = dialogs_.messages.first();
     QVERIFY(m.caption.isEmpty());  // the default caption
     QCOMPARE(m.icon, Dialogs::Icon::None);
-    QRegularExpression re("^Error initializing audio!\\n\\(Error code: (-?\\d+)\\)$");
+    // The engine's sentence for the failure, then its code.
+    QRegularExpression re("^Error initializing audio!\\n(.+)\\.\\n\\(Error code: (-?\\d+)\\)$");
     const auto match = re.match(m.text);
     QVERIFY2(match.hasMatch(), qPrintable(m.text));
-    QVERIFY(match.captured(1).toInt() != BASS_OK);
+    QVERIFY(match.captured(2).toInt() != BASS_OK);
+    QCOMPARE(match.captured(1), (EngineFailure{match.captured(2).toInt(), {}}.text()));
     // The window is still complete.
     QCOMPARE(form.ui.tbrReverb->value(), 10);
     QCOMPARE(form.windowTitle(), QString("ZEPHRA! Audio Converter"));

@@ -35,6 +35,7 @@ private slots:
     void cancelDuringSecondFile_data();
     void cancelDuringSecondFile();
     void failedFileIsReported();
+    void everyFailedFileIsNamed();
     void cancelKeepsFilesTheBatchNeverWrote();
     void closeDuringBatchActsAsCancel();
     void progressClosedBeforeFirstTick();

@@ -5,6 +5,7 @@
 // queue order whatever the order the files end in. A recording double stands in for the
 // prompt and the progress window.
 #include "convert/core/batch.h"
+#include "convert/core/outputfile.h"
 
 #include "batch/filehelpers.h"
 #include "engine/bass.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +97,7 @@ private slots:
     void cancelDeletesWhatTheBatchWrote_data();
     void cancelDeletesWhatTheBatchWrote();
     void resultsInQueueOrder();
+    void ledgerRemovesOnlyWhatWasWritten();
 
 private:
     QString tone(const QString& name, double seconds, double freq = 440);
@@ -305,6 +308,50 @@ void BatchCoreTest::resultsInQueueOrder()
     for (int i : {0, 1, 3})
         QVERIFY(fixtures::decodeFile(list[i].output).ok());
     QCOMPARE(rec.lastPercent, 100);
+}
+
+// The ledger of a batch's outputs: only what was created or changed after a path was
+// recorded goes; the user's own files, folders and links stay, and the record is kept.
+void BatchCoreTest::ledgerRemovesOnlyWhatWasWritten()
+{
+    QTemporaryDir dir;
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Append));
+        f.write(bytes);
+    };
+    const QString created = dir.filePath("created.wav");
+    const QString changed = dir.filePath("changed.mp3");
+    const QString untouched = dir.filePath("untouched.ogg");
+    const QString gone = dir.filePath("gone.wav");
+    const QString folder = dir.filePath("folder");
+    const QString target = dir.filePath("target.wma");
+    const QString link = dir.filePath("link.wma");
+    write(changed, "user's");
+    write(untouched, "user's");
+    write(target, "user's");
+    QVERIFY(QFile::link(target, link));
+    OutputLedger ledger;
+    for (const QString& p : {created, changed, untouched, gone, folder, link})
+        QVERIFY(ledger.add(p));
+    QVERIFY(!ledger.add(created));                  // the first stamp of a path counts
+    QVERIFY(ledger.add(dir.filePath("CREATED.wav")));  // another file here: letter case matters
+    QCOMPARE(ledger.count(), 7);
+    write(created, "ours");
+    write(changed, " and ours");
+    write(gone, "ours");
+    QVERIFY(QFile::remove(gone));
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    write(target, " and ours");  // changed through the link: the link itself is not a file we wrote
+
+    QCOMPARE(ledger.removeTouched(), 2);
+    QVERIFY(!QFileInfo::exists(created));
+    QVERIFY(!QFileInfo::exists(changed));
+    QVERIFY(QFileInfo::exists(untouched));
+    QVERIFY(QFileInfo(folder).isDir());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(QFileInfo::exists(target));
+    QCOMPARE(ledger.count(), 7);  // the record is kept
 }
 
 QTEST_GUILESS_MAIN(BatchCoreTest)

@@ -283,6 +283,47 @@ void TestBatchWindow::failedFileIsReported()
     QCOMPARE(QFileInfo(bad).size(), 20000);
 }
 
+// A batch of 96 files of which 19 cannot be decoded: the text names the first ten and says
+// how many more there are; the details name all 19, each with its reason, in queue order.
+void TestBatchWindow::everyFailedFileIsNamed()
+{
+    QStringList sources, bad;
+    for (int i = 0; i < 19; ++i) {
+        bad << dir + QStringLiteral("/bad%1.wav").arg(i, 2, 10, QLatin1Char('0'));
+        QVERIFY(writeText(bad.last(), QByteArray(1000, 'z')));
+    }
+    for (int i = 0; i < 77; ++i)
+        sources << tone(QStringLiteral("good%1.wav").arg(i, 2, 10, QLatin1Char('0')), 0.02);
+    QVERIFY(!sources.contains(QString()));
+    sources += bad;
+    Window w;
+    addAndCheck(w, sources);
+    w->ui.BitBtn9->click();
+    QVERIFY(waitForBatchEnd(w));
+
+    QCOMPARE(w.dialogs.messages.size(), 1);
+    const auto& m = w.dialogs.messages[0];
+    QCOMPARE(m.icon, Dialogs::Icon::Warning);
+    QVERIFY2(m.text.startsWith("19 of 96 files could not be converted:\n"), qPrintable(m.text));
+    for (int i = 0; i < 19; ++i)
+        QCOMPARE(m.text.contains(bad[i] + "\n    "), i < 10);
+    QVERIFY2(m.text.contains("\n\n... and 9 more, listed under Show Details."), qPrintable(m.text));
+    QVERIFY2(m.details.startsWith("Could not be converted:\n"), qPrintable(m.details));
+    qsizetype at = 0;
+    for (const QString& b : bad) {
+        const qsizetype found = m.details.indexOf("\n" + b + "\n    ", at);
+        QVERIFY2(found > at, qPrintable(b));
+        // Each with its reason: the line after the name is not empty.
+        const qsizetype reason = found + b.size() + 6;
+        QVERIFY2(m.details.mid(reason, m.details.indexOf('\n', reason) - reason).trimmed().size() > 10,
+                 qPrintable(m.details.mid(found, 200)));
+        at = found;
+    }
+    QVERIFY(!m.details.contains("good"));
+    QCOMPARE(w->batch->lastFailures().size(), 19);
+    QVERIFY(fixtures::decodeFile(dir + "/good76-CONVERTED.wav").ok());
+}
+
 // Destinations that are the sources' own folder under another name, and two sources that
 // would share an output which is one of them: the tag goes on, no source is touched.
 void TestBatchWindow::outputNeverTakesASourcePlace_data()

@@ -115,6 +115,8 @@ private slots:
     void fullDisk();
     void sourceCutShortFails_data();
     void sourceCutShortFails();
+    void sourceEndingEarlyIsNoted_data();
+    void sourceEndingEarlyIsNoted();
     void stuckEncoderFails_data();
     void stuckEncoderFails();
     void cancelEndsAStuckEncoder();

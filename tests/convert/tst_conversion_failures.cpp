@@ -3,6 +3,8 @@
 // removed while converting.
 #include "conversiontest.h"
 
+#include <QtEndian>
+
 void ConversionTest::missingEncoder_data()
 {
     QTest::addColumn<QString>("format");
@@ -180,6 +182,90 @@ void ConversionTest::sourceCutShortFails()
     QCOMPARE(outcome.status, ConversionOutcome::Failed);
     QVERIFY2(outcome.reason.startsWith("\"cut-short.wav\" could not be read after 00:05: "), qPrintable(outcome.reason));
     QVERIFY(!QFileInfo::exists(output));
+}
+
+void ConversionTest::sourceEndingEarlyIsNoted_data()
+{
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("wav stating 60 s holding 5 s") << "wav" << true;
+    QTest::newRow("m4a cut in its audio") << "m4a" << true;
+    QTest::newRow("mp3 with a Xing header cut in its audio") << "mp3" << true;
+    QTest::newRow("whole wav") << "wav" << false;
+    QTest::newRow("whole m4a") << "m4a" << false;
+    QTest::newRow("whole mp3") << "mp3" << false;
+}
+
+// A source that holds less than its header states (an interrupted download or copy)
+// converts what is there, with a note of where it ends and how much is missing; a whole
+// file has no note.
+void ConversionTest::sourceEndingEarlyIsNoted()
+{
+    QFETCH(QString, ext);
+    QFETCH(bool, cut);
+    QVERIFY(BASS_PluginLoad("bassaac.dll", 0));
+    const QString source = tmp.filePath(QStringLiteral("early-%1-%2.%3").arg(ext).arg(cut).arg(ext));
+    double statedSeconds = 8, heldSeconds = 8;
+    if (ext == "wav") {
+        // A 5 s WAV whose header states 60 s.
+        statedSeconds = cut ? 60 : 5;
+        heldSeconds = 5;
+        QVERIFY(fixtures::writeToneWav(source, Tone{440, 5, 44100, 2, 0.5, 0}));
+        QFile f(source);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const quint32 data = quint32(statedSeconds * 44100 * 4);
+        const auto le32 = [](quint32 v) {
+            const quint32 le = qToLittleEndian(v);
+            return QByteArray(reinterpret_cast<const char*>(&le), 4);
+        };
+        QVERIFY(f.seek(4) && f.write(le32(36 + data)) == 4);
+        QVERIFY(f.seek(40) && f.write(le32(data)) == 4);
+    } else {
+        const QString wav = tmp.filePath("early8.wav");
+        if (!QFileInfo::exists(wav))
+            QVERIFY(fixtures::writeToneWav(wav, Tone{440, 8, 44100, 2, 0.5, 0}));
+        // The M4A's sample table before its audio, as a download that can play while it
+        // arrives has it: cutting the end leaves the table whole.
+        const QStringList codec = ext == "m4a" ? QStringList{"-c:a", "aac", "-b:a", "128k", "-movflags", "+faststart"}
+                                               : QStringList{"-c:a", "libmp3lame", "-b:a", "128k"};
+        QVERIFY(fixtures::runProgram("ffmpeg", QStringList{"-nostdin", "-loglevel", "error", "-y", "-i", wav} + codec
+                                                   + QStringList{source}));
+        QFile f(source);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const QByteArray head = f.read(4096);
+        if (ext == "mp3")
+            QVERIFY(head.contains("Xing") || head.contains("Info"));  // the frame count the header states
+        else
+            QVERIFY(head.indexOf("moov") < head.indexOf("mdat") || !head.contains("mdat"));
+        if (cut) {
+            QVERIFY(f.resize(f.size() / 2));  // about 4 s of the 8
+            heldSeconds = 4;
+        }
+    }
+    const QString output = tmp.filePath(QStringLiteral("early-%1-%2-out.wav").arg(ext).arg(cut));
+    NullConversionSink sink;
+    const ConversionOutcome outcome = convertFile(output, source, settingsFor("Wav", 44100, 2), sink);
+    QVERIFY2(outcome.status == ConversionOutcome::Converted, qPrintable(outcome.reason));
+    const Decoded out = fixtures::decodeFile(output);
+    QVERIFY(out.ok());
+    QVERIFY2(std::abs(out.seconds() - heldSeconds) < 0.6, qPrintable(QString::number(out.seconds())));
+    if (!cut) {
+        QVERIFY2(outcome.notes.isEmpty(), qPrintable(outcome.notes));
+        return;
+    }
+    const QRegularExpressionMatch m =
+        QRegularExpression("^the source ends at (\\d\\d):(\\d\\d) of the (\\d\\d):(\\d\\d) it states: "
+                           "(\\d\\d):(\\d\\d) is missing \\(the file is incomplete\\)$")
+            .match(outcome.notes);
+    QVERIFY2(m.hasMatch(), qPrintable(outcome.notes));
+    const auto seconds = [&](int at) { return m.captured(at).toInt() * 60 + m.captured(at + 1).toInt(); };
+    // The time it ends is where the output ends; what is missing makes up the stated length.
+    QVERIFY2(std::abs(seconds(1) - out.seconds()) <= 1.0, qPrintable(outcome.notes));
+    QCOMPARE(seconds(3), int(statedSeconds));
+    QVERIFY2(std::abs(seconds(5) - (statedSeconds - out.seconds())) <= 1.0, qPrintable(outcome.notes));
+    if (ext == "wav")
+        QCOMPARE(outcome.notes, QStringLiteral("the source ends at 00:05 of the 01:00 it states: 00:55 is missing "
+                                               "(the file is incomplete)"));
 }
 
 namespace {

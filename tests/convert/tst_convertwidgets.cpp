@@ -56,7 +56,6 @@ private slots:
 
     void progressWindow();
     void progressWindowCloseDuringBatch();
-    void deleteWrittenOutputs();
 
     void convertOneFile();
     void convertOneFileCancel_data();
@@ -354,50 +353,6 @@ void ConvertWidgetsTest::progressWindowCloseDuringBatch()
     QVERIFY(form3->CancelRequested);
 }
 
-void ConvertWidgetsTest::deleteWrittenOutputs()
-{
-    // Only what the batch created or changed after a path was added goes; the user's own
-    // files, folders and links stay.
-    QTemporaryDir dir;
-    const auto write = [](const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Append));
-        f.write(bytes);
-    };
-    const QString created = dir.filePath("created.wav");
-    const QString changed = dir.filePath("changed.mp3");
-    const QString untouched = dir.filePath("untouched.ogg");
-    const QString gone = dir.filePath("gone.wav");
-    const QString folder = dir.filePath("folder");
-    const QString target = dir.filePath("target.wma");
-    const QString link = dir.filePath("link.wma");
-    write(changed, "user's");
-    write(untouched, "user's");
-    write(target, "user's");
-    QVERIFY(QFile::link(target, link));
-    form3->clearWrittenOutputs();
-    for (const QString& p : {created, changed, untouched, gone, folder, link})
-        form3->addWrittenOutput(p);
-    form3->addWrittenOutput(dir.filePath("CREATED.wav"));  // another file here: letter case matters
-    QCOMPARE(form3->WrittenOutputs.count(), 7);
-    QTest::qWait(10);  // a later modification time for the changed file
-    write(created, "ours");
-    write(changed, " and ours");
-    write(gone, "ours");
-    QVERIFY(QFile::remove(gone));
-    QVERIFY(QDir(dir.path()).mkdir("folder"));
-    write(target, " and ours");  // changed through the link: the link itself is not a file we wrote
-
-    form3->DeleteWrittenOutputs();
-    QVERIFY(!QFileInfo::exists(created));
-    QVERIFY(!QFileInfo::exists(changed));
-    QVERIFY(QFileInfo::exists(untouched));
-    QVERIFY(QFileInfo(folder).isDir());
-    QVERIFY(QFileInfo(link).isSymLink());
-    QVERIFY(QFileInfo::exists(target));
-    QCOMPARE(form3->WrittenOutputs.count(), 7);  // the list is kept
-}
-
 void ConvertWidgetsTest::convertOneFile()
 {
     // A preview stream is freed first; the command goes to Edit3; the bar moves.
@@ -451,22 +406,28 @@ void ConvertWidgetsTest::convertOneFile()
 void ConvertWidgetsTest::convertOneFileCancel_data()
 {
     QTest::addColumn<bool>("deleteOnCancel");
-    QTest::newRow("delete") << true;
-    QTest::newRow("keep") << false;
+    QTest::addColumn<bool>("existed");  // the output path held a user's file before
+    QTest::newRow("delete") << true << false;
+    QTest::newRow("delete, overwritten") << true << true;
+    QTest::newRow("keep") << false << false;
 }
 
 void ConvertWidgetsTest::convertOneFileCancel()
 {
     QFETCH(bool, deleteOnCancel);
+    QFETCH(bool, existed);
     QTemporaryDir dir;
     state.TargetFormat = "Wav";
-    // A finished output of the same batch, then the file that is cancelled.
+    // A finished output of an earlier file, then the file that is cancelled: only the
+    // cancelled conversion's own output goes.
     const QString first = dir.filePath("first.wav");
-    form3->clearWrittenOutputs();
-    form3->addWrittenOutput(first);
     QCOMPARE(conversion->ConvertOneFile(first, source, "Wav").status, ConversionOutcome::Converted);
     const QString second = dir.filePath("second.wav");
-    form3->addWrittenOutput(second);
+    if (existed) {
+        QFile user(second);
+        QVERIFY(user.open(QIODevice::WriteOnly));
+        user.write("user's");
+    }
     form3->CheckBox1->setChecked(deleteOnCancel);
     window->show();
     window->setEnabled(false);
@@ -480,7 +441,7 @@ void ConvertWidgetsTest::convertOneFileCancel()
     QVERIFY(blocksSeen <= 1);
     QVERIFY(form3->CancelRequested);
     QVERIFY(window->isEnabled());
-    QCOMPARE(QFileInfo::exists(first), !deleteOnCancel);
+    QVERIFY(QFileInfo::exists(first));
     QCOMPARE(QFileInfo::exists(second), !deleteOnCancel);
     QCOMPARE(state.ActiveChannel, 0u);
     // The next file starts with the flag cleared.

@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/commandline.h"
 #include "app/instancechannel.h"
+#include "app/singleinstance.h"
 #include "app/mainwindow.h"
 #include "support/audiofixtures.h"
 

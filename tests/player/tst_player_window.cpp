@@ -166,7 +166,9 @@ void TestPlayerWindow::playWhileTheDeviceOpens()
         QTRY_COMPARE(chooser.messages.size(), 1);
         QVERIFY(!w->engineOpened());
         QCOMPARE(chooser.messages.first().text,
-                 QStringLiteral("Error initializing audio!\n(Error code: %1)").arg(int(BASS_ERROR_DEVICE)));
+                 QStringLiteral("Error initializing audio!\n%1.\n(Error code: %2)")
+                     .arg(QString::fromUtf8(BASS_ErrorGetText(BASS_ERROR_DEVICE)).chopped(1))
+                     .arg(int(BASS_ERROR_DEVICE)));
         QCOMPARE(w->ui.StatusBar1->currentMessage(), QStringLiteral("No sound device"));
         QCOMPARE(w->ui.BitBtn10->text(), QStringLiteral("Play"));
         return;

@@ -14,6 +14,7 @@ public:
         QString caption;
         QString text;
         Icon icon;
+        QString details{};  // what the box keeps folded (Show Details...)
     };
     QList<Message> messages;
     QStringList filesToOpen;     // the answer of the open dialog
@@ -24,6 +25,10 @@ public:
     void message(QWidget*, const QString& caption, const QString& text, Icon icon) override
     {
         messages.append({caption, text, icon});
+    }
+    void message(QWidget*, const QString& caption, const QString& text, const QString& details, Icon icon) override
+    {
+        messages.append({caption, text, icon, details});
     }
     QStringList openFiles(QWidget*, const QString& filter) override
     {

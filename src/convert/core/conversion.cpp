@@ -2,6 +2,7 @@
 
 #include "engine/handles.h"
 #include "shared/core/enginefailure.h"
+#include "shared/core/strman.h"
 
 #include "analysis/analysis.h"
 #include "convert/core/commands.h"
@@ -85,6 +86,17 @@ QString oneLine(QString s)
 
 ConversionOutcome failed(const QString& reason) { return {ConversionOutcome::Failed, oneLine(reason)}; }
 
+// A source read to its end that holds less than it states: where it ends and what is missing.
+QString shortfallNote(HSTREAM decoder)
+{
+    QWORD end = 0, stated = 0;
+    if (!BASS_StreamGetShortfall(decoder, &end, &stated))
+        return {};
+    const auto ms = [&](QWORD bytes) { return int(std::lround(BASS_ChannelBytes2Seconds(decoder, bytes) * 1000.0)); };
+    return QStringLiteral("the source ends at %1 of the %2 it states: %3 is missing (the file is incomplete)")
+        .arg(FormatTimeText(ms(end)), FormatTimeText(ms(stated)), FormatTimeText(ms(stated) - ms(end)));
+}
+
 // Why the output file cannot be opened for writing, from errno of the attempt.
 QString cannotWrite(const QString& output, int err)
 {
@@ -110,6 +122,7 @@ struct Chain {
     HSTREAM progressSource = 0;  // the decoder (read through the mixer) or the tempo stage
     BASS_CHANNELINFO info{};     // of the top stage: the output's rate and channels, float
     BASS_CHANNELINFO source{};   // of the decoder: the source's own rate, channels and bits per sample
+    HSTREAM sourceHandle = 0;    // the decoder, also once a stage above owns it
 };
 
 // Builds the chain of source for the settings: an empty text, or why it cannot be built.
@@ -123,6 +136,7 @@ QString openChain(const QByteArray& srcFile, const QString& source, ConversionSe
     c.decoder.reset(BASS_StreamCreateFile(FALSE, srcFile.constData(), 0, 0, BASS_STREAM_DECODE | sampleFlags));
     if (!c.decoder)
         return QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), EngineFailure::last().text());
+    c.sourceHandle = c.decoder.get();
     BASS_CHANNELINFO& sourceInfo = c.source;
     if (!BASS_ChannelGetInfo(c.decoder.get(), &sourceInfo))
         return QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), EngineFailure::last().text());
@@ -329,6 +343,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     Stream& decoder = built.decoder;
     Stream& chain = built.top;
     const BASS_CHANNELINFO& chainInfo = built.info;
+    const HSTREAM sourceStream = built.sourceHandle;  // owned by the chain
 
     // ---- output ----
     // Open it once ourselves first: a clear reason when it cannot be written, before any
@@ -520,6 +535,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     }
     if (wma && !wma.finish() && failure.isEmpty() && !cancelled)
         failure = encodeFailure(EngineFailure::last());
+    const QString shortfall = shortfallNote(sourceStream);
     chain.reset();
     decoder.reset();
 
@@ -551,6 +567,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
         loudnessNotes << tags::copyTags(source, QFile::decodeName(outFile), s.format,
                                         [&s](tags::Tags& t) { moveTempoAndKeyTags(t, s); });
     }
+    loudnessNotes.prepend(shortfall);
     loudnessNotes.removeAll(QString());
     done.notes = loudnessNotes.join(QStringLiteral("; "));
     return done;

@@ -107,7 +107,9 @@ QString lufsText(double lufs);
 
 // Converts source into output with the settings. The engine must be initialised.
 // - Converted: output is complete, with the source's tags and cover copied when it has any;
-//   what could not be copied is in notes (never a failure: the audio is kept).
+//   what could not be copied is in notes (never a failure: the audio is kept). A source
+//   that holds less than its header states (an interrupted download) converts what is
+//   there, with a note of where it ends and how much is missing.
 // - Cancelled: the sink asked to stop; the loop ended after the block in progress and
 //   everything was released; the partial output of the WAV and WMA writers stays (the
 //   caller decides about it); an encoder program is ended at once and its output removed.

@@ -1,6 +1,6 @@
 #include "shared/core/dialogs.h"
 
-#include "engine/bass.h"
+#include "shared/core/enginefailure.h"
 
 #include <QDebug>
 
@@ -17,6 +17,7 @@ namespace {
 // cancelled.
 class LogDialogs final : public Dialogs {
 public:
+    using Dialogs::message;
     void message(QWidget*, const QString& caption, const QString& text, Icon) override
     {
         qWarning().noquote() << (caption.isEmpty() ? applicationTitle() : caption) << ":" << text;
@@ -28,6 +29,11 @@ public:
 Dialogs* defaultDialogs = nullptr;
 
 }  // namespace
+
+void Dialogs::message(QWidget* owner, const QString& caption, const QString& text, const QString& details, Icon icon)
+{
+    message(owner, caption, details.isEmpty() ? text : text + QStringLiteral("\n\n") + details, icon);
+}
 
 Dialogs& dialogs()
 {
@@ -56,14 +62,25 @@ void setDialogs(Dialogs* d)
     installed = d;
 }
 
+namespace {
+
+// With no failure recorded (code 0) there is no sentence to give.
+void showEngineError(QWidget* owner, const QString& message, const EngineFailure& failure)
+{
+    const QString sentence = failure.code == 0 ? QString() : QLatin1Char('\n') + failure.text() + QLatin1Char('.');
+    dialogs().message(owner, QString(), message + sentence + QStringLiteral("\n(Error code: %1)").arg(failure.code),
+                      Dialogs::Icon::None);
+}
+
+}  // namespace
+
 void ReportEngineError(QWidget* owner, const QString& message)
 {
-    // Read the code first: showing the box must not change it.
-    ReportEngineError(owner, message, BASS_ErrorGetCode());
+    // Read the failure first: showing the box must not change it.
+    showEngineError(owner, message, EngineFailure::last());
 }
 
 void ReportEngineError(QWidget* owner, const QString& message, int code)
 {
-    dialogs().message(owner, QString(), message + QStringLiteral("\n(Error code: %1)").arg(code),
-                      Dialogs::Icon::None);
+    showEngineError(owner, message, EngineFailure{code, {}});
 }

@@ -17,6 +17,10 @@ public:
     // A modal message box with one OK button. An empty caption means the default caption
     // of message boxes (the application's name).
     virtual void message(QWidget* owner, const QString& caption, const QString& text, Icon icon) = 0;
+    // The same with details the box keeps folded until asked for (Show Details...): what
+    // the text has no room for. Without a way to fold them, they follow the text.
+    virtual void message(QWidget* owner, const QString& caption, const QString& text, const QString& details,
+                         Icon icon);
     // Files chosen in the open dialog; empty when cancelled.
     virtual QStringList openFiles(QWidget* owner, const QString& filter) = 0;
     // A folder chosen in the folder browser; empty when cancelled.
@@ -36,9 +40,10 @@ void setDialogs(Dialogs* d);
 // The dialogs used when none are installed (not owned).
 void setDefaultDialogs(Dialogs* d);
 
-// A modal message box owned by owner: message, a line break, then "(Error code: N)" with the
-// engine's last error code; default caption, no icon, one OK button.
+// A modal message box owned by owner: message, a line break, the engine's sentence for its
+// last failure on this thread (with the engine's detail), then "(Error code: N)"; default
+// caption, no icon, one OK button.
 void ReportEngineError(QWidget* owner, const QString& message);
 // The same with the code given: a failure on another thread, whose code the calling
-// thread does not hold.
+// thread does not hold (the sentence is the code's own, without a detail).
 void ReportEngineError(QWidget* owner, const QString& message, int code);

@@ -24,6 +24,12 @@ class QtDialogs final : public Dialogs {
 public:
     void message(QWidget* owner, const QString& caption, const QString& text, Icon icon) override
     {
+        message(owner, caption, text, QString(), icon);
+    }
+
+    void message(QWidget* owner, const QString& caption, const QString& text, const QString& details,
+                 Icon icon) override
+    {
         QMessageBox::Icon qicon = QMessageBox::NoIcon;
         switch (icon) {
         case Icon::None: qicon = QMessageBox::NoIcon; break;
@@ -33,6 +39,7 @@ public:
         }
         const QString title = caption.isEmpty() ? applicationTitle() : caption;
         QMessageBox box(qicon, title, text, QMessageBox::Ok, owner);
+        box.setDetailedText(details);  // none: no Show Details... button
         box.exec();
     }
 
