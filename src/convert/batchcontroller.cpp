@@ -251,6 +251,8 @@ void BatchController::planTempoAndKey(QList<BatchItem>& items, const tempokey::T
             item.plan = tempokey::planFile(std::nullopt, std::nullopt, target);
         }
     }
+}
+
 // Every failed file and every note with its reason, when the text could not name them all;
 // empty otherwise.
 QString BatchController::reportDetails() const
