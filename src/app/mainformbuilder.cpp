@@ -40,8 +40,8 @@ constexpr int kClientW = 571;
 constexpr int kClientH = 509;
 constexpr int kStatusH = 22;
 constexpr QSize kCentral(kClientW, kClientH - kStatusH);
-// The window opens this much taller than the layout's design: the Format page's Flac and
-// Opus groups sit below the design height. The anchors give the room to every page (the
+// The window opens this much taller than the layout's base size: the Format page's Flac
+// and Opus groups sit below its base height. The anchors give the room to every page (the
 // source list grows) and move the player strip down.
 constexpr int kFormatRoomH = 140;
 
