@@ -8,6 +8,7 @@
 #include "convert/core/commands.h"
 #include "convert/core/outputfile.h"
 #include "convert/core/targetsettings.h"
+#include "convert/core/tempokeyplan.h"
 #include "engine/bass.h"
 #include "tags/tags.h"
 
@@ -47,7 +48,7 @@ void moveTempoAndKeyTags(tags::Tags& t, const ConversionSettings& s)
     if (!key && !t.initialKey.isEmpty() && s.keyShift != 0) {
         key = analysis::parseKeyName(t.initialKey);
         if (key)
-            key = analysis::MusicalKey{((key->tonic + s.keyShift) % 12 + 12) % 12, key->minor};
+            key = tempokey::shifted(*key, s.keyShift);
         else
             t.initialKey.clear();
     }
