@@ -59,7 +59,6 @@ void buildFilesPage(QWidget* page, FilesPageUi& ui)
     lv->setItemsExpandable(false);
     // Every row is one line of text: the view lays out thousands without asking each row.
     lv->setUniformRowHeights(true);
-    lv->setUniformRowHeights(true);
     lv->setSelectionBehavior(QAbstractItemView::SelectRows);
     lv->setSelectionMode(QAbstractItemView::SingleSelection);
     lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
