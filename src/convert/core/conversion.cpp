@@ -1,6 +1,6 @@
 #include "convert/core/conversion.h"
 
-#include "engine/handles.h"
+#include "engine/engine.h"
 #include "shared/core/enginefailure.h"
 #include "shared/core/strman.h"
 
@@ -9,7 +9,6 @@
 #include "convert/core/outputfile.h"
 #include "convert/core/targetsettings.h"
 #include "convert/core/tempokeyplan.h"
-#include "engine/bass.h"
 #include "tags/tags.h"
 
 #include <QFile>
@@ -56,8 +55,6 @@ void moveTempoAndKeyTags(tags::Tags& t, const ConversionSettings& s)
         t.initialKey = tags::keyTagText(*key);
 }
 
-using Stream = engine::StreamHandle;
-
 struct EncoderProgram {
     const char* program;  // looked up in PATH
     const char* label;    // "MP3"
@@ -87,17 +84,6 @@ QString oneLine(QString s)
 
 ConversionOutcome failed(const QString& reason) { return {ConversionOutcome::Failed, oneLine(reason)}; }
 
-// A source read to its end that holds less than it states: where it ends and what is missing.
-QString shortfallNote(HSTREAM decoder)
-{
-    QWORD end = 0, stated = 0;
-    if (!BASS_StreamGetShortfall(decoder, &end, &stated))
-        return {};
-    const auto ms = [&](QWORD bytes) { return int(std::lround(BASS_ChannelBytes2Seconds(decoder, bytes) * 1000.0)); };
-    return QStringLiteral("the source ends at %1 of the %2 it states: %3 is missing (the file is incomplete)")
-        .arg(FormatTimeText(ms(end)), FormatTimeText(ms(stated)), FormatTimeText(ms(stated) - ms(end)));
-}
-
 // Why the output file cannot be opened for writing, from errno of the attempt.
 QString cannotWrite(const QString& output, int err)
 {
@@ -114,18 +100,35 @@ QString cannotWrite(const QString& output, int err)
                                                        QString::fromLocal8Bit(std::strerror(err)));
 }
 
-// The chain of a conversion: decoder [-> resampling mixer] -> tempo and key stage (float).
-// The stage on top is freed first (it frees the stages it owns), then the decoder.
-struct Chain {
-    Stream decoder;  // still held here when a mixer sits over it (the mixer does not own it)
-    Stream top;
-    bool useMixer = false;
-    HSTREAM progressSource = 0;  // the decoder (read through the mixer) or the tempo stage
-    BASS_CHANNELINFO info{};     // of the top stage: the output's rate and channels, float
-    BASS_CHANNELINFO source{};   // of the decoder: the source's own rate, channels and bits per sample
-    HSTREAM sourceHandle = 0;    // the decoder, also once a stage above owns it
+// The engine's sentence for a failure, with its detail; one line.
+QString errorText(const engine::Error& e)
+{
+    return EngineFailure{e.number(), QString::fromStdString(e.detail).simplified()}.text();
+}
 
-    // Frees the top stage (with the stages it owns), then the decoder if still held here.
+// A source read to its end that holds less than it states: where it ends and what is missing.
+QString shortfallNote(const engine::StreamRef& decoder)
+{
+    const std::optional<engine::Shortfall> cut = decoder.shortfall();
+    if (!cut)
+        return {};
+    const auto ms = [](double seconds) { return int(std::lround(seconds * 1000.0)); };
+    const int end = ms(cut->endSeconds), stated = ms(cut->statedSeconds);
+    return QStringLiteral("the source ends at %1 of the %2 it states: %3 is missing (the file is incomplete)")
+        .arg(FormatTimeText(end), FormatTimeText(stated), FormatTimeText(stated - end));
+}
+
+// The chain of a conversion: decoder [-> resampling mixer] -> tempo and key stage (float),
+// owned here as one: the stage on top is freed first (with the stages it owns), then the
+// decoder when a mixer reads it.
+struct Chain {
+    engine::Stream decoder;  // held here only while a mixer reads it (the mixer does not own it)
+    engine::Stream top;      // the tempo stage; it owns the mixer, or else the decoder
+    engine::StreamRef source;     // the decoder, also once a stage above owns it
+    bool useMixer = false;        // progress is then the decoder's position in the mixer
+    engine::StreamInfo info;      // of the top stage: the output's rate and channels, float
+    engine::StreamInfo sourceInfo;  // of the decoder: the source's own rate, channels and bits
+
     void close()
     {
         top.reset();
@@ -133,73 +136,81 @@ struct Chain {
     }
 };
 
-// Builds the chain of source for the settings: an empty text, or why it cannot be built.
-// floatSource: the decoder and mixer give float samples (a 24-bit source keeps its
-// resolution to the encoder). rateOfSource: the output takes the source's rate, written to
-// s.rate (kept within the tempo stage's 8000 to 192000 Hz).
+// Sets the chain's tempo and key from s and checks the shape it gives: an empty text, or why
+// not.
+QString setTempoAndKey(const QString& source, const ConversionSettings& s, Chain& c)
+{
+    // Key first, then tempo: two calls, each leaving the other unchanged.
+    const double tempo = s.effectiveTempoPercent();
+    engine::Status set = c.top.setPitch(float(s.keyShift));
+    if (set)
+        set = c.top.setTempoChange(float(tempo - 100));
+    if (!set)
+        return QStringLiteral("Cannot set tempo %1% and key %2 for %3: %4.")
+            .arg(tempo)
+            .arg(s.keyShift)
+            .arg(nameOf(source), errorText(set.error()));
+    const engine::Result<engine::StreamInfo> info = c.top.info();
+    if (!info || info->rate != s.rate || info->channels != s.channels)
+        return QStringLiteral("Cannot convert %1 to %2 Hz with %3 channels.").arg(nameOf(source)).arg(s.rate).arg(s.channels);
+    c.info = *info;
+    return {};
+}
+
+// Builds the chain of source for the settings: an empty text, or why it cannot be built
+// (c then holds what was opened so far, freed with it). floatSource: the decoder and mixer
+// give float samples (a 24-bit source keeps its resolution to the encoder). rateOfSource:
+// the output takes the source's rate, written to s.rate (kept within the tempo stage's 8000
+// to 192000 Hz).
 QString openChain(const QByteArray& srcFile, const QString& source, ConversionSettings& s, bool floatSource,
                   bool rateOfSource, Chain& c)
 {
-    const DWORD sampleFlags = floatSource ? DWORD(BASS_SAMPLE_FLOAT) : 0u;
-    c.decoder.reset(BASS_StreamCreateFile(FALSE, srcFile.constData(), 0, 0, BASS_STREAM_DECODE | sampleFlags));
-    if (!c.decoder)
-        return QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), EngineFailure::last().text());
-    c.sourceHandle = c.decoder.get();
-    BASS_CHANNELINFO& sourceInfo = c.source;
-    if (!BASS_ChannelGetInfo(c.decoder.get(), &sourceInfo))
-        return QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), EngineFailure::last().text());
+    const engine::Samples samples = floatSource ? engine::Samples::Float : engine::Samples::Int16;
+    engine::Result<engine::Stream> decoder = engine::openFile(srcFile.toStdString(), {samples});
+    if (!decoder)
+        return QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), errorText(decoder.error()));
+    c.source = decoder->ref();
+    const engine::Result<engine::StreamInfo> sourceInfo = c.source.info();
+    if (!sourceInfo)
+        return QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), errorText(sourceInfo.error()));
+    c.sourceInfo = *sourceInfo;
 
     // The output always has the chosen rate and channel count: anything the source does not
     // already have goes through the resampling mixer (so does every target but 44100 Hz
     // stereo, except for FLAC and Opus, which pass a source already in the output's shape
     // straight on).
     if (rateOfSource)
-        s.rate = std::clamp(int(sourceInfo.freq), 8000, 192000);
-    c.useMixer = (!floatSource && (s.rate != 44100 || s.channels == 1)) || int(sourceInfo.freq) != s.rate
-              || int(sourceInfo.chans) != s.channels;
-    Stream mixer;
+        s.rate = std::clamp(c.sourceInfo.rate, 8000, 192000);
+    c.useMixer = (!floatSource && (s.rate != 44100 || s.channels == 1)) || c.sourceInfo.rate != s.rate
+              || c.sourceInfo.channels != s.channels;
+    engine::Stream below = std::move(*decoder);
     if (c.useMixer) {
-        mixer.reset(BASS_Mixer_StreamCreate(DWORD(s.rate), DWORD(s.channels), BASS_STREAM_DECODE | sampleFlags));
-        if (!mixer || !BASS_Mixer_StreamAddChannel(mixer.get(), c.decoder.get(), BASS_MIXER_DOWNMIX))
+        engine::Result<engine::Stream> mixer = engine::openMixer(s.rate, s.channels, {samples});
+        const engine::Status added = mixer ? mixer->addSource(c.source) : engine::Status(mixer.error());
+        c.decoder = std::move(below);
+        if (!added)
             return QStringLiteral("Cannot convert %1 to %2 Hz %3: %4.")
                 .arg(nameOf(source))
                 .arg(s.rate)
-                .arg(s.channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo"), EngineFailure::last().text());
+                .arg(s.channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo"), errorText(added.error()));
+        below = std::move(*mixer);
     }
-    const HSTREAM below = c.useMixer ? mixer.get() : c.decoder.get();
-    const DWORD stretcher = s.highQualityStretch ? DWORD(BASS_FX_TEMPO_HQ) : 0u;
-    c.top.reset(BASS_FX_TempoCreate(below, BASS_STREAM_DECODE | BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT | stretcher));
-    if (!c.top)
-        return QStringLiteral("Cannot change the tempo of %1: %2.").arg(nameOf(source), EngineFailure::last().text());
-    // The tempo stage now owns the stage below it; the mixer does not own the decoder.
-    if (c.useMixer)
-        static_cast<void>(mixer.release());  // the tempo stage frees it
-    else
-        static_cast<void>(c.decoder.release());  // the stage above frees it
-    c.progressSource = c.useMixer ? c.decoder.get() : c.top.get();
-
-    // Key first, then tempo: two calls, each leaving the other unchanged.
-    const double tempo = s.effectiveTempoPercent();
-    if (!BASS_FX_TempoSet(c.top.get(), -100.0f, 0.0f, float(s.keyShift))
-        || !BASS_FX_TempoSet(c.top.get(), float(tempo - 100), 0.0f, -100.0f))
-        return QStringLiteral("Cannot set tempo %1% and key %2 for %3: %4.")
-            .arg(tempo)
-            .arg(s.keyShift)
-            .arg(nameOf(source), EngineFailure::last().text());
-    if (!BASS_ChannelGetInfo(c.top.get(), &c.info) || int(c.info.freq) != s.rate || int(c.info.chans) != s.channels)
-        return QStringLiteral("Cannot convert %1 to %2 Hz with %3 channels.").arg(nameOf(source)).arg(s.rate).arg(s.channels);
-    return {};
+    const engine::Stretcher stretcher = s.highQualityStretch ? engine::Stretcher::HighQuality : engine::Stretcher::Fast;
+    engine::Result<engine::Stream> top = engine::openTempo(std::move(below), {engine::Samples::Float, stretcher});
+    if (!top)
+        return QStringLiteral("Cannot change the tempo of %1: %2.").arg(nameOf(source), errorText(top.error()));
+    c.top = std::move(*top);
+    return setTempoAndKey(source, s, c);
 }
 
 // How far the chain has read its source, in percent; empty while that is not known.
 std::optional<int> percentRead(const Chain& c)
 {
-    const qint64 position = qint64(c.useMixer ? BASS_Mixer_ChannelGetPosition(c.progressSource)
-                                              : BASS_ChannelGetPosition(c.progressSource, BASS_POS_BYTE));
-    const qint64 length = qint64(BASS_ChannelGetLength(c.progressSource, BASS_POS_BYTE));
-    if (length <= 0 || position < 0)
+    const engine::Result<std::uint64_t> position = c.useMixer ? c.source.mixerPositionBytes() : c.top.positionBytes();
+    const engine::Result<std::uint64_t> length = c.useMixer ? c.source.lengthBytes() : c.top.lengthBytes();
+    if (!position || !length || *length == 0)
         return std::nullopt;
-    const long double percent = std::nearbyint((long double)position / (long double)length * 100.0L);
+    const long double percent = std::nearbyint((long double)*position / (long double)*length * 100.0L);
     return int(std::clamp<long double>(percent, 0.0L, 100.0L));
 }
 
@@ -222,29 +233,29 @@ private:
 struct Measurement {
     std::optional<analysis::Loudness> loudness;  // empty for audio without audible content
     bool cancelled = false;
-    EngineFailure failure{};  // code BASS_OK unless a pull failed
+    engine::Error failure;  // ok() unless a pull failed
 };
 
 // The measuring pass of a normalisation: the chain pulled to its end into a loudness meter.
-Measurement measureChain(const Chain& c, ConversionSink& sink)
+Measurement measureChain(Chain& c, ConversionSink& sink)
 {
     Measurement m;
-    analysis::LoudnessMeter meter(int(c.info.chans), int(c.info.freq));
+    analysis::LoudnessMeter meter(c.info.channels, c.info.rate);
     alignas(float) char block[kPullBlockBytes];
-    const DWORD frameBytes = DWORD(sizeof(float)) * c.info.chans;
+    const std::size_t frameBytes = std::size_t(c.info.frameBytes());
     for (;;) {
-        const DWORD n = BASS_ChannelGetData(c.top.get(), block, DWORD(kPullBlockBytes));
-        if (n == DWORD(-1)) {
-            m.failure = EngineFailure::last();
+        const engine::Result<std::size_t> n = c.top.read(block, kPullBlockBytes);
+        if (!n) {
+            m.failure = n.error();
             return m;
         }
-        meter.add(reinterpret_cast<const float*>(block), n / frameBytes);
+        meter.add(reinterpret_cast<const float*>(block), *n / frameBytes);
         sink.pump();
         if (stopRequested(sink)) {
             m.cancelled = true;
             return m;
         }
-        if (n == 0)
+        if (*n == 0)
             break;
         if (const std::optional<int> percent = percentRead(c))
             sink.progress(*percent);
@@ -252,7 +263,6 @@ Measurement measureChain(const Chain& c, ConversionSink& sink)
     m.loudness = meter.result();
     return m;
 }
-
 
 // ---- the steps of one conversion ----
 
@@ -353,7 +363,7 @@ struct Ended {
 // caller's), then sets one gain on chain's top stage. Appends to notes what the user
 // should know (no audible content, the gain stopped at the ceiling). Owns nothing past its
 // return; writes nothing.
-Ended normaliseLoudness(const Plan& p, const QString& source, ConversionSettings& s, const Chain& chain,
+Ended normaliseLoudness(const Plan& p, const QString& source, ConversionSettings& s, Chain& chain,
                         ConversionSink& caller, QStringList& notes)
 {
     Measurement measured;
@@ -367,19 +377,18 @@ Ended normaliseLoudness(const Plan& p, const QString& source, ConversionSettings
     }
     if (measured.cancelled)
         return {true, {}};
-    if (measured.failure.code != BASS_OK) {
-        const EngineFailure& f = measured.failure;
-        if (f.code == BASS_ERROR_READ && !f.detail.isEmpty())
-            return {false, QStringLiteral("%1 %2.").arg(nameOf(source), f.detail)};
-        return {false, QStringLiteral("Measuring the loudness of %1 failed: %2.").arg(nameOf(source), f.text())};
+    if (const engine::Error& f = measured.failure; !f.ok()) {
+        if (f.code == engine::ErrorCode::Read && !f.detail.empty())
+            return {false, QStringLiteral("%1 %2.").arg(nameOf(source), QString::fromStdString(f.detail).simplified())};
+        return {false, QStringLiteral("Measuring the loudness of %1 failed: %2.").arg(nameOf(source), errorText(f))};
     }
     if (!measured.loudness) {
         notes << QStringLiteral("no audible content, so its loudness was kept as it is");
         return {};
     }
     const LoudnessGain g = loudnessGain(*measured.loudness, *s.loudnessTargetLufs, s.loudnessCeilingDbtp);
-    if (!BASS_ChannelSetGain(chain.top.get(), float(std::pow(10.0, g.gainDb / 20.0))))
-        return {false, QStringLiteral("Cannot change the loudness of %1: %2.").arg(nameOf(source), EngineFailure::last().text())};
+    if (const engine::Status set = chain.top.setGain(float(std::pow(10.0, g.gainDb / 20.0))); !set)
+        return {false, QStringLiteral("Cannot change the loudness of %1: %2.").arg(nameOf(source), errorText(set.error()))};
     if (g.atCeiling)
         notes << QStringLiteral("loudness %1 instead of %2: the gain stops where the true peak reaches %3 dBTP")
                      .arg(lufsText(g.reachedLufs), lufsText(*s.loudnessTargetLufs),
@@ -388,48 +397,51 @@ Ended normaliseLoudness(const Plan& p, const QString& source, ConversionSettings
 }
 
 // Why the encoder of p could not be started, from the engine's failure f of the attempt.
-QString encoderStartFailure(const EngineFailure& f, const Plan& p, const ConversionSettings& s, const QString& output)
+QString encoderStartFailure(const engine::Error& f, const Plan& p, const ConversionSettings& s, const QString& output)
 {
-    if (p.program && f.code == BASS_ERROR_NOPROGRAM)
+    using engine::ErrorCode;
+    if (p.program && f.code == ErrorCode::NoProgram)
         return missingProgram(*p.program);
     if (p.kind == Kind::Wma
-        && (f.code == BASS_ERROR_FORMAT || f.code == BASS_ERROR_ILLPARAM || f.code == BASS_ERROR_NOTAVAIL
-            || f.code == BASS_ERROR_CODEC))
+        && (f.code == ErrorCode::Format || f.code == ErrorCode::IllegalParameter || f.code == ErrorCode::NotAvailable
+            || f.code == ErrorCode::Codec))
         return QStringLiteral("The WMA encoder cannot write %1 Kbps at %2 Hz %3; choose another bit rate.")
             .arg(s.bitrate / 1000)
             .arg(s.rate)
             .arg(s.channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo"));
-    if (f.code == BASS_ERROR_CREATE || f.code == BASS_ERROR_FILEOPEN || f.code == BASS_ERROR_WRITE)
-        return QStringLiteral("Cannot write %1: %2.").arg(nameOf(output), f.text());
+    if (f.code == ErrorCode::Create || f.code == ErrorCode::FileOpen || f.code == ErrorCode::Write)
+        return QStringLiteral("Cannot write %1: %2.").arg(nameOf(output), errorText(f));
     if (p.program)
         return QStringLiteral("The %1 encoder '%2' could not be started: %3.")
-            .arg(QLatin1String(p.program->label), QLatin1String(p.program->program), f.text());
-    return QStringLiteral("Cannot start writing %1: %2.").arg(nameOf(output), f.text());
+            .arg(QLatin1String(p.program->label), QLatin1String(p.program->program), errorText(f));
+    return QStringLiteral("Cannot start writing %1: %2.").arg(nameOf(output), errorText(f));
 }
 
 // Why converting failed once the encoder ran, from the engine's failure f.
-QString encodeFailure(const EngineFailure& f, const EncoderProgram* program, const QString& output,
+QString encodeFailure(const engine::Error& f, const EncoderProgram* program, const QString& output,
                       const QString& source)
 {
-    if (f.code == BASS_ERROR_READ && !f.detail.isEmpty())  // "could not be read after 00:05: ..."
-        return QStringLiteral("%1 %2.").arg(nameOf(source), f.detail);
+    using engine::ErrorCode;
+    const QString detail = QString::fromStdString(f.detail).simplified();
+    if (f.code == ErrorCode::Read && !detail.isEmpty())  // "could not be read after 00:05: ..."
+        return QStringLiteral("%1 %2.").arg(nameOf(source), detail);
     // The engine names the program, its exit status or signal and its own error line.
-    if (f.code == BASS_ERROR_ENCODER && program && f.detail.startsWith(QStringLiteral("The encoder '")))
-        return f.detail.endsWith(QLatin1Char('.')) ? f.detail : f.detail + QLatin1Char('.');
-    if (f.code == BASS_ERROR_ENCODER && program)
+    if (f.code == ErrorCode::Encoder && program && detail.startsWith(QStringLiteral("The encoder '")))
+        return detail.endsWith(QLatin1Char('.')) ? detail : detail + QLatin1Char('.');
+    if (f.code == ErrorCode::Encoder && program)
         return QStringLiteral("The %1 encoder '%2' failed: %3.")
-            .arg(QLatin1String(program->label), QLatin1String(program->program), f.text());
-    if (f.code == BASS_ERROR_WRITE || f.code == BASS_ERROR_ENCODER || f.code == BASS_ERROR_CREATE)
-        return QStringLiteral("Writing %1 failed: %2.").arg(nameOf(output), f.text());
-    return QStringLiteral("Converting %1 failed: %2.").arg(nameOf(source), f.text());
+            .arg(QLatin1String(program->label), QLatin1String(program->program), errorText(f));
+    if (f.code == ErrorCode::Write || f.code == ErrorCode::Encoder || f.code == ErrorCode::Create)
+        return QStringLiteral("Writing %1 failed: %2.").arg(nameOf(output), errorText(f));
+    return QStringLiteral("Converting %1 failed: %2.").arg(nameOf(source), errorText(f));
 }
 
 // The encoder of a conversion: one on the chain's top stage (the WAV writer or an encoder
-// program, freed with the chain's top stage unless stopped before), or the WMA writer, which
-// is fed by the pull loop.
-struct Encoder {
-    bool attached = false;
-    engine::WmaEncoderHandle wma;
+// program, taking every block the pull loop reads), or the WMA writer, which the pull loop
+// feeds. Declared after the chain, so that it ends before the chain is freed.
+struct OutputEncoder {
+    engine::Encoder attached;
+    engine::WmaEncoder wma;
 };
 
 // Start the encoder: attaches p's encoder to chain's top stage, or opens the WMA writer, into
@@ -437,37 +449,50 @@ struct Encoder {
 // ending them. On failure nothing is attached and the reason is returned (the caller removes
 // the output); else an empty text.
 QString startEncoder(const Plan& p, const ConversionSettings& s, const Chain& chain, const QString& output,
-                     ConversionSink& sink, Encoder& e)
+                     ConversionSink& sink, OutputEncoder& e)
 {
+    const std::string outFile = p.outFile.toStdString();
+    engine::Error failure;
     if (p.kind == Kind::Wav) {
-        e.attached = BASS_Encode_Start(chain.top.get(), p.outFile.constData(), BASS_ENCODE_PCM, nullptr, nullptr) != 0;
+        engine::Result<engine::Encoder> wav = engine::Encoder::startWav(chain.top, outFile);
+        if (wav)
+            e.attached = std::move(*wav);
+        else
+            failure = wav.error();
     } else if (p.kind == Kind::Wma) {
-        e.wma.reset(BASS_WMA_EncodeOpenFile(DWORD(s.rate), DWORD(s.channels), chain.info.flags & BASS_SAMPLE_FLOAT,
-                                            DWORD(s.bitrate), p.outFile.constData()));
+        engine::Result<engine::WmaEncoder> wma =
+            engine::WmaEncoder::open(outFile, s.rate, s.channels, chain.info.samples, s.bitrate);
+        if (wma)
+            e.wma = std::move(*wma);
+        else
+            failure = wma.error();
     } else {
         const std::vector<QByteArray> args = p.kind == Kind::Mp3  ? LameArguments(s.rate, s.bitrate, p.outFile)
                                            : p.kind == Kind::Ogg  ? OggencArguments(s.oggQuality, p.outFile)
                                            : p.kind == Kind::Flac ? FlacArguments(s.flacLevel, p.outFile)
                                                                   : OpusencArguments(s.opusBitrate, p.outFile);
         // FLAC keeps a source deeper than 16 bits at 24 bits.
-        const bool deep = p.kind == Kind::Flac && s.flac24BitWhenDeeper && chain.source.origres > 16;
-        std::vector<const char*> argv;
-        argv.reserve(args.size() + 1);
+        const bool deep = p.kind == Kind::Flac && s.flac24BitWhenDeeper && chain.sourceInfo.bitsPerSample > 16;
+        std::vector<std::string> argv;
+        argv.reserve(args.size());
         for (const QByteArray& a : args)
-            argv.push_back(a.constData());
-        argv.push_back(nullptr);
-        e.attached = BASS_Encode_StartArgv(chain.top.get(), argv.data(), deep ? DWORD(BASS_ENCODE_24BIT) : 0u) != 0;
+            argv.push_back(a.toStdString());
+        engine::Result<engine::Encoder> program = engine::Encoder::startProgram(
+            chain.top, argv, deep ? engine::ProgramInput::Pcm24 : engine::ProgramInput::Pcm16);
+        if (program)
+            e.attached = std::move(*program);
+        else
+            failure = program.error();
     }
-    if (!e.attached && !e.wma)
-        return encoderStartFailure(EngineFailure::last(), p, s, output);
+    if (!failure.ok())
+        return encoderStartFailure(failure, p, s, output);
     if (p.program) {
-        BASS_Encode_SetTimeouts(chain.top.get(), DWORD(std::max(1, s.encoderStallSeconds)) * 1000u,
-                                DWORD(std::max(1, s.encoderExitSeconds)) * 1000u);
-        BASS_Encode_SetWaitProc(chain.top.get(), [](HENCODE, void* user) -> BOOL {
-            auto* waiting = static_cast<ConversionSink*>(user);
-            waiting->pump();
-            return waiting->cancelFlagged() || waiting->cancelRequested() ? FALSE : TRUE;
-        }, &sink);
+        e.attached.setTimeouts(std::chrono::seconds(std::max(1, s.encoderStallSeconds)),
+                               std::chrono::seconds(std::max(1, s.encoderExitSeconds)));
+        e.attached.setWaitProc([&sink]() {
+            sink.pump();
+            return !stopRequested(sink);
+        });
     }
     return {};
 }
@@ -495,42 +520,44 @@ struct Pulled : Ended {
 // every block and told the progress. Stops at the block in progress on Cancel, a failure of
 // the chain or the encoder, or an output removed or replaced meanwhile. Owns nothing: the
 // chain and the encoder stay the caller's, still open.
-Pulled pull(const Plan& p, const Chain& chain, Encoder& e, analysis::LoudnessMeter* meter, ConversionSink& sink,
+Pulled pull(const Plan& p, Chain& chain, OutputEncoder& e, analysis::LoudnessMeter* meter, ConversionSink& sink,
             const QString& output, const QString& source)
 {
     const OutputStamp written = OutputStamp::of(p.outFile);
+    const std::size_t frameBytes = std::size_t(chain.info.frameBytes());  // the tempo stage delivers float
     alignas(float) char block[kPullBlockBytes];
     Pulled r;
-    while (BASS_ChannelIsActive(chain.top.get()) != BASS_ACTIVE_STOPPED) {
-        const DWORD n = BASS_ChannelGetData(chain.top.get(), block, DWORD(kPullBlockBytes));
-        if (n == DWORD(-1)) {
-            const EngineFailure f = EngineFailure::last();
+    while (!chain.top.ended()) {
+        const engine::Result<std::size_t> n = chain.top.read(block, kPullBlockBytes);
+        if (!n) {
             if (stopRequested(sink))  // Cancel pressed while the encoder program held us up
                 r.cancelled = true;
             else
-                r.failure = encodeFailure(f, p.program, output, source);
+                r.failure = encodeFailure(n.error(), p.program, output, source);
             return r;
         }
         // The output (or its folder) removed or replaced meanwhile: the writes would go to
         // a file nobody can reach.
-        if (n > 0) {
+        if (*n > 0) {
             r.failure = outputGone(p.outFile, written, output);
             if (!r.failure.isEmpty())
                 return r;
         }
-        if (e.wma && n > 0 && !BASS_WMA_EncodeWrite(e.wma.get(), block, n)) {
-            r.failure = encodeFailure(EngineFailure::last(), p.program, output, source);
-            return r;
+        if (e.wma && *n > 0) {
+            if (const engine::Status w = e.wma.write(block, *n); !w) {
+                r.failure = encodeFailure(w.error(), p.program, output, source);
+                return r;
+            }
         }
-        r.bytes += n;
-        if (meter)  // the tempo stage delivers float
-            meter->add(reinterpret_cast<const float*>(block), n / (sizeof(float) * chain.info.chans));
+        r.bytes += *n;
+        if (meter)
+            meter->add(reinterpret_cast<const float*>(block), *n / frameBytes);
         sink.pump();
         if (stopRequested(sink)) {
             r.cancelled = true;
             return r;
         }
-        if (n == 0)
+        if (*n == 0)
             break;
         if (const std::optional<int> percent = percentRead(chain))
             sink.progress(*percent);
@@ -541,18 +568,24 @@ Pulled pull(const Plan& p, const Chain& chain, Encoder& e, analysis::LoudnessMet
 // Finish, the encoder: ends an encoder program at once on Cancel, else completes the output
 // and waits for the program (bounded, a Cancel meanwhile counts); closes the WMA writer. The
 // first failure stays in r. Leaves the chain open for the caller to free.
-void finishEncoder(const Plan& p, const Chain& chain, Encoder& e, ConversionSink& sink, const QString& output,
+void finishEncoder(const Plan& p, OutputEncoder& e, ConversionSink& sink, const QString& output,
                    const QString& source, Pulled& r)
 {
     if (r.cancelled && e.attached && p.program)
-        BASS_Encode_Cancel(chain.top.get());
-    if (e.attached && !BASS_Encode_Stop(chain.top.get()) && r.failure.isEmpty() && !r.cancelled) {
-        r.failure = encodeFailure(EngineFailure::last(), p.program, output, source);
-        if (stopRequested(sink))  // Cancel pressed while waiting for the program to finish
-            r.cancelled = true;
+        e.attached.cancel();
+    if (e.attached) {
+        const engine::Status done = e.attached.finish();
+        if (!done && r.failure.isEmpty() && !r.cancelled) {
+            r.failure = encodeFailure(done.error(), p.program, output, source);
+            if (stopRequested(sink))  // Cancel pressed while waiting for the program to finish
+                r.cancelled = true;
+        }
     }
-    if (e.wma && !e.wma.finish() && r.failure.isEmpty() && !r.cancelled)
-        r.failure = encodeFailure(EngineFailure::last(), p.program, output, source);
+    if (e.wma) {
+        const engine::Status done = e.wma.finish();
+        if (!done && r.failure.isEmpty() && !r.cancelled)
+            r.failure = encodeFailure(done.error(), p.program, output, source);
+    }
 }
 
 // Finish, the tags: the audio in p.outFile is complete; copies the source's tags and cover
@@ -641,21 +674,21 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     // The ReplayGain figures are those of the audio the encoder takes.
     std::shared_ptr<analysis::LoudnessMeter> meter;
     if (s.replayGainTags)
-        meter = std::make_shared<analysis::LoudnessMeter>(int(chain.info.chans), int(chain.info.freq));
+        meter = std::make_shared<analysis::LoudnessMeter>(chain.info.channels, chain.info.rate);
 
-    Encoder encoder;
+    OutputEncoder encoder;
     if (QString why = startEncoder(p, s, chain, output, sink, encoder); !why.isEmpty()) {
         chain.close();
         return fail(why);
     }
     Pulled pulled = pull(p, chain, encoder, meter.get(), sink, output, source);
-    finishEncoder(p, chain, encoder, sink, output, source, pulled);
-    const QString shortfall = shortfallNote(chain.sourceHandle);
+    finishEncoder(p, encoder, sink, output, source, pulled);
+    const QString shortfall = shortfallNote(chain.source);
     chain.close();
 
     if (pulled.cancelled) {
         // An encoder program's output is incomplete; the WAV and WMA writers' stays.
-        if (encoder.attached && p.program)
+        if (p.program)
             removeIfTouched(p.outFile, p.before);
         return {ConversionOutcome::Cancelled, {}};
     }
