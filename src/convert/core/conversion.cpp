@@ -152,7 +152,10 @@ QString setTempoAndKey(const QString& source, const ConversionSettings& s, Chain
             .arg(nameOf(source), errorText(set.error()));
     const engine::Result<engine::StreamInfo> info = c.top.info();
     if (!info || info->rate != s.rate || info->channels != s.channels)
-        return QStringLiteral("Cannot convert %1 to %2 Hz with %3 channels.").arg(nameOf(source)).arg(s.rate).arg(s.channels);
+        return QStringLiteral("Cannot convert %1 to %2 Hz with %3 channels.")
+            .arg(nameOf(source))
+            .arg(s.rate)
+            .arg(s.channels);
     c.info = *info;
     return {};
 }
@@ -265,6 +268,9 @@ Measurement measureChain(Chain& c, ConversionSink& sink)
 }
 
 // ---- the steps of one conversion ----
+// convertFile runs them in this order: checkSettings, checkNames, openChain, claimOutput,
+// normaliseLoudness (with a loudness target), startEncoder, pull, finishEncoder, tagOutput.
+// A step that fails returns its reason and leaves what it opened to its caller's owners.
 
 // What a conversion writes and from where, once checked.
 struct Plan {
@@ -288,7 +294,8 @@ QString checkSettings(ConversionSettings& s, Plan& p)
     const auto* format = std::find_if(std::begin(kFormats), std::end(kFormats),
                                       [&s](const auto& f) { return s.format == QLatin1String(f.first); });
     if (format == std::end(kFormats))
-        return QStringLiteral("Unknown output format %1; choose Wav, Mp3, Wma, Ogg, Flac or Opus.").arg(quoted(s.format));
+        return QStringLiteral("Unknown output format %1; choose Wav, Mp3, Wma, Ogg, Flac or Opus.")
+            .arg(quoted(s.format));
     const Kind kind = p.kind = format->second;
     p.program = kind == Kind::Mp3    ? &kLame
                 : kind == Kind::Ogg  ? &kOggenc
@@ -305,7 +312,8 @@ QString checkSettings(ConversionSettings& s, Plan& p)
     if (kind == Kind::Flac && (s.flacLevel < 0 || s.flacLevel > 8))
         return QStringLiteral("FLAC compression level %1 is out of range; choose 0 to 8.").arg(s.flacLevel);
     if (kind == Kind::Opus && (s.opusBitrate < 32000 || s.opusBitrate > 256000))
-        return QStringLiteral("Opus bit rate %1 Kbps is out of range; choose 32 to 256 Kbps.").arg(s.opusBitrate / 1000);
+        return QStringLiteral("Opus bit rate %1 Kbps is out of range; choose 32 to 256 Kbps.")
+            .arg(s.opusBitrate / 1000);
     if ((s.rate <= 0 && !p.rateOfSource) || (s.channels != 1 && s.channels != 2))
         return QStringLiteral("The output format %1 Hz with %2 channels is not supported.").arg(s.rate).arg(s.channels);
     if ((kind == Kind::Mp3 || kind == Kind::Wma) && s.bitrate < 1000)
@@ -388,7 +396,8 @@ Ended normaliseLoudness(const Plan& p, const QString& source, ConversionSettings
     }
     const LoudnessGain g = loudnessGain(*measured.loudness, *s.loudnessTargetLufs, s.loudnessCeilingDbtp);
     if (const engine::Status set = chain.top.setGain(float(std::pow(10.0, g.gainDb / 20.0))); !set)
-        return {false, QStringLiteral("Cannot change the loudness of %1: %2.").arg(nameOf(source), errorText(set.error()))};
+        return {false, QStringLiteral("Cannot change the loudness of %1: %2.")
+                           .arg(nameOf(source), errorText(set.error()))};
     if (g.atCeiling)
         notes << QStringLiteral("loudness %1 instead of %2: the gain stops where the true peak reaches %3 dBTP")
                      .arg(lufsText(g.reachedLufs), lufsText(*s.loudnessTargetLufs),
@@ -567,7 +576,8 @@ Pulled pull(const Plan& p, Chain& chain, OutputEncoder& e, analysis::LoudnessMet
 
 // Finish, the encoder: ends an encoder program at once on Cancel, else completes the output
 // and waits for the program (bounded, a Cancel meanwhile counts); closes the WMA writer. The
-// first failure stays in r. Leaves the chain open for the caller to free.
+// first failure stays in r; a whole pull that decoded no audio, or left the output empty,
+// fails. Leaves the chain open for the caller to free.
 void finishEncoder(const Plan& p, OutputEncoder& e, ConversionSink& sink, const QString& output,
                    const QString& source, Pulled& r)
 {
@@ -586,6 +596,12 @@ void finishEncoder(const Plan& p, OutputEncoder& e, ConversionSink& sink, const 
         if (!done && r.failure.isEmpty() && !r.cancelled)
             r.failure = encodeFailure(done.error(), p.program, output, source);
     }
+    if (r.cancelled || !r.failure.isEmpty())
+        return;
+    if (r.bytes == 0)
+        r.failure = QStringLiteral("%1 holds no audio that could be decoded.").arg(nameOf(source));
+    else if (OutputStamp::of(p.outFile).size() == 0)
+        r.failure = QStringLiteral("Nothing was written to %1.").arg(nameOf(output));
 }
 
 // Finish, the tags: the audio in p.outFile is complete; copies the source's tags and cover
@@ -692,10 +708,6 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
             removeIfTouched(p.outFile, p.before);
         return {ConversionOutcome::Cancelled, {}};
     }
-    if (pulled.failure.isEmpty() && pulled.bytes == 0)
-        pulled.failure = QStringLiteral("%1 holds no audio that could be decoded.").arg(nameOf(source));
-    if (pulled.failure.isEmpty() && OutputStamp::of(p.outFile).size() == 0)
-        pulled.failure = QStringLiteral("Nothing was written to %1.").arg(nameOf(output));
     if (!pulled.failure.isEmpty())
         return fail(pulled.failure);
     notes.prepend(shortfall);
