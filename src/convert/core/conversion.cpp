@@ -29,7 +29,7 @@ ConversionSink::~ConversionSink() = default;
 
 namespace {
 
-enum class Kind { Wav, Mp3, Wma, Ogg, Flac, Opus };
+using Kind = OutputFormat;
 
 // The output's BPM and key tags: the figures the settings give, or else the source's own
 // tags moved by the tempo and key change. A tag that cannot be read as a figure is left out
@@ -275,22 +275,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     const bool normalise = s.loudnessTargetLufs.has_value();
     ProgressSpan sink(caller, normalise ? 50 : 0, normalise ? 50 : 100);
     // ---- settings ----
-    Kind kind;
-    if (s.format == QLatin1String("Wav"))
-        kind = Kind::Wav;
-    else if (s.format == QLatin1String("Mp3"))
-        kind = Kind::Mp3;
-    else if (s.format == QLatin1String("Wma"))
-        kind = Kind::Wma;
-    else if (s.format == QLatin1String("Ogg"))
-        kind = Kind::Ogg;
-    else if (s.format == QLatin1String("Flac"))
-        kind = Kind::Flac;
-    else if (s.format == QLatin1String("Opus"))
-        kind = Kind::Opus;
-    else
-        return failed(QStringLiteral("Unknown output format %1; choose Wav, Mp3, Wma, Ogg, Flac or Opus.")
-                          .arg(quoted(s.format)));
+    const Kind kind = s.format;
     // Opus is always fed the source's rate (opusenc encodes at 48 kHz and records it); FLAC
     // when asked to keep it.
     const bool rateOfSource = kind == Kind::Opus || (kind == Kind::Flac && s.rate == 0);
@@ -305,7 +290,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
         return failed(QStringLiteral("The output format %1 Hz with %2 channels is not supported.")
                           .arg(s.rate).arg(s.channels));
     if ((kind == Kind::Mp3 || kind == Kind::Wma) && s.bitrate < 1000)
-        return failed(QStringLiteral("No bit rate is chosen for %1 output on the Format page.").arg(s.format));
+        return failed(QStringLiteral("No bit rate is chosen for %1 output on the Format page.").arg(outputFormatText(s.format)));
     const double tempo = s.effectiveTempoPercent();
     if (!(tempo >= 50 && tempo <= 200) || s.keyShift < -12 || s.keyShift > 12)
         return failed(QStringLiteral("Tempo %1% or key %2 is out of range.").arg(tempo).arg(s.keyShift));
@@ -561,11 +546,11 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
             gain.trackGainDb = tags::kReplayGainReferenceLufs - l->integratedLufs;
             gain.trackPeak = outputMeter->truePeakLinear();
         }
-        loudnessNotes << tags::copyTags(source, QFile::decodeName(outFile), s.format, gain,
+        loudnessNotes << tags::copyTags(source, QFile::decodeName(outFile), outputFormatText(s.format), gain,
                                         [&s](tags::Tags& t) { moveTempoAndKeyTags(t, s); });
         done.loudness = std::move(outputMeter);
     } else {
-        loudnessNotes << tags::copyTags(source, QFile::decodeName(outFile), s.format,
+        loudnessNotes << tags::copyTags(source, QFile::decodeName(outFile), outputFormatText(s.format),
                                         [&s](tags::Tags& t) { moveTempoAndKeyTags(t, s); });
     }
     loudnessNotes.prepend(shortfall);
