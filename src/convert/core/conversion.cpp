@@ -28,8 +28,6 @@ ConversionSink::~ConversionSink() = default;
 
 namespace {
 
-enum class Kind { Wav, Mp3, Wma, Ogg, Flac, Opus };
-
 // The output's BPM and key tags: the figures the settings give, or else the source's own
 // tags moved by the tempo and key change. A tag that cannot be read as a figure is left out
 // once the audio changes, rather than copied as a wrong one.
@@ -65,6 +63,25 @@ constexpr EncoderProgram kLame{"lame", "MP3", "lame"};
 constexpr EncoderProgram kOggenc{"oggenc", "OGG", "vorbis-tools"};
 constexpr EncoderProgram kFlac{"flac", "FLAC", "flac"};
 constexpr EncoderProgram kOpusenc{"opusenc", "Opus", "opus-tools"};
+
+// The program that writes format; none for WAV and WMA, which the engine writes itself.
+const EncoderProgram* programFor(OutputFormat format)
+{
+    switch (format) {
+    case OutputFormat::Mp3:
+        return &kLame;
+    case OutputFormat::Ogg:
+        return &kOggenc;
+    case OutputFormat::Flac:
+        return &kFlac;
+    case OutputFormat::Opus:
+        return &kOpusenc;
+    case OutputFormat::Wav:
+    case OutputFormat::Wma:
+        break;
+    }
+    return nullptr;
+}
 
 QString quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
 QString nameOf(const QString& path) { return quoted(QFileInfo(path).fileName()); }
@@ -274,7 +291,7 @@ Measurement measureChain(Chain& c, ConversionSink& sink)
 
 // What a conversion writes and from where, once checked.
 struct Plan {
-    Kind kind = Kind::Wav;
+    OutputFormat format = OutputFormat::Wav;
     const EncoderProgram* program = nullptr;  // the encoder program; none for WAV and WMA
     bool rateOfSource = false;  // the output takes the source's rate
     bool floatSource = false;   // the decoder and mixer give float samples
@@ -288,36 +305,27 @@ struct Plan {
 // cannot be converted with, or an empty text.
 QString checkSettings(ConversionSettings& s, Plan& p)
 {
-    static const std::pair<const char*, Kind> kFormats[] = {{"Wav", Kind::Wav},   {"Mp3", Kind::Mp3},
-                                                            {"Wma", Kind::Wma},   {"Ogg", Kind::Ogg},
-                                                            {"Flac", Kind::Flac}, {"Opus", Kind::Opus}};
-    const auto* format = std::find_if(std::begin(kFormats), std::end(kFormats),
-                                      [&s](const auto& f) { return s.format == QLatin1String(f.first); });
-    if (format == std::end(kFormats))
-        return QStringLiteral("Unknown output format %1; choose Wav, Mp3, Wma, Ogg, Flac or Opus.")
-            .arg(quoted(s.format));
-    const Kind kind = p.kind = format->second;
-    p.program = kind == Kind::Mp3    ? &kLame
-                : kind == Kind::Ogg  ? &kOggenc
-                : kind == Kind::Flac ? &kFlac
-                : kind == Kind::Opus ? &kOpusenc
-                                     : nullptr;
+    const OutputFormat format = p.format = s.format;
+    p.program = programFor(format);
     // Opus is always fed the source's rate (opusenc encodes at 48 kHz and records it); FLAC
     // when asked to keep it.
-    p.rateOfSource = kind == Kind::Opus || (kind == Kind::Flac && s.rate == 0);
+    p.rateOfSource = format == OutputFormat::Opus || (format == OutputFormat::Flac && s.rate == 0);
     // FLAC and Opus decode to float: a 24-bit source keeps its resolution to the encoder.
-    p.floatSource = kind == Kind::Flac || kind == Kind::Opus;
-    if (kind == Kind::Opus && s.opusBitrate == 0)
+    p.floatSource = format == OutputFormat::Flac || format == OutputFormat::Opus;
+    if (format == OutputFormat::Opus && s.opusBitrate == 0)
         s.opusBitrate = defaultOpusKbps(s.channels) * 1000;
-    if (kind == Kind::Flac && (s.flacLevel < 0 || s.flacLevel > 8))
+    if (format == OutputFormat::Flac && (s.flacLevel < 0 || s.flacLevel > 8))
         return QStringLiteral("FLAC compression level %1 is out of range; choose 0 to 8.").arg(s.flacLevel);
-    if (kind == Kind::Opus && (s.opusBitrate < 32000 || s.opusBitrate > 256000))
+    if (format == OutputFormat::Opus && (s.opusBitrate < 32000 || s.opusBitrate > 256000))
         return QStringLiteral("Opus bit rate %1 Kbps is out of range; choose 32 to 256 Kbps.")
             .arg(s.opusBitrate / 1000);
     if ((s.rate <= 0 && !p.rateOfSource) || (s.channels != 1 && s.channels != 2))
-        return QStringLiteral("The output format %1 Hz with %2 channels is not supported.").arg(s.rate).arg(s.channels);
-    if ((kind == Kind::Mp3 || kind == Kind::Wma) && s.bitrate < 1000)
-        return QStringLiteral("No bit rate is chosen for %1 output on the Format page.").arg(s.format);
+        return QStringLiteral("The output format %1 Hz with %2 channels is not supported.")
+            .arg(s.rate)
+            .arg(s.channels);
+    if ((format == OutputFormat::Mp3 || format == OutputFormat::Wma) && s.bitrate < 1000)
+        return QStringLiteral("No bit rate is chosen for %1 output on the Format page.")
+            .arg(outputFormatText(s.format));
     const double tempo = s.effectiveTempoPercent();
     if (!(tempo >= 50 && tempo <= 200) || s.keyShift < -12 || s.keyShift > 12)
         return QStringLiteral("Tempo %1% or key %2 is out of range.").arg(tempo).arg(s.keyShift);
@@ -411,7 +419,7 @@ QString encoderStartFailure(const engine::Error& f, const Plan& p, const Convers
     using engine::ErrorCode;
     if (p.program && f.code == ErrorCode::NoProgram)
         return missingProgram(*p.program);
-    if (p.kind == Kind::Wma
+    if (p.format == OutputFormat::Wma
         && (f.code == ErrorCode::Format || f.code == ErrorCode::IllegalParameter || f.code == ErrorCode::NotAvailable
             || f.code == ErrorCode::Codec))
         return QStringLiteral("The WMA encoder cannot write %1 Kbps at %2 Hz %3; choose another bit rate.")
@@ -445,6 +453,25 @@ QString encodeFailure(const engine::Error& f, const EncoderProgram* program, con
     return QStringLiteral("Converting %1 failed: %2.").arg(nameOf(source), errorText(f));
 }
 
+// The command line of p's encoder program for the settings, writing p.outFile.
+std::vector<QByteArray> programArguments(const Plan& p, const ConversionSettings& s)
+{
+    switch (p.format) {
+    case OutputFormat::Mp3:
+        return LameArguments(s.rate, s.bitrate, p.outFile);
+    case OutputFormat::Ogg:
+        return OggencArguments(s.oggQuality, p.outFile);
+    case OutputFormat::Flac:
+        return FlacArguments(s.flacLevel, p.outFile);
+    case OutputFormat::Opus:
+        return OpusencArguments(s.opusBitrate, p.outFile);
+    case OutputFormat::Wav:
+    case OutputFormat::Wma:
+        break;
+    }
+    return {};
+}
+
 // The encoder of a conversion: one on the chain's top stage (the WAV writer or an encoder
 // program, taking every block the pull loop reads), or the WMA writer, which the pull loop
 // feeds. Declared after the chain, so that it ends before the chain is freed.
@@ -462,13 +489,13 @@ QString startEncoder(const Plan& p, const ConversionSettings& s, const Chain& ch
 {
     const std::string outFile = p.outFile.toStdString();
     engine::Error failure;
-    if (p.kind == Kind::Wav) {
+    if (p.format == OutputFormat::Wav) {
         engine::Result<engine::Encoder> wav = engine::Encoder::startWav(chain.top, outFile);
         if (wav)
             e.attached = std::move(*wav);
         else
             failure = wav.error();
-    } else if (p.kind == Kind::Wma) {
+    } else if (p.format == OutputFormat::Wma) {
         engine::Result<engine::WmaEncoder> wma =
             engine::WmaEncoder::open(outFile, s.rate, s.channels, chain.info.samples, s.bitrate);
         if (wma)
@@ -476,12 +503,10 @@ QString startEncoder(const Plan& p, const ConversionSettings& s, const Chain& ch
         else
             failure = wma.error();
     } else {
-        const std::vector<QByteArray> args = p.kind == Kind::Mp3  ? LameArguments(s.rate, s.bitrate, p.outFile)
-                                           : p.kind == Kind::Ogg  ? OggencArguments(s.oggQuality, p.outFile)
-                                           : p.kind == Kind::Flac ? FlacArguments(s.flacLevel, p.outFile)
-                                                                  : OpusencArguments(s.opusBitrate, p.outFile);
+        const std::vector<QByteArray> args = programArguments(p, s);
         // FLAC keeps a source deeper than 16 bits at 24 bits.
-        const bool deep = p.kind == Kind::Flac && s.flac24BitWhenDeeper && chain.sourceInfo.bitsPerSample > 16;
+        const bool deep =
+            p.format == OutputFormat::Flac && s.flac24BitWhenDeeper && chain.sourceInfo.bitsPerSample > 16;
         std::vector<std::string> argv;
         argv.reserve(args.size());
         for (const QByteArray& a : args)
@@ -619,10 +644,10 @@ ConversionOutcome tagOutput(const Plan& p, const QString& source, const Conversi
             gain.trackGainDb = tags::kReplayGainReferenceLufs - l->integratedLufs;
             gain.trackPeak = meter->truePeakLinear();
         }
-        notes << tags::copyTags(source, out, s.format, gain, moveTags);
+        notes << tags::copyTags(source, out, outputFormatText(s.format), gain, moveTags);
         done.loudness = std::move(meter);
     } else {
-        notes << tags::copyTags(source, out, s.format, moveTags);
+        notes << tags::copyTags(source, out, outputFormatText(s.format), moveTags);
     }
     notes.removeAll(QString());
     done.notes = notes.join(QStringLiteral("; "));
