@@ -378,7 +378,7 @@ struct Ended {
 // of its own (built as chain was, freed before it returns; progress as the first half of
 // caller's), then sets one gain on chain's top stage. Appends to notes what the user
 // should know (no audible content, the gain stopped at the ceiling). Owns nothing past its
-// return; writes nothing.
+// return; writes no file.
 Ended normaliseLoudness(const Plan& p, const QString& source, ConversionSettings& s, Chain& chain,
                         ConversionSink& caller, QStringList& notes)
 {
