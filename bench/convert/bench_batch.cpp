@@ -113,7 +113,7 @@ int batchConvertMain(const QStringList& a)
     for (int i = 4; i < a.size(); ++i)
         items.append({a[i], outputFor(a[3], a[i])});
     BatchOptions options;
-    options.settings.format = QStringLiteral("Mp3");
+    options.settings.format = OutputFormat::Mp3;
     options.settings.bitrate = 128000;
     options.workers = a[2].toInt();
     Unattended side;

@@ -65,11 +65,11 @@ int convertMain(const QStringList& a)
         return 1;
     }
     ConversionSettings s;
-    s.format = a[4];
+    s.format = parseOutputFormat(a[4]).value_or(OutputFormat::Wav);
     s.rate = a[5].toInt();
     s.channels = a[6].toInt();
     s.bitrate = a[7].toInt();
-    s.opusBitrate = s.format == QLatin1String("Opus") ? s.bitrate : 0;
+    s.opusBitrate = s.format == OutputFormat::Opus ? s.bitrate : 0;
     s.oggQuality = a[8].toInt();
     s.tempoPosition = a[9].toInt();
     s.keyShift = a[10].toInt();

@@ -178,7 +178,7 @@ QString num(double v) { return QString::number(v, 'g', 10); }
 bool ours(bool hq, const QString& in, const QString& out, int tempo, int key)
 {
     ConversionSettings s;
-    s.format = QStringLiteral("Wav");
+    s.format = OutputFormat::Wav;
     s.rate = kRate;
     s.channels = 2;
     s.tempoPosition = tempo;

@@ -66,7 +66,7 @@ int measureMain(const QStringList& files)
 ConversionSettings mp3Settings()
 {
     ConversionSettings s;
-    s.format = QStringLiteral("Mp3");
+    s.format = OutputFormat::Mp3;
     s.bitrate = 128000;
     s.highQualityStretch = false;
     return s;
@@ -75,7 +75,7 @@ ConversionSettings mp3Settings()
 int normaliseMain(const QStringList& a)
 {
     ConversionSettings s = mp3Settings();
-    s.format = a[4];
+    s.format = parseOutputFormat(a[4]).value_or(OutputFormat::Wav);
     s.bitrate = 192000;
     s.loudnessTargetLufs = a[5].toDouble();
     s.tempoPosition = a[6].toInt();

@@ -343,8 +343,8 @@ int runConvertCommand(int argc, char* argv[])
     const PathIdentitySet sourceSet(sources);
     for (const QString& source : sources) {
         const auto namesASource = [&](const QString& path) { return sourceSet.contains(path) || SameFile(path, source); };
-        items.append({source, BuildOutputPath(source, request.destination, request.folder, request.settings.format,
-                                              namesASource)});
+        items.append({source, BuildOutputPath(source, request.destination, request.folder,
+                                              outputFormatText(request.settings.format), namesASource)});
     }
 
     // A target tempo or key: each file is analysed on its own worker before it converts.

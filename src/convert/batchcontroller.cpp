@@ -302,7 +302,7 @@ void BatchController::RunBatch()
     options.overwriteExisting = ui.CheckBox1->isChecked();
     options.workers = workerLimit;
     if (!conversion->PrepareSettings(state.TargetFormat, options.settings, options.refusal))
-        options.settings.format = state.TargetFormat;
+        options.settings.format = parseOutputFormat(state.TargetFormat).value_or(OutputFormat::Wav);
 
     run.reset();
     side = std::make_unique<WindowSide>(*prompt, *progress, *conversion, options.settings);

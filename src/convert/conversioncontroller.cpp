@@ -40,7 +40,7 @@ ConversionController::ConversionController(PlayerStripUi& ui_, FormatPageUi& for
 ConversionSettings ConversionController::currentSettings(const QString& FormatText) const
 {
     ConversionSettings s;
-    s.format = FormatText;
+    s.format = parseOutputFormat(FormatText).value_or(OutputFormat::Wav);
     s.rate = state.TargetRate;
     s.bitrate = state.TargetBitrate;
     s.channels = state.TargetChannels;
@@ -50,7 +50,7 @@ ConversionSettings ConversionController::currentSettings(const QString& FormatTe
     s.highQualityStretch = formatPage.HighQualityStretch();
     s.flacLevel = formatPage.FlacLevel();
     s.flac24BitWhenDeeper = formatPage.Flac24BitWhenDeeper();
-    if (FormatText == QLatin1String("Opus"))
+    if (s.format == OutputFormat::Opus)
         s.opusBitrate = state.TargetBitrate;
     s.loudnessTargetLufs = formatPage.LoudnessTarget();
     s.replayGainTags = formatPage.ReplayGainTags();
@@ -86,15 +86,24 @@ tempokey::Target ConversionController::TempoKeyTarget() const
 
 void ConversionController::ShowEncoderCommand(const ConversionSettings& settings, const QString& OutputPath)
 {
-    if (settings.format == QLatin1String("Ogg"))
+    switch (settings.format) {
+    case OutputFormat::Ogg:
         testPage.Edit3->setText(BuildOggencCommand(settings.rate, settings.bitrate, settings.channels, OutputPath,
-                                             settings.oggQuality));
-    else if (settings.format == QLatin1String("Mp3"))
+                                                   settings.oggQuality));
+        break;
+    case OutputFormat::Mp3:
         testPage.Edit3->setText(BuildLameCommand(settings.rate, settings.bitrate, settings.channels, OutputPath));
-    else if (settings.format == QLatin1String("Flac"))
+        break;
+    case OutputFormat::Flac:
         testPage.Edit3->setText(BuildFlacCommand(settings.flacLevel, OutputPath));
-    else if (settings.format == QLatin1String("Opus"))
+        break;
+    case OutputFormat::Opus:
         testPage.Edit3->setText(BuildOpusencCommand(settings.opusBitrate, OutputPath));
+        break;
+    case OutputFormat::Wav:
+    case OutputFormat::Wma:
+        break;
+    }
 }
 
 ConversionOutcome ConversionController::ConvertOneFile(const QString& OutputPath, const QString& SourcePath,

@@ -53,29 +53,36 @@ FormatPageController::FormatPageController(FormatPageUi& ui_, TestPageUi& stored
 
 bool FormatPageController::ResolveTargetSettings()
 {
+    const std::optional<OutputFormat> format = parseOutputFormat(state.TargetFormat);
+    if (!format)
+        return true;
     FormatGroupTexts group;
-    const QString& format = state.TargetFormat;
-    if (format == QLatin1String("Wav")) {
+    switch (*format) {
+    case OutputFormat::Wav:
         group = {ui.ComboBox2->currentText(), {}, ui.RadioButton9->isChecked()};
-    } else if (format == QLatin1String("Mp3")) {
+        break;
+    case OutputFormat::Mp3:
         group = {ui.ComboBox5->currentText(), ui.ComboBox6->currentText(), ui.RadioButton3->isChecked()};
-    } else if (format == QLatin1String("Wma")) {
+        break;
+    case OutputFormat::Wma:
         group = {ui.ComboBox7->currentText(), ui.ComboBox3->currentText(), ui.RadioButton5->isChecked()};
-    } else if (format == QLatin1String("Ogg")) {
+        break;
+    case OutputFormat::Ogg:
         group = {ui.ComboBox10->currentText(), {}, ui.RadioButton11->isChecked()};
-    } else if (format == QLatin1String("Flac")) {
+        break;
+    case OutputFormat::Flac:
         group = {ui.ComboBoxFlacRate->currentText(), {}, ui.RadioButtonFlacStereo->isChecked()};
-    } else if (format == QLatin1String("Opus")) {
+        break;
+    case OutputFormat::Opus:
         group = {{}, ui.ComboBoxOpusBitrate->currentText(), ui.RadioButtonOpusStereo->isChecked()};
+        break;
     }
     TargetValues values{state.TargetRate, state.TargetBitrate, state.TargetChannels};
-    switch (resolveTargetValues(format, group, values)) {
+    switch (resolveTargetValues(*format, group, values)) {
     case TargetResolution::Resolved:
         state.TargetRate = values.rate;
         state.TargetBitrate = values.bitrate;
         state.TargetChannels = values.channels;
-        return true;
-    case TargetResolution::NoSuchFormat:
         return true;
     case TargetResolution::Unresolvable:
         break;

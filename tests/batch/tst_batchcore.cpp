@@ -187,7 +187,7 @@ void BatchCoreTest::overwriteDecisions()
     Recorder rec;
     rec.answers = answers;
     BatchOptions options;
-    options.settings.format = "Wav";
+    options.settings.format = OutputFormat::Wav;
     options.workers = workers;
     Batch batch(list, options, rec, rec);
     QVERIFY(runToEnd(batch));
@@ -225,7 +225,7 @@ void BatchCoreTest::noFileWaitsForAnotherFilesPrompt()
     rec.onAsk = [&] { startedDuringPrompt = QTest::qWaitFor([&] { return rec.started.contains("b.wav"); }, 20000); };
     rec.answers = {OverwriteAnswer::Overwrite};
     BatchOptions options;
-    options.settings.format = "Wav";
+    options.settings.format = OutputFormat::Wav;
     options.workers = 2;
     Batch batch(list, options, rec, rec);
     QVERIFY(runToEnd(batch));
@@ -264,7 +264,7 @@ void BatchCoreTest::cancelDeletesWhatTheBatchWrote()
             running->cancel();
     };
     BatchOptions options;
-    options.settings.format = "Mp3";
+    options.settings.format = OutputFormat::Mp3;
     options.overwriteExisting = true;
     options.workers = 2;
     Batch batch(list, options, rec, rec);
@@ -293,7 +293,7 @@ void BatchCoreTest::resultsInQueueOrder()
     const QList<BatchItem> list = items({"a", "b", "c", "d"}, "wav");
     Recorder rec;
     BatchOptions options;
-    options.settings.format = "Wav";
+    options.settings.format = OutputFormat::Wav;
     options.workers = 2;
     Batch batch(list, options, rec, rec);
     QVERIFY(runToEnd(batch));

@@ -46,7 +46,7 @@ public:
 inline ConversionSettings settingsFor(const QString& format, int rate, int channels, int bitrate = 128000, int quality = 3)
 {
     ConversionSettings s;
-    s.format = format;
+    s.format = parseOutputFormat(format).value();
     s.rate = rate;
     s.channels = channels;
     s.bitrate = bitrate;

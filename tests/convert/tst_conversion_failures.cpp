@@ -81,9 +81,7 @@ void ConversionTest::badSourceOrOutput()
     const QByteArray before = [&] { QFile f(self); f.open(QIODevice::ReadOnly); return f.readAll(); }();
     QVERIFY(fails(dir.path() + "/./self.wav", self, settingsFor("Wav", 8000, 1)));
     QCOMPARE([&] { QFile f(self); f.open(QIODevice::ReadOnly); return f.readAll(); }(), before);
-    // A format name that is not one of the four (exact), a WMA bit rate the encoder does not offer.
-    QVERIFY(fails(dir.filePath("lower.wav"), tone44, settingsFor("wav", 44100, 2)));
-    QVERIFY(!QFileInfo::exists(dir.filePath("lower.wav")));
+    // A WMA bit rate the encoder does not offer.
     QVERIFY(fails(dir.filePath("rate.wma"), tone44, settingsFor("Wma", 44100, 2, 7000)));
     QVERIFY(!QFileInfo::exists(dir.filePath("rate.wma")));
 

@@ -22,6 +22,8 @@ private slots:
     void outputPathEncoding();
     void itemNumber_data();
     void itemNumber();
+    void outputFormatTexts_data();
+    void outputFormatTexts();
     void resolve_data();
     void resolve();
     void wmaItems();
@@ -160,6 +162,35 @@ void ConvertLogicTest::itemNumber()
     QCOMPARE(ItemNumber(text).value_or(-999), expected);
 }
 
+void ConvertLogicTest::outputFormatTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");  // the Files page's item and the settings file's value; -1: no format
+    QTest::newRow("Wav") << "Wav" << 0;
+    QTest::newRow("Mp3") << "Mp3" << 1;
+    QTest::newRow("Wma") << "Wma" << 2;
+    QTest::newRow("Ogg") << "Ogg" << 3;
+    QTest::newRow("Flac") << "Flac" << 4;
+    QTest::newRow("Opus") << "Opus" << 5;
+    QTest::newRow("lower case") << "wav" << -1;
+    QTest::newRow("empty") << "" << -1;
+    QTest::newRow("extension") << ".mp3" << -1;
+}
+
+void ConvertLogicTest::outputFormatTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    const std::optional<OutputFormat> parsed = parseOutputFormat(text);
+    QCOMPARE(parsed.has_value(), index >= 0);
+    if (!parsed)
+        return;
+    QCOMPARE(outputFormatIndex(*parsed), index);
+    QCOMPARE(outputFormatAt(index), parsed);
+    QCOMPARE(outputFormatText(*parsed), text);
+    QCOMPARE(targetFormats().at(index), text);
+}
+
 void ConvertLogicTest::resolve_data()
 {
     QTest::addColumn<QString>("format");
@@ -170,15 +201,13 @@ void ConvertLogicTest::resolve_data()
     QTest::addColumn<int>("rate");
     QTest::addColumn<int>("bitrate");
     QTest::addColumn<int>("channels");
-    const int R = int(TargetResolution::Resolved), N = int(TargetResolution::NoSuchFormat),
-              U = int(TargetResolution::Unresolvable);
+    const int R = int(TargetResolution::Resolved), U = int(TargetResolution::Unresolvable);
     // Previous values: 1, 77000, 9.
     QTest::newRow("mp3 192 stereo") << "Mp3" << "44100 Hz" << "192 Kbps" << true << R << 44100 << 192000 << 2;
     QTest::newRow("wav keeps bit rate") << "Wav" << "22050 Hz" << "" << false << R << 22050 << 77000 << 1;
     QTest::newRow("ogg keeps bit rate") << "Ogg" << "8000 Hz" << "" << true << R << 8000 << 77000 << 2;
     QTest::newRow("wma 48024") << "Wma" << "48000 Hz" << "48 Kbps" << true << R << 48000 << 48000 << 2;
     QTest::newRow("wma empty list") << "Wma" << "11025 Hz" << "" << false << U << 1 << 77000 << 9;
-    QTest::newRow("lower case") << "wav" << "22050 Hz" << "" << false << N << 1 << 77000 << 9;
     QTest::newRow("flac 32000 keeps bit rate") << "Flac" << "32000 Hz" << "" << false << R << 32000 << 77000 << 1;
     QTest::newRow("flac as source") << "Flac" << "As source" << "" << true << R << 0 << 77000 << 2;
     QTest::newRow("opus 96 mono, rate of the source") << "Opus" << "" << "96 Kbps" << false << R << 0 << 96000 << 1;
@@ -193,7 +222,7 @@ void ConvertLogicTest::resolve()
     QFETCH(bool, stereo);
     QFETCH(int, result);
     TargetValues v{1, 77000, 9};
-    QCOMPARE(int(resolveTargetValues(format, {rateItem, bitrateItem, stereo}, v)), result);
+    QCOMPARE(int(resolveTargetValues(*parseOutputFormat(format), {rateItem, bitrateItem, stereo}, v)), result);
     QTEST(v.rate, "rate");
     QTEST(v.bitrate, "bitrate");
     QTEST(v.channels, "channels");

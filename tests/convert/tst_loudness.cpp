@@ -93,7 +93,7 @@ bool writeMusicAt(const QString& path, const QString& scratch, double gainDb, do
 ConversionSettings settings(const QString& format, std::optional<double> target, int tempo = 100, int key = 0)
 {
     ConversionSettings s;
-    s.format = format;
+    s.format = *parseOutputFormat(format);
     s.bitrate = 192000;
     s.oggQuality = 6;
     s.tempoPosition = tempo;

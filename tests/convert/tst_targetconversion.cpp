@@ -192,7 +192,7 @@ void TargetConversionTest::toTargetTempoAndKey()
         item.plan = tempokey::planFile(sourceBpm, detectedKey, target);
 
     BatchOptions options;
-    options.settings.format = format;
+    options.settings.format = *parseOutputFormat(format);
     options.settings.bitrate = 192000;
     options.overwriteExisting = true;
     NoQuestions side;
@@ -230,7 +230,7 @@ void TargetConversionTest::sourceTagsMoveWithTheSliderAndList()
     QCOMPARE(tags::writeTags(source, "Wav", own), QString());
 
     ConversionSettings s;
-    s.format = "Mp3";
+    s.format = OutputFormat::Mp3;
     s.tempoPosition = 150;
     s.keyShift = 2;
     NullConversionSink sink;

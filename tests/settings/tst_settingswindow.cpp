@@ -147,13 +147,13 @@ void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
 
     // The command line reads the same file into the settings this window converts with.
     const QStringList lines = settingsfile::ReadSettingsLines(settingsFile());
-    QCOMPARE(savedFormat(lines), QString("Ogg"));
+    QCOMPARE(savedFormat(lines), OutputFormat::Ogg);
     for (const QString& format : targetFormats()) {
         ConversionSettings window;
         QString reason;
         w->state.TargetFormat = format;
         QVERIFY2(w->conversion->PrepareSettings(format, window, reason), qPrintable(reason));
-        const ConversionSettings saved = savedTarget(lines, format);
+        const ConversionSettings saved = savedTarget(lines, *parseOutputFormat(format));
         QCOMPARE(saved.rate, window.rate);
         QCOMPARE(saved.channels, window.channels);
         if (format == "Mp3" || format == "Wma")

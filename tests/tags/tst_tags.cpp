@@ -172,7 +172,7 @@ int firstWmaRate()
 ConversionSettings settingsFor(const QString& format)
 {
     ConversionSettings s;
-    s.format = format;
+    s.format = *parseOutputFormat(format);
     s.bitrate = format == "Wma" ? firstWmaRate() : 128000;
     return s;
 }

@@ -357,7 +357,7 @@ bool Batch::startAlbumTags()
     if (album.empty())
         return false;
     albumRunning_ = true;
-    albumThread_ = std::thread([this, album = std::move(album), format = options_.settings.format] {
+    albumThread_ = std::thread([this, album = std::move(album), format = outputFormatText(options_.settings.format)] {
         std::vector<const analysis::LoudnessMeter*> meters;
         double peak = 0;
         for (const Member& m : album) {

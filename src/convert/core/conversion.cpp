@@ -1,6 +1,6 @@
 #include "convert/core/conversion.h"
 
-#include "engine/handles.h"
+#include "engine/engine.h"
 #include "shared/core/enginefailure.h"
 #include "shared/core/strman.h"
 
@@ -9,7 +9,6 @@
 #include "convert/core/outputfile.h"
 #include "convert/core/targetsettings.h"
 #include "convert/core/tempokeyplan.h"
-#include "engine/bass.h"
 #include "tags/tags.h"
 
 #include <QFile>
@@ -28,8 +27,6 @@
 ConversionSink::~ConversionSink() = default;
 
 namespace {
-
-enum class Kind { Wav, Mp3, Wma, Ogg, Flac, Opus };
 
 // The output's BPM and key tags: the figures the settings give, or else the source's own
 // tags moved by the tempo and key change. A tag that cannot be read as a figure is left out
@@ -56,8 +53,6 @@ void moveTempoAndKeyTags(tags::Tags& t, const ConversionSettings& s)
         t.initialKey = tags::keyTagText(*key);
 }
 
-using Stream = engine::StreamHandle;
-
 struct EncoderProgram {
     const char* program;  // looked up in PATH
     const char* label;    // "MP3"
@@ -68,6 +63,25 @@ constexpr EncoderProgram kLame{"lame", "MP3", "lame"};
 constexpr EncoderProgram kOggenc{"oggenc", "OGG", "vorbis-tools"};
 constexpr EncoderProgram kFlac{"flac", "FLAC", "flac"};
 constexpr EncoderProgram kOpusenc{"opusenc", "Opus", "opus-tools"};
+
+// The program that writes format; none for WAV and WMA, which the engine writes itself.
+const EncoderProgram* programFor(OutputFormat format)
+{
+    switch (format) {
+    case OutputFormat::Mp3:
+        return &kLame;
+    case OutputFormat::Ogg:
+        return &kOggenc;
+    case OutputFormat::Flac:
+        return &kFlac;
+    case OutputFormat::Opus:
+        return &kOpusenc;
+    case OutputFormat::Wav:
+    case OutputFormat::Wma:
+        break;
+    }
+    return nullptr;
+}
 
 QString quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
 QString nameOf(const QString& path) { return quoted(QFileInfo(path).fileName()); }
@@ -87,17 +101,6 @@ QString oneLine(QString s)
 
 ConversionOutcome failed(const QString& reason) { return {ConversionOutcome::Failed, oneLine(reason)}; }
 
-// A source read to its end that holds less than it states: where it ends and what is missing.
-QString shortfallNote(HSTREAM decoder)
-{
-    QWORD end = 0, stated = 0;
-    if (!BASS_StreamGetShortfall(decoder, &end, &stated))
-        return {};
-    const auto ms = [&](QWORD bytes) { return int(std::lround(BASS_ChannelBytes2Seconds(decoder, bytes) * 1000.0)); };
-    return QStringLiteral("the source ends at %1 of the %2 it states: %3 is missing (the file is incomplete)")
-        .arg(FormatTimeText(ms(end)), FormatTimeText(ms(stated)), FormatTimeText(ms(stated) - ms(end)));
-}
-
 // Why the output file cannot be opened for writing, from errno of the attempt.
 QString cannotWrite(const QString& output, int err)
 {
@@ -114,87 +117,124 @@ QString cannotWrite(const QString& output, int err)
                                                        QString::fromLocal8Bit(std::strerror(err)));
 }
 
-// The chain of a conversion: decoder [-> resampling mixer] -> tempo and key stage (float).
-// The stage on top is freed first (it frees the stages it owns), then the decoder.
+// The engine's sentence for a failure, with its detail; one line.
+QString errorText(const engine::Error& e)
+{
+    return EngineFailure{e.number(), QString::fromStdString(e.detail).simplified()}.text();
+}
+
+// A source read to its end that holds less than it states: where it ends and what is missing.
+QString shortfallNote(const engine::StreamRef& decoder)
+{
+    const std::optional<engine::Shortfall> cut = decoder.shortfall();
+    if (!cut)
+        return {};
+    const auto ms = [](double seconds) { return int(std::lround(seconds * 1000.0)); };
+    const int end = ms(cut->endSeconds), stated = ms(cut->statedSeconds);
+    return QStringLiteral("the source ends at %1 of the %2 it states: %3 is missing (the file is incomplete)")
+        .arg(FormatTimeText(end), FormatTimeText(stated), FormatTimeText(stated - end));
+}
+
+// The chain of a conversion: decoder [-> resampling mixer] -> tempo and key stage (float),
+// owned here as one: the stage on top is freed first (with the stages it owns), then the
+// decoder when a mixer reads it.
 struct Chain {
-    Stream decoder;  // still held here when a mixer sits over it (the mixer does not own it)
-    Stream top;
-    bool useMixer = false;
-    HSTREAM progressSource = 0;  // the decoder (read through the mixer) or the tempo stage
-    BASS_CHANNELINFO info{};     // of the top stage: the output's rate and channels, float
-    BASS_CHANNELINFO source{};   // of the decoder: the source's own rate, channels and bits per sample
-    HSTREAM sourceHandle = 0;    // the decoder, also once a stage above owns it
+    engine::Stream decoder;  // held here only while a mixer reads it (the mixer does not own it)
+    engine::Stream top;      // the tempo stage; it owns the mixer, or else the decoder
+    engine::StreamRef source;     // the decoder, also once a stage above owns it
+    bool useMixer = false;        // progress is then the decoder's position in the mixer
+    engine::StreamInfo info;      // of the top stage: the output's rate and channels, float
+    engine::StreamInfo sourceInfo;  // of the decoder: the source's own rate, channels and bits
+
+    void close()
+    {
+        top.reset();
+        decoder.reset();
+    }
 };
 
-// Builds the chain of source for the settings: an empty text, or why it cannot be built.
-// floatSource: the decoder and mixer give float samples (a 24-bit source keeps its
-// resolution to the encoder). rateOfSource: the output takes the source's rate, written to
-// s.rate (kept within the tempo stage's 8000 to 192000 Hz).
+// Sets the chain's tempo and key from s and checks the shape it gives: an empty text, or why
+// not.
+QString setTempoAndKey(const QString& source, const ConversionSettings& s, Chain& c)
+{
+    // Key first, then tempo: two calls, each leaving the other unchanged.
+    const double tempo = s.effectiveTempoPercent();
+    engine::Status set = c.top.setPitch(float(s.keyShift));
+    if (set)
+        set = c.top.setTempoChange(float(tempo - 100));
+    if (!set)
+        return QStringLiteral("Cannot set tempo %1% and key %2 for %3: %4.")
+            .arg(tempo)
+            .arg(s.keyShift)
+            .arg(nameOf(source), errorText(set.error()));
+    const engine::Result<engine::StreamInfo> info = c.top.info();
+    if (!info || info->rate != s.rate || info->channels != s.channels)
+        return QStringLiteral("Cannot convert %1 to %2 Hz with %3 channels.")
+            .arg(nameOf(source))
+            .arg(s.rate)
+            .arg(s.channels);
+    c.info = *info;
+    return {};
+}
+
+// Builds the chain of source for the settings: an empty text, or why it cannot be built
+// (c then holds what was opened so far, freed with it). floatSource: the decoder and mixer
+// give float samples (a 24-bit source keeps its resolution to the encoder). rateOfSource:
+// the output takes the source's rate, written to s.rate (kept within the tempo stage's 8000
+// to 192000 Hz).
 QString openChain(const QByteArray& srcFile, const QString& source, ConversionSettings& s, bool floatSource,
                   bool rateOfSource, Chain& c)
 {
-    const DWORD sampleFlags = floatSource ? DWORD(BASS_SAMPLE_FLOAT) : 0u;
-    c.decoder.reset(BASS_StreamCreateFile(FALSE, srcFile.constData(), 0, 0, BASS_STREAM_DECODE | sampleFlags));
-    if (!c.decoder)
-        return QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), EngineFailure::last().text());
-    c.sourceHandle = c.decoder.get();
-    BASS_CHANNELINFO& sourceInfo = c.source;
-    if (!BASS_ChannelGetInfo(c.decoder.get(), &sourceInfo))
-        return QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), EngineFailure::last().text());
+    const engine::Samples samples = floatSource ? engine::Samples::Float : engine::Samples::Int16;
+    engine::Result<engine::Stream> decoder = engine::openFile(srcFile.toStdString(), {samples});
+    if (!decoder)
+        return QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), errorText(decoder.error()));
+    c.source = decoder->ref();
+    const engine::Result<engine::StreamInfo> sourceInfo = c.source.info();
+    if (!sourceInfo)
+        return QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), errorText(sourceInfo.error()));
+    c.sourceInfo = *sourceInfo;
 
     // The output always has the chosen rate and channel count: anything the source does not
     // already have goes through the resampling mixer (so does every target but 44100 Hz
     // stereo, except for FLAC and Opus, which pass a source already in the output's shape
     // straight on).
     if (rateOfSource)
-        s.rate = std::clamp(int(sourceInfo.freq), 8000, 192000);
-    c.useMixer = (!floatSource && (s.rate != 44100 || s.channels == 1)) || int(sourceInfo.freq) != s.rate
-              || int(sourceInfo.chans) != s.channels;
-    Stream mixer;
+        s.rate = std::clamp(c.sourceInfo.rate, 8000, 192000);
+    c.useMixer = (!floatSource && (s.rate != 44100 || s.channels == 1)) || c.sourceInfo.rate != s.rate
+              || c.sourceInfo.channels != s.channels;
+    engine::Stream below = std::move(*decoder);
     if (c.useMixer) {
-        mixer.reset(BASS_Mixer_StreamCreate(DWORD(s.rate), DWORD(s.channels), BASS_STREAM_DECODE | sampleFlags));
-        if (!mixer || !BASS_Mixer_StreamAddChannel(mixer.get(), c.decoder.get(), BASS_MIXER_DOWNMIX))
+        engine::Result<engine::Stream> mixer = engine::openMixer(s.rate, s.channels, {samples});
+        const engine::Status added = mixer ? mixer->addSource(c.source) : engine::Status(mixer.error());
+        c.decoder = std::move(below);
+        if (!added)
             return QStringLiteral("Cannot convert %1 to %2 Hz %3: %4.")
                 .arg(nameOf(source))
                 .arg(s.rate)
-                .arg(s.channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo"), EngineFailure::last().text());
+                .arg(s.channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo"), errorText(added.error()));
+        below = std::move(*mixer);
     }
-    const HSTREAM below = c.useMixer ? mixer.get() : c.decoder.get();
-    const DWORD stretcher = s.highQualityStretch ? DWORD(BASS_FX_TEMPO_HQ) : 0u;
-    c.top.reset(BASS_FX_TempoCreate(below, BASS_STREAM_DECODE | BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT | stretcher));
-    if (!c.top)
-        return QStringLiteral("Cannot change the tempo of %1: %2.").arg(nameOf(source), EngineFailure::last().text());
-    // The tempo stage now owns the stage below it; the mixer does not own the decoder.
-    if (c.useMixer)
-        static_cast<void>(mixer.release());  // the tempo stage frees it
-    else
-        static_cast<void>(c.decoder.release());  // the stage above frees it
-    c.progressSource = c.useMixer ? c.decoder.get() : c.top.get();
-
-    // Key first, then tempo: two calls, each leaving the other unchanged.
-    const double tempo = s.effectiveTempoPercent();
-    if (!BASS_FX_TempoSet(c.top.get(), -100.0f, 0.0f, float(s.keyShift))
-        || !BASS_FX_TempoSet(c.top.get(), float(tempo - 100), 0.0f, -100.0f))
-        return QStringLiteral("Cannot set tempo %1% and key %2 for %3: %4.")
-            .arg(tempo)
-            .arg(s.keyShift)
-            .arg(nameOf(source), EngineFailure::last().text());
-    if (!BASS_ChannelGetInfo(c.top.get(), &c.info) || int(c.info.freq) != s.rate || int(c.info.chans) != s.channels)
-        return QStringLiteral("Cannot convert %1 to %2 Hz with %3 channels.").arg(nameOf(source)).arg(s.rate).arg(s.channels);
-    return {};
+    const engine::Stretcher stretcher = s.highQualityStretch ? engine::Stretcher::HighQuality : engine::Stretcher::Fast;
+    engine::Result<engine::Stream> top = engine::openTempo(std::move(below), {engine::Samples::Float, stretcher});
+    if (!top)
+        return QStringLiteral("Cannot change the tempo of %1: %2.").arg(nameOf(source), errorText(top.error()));
+    c.top = std::move(*top);
+    return setTempoAndKey(source, s, c);
 }
 
 // How far the chain has read its source, in percent; empty while that is not known.
 std::optional<int> percentRead(const Chain& c)
 {
-    const qint64 position = qint64(c.useMixer ? BASS_Mixer_ChannelGetPosition(c.progressSource)
-                                              : BASS_ChannelGetPosition(c.progressSource, BASS_POS_BYTE));
-    const qint64 length = qint64(BASS_ChannelGetLength(c.progressSource, BASS_POS_BYTE));
-    if (length <= 0 || position < 0)
+    const engine::Result<std::uint64_t> position = c.useMixer ? c.source.mixerPositionBytes() : c.top.positionBytes();
+    const engine::Result<std::uint64_t> length = c.useMixer ? c.source.lengthBytes() : c.top.lengthBytes();
+    if (!position || !length || *length == 0)
         return std::nullopt;
-    const long double percent = std::nearbyint((long double)position / (long double)length * 100.0L);
+    const long double percent = std::nearbyint((long double)*position / (long double)*length * 100.0L);
     return int(std::clamp<long double>(percent, 0.0L, 100.0L));
 }
+
+bool stopRequested(ConversionSink& sink) { return sink.cancelFlagged() || sink.cancelRequested(); }
 
 // Passes the caller's sink on with the progress mapped into [from, from + span] percent:
 // a normalisation shows its measuring pass as the first half of the file.
@@ -203,7 +243,7 @@ public:
     ProgressSpan(ConversionSink& to, int from, int span) : to_(to), from_(from), span_(span) {}
     void progress(int percent) override { to_.progress(from_ + percent * span_ / 100); }
     void pump() override { to_.pump(); }
-    bool cancelRequested() override { return to_.cancelFlagged() || to_.cancelRequested(); }
+    bool cancelRequested() override { return stopRequested(to_); }
 
 private:
     ConversionSink& to_;
@@ -213,29 +253,29 @@ private:
 struct Measurement {
     std::optional<analysis::Loudness> loudness;  // empty for audio without audible content
     bool cancelled = false;
-    EngineFailure failure{};  // code BASS_OK unless a pull failed
+    engine::Error failure;  // ok() unless a pull failed
 };
 
 // The measuring pass of a normalisation: the chain pulled to its end into a loudness meter.
-Measurement measureChain(const Chain& c, ConversionSink& sink)
+Measurement measureChain(Chain& c, ConversionSink& sink)
 {
     Measurement m;
-    analysis::LoudnessMeter meter(int(c.info.chans), int(c.info.freq));
+    analysis::LoudnessMeter meter(c.info.channels, c.info.rate);
     alignas(float) char block[kPullBlockBytes];
-    const DWORD frameBytes = DWORD(sizeof(float)) * c.info.chans;
+    const std::size_t frameBytes = std::size_t(c.info.frameBytes());
     for (;;) {
-        const DWORD n = BASS_ChannelGetData(c.top.get(), block, DWORD(kPullBlockBytes));
-        if (n == DWORD(-1)) {
-            m.failure = EngineFailure::last();
+        const engine::Result<std::size_t> n = c.top.read(block, kPullBlockBytes);
+        if (!n) {
+            m.failure = n.error();
             return m;
         }
-        meter.add(reinterpret_cast<const float*>(block), n / frameBytes);
+        meter.add(reinterpret_cast<const float*>(block), *n / frameBytes);
         sink.pump();
-        if (sink.cancelFlagged() || sink.cancelRequested()) {
+        if (stopRequested(sink)) {
             m.cancelled = true;
             return m;
         }
-        if (n == 0)
+        if (*n == 0)
             break;
         if (const std::optional<int> percent = percentRead(c))
             sink.progress(*percent);
@@ -244,7 +284,378 @@ Measurement measureChain(const Chain& c, ConversionSink& sink)
     return m;
 }
 
+// ---- the steps of one conversion ----
+// convertFile runs them in this order: checkSettings, checkNames, openChain, claimOutput,
+// normaliseLoudness (with a loudness target), startEncoder, pull, finishEncoder, tagOutput.
+// A step that fails returns its reason and leaves what it opened to its caller's owners.
+
+// What a conversion writes and from where, once checked.
+struct Plan {
+    OutputFormat format = OutputFormat::Wav;
+    const EncoderProgram* program = nullptr;  // the encoder program; none for WAV and WMA
+    bool rateOfSource = false;  // the output takes the source's rate
+    bool floatSource = false;   // the decoder and mixer give float samples
+    QByteArray outFile;         // the output's name as the system spells it
+    QByteArray srcFile;
+    OutputStamp before;  // what the output's path held before this conversion
+};
+
+// Check, the settings: takes s and fills in what it leaves open (the Opus bit rate); sets
+// p's format, program and how the chain is fed. Touches no file. Returns why the settings
+// cannot be converted with, or an empty text.
+QString checkSettings(ConversionSettings& s, Plan& p)
+{
+    const OutputFormat format = p.format = s.format;
+    p.program = programFor(format);
+    // Opus is always fed the source's rate (opusenc encodes at 48 kHz and records it); FLAC
+    // when asked to keep it.
+    p.rateOfSource = format == OutputFormat::Opus || (format == OutputFormat::Flac && s.rate == 0);
+    // FLAC and Opus decode to float: a 24-bit source keeps its resolution to the encoder.
+    p.floatSource = format == OutputFormat::Flac || format == OutputFormat::Opus;
+    if (format == OutputFormat::Opus && s.opusBitrate == 0)
+        s.opusBitrate = defaultOpusKbps(s.channels) * 1000;
+    if (format == OutputFormat::Flac && (s.flacLevel < 0 || s.flacLevel > 8))
+        return QStringLiteral("FLAC compression level %1 is out of range; choose 0 to 8.").arg(s.flacLevel);
+    if (format == OutputFormat::Opus && (s.opusBitrate < 32000 || s.opusBitrate > 256000))
+        return QStringLiteral("Opus bit rate %1 Kbps is out of range; choose 32 to 256 Kbps.")
+            .arg(s.opusBitrate / 1000);
+    if ((s.rate <= 0 && !p.rateOfSource) || (s.channels != 1 && s.channels != 2))
+        return QStringLiteral("The output format %1 Hz with %2 channels is not supported.")
+            .arg(s.rate)
+            .arg(s.channels);
+    if ((format == OutputFormat::Mp3 || format == OutputFormat::Wma) && s.bitrate < 1000)
+        return QStringLiteral("No bit rate is chosen for %1 output on the Format page.")
+            .arg(outputFormatText(s.format));
+    const double tempo = s.effectiveTempoPercent();
+    if (!(tempo >= 50 && tempo <= 200) || s.keyShift < -12 || s.keyShift > 12)
+        return QStringLiteral("Tempo %1% or key %2 is out of range.").arg(tempo).arg(s.keyShift);
+    return {};
+}
+
+// Check, the names: sets p's file names and the stamp of what the output's path holds now;
+// the output must be a new or regular file other than the source, and the encoder program
+// installed. Touches no file. Returns why not, or an empty text.
+QString checkNames(const QString& output, const QString& source, Plan& p)
+{
+    p.outFile = encodeOutputPath(output);
+    if (p.outFile.isEmpty())
+        return QStringLiteral("The output name %1 cannot be used as a file name on this system.").arg(quoted(output));
+    p.srcFile = QFile::encodeName(source);
+    p.before = OutputStamp::of(p.outFile);
+    const QString outName = quoted(QFile::decodeName(p.outFile));
+    if (p.before.isFolder())
+        return QStringLiteral("The output %1 is a folder; choose another output name.").arg(outName);
+    if (p.before.exists() && !p.before.isRegularFile())
+        return QStringLiteral("The output %1 is not a regular file; choose another output name.").arg(outName);
+    if (p.before.sameFileAs(OutputStamp::of(p.srcFile)))
+        return QStringLiteral("The output %1 is the source file itself; a source is never overwritten.")
+            .arg(nameOf(source));
+    if (p.program && QStandardPaths::findExecutable(QLatin1String(p.program->program)).isEmpty())
+        return missingProgram(*p.program);
+    return {};
+}
+
+// Opens the output for writing once and closes it again, before any encoder starts, so
+// that a folder that is missing or read-only gets a clear reason. Creates the file when it
+// is missing (the caller's stamp decides whether it is removed). Returns why it cannot be
+// written, or an empty text.
+QString claimOutput(const QString& output, const QByteArray& outFile)
+{
+    const int fd = ::open(outFile.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0)
+        return cannotWrite(output, errno);
+    ::close(fd);
+    return {};
+}
+
+// How a step that reads the source ended.
+struct Ended {
+    bool cancelled = false;
+    QString failure;  // empty unless it failed
+};
+
+// The measuring pass of a normalisation and its gain: measures the source through a chain
+// of its own (built as chain was, freed before it returns; progress as the first half of
+// caller's), then sets one gain on chain's top stage. Appends to notes what the user
+// should know (no audible content, the gain stopped at the ceiling). Owns nothing past its
+// return; writes no file.
+Ended normaliseLoudness(const Plan& p, const QString& source, ConversionSettings& s, Chain& chain,
+                        ConversionSink& caller, QStringList& notes)
+{
+    Measurement measured;
+    {
+        Chain measuring;
+        if (const QString why = openChain(p.srcFile, source, s, p.floatSource, p.rateOfSource, measuring);
+            !why.isEmpty())
+            return {false, why};
+        ProgressSpan firstHalf(caller, 0, 50);
+        measured = measureChain(measuring, firstHalf);
+    }
+    if (measured.cancelled)
+        return {true, {}};
+    if (const engine::Error& f = measured.failure; !f.ok()) {
+        if (f.code == engine::ErrorCode::Read && !f.detail.empty())
+            return {false, QStringLiteral("%1 %2.").arg(nameOf(source), QString::fromStdString(f.detail).simplified())};
+        return {false, QStringLiteral("Measuring the loudness of %1 failed: %2.").arg(nameOf(source), errorText(f))};
+    }
+    if (!measured.loudness) {
+        notes << QStringLiteral("no audible content, so its loudness was kept as it is");
+        return {};
+    }
+    const LoudnessGain g = loudnessGain(*measured.loudness, *s.loudnessTargetLufs, s.loudnessCeilingDbtp);
+    if (const engine::Status set = chain.top.setGain(float(std::pow(10.0, g.gainDb / 20.0))); !set)
+        return {false, QStringLiteral("Cannot change the loudness of %1: %2.")
+                           .arg(nameOf(source), errorText(set.error()))};
+    if (g.atCeiling)
+        notes << QStringLiteral("loudness %1 instead of %2: the gain stops where the true peak reaches %3 dBTP")
+                     .arg(lufsText(g.reachedLufs), lufsText(*s.loudnessTargetLufs),
+                          QString::number(s.loudnessCeilingDbtp, 'f', 1).replace(QLatin1Char('-'), QChar(0x2212)));
+    return {};
+}
+
+// Why the encoder of p could not be started, from the engine's failure f of the attempt.
+QString encoderStartFailure(const engine::Error& f, const Plan& p, const ConversionSettings& s, const QString& output)
+{
+    using engine::ErrorCode;
+    if (p.program && f.code == ErrorCode::NoProgram)
+        return missingProgram(*p.program);
+    if (p.format == OutputFormat::Wma
+        && (f.code == ErrorCode::Format || f.code == ErrorCode::IllegalParameter || f.code == ErrorCode::NotAvailable
+            || f.code == ErrorCode::Codec))
+        return QStringLiteral("The WMA encoder cannot write %1 Kbps at %2 Hz %3; choose another bit rate.")
+            .arg(s.bitrate / 1000)
+            .arg(s.rate)
+            .arg(s.channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo"));
+    if (f.code == ErrorCode::Create || f.code == ErrorCode::FileOpen || f.code == ErrorCode::Write)
+        return QStringLiteral("Cannot write %1: %2.").arg(nameOf(output), errorText(f));
+    if (p.program)
+        return QStringLiteral("The %1 encoder '%2' could not be started: %3.")
+            .arg(QLatin1String(p.program->label), QLatin1String(p.program->program), errorText(f));
+    return QStringLiteral("Cannot start writing %1: %2.").arg(nameOf(output), errorText(f));
+}
+
+// Why converting failed once the encoder ran, from the engine's failure f.
+QString encodeFailure(const engine::Error& f, const EncoderProgram* program, const QString& output,
+                      const QString& source)
+{
+    using engine::ErrorCode;
+    const QString detail = QString::fromStdString(f.detail).simplified();
+    if (f.code == ErrorCode::Read && !detail.isEmpty())  // "could not be read after 00:05: ..."
+        return QStringLiteral("%1 %2.").arg(nameOf(source), detail);
+    // The engine names the program, its exit status or signal and its own error line.
+    if (f.code == ErrorCode::Encoder && program && detail.startsWith(QStringLiteral("The encoder '")))
+        return detail.endsWith(QLatin1Char('.')) ? detail : detail + QLatin1Char('.');
+    if (f.code == ErrorCode::Encoder && program)
+        return QStringLiteral("The %1 encoder '%2' failed: %3.")
+            .arg(QLatin1String(program->label), QLatin1String(program->program), errorText(f));
+    if (f.code == ErrorCode::Write || f.code == ErrorCode::Encoder || f.code == ErrorCode::Create)
+        return QStringLiteral("Writing %1 failed: %2.").arg(nameOf(output), errorText(f));
+    return QStringLiteral("Converting %1 failed: %2.").arg(nameOf(source), errorText(f));
+}
+
+// The command line of p's encoder program for the settings, writing p.outFile.
+std::vector<QByteArray> programArguments(const Plan& p, const ConversionSettings& s)
+{
+    switch (p.format) {
+    case OutputFormat::Mp3:
+        return LameArguments(s.rate, s.bitrate, p.outFile);
+    case OutputFormat::Ogg:
+        return OggencArguments(s.oggQuality, p.outFile);
+    case OutputFormat::Flac:
+        return FlacArguments(s.flacLevel, p.outFile);
+    case OutputFormat::Opus:
+        return OpusencArguments(s.opusBitrate, p.outFile);
+    case OutputFormat::Wav:
+    case OutputFormat::Wma:
+        break;
+    }
+    return {};
+}
+
+// The encoder of a conversion: one on the chain's top stage (the WAV writer or an encoder
+// program, taking every block the pull loop reads), or the WMA writer, which the pull loop
+// feeds. Declared after the chain, so that it ends before the chain is freed.
+struct OutputEncoder {
+    engine::Encoder attached;
+    engine::WmaEncoder wma;
+};
+
+// Start the encoder: attaches p's encoder to chain's top stage, or opens the WMA writer, into
+// p.outFile. An encoder program's waits are bounded by s and keep sink pumped, a Cancel
+// ending them. On failure nothing is attached and the reason is returned (the caller removes
+// the output); else an empty text.
+QString startEncoder(const Plan& p, const ConversionSettings& s, const Chain& chain, const QString& output,
+                     ConversionSink& sink, OutputEncoder& e)
+{
+    const std::string outFile = p.outFile.toStdString();
+    engine::Error failure;
+    if (p.format == OutputFormat::Wav) {
+        engine::Result<engine::Encoder> wav = engine::Encoder::startWav(chain.top, outFile);
+        if (wav)
+            e.attached = std::move(*wav);
+        else
+            failure = wav.error();
+    } else if (p.format == OutputFormat::Wma) {
+        engine::Result<engine::WmaEncoder> wma =
+            engine::WmaEncoder::open(outFile, s.rate, s.channels, chain.info.samples, s.bitrate);
+        if (wma)
+            e.wma = std::move(*wma);
+        else
+            failure = wma.error();
+    } else {
+        const std::vector<QByteArray> args = programArguments(p, s);
+        // FLAC keeps a source deeper than 16 bits at 24 bits.
+        const bool deep =
+            p.format == OutputFormat::Flac && s.flac24BitWhenDeeper && chain.sourceInfo.bitsPerSample > 16;
+        std::vector<std::string> argv;
+        argv.reserve(args.size());
+        for (const QByteArray& a : args)
+            argv.push_back(a.toStdString());
+        engine::Result<engine::Encoder> program = engine::Encoder::startProgram(
+            chain.top, argv, deep ? engine::ProgramInput::Pcm24 : engine::ProgramInput::Pcm16);
+        if (program)
+            e.attached = std::move(*program);
+        else
+            failure = program.error();
+    }
+    if (!failure.ok())
+        return encoderStartFailure(failure, p, s, output);
+    if (p.program) {
+        e.attached.setTimeouts(std::chrono::seconds(std::max(1, s.encoderStallSeconds)),
+                               std::chrono::seconds(std::max(1, s.encoderExitSeconds)));
+        e.attached.setWaitProc([&sink]() {
+            sink.pump();
+            return !stopRequested(sink);
+        });
+    }
+    return {};
+}
+
+// Why the output can no longer be written to: removed (with its folder) or replaced since
+// the encoder opened it as `written`; an empty text while it is still there.
+QString outputGone(const QByteArray& outFile, const OutputStamp& written, const QString& output)
+{
+    const OutputStamp now = OutputStamp::of(outFile);
+    if (!now.exists())
+        return QStringLiteral("Writing %1 failed: %2 (the output or its folder was removed).")
+            .arg(nameOf(output), QString::fromLocal8Bit(std::strerror(errno)));
+    if (!now.sameFileAs(written))
+        return QStringLiteral("Writing %1 failed: another file took its place.").arg(nameOf(output));
+    return {};
+}
+
+// What the pull loop moved through.
+struct Pulled : Ended {
+    quint64 bytes = 0;
+};
+
+// Pull: moves the chain's audio to its end through the encoder e (the WMA writer is fed
+// here) in blocks of kPullBlockBytes, into meter when there is one; the sink is pumped after
+// every block and told the progress. Stops at the block in progress on Cancel, a failure of
+// the chain or the encoder, or an output removed or replaced meanwhile. Owns nothing: the
+// chain and the encoder stay the caller's, still open.
+Pulled pull(const Plan& p, Chain& chain, OutputEncoder& e, analysis::LoudnessMeter* meter, ConversionSink& sink,
+            const QString& output, const QString& source)
+{
+    const OutputStamp written = OutputStamp::of(p.outFile);
+    const std::size_t frameBytes = std::size_t(chain.info.frameBytes());  // the tempo stage delivers float
+    alignas(float) char block[kPullBlockBytes];
+    Pulled r;
+    while (!chain.top.ended()) {
+        const engine::Result<std::size_t> n = chain.top.read(block, kPullBlockBytes);
+        if (!n) {
+            if (stopRequested(sink))  // Cancel pressed while the encoder program held us up
+                r.cancelled = true;
+            else
+                r.failure = encodeFailure(n.error(), p.program, output, source);
+            return r;
+        }
+        // The output (or its folder) removed or replaced meanwhile: the writes would go to
+        // a file nobody can reach.
+        if (*n > 0) {
+            r.failure = outputGone(p.outFile, written, output);
+            if (!r.failure.isEmpty())
+                return r;
+        }
+        if (e.wma && *n > 0) {
+            if (const engine::Status w = e.wma.write(block, *n); !w) {
+                r.failure = encodeFailure(w.error(), p.program, output, source);
+                return r;
+            }
+        }
+        r.bytes += *n;
+        if (meter)
+            meter->add(reinterpret_cast<const float*>(block), *n / frameBytes);
+        sink.pump();
+        if (stopRequested(sink)) {
+            r.cancelled = true;
+            return r;
+        }
+        if (*n == 0)
+            break;
+        if (const std::optional<int> percent = percentRead(chain))
+            sink.progress(*percent);
+    }
+    return r;
+}
+
+// Finish, the encoder: ends an encoder program at once on Cancel, else completes the output
+// and waits for the program (bounded, a Cancel meanwhile counts); closes the WMA writer. The
+// first failure stays in r; a whole pull that decoded no audio, or left the output empty,
+// fails. Leaves the chain open for the caller to free.
+void finishEncoder(const Plan& p, OutputEncoder& e, ConversionSink& sink, const QString& output,
+                   const QString& source, Pulled& r)
+{
+    if (r.cancelled && e.attached && p.program)
+        e.attached.cancel();
+    if (e.attached) {
+        const engine::Status done = e.attached.finish();
+        if (!done && r.failure.isEmpty() && !r.cancelled) {
+            r.failure = encodeFailure(done.error(), p.program, output, source);
+            if (stopRequested(sink))  // Cancel pressed while waiting for the program to finish
+                r.cancelled = true;
+        }
+    }
+    if (e.wma) {
+        const engine::Status done = e.wma.finish();
+        if (!done && r.failure.isEmpty() && !r.cancelled)
+            r.failure = encodeFailure(done.error(), p.program, output, source);
+    }
+    if (r.cancelled || !r.failure.isEmpty())
+        return;
+    if (r.bytes == 0)
+        r.failure = QStringLiteral("%1 holds no audio that could be decoded.").arg(nameOf(source));
+    else if (OutputStamp::of(p.outFile).size() == 0)
+        r.failure = QStringLiteral("Nothing was written to %1.").arg(nameOf(output));
+}
+
+// Finish, the tags: the audio in p.outFile is complete; copies the source's tags and cover
+// with the tempo and key moved and, with meter, the ReplayGain figures. A tag problem is a
+// note, never a failure. Returns the outcome with notes (those given first) and the meter.
+ConversionOutcome tagOutput(const Plan& p, const QString& source, const ConversionSettings& s,
+                            std::shared_ptr<analysis::LoudnessMeter> meter, QStringList notes)
+{
+    ConversionOutcome done{ConversionOutcome::Converted, {}, {}};
+    const QString out = QFile::decodeName(p.outFile);
+    const auto moveTags = [&s](tags::Tags& t) { moveTempoAndKeyTags(t, s); };
+    if (meter) {
+        tags::ReplayGain gain;
+        if (const std::optional<analysis::Loudness> l = meter->result()) {
+            gain.trackGainDb = tags::kReplayGainReferenceLufs - l->integratedLufs;
+            gain.trackPeak = meter->truePeakLinear();
+        }
+        notes << tags::copyTags(source, out, outputFormatText(s.format), gain, moveTags);
+        done.loudness = std::move(meter);
+    } else {
+        notes << tags::copyTags(source, out, outputFormatText(s.format), moveTags);
+    }
+    notes.removeAll(QString());
+    done.notes = notes.join(QStringLiteral("; "));
+    return done;
+}
+
 }  // namespace
+
 
 LoudnessGain loudnessGain(const analysis::Loudness& measured, double targetLufs, double ceilingDbtp)
 {
@@ -267,309 +678,63 @@ QString lufsText(double lufs)
     return text.replace(QLatin1Char('-'), QChar(0x2212)) + QStringLiteral(" LUFS");
 }
 
+
 ConversionOutcome convertFile(const QString& output, const QString& source, const ConversionSettings& requested,
                               ConversionSink& caller)
 {
-    ConversionSettings s = requested;  // a rate taken from the source is filled in below
+    ConversionSettings s = requested;  // a rate taken from the source is filled in by openChain
+    Plan p;
+    if (QString why = checkSettings(s, p); !why.isEmpty())
+        return failed(why);
+    if (QString why = checkNames(output, source, p); !why.isEmpty())
+        return failed(why);
     // A normalisation reads the file twice: measuring, then converting.
     const bool normalise = s.loudnessTargetLufs.has_value();
     ProgressSpan sink(caller, normalise ? 50 : 0, normalise ? 50 : 100);
-    // ---- settings ----
-    Kind kind;
-    if (s.format == QLatin1String("Wav"))
-        kind = Kind::Wav;
-    else if (s.format == QLatin1String("Mp3"))
-        kind = Kind::Mp3;
-    else if (s.format == QLatin1String("Wma"))
-        kind = Kind::Wma;
-    else if (s.format == QLatin1String("Ogg"))
-        kind = Kind::Ogg;
-    else if (s.format == QLatin1String("Flac"))
-        kind = Kind::Flac;
-    else if (s.format == QLatin1String("Opus"))
-        kind = Kind::Opus;
-    else
-        return failed(QStringLiteral("Unknown output format %1; choose Wav, Mp3, Wma, Ogg, Flac or Opus.")
-                          .arg(quoted(s.format)));
-    // Opus is always fed the source's rate (opusenc encodes at 48 kHz and records it); FLAC
-    // when asked to keep it.
-    const bool rateOfSource = kind == Kind::Opus || (kind == Kind::Flac && s.rate == 0);
-    if (kind == Kind::Opus && s.opusBitrate == 0)
-        s.opusBitrate = defaultOpusKbps(s.channels) * 1000;
-    if (kind == Kind::Flac && (s.flacLevel < 0 || s.flacLevel > 8))
-        return failed(QStringLiteral("FLAC compression level %1 is out of range; choose 0 to 8.").arg(s.flacLevel));
-    if (kind == Kind::Opus && (s.opusBitrate < 32000 || s.opusBitrate > 256000))
-        return failed(QStringLiteral("Opus bit rate %1 Kbps is out of range; choose 32 to 256 Kbps.")
-                          .arg(s.opusBitrate / 1000));
-    if ((s.rate <= 0 && !rateOfSource) || (s.channels != 1 && s.channels != 2))
-        return failed(QStringLiteral("The output format %1 Hz with %2 channels is not supported.")
-                          .arg(s.rate).arg(s.channels));
-    if ((kind == Kind::Mp3 || kind == Kind::Wma) && s.bitrate < 1000)
-        return failed(QStringLiteral("No bit rate is chosen for %1 output on the Format page.").arg(s.format));
-    const double tempo = s.effectiveTempoPercent();
-    if (!(tempo >= 50 && tempo <= 200) || s.keyShift < -12 || s.keyShift > 12)
-        return failed(QStringLiteral("Tempo %1% or key %2 is out of range.").arg(tempo).arg(s.keyShift));
-
-    // ---- names ----
-    const QByteArray outFile = encodeOutputPath(output);
-    if (outFile.isEmpty())
-        return failed(QStringLiteral("The output name %1 cannot be used as a file name on this system.")
-                          .arg(quoted(output)));
-    const QByteArray srcFile = QFile::encodeName(source);
-    const OutputStamp before = OutputStamp::of(outFile);
-    if (before.isFolder())
-        return failed(QStringLiteral("The output %1 is a folder; choose another output name.")
-                          .arg(quoted(QFile::decodeName(outFile))));
-    if (before.exists() && !before.isRegularFile())
-        return failed(QStringLiteral("The output %1 is not a regular file; choose another output name.")
-                          .arg(quoted(QFile::decodeName(outFile))));
-    if (before.sameFileAs(OutputStamp::of(srcFile)))
-        return failed(QStringLiteral("The output %1 is the source file itself; a source is never overwritten.")
-                          .arg(nameOf(source)));
-
-    const EncoderProgram* program = kind == Kind::Mp3  ? &kLame
-                                  : kind == Kind::Ogg  ? &kOggenc
-                                  : kind == Kind::Flac ? &kFlac
-                                  : kind == Kind::Opus ? &kOpusenc
-                                                       : nullptr;
-    if (program && QStandardPaths::findExecutable(QLatin1String(program->program)).isEmpty())
-        return failed(missingProgram(*program));
-
-    // ---- chain: decoder [-> mixer] -> tempo stage ----
-    // FLAC and Opus decode to float: a 24-bit source keeps its resolution to the encoder.
-    const bool floatSource = kind == Kind::Flac || kind == Kind::Opus;
-    Chain built;
-    if (const QString why = openChain(srcFile, source, s, floatSource, rateOfSource, built); !why.isEmpty())
+    Chain chain;
+    if (QString why = openChain(p.srcFile, source, s, p.floatSource, p.rateOfSource, chain); !why.isEmpty())
         return failed(why);
-    Stream& decoder = built.decoder;
-    Stream& chain = built.top;
-    const BASS_CHANNELINFO& chainInfo = built.info;
-    const HSTREAM sourceStream = built.sourceHandle;  // owned by the chain
-
-    // ---- output ----
-    // Open it once ourselves first: a clear reason when it cannot be written, before any
-    // encoder starts.
-    {
-        const int fd = ::open(outFile.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-        if (fd < 0)
-            return failed(cannotWrite(output, errno));
-        ::close(fd);
-    }
-    auto discardOutput = [&]() { removeIfTouched(outFile, before); };
-    auto fail = [&](const QString& reason) {
-        discardOutput();
+    if (QString why = claimOutput(output, p.outFile); !why.isEmpty())
+        return failed(why);
+    // From here on a failure removes the output when this conversion created or changed it.
+    const auto fail = [&](const QString& reason) {
+        removeIfTouched(p.outFile, p.before);
         return failed(reason);
     };
 
-    // ---- loudness: a measuring pass through a chain of its own, then one gain ----
-    QStringList loudnessNotes;
+    QStringList notes;
     if (normalise) {
-        Measurement measured;
-        {
-            Chain measuring;
-            if (const QString why = openChain(srcFile, source, s, floatSource, rateOfSource, measuring); !why.isEmpty())
-                return fail(why);
-            ProgressSpan firstHalf(caller, 0, 50);
-            measured = measureChain(measuring, firstHalf);
-        }
+        const Ended measured = normaliseLoudness(p, source, s, chain, caller, notes);
         if (measured.cancelled) {
-            discardOutput();
+            removeIfTouched(p.outFile, p.before);
             return {ConversionOutcome::Cancelled, {}};
         }
-        if (measured.failure.code != BASS_OK) {
-            const EngineFailure& f = measured.failure;
-            if (f.code == BASS_ERROR_READ && !f.detail.isEmpty())
-                return fail(QStringLiteral("%1 %2.").arg(nameOf(source), f.detail));
-            return fail(QStringLiteral("Measuring the loudness of %1 failed: %2.").arg(nameOf(source), f.text()));
-        }
-        if (!measured.loudness) {
-            loudnessNotes << QStringLiteral("no audible content, so its loudness was kept as it is");
-        } else {
-            const LoudnessGain g = loudnessGain(*measured.loudness, *s.loudnessTargetLufs, s.loudnessCeilingDbtp);
-            if (!BASS_ChannelSetGain(chain.get(), float(std::pow(10.0, g.gainDb / 20.0))))
-                return fail(QStringLiteral("Cannot change the loudness of %1: %2.")
-                                .arg(nameOf(source), EngineFailure::last().text()));
-            if (g.atCeiling)
-                loudnessNotes << QStringLiteral("loudness %1 instead of %2: the gain stops where the true peak "
-                                                "reaches %3 dBTP")
-                                     .arg(lufsText(g.reachedLufs), lufsText(*s.loudnessTargetLufs),
-                                          QString::number(s.loudnessCeilingDbtp, 'f', 1)
-                                              .replace(QLatin1Char('-'), QChar(0x2212)));
-        }
+        if (!measured.failure.isEmpty())
+            return fail(measured.failure);
     }
     // The ReplayGain figures are those of the audio the encoder takes.
-    std::shared_ptr<analysis::LoudnessMeter> outputMeter;
+    std::shared_ptr<analysis::LoudnessMeter> meter;
     if (s.replayGainTags)
-        outputMeter = std::make_shared<analysis::LoudnessMeter>(int(chainInfo.chans), int(chainInfo.freq));
+        meter = std::make_shared<analysis::LoudnessMeter>(chain.info.channels, chain.info.rate);
 
-    bool encoderAttached = false;
-    engine::WmaEncoderHandle wma;
-    switch (kind) {
-    case Kind::Wav:
-        encoderAttached = BASS_Encode_Start(chain.get(), outFile.constData(), BASS_ENCODE_PCM, nullptr, nullptr) != 0;
-        break;
-    case Kind::Mp3:
-    case Kind::Ogg:
-    case Kind::Flac:
-    case Kind::Opus: {
-        const std::vector<QByteArray> args = kind == Kind::Mp3  ? LameArguments(s.rate, s.bitrate, outFile)
-                                           : kind == Kind::Ogg  ? OggencArguments(s.oggQuality, outFile)
-                                           : kind == Kind::Flac ? FlacArguments(s.flacLevel, outFile)
-                                                                : OpusencArguments(s.opusBitrate, outFile);
-        // FLAC keeps a source deeper than 16 bits at 24 bits.
-        const bool deep = kind == Kind::Flac && s.flac24BitWhenDeeper && built.source.origres > 16;
-        std::vector<const char*> argv;
-        argv.reserve(args.size() + 1);
-        for (const QByteArray& a : args)
-            argv.push_back(a.constData());
-        argv.push_back(nullptr);
-        encoderAttached = BASS_Encode_StartArgv(chain.get(), argv.data(), deep ? DWORD(BASS_ENCODE_24BIT) : 0u) != 0;
-        break;
+    OutputEncoder encoder;
+    if (QString why = startEncoder(p, s, chain, output, sink, encoder); !why.isEmpty()) {
+        chain.close();
+        return fail(why);
     }
-    case Kind::Wma:
-        wma.reset(BASS_WMA_EncodeOpenFile(DWORD(s.rate), DWORD(s.channels), chainInfo.flags & BASS_SAMPLE_FLOAT,
-                                      DWORD(s.bitrate), outFile.constData()));
-        break;
-    }
-    if (!encoderAttached && !wma) {
-        const EngineFailure f = EngineFailure::last();
-        chain.reset();
-        decoder.reset();
-        if (program && f.code == BASS_ERROR_NOPROGRAM)
-            return fail(missingProgram(*program));
-        if (kind == Kind::Wma && (f.code == BASS_ERROR_FORMAT || f.code == BASS_ERROR_ILLPARAM
-                                  || f.code == BASS_ERROR_NOTAVAIL || f.code == BASS_ERROR_CODEC))
-            return fail(QStringLiteral("The WMA encoder cannot write %1 Kbps at %2 Hz %3; choose another bit rate.")
-                            .arg(s.bitrate / 1000)
-                            .arg(s.rate)
-                            .arg(s.channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo")));
-        if (f.code == BASS_ERROR_CREATE || f.code == BASS_ERROR_FILEOPEN || f.code == BASS_ERROR_WRITE)
-            return fail(QStringLiteral("Cannot write %1: %2.").arg(nameOf(output), f.text()));
-        if (program)
-            return fail(QStringLiteral("The %1 encoder '%2' could not be started: %3.")
-                            .arg(QLatin1String(program->label), QLatin1String(program->program), f.text()));
-        return fail(QStringLiteral("Cannot start writing %1: %2.").arg(nameOf(output), f.text()));
-    }
+    Pulled pulled = pull(p, chain, encoder, meter.get(), sink, output, source);
+    finishEncoder(p, encoder, sink, output, source, pulled);
+    const QString shortfall = shortfallNote(chain.source);
+    chain.close();
 
-    // Waits on an encoder program are bounded, and keep the sink pumped and Cancel seen.
-    auto stopRequested = [&sink]() { return sink.cancelFlagged() || sink.cancelRequested(); };
-    if (encoderAttached && program) {
-        BASS_Encode_SetTimeouts(chain.get(), DWORD(std::max(1, s.encoderStallSeconds)) * 1000u,
-                                DWORD(std::max(1, s.encoderExitSeconds)) * 1000u);
-        BASS_Encode_SetWaitProc(chain.get(), [](HENCODE, void* user) -> BOOL {
-            auto* waiting = static_cast<ConversionSink*>(user);
-            waiting->pump();
-            return waiting->cancelFlagged() || waiting->cancelRequested() ? FALSE : TRUE;
-        }, &sink);
-    }
-    const OutputStamp written = OutputStamp::of(outFile);
-
-    // ---- the pull loop ----
-    alignas(float) char pullBuffer[kPullBlockBytes];
-    quint64 pulled = 0;
-    bool cancelled = false;
-    QString failure;
-    auto encodeFailure = [&](const EngineFailure& f) {
-        if (f.code == BASS_ERROR_READ && !f.detail.isEmpty())  // "could not be read after 00:05: ..."
-            return QStringLiteral("%1 %2.").arg(nameOf(source), f.detail);
-        // The engine names the program, its exit status or signal and its own error line.
-        if (f.code == BASS_ERROR_ENCODER && program && f.detail.startsWith(QStringLiteral("The encoder '")))
-            return f.detail.endsWith(QLatin1Char('.')) ? f.detail : f.detail + QLatin1Char('.');
-        if (f.code == BASS_ERROR_ENCODER && program)
-            return QStringLiteral("The %1 encoder '%2' failed: %3.")
-                .arg(QLatin1String(program->label), QLatin1String(program->program), f.text());
-        if (f.code == BASS_ERROR_WRITE || f.code == BASS_ERROR_ENCODER || f.code == BASS_ERROR_CREATE)
-            return QStringLiteral("Writing %1 failed: %2.").arg(nameOf(output), f.text());
-        return QStringLiteral("Converting %1 failed: %2.").arg(nameOf(source), f.text());
-    };
-    while (BASS_ChannelIsActive(chain.get()) != BASS_ACTIVE_STOPPED) {
-        const DWORD n = BASS_ChannelGetData(chain.get(), pullBuffer, DWORD(kPullBlockBytes));
-        if (n == DWORD(-1)) {
-            const EngineFailure f = EngineFailure::last();
-            if (stopRequested()) {  // Cancel pressed while the encoder program held us up
-                cancelled = true;
-                break;
-            }
-            failure = encodeFailure(f);
-            break;
-        }
-        // The output (or its folder) removed or replaced meanwhile: the writes would go to
-        // a file nobody can reach.
-        if (n > 0) {
-            const OutputStamp now = OutputStamp::of(outFile);
-            if (!now.exists()) {
-                failure = QStringLiteral("Writing %1 failed: %2 (the output or its folder was removed).")
-                              .arg(nameOf(output), QString::fromLocal8Bit(std::strerror(errno)));
-                break;
-            }
-            if (!now.sameFileAs(written)) {
-                failure = QStringLiteral("Writing %1 failed: another file took its place.").arg(nameOf(output));
-                break;
-            }
-        }
-        if (wma && n > 0 && !BASS_WMA_EncodeWrite(wma.get(), pullBuffer, n)) {
-            failure = encodeFailure(EngineFailure::last());
-            break;
-        }
-        pulled += n;
-        if (outputMeter)  // the tempo stage delivers float
-            outputMeter->add(reinterpret_cast<const float*>(pullBuffer), n / (sizeof(float) * chainInfo.chans));
-        sink.pump();
-        if (stopRequested()) {
-            cancelled = true;
-            break;
-        }
-        if (n == 0)
-            break;
-        if (const std::optional<int> percent = percentRead(built))
-            sink.progress(*percent);
-    }
-
-    // ---- teardown: encoder, WMA encoder, chain, decoder ----
-    // On Cancel an encoder program is ended at once (its output is incomplete: removed below).
-    if (cancelled && encoderAttached && program)
-        BASS_Encode_Cancel(chain.get());
-    if (encoderAttached && !BASS_Encode_Stop(chain.get()) && failure.isEmpty() && !cancelled) {
-        failure = encodeFailure(EngineFailure::last());
-        if (stopRequested())  // Cancel pressed while waiting for the program to finish
-            cancelled = true;
-    }
-    if (wma && !wma.finish() && failure.isEmpty() && !cancelled)
-        failure = encodeFailure(EngineFailure::last());
-    const QString shortfall = shortfallNote(sourceStream);
-    chain.reset();
-    decoder.reset();
-
-    if (cancelled) {
-        if (encoderAttached && program)
-            discardOutput();
+    if (pulled.cancelled) {
+        // An encoder program's output is incomplete; the WAV and WMA writers' stays.
+        if (p.program)
+            removeIfTouched(p.outFile, p.before);
         return {ConversionOutcome::Cancelled, {}};
     }
-    if (failure.isEmpty() && pulled == 0)
-        failure = QStringLiteral("%1 holds no audio that could be decoded.").arg(nameOf(source));
-    if (failure.isEmpty()) {
-        if (OutputStamp::of(outFile).size() == 0)
-            failure = QStringLiteral("Nothing was written to %1.").arg(nameOf(output));
-    }
-    if (!failure.isEmpty())
-        return fail(failure);
-    // The audio is complete: tags last, and a tag problem is a note, never a failure.
-    ConversionOutcome done{ConversionOutcome::Converted, {}, {}};
-    if (outputMeter) {
-        tags::ReplayGain gain;
-        if (const std::optional<analysis::Loudness> l = outputMeter->result()) {
-            gain.trackGainDb = tags::kReplayGainReferenceLufs - l->integratedLufs;
-            gain.trackPeak = outputMeter->truePeakLinear();
-        }
-        loudnessNotes << tags::copyTags(source, QFile::decodeName(outFile), s.format, gain,
-                                        [&s](tags::Tags& t) { moveTempoAndKeyTags(t, s); });
-        done.loudness = std::move(outputMeter);
-    } else {
-        loudnessNotes << tags::copyTags(source, QFile::decodeName(outFile), s.format,
-                                        [&s](tags::Tags& t) { moveTempoAndKeyTags(t, s); });
-    }
-    loudnessNotes.prepend(shortfall);
-    loudnessNotes.removeAll(QString());
-    done.notes = loudnessNotes.join(QStringLiteral("; "));
-    return done;
+    if (!pulled.failure.isEmpty())
+        return fail(pulled.failure);
+    notes.prepend(shortfall);
+    return tagOutput(p, source, s, std::move(meter), notes);
 }

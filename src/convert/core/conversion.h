@@ -6,6 +6,7 @@
 #pragma once
 
 #include "analysis/analysis.h"
+#include "convert/core/outputformat.h"
 
 #include <QString>
 
@@ -19,7 +20,7 @@ struct Loudness;
 }  // namespace analysis
 
 struct ConversionSettings {
-    QString format;        // "Wav", "Mp3", "Wma", "Ogg", "Flac" or "Opus", compared exactly
+    OutputFormat format = OutputFormat::Wav;
     int rate = 44100;      // Hz; 0: the source's rate (Flac); Opus always takes the source's
     int bitrate = 128000;  // bits per second (Mp3 and Wma)
     int channels = 2;      // 1 or 2

@@ -72,8 +72,8 @@ std::vector<ConvertOption> makeOptions()
     rows.push_back({{QStringLiteral("format")}, QStringLiteral("FORMAT"),
                     QStringLiteral("Output format: %1 (default: wav).").arg(formatNamesText()),
                     [](S& s, const QString& v) {
-                        for (const QString& f : targetFormats()) {
-                            if (f.compare(v.trimmed(), Qt::CaseInsensitive) == 0) {
+                        for (OutputFormat f : kOutputFormats) {
+                            if (outputFormatText(f).compare(v.trimmed(), Qt::CaseInsensitive) == 0) {
                                 s.request.settings = savedTarget(s.savedLines, f);
                                 return QString();
                             }
@@ -86,7 +86,7 @@ std::vector<ConvertOption> makeOptions()
                         .arg(joined(itemNumbers(sampleRateItems()), QStringLiteral(" or "))),
                     [](S& s, const QString& v) {
                         s.rateGiven = true;
-                        const bool flac = s.request.settings.format == QLatin1String("Flac");
+                        const bool flac = s.request.settings.format == OutputFormat::Flac;
                         if (flac && v.trimmed().compare(QLatin1String("source"), Qt::CaseInsensitive) == 0) {
                             s.request.settings.rate = 0;
                             return QString();
@@ -99,7 +99,7 @@ std::vector<ConvertOption> makeOptions()
                                      flac ? QStringLiteral(", or source") : QString());
                         s.request.settings.rate = rate;
                         // The MP3 bit-rate list follows the rate, with its remembered selection.
-                        if (s.request.settings.format == QLatin1String("Mp3"))
+                        if (s.request.settings.format == OutputFormat::Mp3)
                             s.request.settings.bitrate = savedMp3Kbps(s.savedLines, rate) * 1000;
                         return QString();
                     }});
@@ -264,7 +264,7 @@ QString dashed(const QString& name)
 
 // What --bitrate and --quality mean for each format; a format without a row takes neither.
 struct FormatRule {
-    const char* format;
+    OutputFormat format;
     // The bit rates (kbps) offered at a rate and channel count; null: no bit rate.
     QList<int> (*offeredKbps)(int rate, int channels);
     // Without --bitrate: the first offered (as the WMA list is refilled), rather than the
@@ -278,11 +278,11 @@ struct FormatRule {
     bool takesRate = true;
 };
 const FormatRule kFormatRules[] = {
-    {"Mp3", [](int rate, int) { return itemNumbers(mp3BitrateItems(rate)); }, false, false, false},
-    {"Wma", [](int rate, int channels) { return wmaKbpsFor(rate, channels); }, true, false, false},
-    {"Ogg", nullptr, false, true, false},
-    {"Flac", nullptr, false, false, true},
-    {"Opus", [](int, int) { return opusKbpsList(); }, false, false, false, &ConversionSettings::opusBitrate, false},
+    {OutputFormat::Mp3, [](int rate, int) { return itemNumbers(mp3BitrateItems(rate)); }, false, false, false},
+    {OutputFormat::Wma, [](int rate, int channels) { return wmaKbpsFor(rate, channels); }, true, false, false},
+    {OutputFormat::Ogg, nullptr, false, true, false},
+    {OutputFormat::Flac, nullptr, false, false, true},
+    {OutputFormat::Opus, [](int, int) { return opusKbpsList(); }, false, false, false, &ConversionSettings::opusBitrate, false},
 };
 
 // The checks that need every option: the WMA channel rule, the bit rate and quality against
@@ -290,9 +290,9 @@ const FormatRule kFormatRules[] = {
 QString finish(ConvertParseState& s)
 {
     ConversionSettings& t = s.request.settings;
-    const QString format = t.format.toLower();
+    const QString format = outputFormatText(t.format).toLower();
     const auto channelsText = [&t] { return t.channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo"); };
-    if (t.format == QLatin1String("Wma")) {
+    if (t.format == OutputFormat::Wma) {
         const int channels = wmaChannelsFor(t.rate, t.channels);
         if (channels != t.channels && s.channelsGiven)
             return QStringLiteral("--%1: WMA at %2 Hz is %3 only")
@@ -303,7 +303,7 @@ QString finish(ConvertParseState& s)
     }
     const FormatRule* rule = nullptr;
     for (const FormatRule& r : kFormatRules)
-        if (t.format == QLatin1String(r.format))
+        if (t.format == r.format)
             rule = &r;
     if (s.qualityGiven && !(rule && rule->takesQuality))
         return QStringLiteral("--quality: does not apply to %1").arg(format);
@@ -324,7 +324,7 @@ QString finish(ConvertParseState& s)
     if (s.kbps && !offered.contains(*s.kbps))
         return QStringLiteral("--bitrate %1: %2 at %3 Hz %4 takes %5")
             .arg(*s.kbps)
-            .arg(t.format.toUpper())
+            .arg(outputFormatText(t.format).toUpper())
             .arg(t.rate)
             .arg(channelsText(), joined(offered, QStringLiteral(" or ")));
     int& bitrate = t.*(rule->bitrateField);

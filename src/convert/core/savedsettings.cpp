@@ -9,18 +9,18 @@ namespace {
 
 // The controls of one format group on the Format page.
 struct SavedGroup {
-    const char* format;
+    OutputFormat format;
     const char* rateList;  // null: the group has no rate (the source's is kept)
     const char* monoRadio;
     bool asSourceFirst;    // the rate list starts with "As source" (rate 0), then the rates
 };
 constexpr SavedGroup kGroups[] = {
-    {"Wav", "ComboBox2", "RadioButton10", false},
-    {"Mp3", "ComboBox5", "RadioButton4", false},
-    {"Wma", "ComboBox7", "RadioButton6", false},
-    {"Ogg", "ComboBox10", "RadioButton12", false},
-    {"Flac", "ComboBoxFlacRate", "RadioButtonFlacMono", true},
-    {"Opus", nullptr, "RadioButtonOpusMono", false},
+    {OutputFormat::Wav, "ComboBox2", "RadioButton10", false},
+    {OutputFormat::Mp3, "ComboBox5", "RadioButton4", false},
+    {OutputFormat::Wma, "ComboBox7", "RadioButton6", false},
+    {OutputFormat::Ogg, "ComboBox10", "RadioButton12", false},
+    {OutputFormat::Flac, "ComboBoxFlacRate", "RadioButtonFlacMono", true},
+    {OutputFormat::Opus, nullptr, "RadioButtonOpusMono", false},
 };
 
 // A list's stored index; a missing or unreadable one, or one outside the list, gives
@@ -57,9 +57,9 @@ int oggQuality(const QStringList& lines)
 
 }  // namespace
 
-QString savedFormat(const QStringList& lines)
+OutputFormat savedFormat(const QStringList& lines)
 {
-    return targetFormats().at(listIndex(lines, "ComboBox1", targetFormats(), 0));
+    return outputFormatAt(listIndex(lines, "ComboBox1", targetFormats(), 0)).value_or(OutputFormat::Wav);
 }
 
 int savedMp3Kbps(const QStringList& lines, int rate)
@@ -79,12 +79,12 @@ QList<int> wmaKbpsFor(int rate, int channels)
     return kbps;
 }
 
-ConversionSettings savedTarget(const QStringList& lines, const QString& format)
+ConversionSettings savedTarget(const QStringList& lines, OutputFormat format)
 {
     ConversionSettings s;
     s.format = format;
     for (const SavedGroup& group : kGroups) {
-        if (format != QLatin1String(group.format))
+        if (format != group.format)
             continue;
         if (!group.rateList) {
             s.rate = 0;
@@ -97,9 +97,9 @@ ConversionSettings savedTarget(const QStringList& lines, const QString& format)
         }
         s.channels = radioChecked(lines, group.monoRadio) ? 1 : 2;
     }
-    if (format == QLatin1String("Mp3"))
+    if (format == OutputFormat::Mp3)
         s.bitrate = savedMp3Kbps(lines, s.rate) * 1000;
-    if (format == QLatin1String("Wma")) {
+    if (format == OutputFormat::Wma) {
         s.channels = wmaChannelsFor(s.rate, s.channels);
         const QList<int> kbps = wmaKbpsFor(s.rate, s.channels);
         if (!kbps.isEmpty())
@@ -110,7 +110,7 @@ ConversionSettings savedTarget(const QStringList& lines, const QString& format)
     // "16/24-bit" first, then "16-bit".
     s.flac24BitWhenDeeper =
         listIndex(lines, "ComboBoxFlacBits", {QStringLiteral("16/24-bit"), QStringLiteral("16-bit")}, 0) != 1;
-    if (format == QLatin1String("Opus")) {
+    if (format == OutputFormat::Opus) {
         const QStringList items = opusBitrateItems();
         const int fallback = int(items.indexOf(QString::number(defaultOpusKbps(2)) + QStringLiteral(" Kbps")));
         s.opusBitrate = itemNumber(items, listIndex(lines, "ComboBoxOpusBitrate", items, fallback)) * 1000;

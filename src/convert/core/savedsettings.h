@@ -19,17 +19,17 @@ struct SavedDestination {
     bool overwriteExisting = true;  // "Overwrite existing files"
 };
 
-// The output format chosen on the Files page: one of targetFormats().
-QString savedFormat(const QStringList& lines);
+// The output format chosen on the Files page.
+OutputFormat savedFormat(const QStringList& lines);
 
-// The settings for format (one of targetFormats()) from its group on the Format page: rate,
+// The settings for format from its group on the Format page: rate,
 // channels, bit rate, OGG quality, FLAC level and sample size, the Opus bit rate, loudness,
 // ReplayGain and the stretcher. The MP3 bit rate is the remembered
 // selection of the bit-rate list for the rate; the WMA channels follow the encoder's rule
 // for the rate (wmaChannelsFor) and the bit rate is the first the encoder offers for them,
 // as the window selects once its settings are restored. Tempo and key are not kept by the
 // window: 100 % and 0.
-ConversionSettings savedTarget(const QStringList& lines, const QString& format);
+ConversionSettings savedTarget(const QStringList& lines, OutputFormat format);
 
 // The remembered MP3 bit rate in kbps for a sample rate (from the list that rate uses).
 int savedMp3Kbps(const QStringList& lines, int rate);

@@ -11,13 +11,11 @@ std::optional<int> ItemNumber(const QString& itemText)
     return value;
 }
 
-TargetResolution resolveTargetValues(const QString& format, const FormatGroupTexts& group, TargetValues& values)
+TargetResolution resolveTargetValues(OutputFormat format, const FormatGroupTexts& group, TargetValues& values)
 {
-    const bool opus = format == QLatin1String("Opus");
-    const bool withBitrate = format == QLatin1String("Mp3") || format == QLatin1String("Wma") || opus;
-    const bool flac = format == QLatin1String("Flac");
-    if (!withBitrate && !flac && format != QLatin1String("Wav") && format != QLatin1String("Ogg"))
-        return TargetResolution::NoSuchFormat;
+    const bool opus = format == OutputFormat::Opus;
+    const bool withBitrate = format == OutputFormat::Mp3 || format == OutputFormat::Wma || opus;
+    const bool flac = format == OutputFormat::Flac;
     const std::optional<int> rate = opus || (flac && group.rateItem == asSourceRateItem()) ? std::optional<int>(0)
                                                                                          : ItemNumber(group.rateItem);
     if (!rate)
@@ -68,8 +66,12 @@ QStringList wmaBitrateItems(const DWORD* rates)
 
 const QStringList& targetFormats()
 {
-    static const QStringList items{QStringLiteral("Wav"), QStringLiteral("Mp3"), QStringLiteral("Wma"),
-                                   QStringLiteral("Ogg"), QStringLiteral("Flac"), QStringLiteral("Opus")};
+    static const QStringList items = [] {
+        QStringList texts;
+        for (OutputFormat format : kOutputFormats)
+            texts << outputFormatText(format);
+        return texts;
+    }();
     return items;
 }
 

@@ -2,6 +2,7 @@
 // Pure functions on texts, so that the widgets only hand over what they show.
 #pragma once
 
+#include "convert/core/outputformat.h"
 #include "engine/bass.h"
 
 #include <QString>
@@ -30,15 +31,14 @@ struct TargetValues {
 
 enum class TargetResolution {
     Resolved,      // the values were written
-    NoSuchFormat,  // the format is none of "Wav", "Mp3", "Wma", "Ogg", "Flac", "Opus" (exact): nothing changed
     Unresolvable,  // an item of the group has no number: nothing changed
 };
 
-// Writes rate and channels (and, for "Mp3", "Wma" and "Opus", the bit rate: item number x
-// 1000) for the format group; all or nothing. The format name is compared exactly.
-// Rate 0 stands for the source's own rate: "Flac" with asSourceRateItem(), and "Opus"
-// always (its group has no rate: opusenc encodes at 48 kHz and records the source's).
-TargetResolution resolveTargetValues(const QString& format, const FormatGroupTexts& group, TargetValues& values);
+// Writes rate and channels (and, for Mp3, Wma and Opus, the bit rate: item number x 1000)
+// for the format group; all or nothing.
+// Rate 0 stands for the source's own rate: Flac with asSourceRateItem(), and Opus always
+// (its group has no rate: opusenc encodes at 48 kHz and records the source's).
+TargetResolution resolveTargetValues(OutputFormat format, const FormatGroupTexts& group, TargetValues& values);
 
 // The item of the FLAC rate list that keeps the source's rate.
 QString asSourceRateItem();
@@ -59,8 +59,8 @@ inline int opusKbpsForChannels(int currentKbps, int channels)
 // MP3 bit-rate lists: sample rates of 32000 Hz and above use the high list.
 inline bool usesHighMp3BitrateList(int rate) { return rate >= 32000; }
 
-// The output formats, as the Files page lists them (its index is what the settings file
-// keeps).
+// The texts of the output formats, as the Files page lists them (its index is what the
+// settings file keeps): outputFormatText of each of kOutputFormats.
 const QStringList& targetFormats();
 // The sample-rate items every format group offers, highest first.
 const QStringList& sampleRateItems();
