@@ -1,6 +1,7 @@
 #include "engine/tempo.h"
 
 #include "engine/mixer.h"
+#include "engine/sampleconv.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,9 +137,7 @@ std::int64_t TempoChannel::readSource(std::int64_t frames)
     if (m_sourceFormat.isFloat) {
         std::memcpy(m_in.data(), m_raw.data(), samples * sizeof(float));
     } else {
-        const auto* s = reinterpret_cast<const std::int16_t*>(m_raw.data());
-        for (std::size_t i = 0; i < samples; ++i)
-            m_in[i] = fromInt16(s[i]);
+        int16ToFloat(reinterpret_cast<const std::int16_t*>(m_raw.data()), m_in.data(), samples);
     }
     return n;
 }
@@ -149,9 +148,7 @@ void TempoChannel::emit(const float* samples, std::int64_t frames, std::uint8_t*
     if (format().isFloat) {
         std::memcpy(dst, samples, count * sizeof(float));
     } else {
-        auto* d = reinterpret_cast<std::int16_t*>(dst);
-        for (std::size_t i = 0; i < count; ++i)
-            d[i] = toInt16(samples[i]);
+        floatToInt16(samples, reinterpret_cast<std::int16_t*>(dst), count);
     }
 }
 
