@@ -158,7 +158,12 @@ public:
         }
         const std::uint8_t* pcm = m_bits == 24 ? toPcm24(m_format, data, bytes, m_scratch24)
                                                : toPcm16(m_format, data, bytes, m_scratch);
-        if (!sendAll(pcm, bytes))
+        // Gathered into sends of kSendBytes: a send (and the program's read it wakes) per
+        // small block costs more than encoding it.
+        if (m_batch.empty() && bytes >= kSendBytes)
+            return sendAll(pcm, bytes) || finish();
+        m_batch.insert(m_batch.end(), pcm, pcm + bytes);
+        if (m_batch.size() >= kSendBytes && !sendBatch())
             return finish();  // judged as a whole: exit status, its error line, or why we ended it
         return true;
     }
@@ -173,6 +178,8 @@ public:
             m_pendingHeader.clear();
             sendAll(header.data(), header.size());
         }
+        if (m_why == Why::None && m_in >= 0 && !m_inputFailed && !m_batch.empty())
+            sendBatch();
         closeFd(m_in);
         if (m_pid > 0 && m_why == Why::None && !waitExit(m_timeouts.exitMs, true) && m_why == Why::None)
             m_why = Why::ExitTimeout;
@@ -231,6 +238,7 @@ private:
     enum class Why { None, Cancelled, InputTimeout, ExitTimeout };
     using Clock = std::chrono::steady_clock;
     static constexpr int kSliceMs = 50;
+    static constexpr std::size_t kSendBytes = 64 * 1024;
 
     static std::string secondsText(std::uint32_t ms)
     {
@@ -289,6 +297,13 @@ private:
             }
         }
         return true;
+    }
+
+    bool sendBatch()
+    {
+        const bool sent = sendAll(m_batch.data(), m_batch.size());
+        m_batch.clear();
+        return sent;
     }
 
     // Waits up to ms for the program to exit (reaping it); true when it has. With
@@ -420,6 +435,7 @@ private:
     std::string m_detail;
     std::vector<std::int16_t> m_scratch;
     std::vector<std::uint8_t> m_scratch24;
+    std::vector<std::uint8_t> m_batch;  // PCM not sent yet (less than kSendBytes)
     EncoderTimeouts m_timeouts;
     EncodeWaitProc m_waitProc = nullptr;
     void* m_waitUser = nullptr;
