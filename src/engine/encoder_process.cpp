@@ -18,6 +18,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,6 +79,7 @@ public:
                 terminate();
         }
         stopStderr();
+        closeFd(m_exitFd);
     }
 
     int start(const std::vector<std::string>& args)
@@ -139,6 +141,9 @@ public:
         }
         m_in = sv[0];
         ::fcntl(m_in, F_SETFL, ::fcntl(m_in, F_GETFL) | O_NONBLOCK);
+        // Readable once the program has exited: waiting for it then ends at once rather than
+        // at the end of a slice. Without it (older systems) the waits sleep in slices.
+        m_exitFd = int(::syscall(SYS_pidfd_open, m_pid, 0));
         m_errRead = err[0];
         m_stderrThread = std::thread([this] { readStderr(); });
         // PCM with an unknown (largest) size: the encoders read it to the end.
@@ -317,11 +322,20 @@ private:
             if (r == m_pid || (r < 0 && errno != EINTR)) {
                 m_status = r == m_pid ? status : -1;
                 m_pid = -1;
+                closeFd(m_exitFd);
                 return true;
             }
-            if (Clock::now() >= deadline)
+            const auto now = Clock::now();
+            if (now >= deadline)
                 return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(kSliceMs, 10)));
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+            const int slice = int(std::min<std::int64_t>(std::min(kSliceMs, 10), left));
+            if (m_exitFd >= 0) {
+                pollfd pfd{m_exitFd, POLLIN, 0};
+                ::poll(&pfd, 1, slice);
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(slice));
+            }
             if (cancellable && !keepWaiting()) {
                 m_why = Why::Cancelled;
                 return false;
@@ -344,6 +358,7 @@ private:
         }
         m_status = status;
         m_pid = -1;
+        closeFd(m_exitFd);
     }
 
     // Reads standard error until its end: every line is kept for judging the outcome.
@@ -420,6 +435,7 @@ private:
     pid_t m_pid = -1;
     int m_status = 0;
     int m_in = -1;
+    int m_exitFd = -1;  // the program's pidfd, while it has not been reaped
     int m_errRead = -1;
     std::thread m_stderrThread;
     std::atomic<bool> m_stderrStop{false};
