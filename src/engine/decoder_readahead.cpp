@@ -165,9 +165,11 @@ void FileDecoder::workerLoop()
             break;
         }
         case ReadAheadQueue::Work::Fill:
-            if (decodeMore())
-                m_readAhead.push(work.generation, ReadAheadQueue::Block(m_pending.begin() + std::ptrdiff_t(m_pendingOffset), m_pending.end()));
-            else
+            if (decodeMore()) {
+                ReadAheadQueue::Block block = m_readAhead.spareBlock();
+                block.assign(m_pending.begin() + std::ptrdiff_t(m_pendingOffset), m_pending.end());
+                m_readAhead.push(work.generation, std::move(block));
+            } else
                 m_readAhead.finish(work.generation);
             break;
         }

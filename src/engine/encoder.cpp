@@ -1,5 +1,6 @@
 // The WAV writer: 16-bit PCM to a file, the header completed with the sizes at the end.
 #include "engine/encoder.h"
+#include "engine/sampleconv.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -121,9 +122,7 @@ const std::uint8_t* toPcm16(const SampleFormat& format, const void* data, std::s
         return static_cast<const std::uint8_t*>(data);
     const std::size_t n = bytes / sizeof(float);
     scratch.resize(n);
-    const auto* f = static_cast<const float*>(data);
-    for (std::size_t i = 0; i < n; ++i)
-        scratch[i] = toInt16(f[i]);
+    floatToInt16(static_cast<const float*>(data), scratch.data(), n);
     bytes = n * sizeof(std::int16_t);
     return reinterpret_cast<const std::uint8_t*>(scratch.data());
 }

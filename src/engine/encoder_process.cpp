@@ -18,6 +18,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,6 +79,7 @@ public:
                 terminate();
         }
         stopStderr();
+        closeFd(m_exitFd);
     }
 
     int start(const std::vector<std::string>& args)
@@ -139,6 +141,9 @@ public:
         }
         m_in = sv[0];
         ::fcntl(m_in, F_SETFL, ::fcntl(m_in, F_GETFL) | O_NONBLOCK);
+        // Readable once the program has exited: waiting for it then ends at once rather than
+        // at the end of a slice. Without it (older systems) the waits sleep in slices.
+        m_exitFd = int(::syscall(SYS_pidfd_open, m_pid, 0));
         m_errRead = err[0];
         m_stderrThread = std::thread([this] { readStderr(); });
         // PCM with an unknown (largest) size: the encoders read it to the end.
@@ -158,7 +163,12 @@ public:
         }
         const std::uint8_t* pcm = m_bits == 24 ? toPcm24(m_format, data, bytes, m_scratch24)
                                                : toPcm16(m_format, data, bytes, m_scratch);
-        if (!sendAll(pcm, bytes))
+        // Gathered into sends of kSendBytes: a send (and the program's read it wakes) per
+        // small block costs more than encoding it.
+        if (m_batch.empty() && bytes >= kSendBytes)
+            return sendAll(pcm, bytes) || finish();
+        m_batch.insert(m_batch.end(), pcm, pcm + bytes);
+        if (m_batch.size() >= kSendBytes && !sendBatch())
             return finish();  // judged as a whole: exit status, its error line, or why we ended it
         return true;
     }
@@ -173,6 +183,8 @@ public:
             m_pendingHeader.clear();
             sendAll(header.data(), header.size());
         }
+        if (m_why == Why::None && m_in >= 0 && !m_inputFailed && !m_batch.empty())
+            sendBatch();
         closeFd(m_in);
         if (m_pid > 0 && m_why == Why::None && !waitExit(m_timeouts.exitMs, true) && m_why == Why::None)
             m_why = Why::ExitTimeout;
@@ -231,6 +243,7 @@ private:
     enum class Why { None, Cancelled, InputTimeout, ExitTimeout };
     using Clock = std::chrono::steady_clock;
     static constexpr int kSliceMs = 50;
+    static constexpr std::size_t kSendBytes = 64 * 1024;
 
     static std::string secondsText(std::uint32_t ms)
     {
@@ -291,6 +304,13 @@ private:
         return true;
     }
 
+    bool sendBatch()
+    {
+        const bool sent = sendAll(m_batch.data(), m_batch.size());
+        m_batch.clear();
+        return sent;
+    }
+
     // Waits up to ms for the program to exit (reaping it); true when it has. With
     // cancellable, a cancel ends the wait early (m_why = Cancelled).
     bool waitExit(std::uint32_t ms, bool cancellable)
@@ -302,11 +322,20 @@ private:
             if (r == m_pid || (r < 0 && errno != EINTR)) {
                 m_status = r == m_pid ? status : -1;
                 m_pid = -1;
+                closeFd(m_exitFd);
                 return true;
             }
-            if (Clock::now() >= deadline)
+            const auto now = Clock::now();
+            if (now >= deadline)
                 return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(kSliceMs, 10)));
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+            const int slice = int(std::min<std::int64_t>(std::min(kSliceMs, 10), left));
+            if (m_exitFd >= 0) {
+                pollfd pfd{m_exitFd, POLLIN, 0};
+                ::poll(&pfd, 1, slice);
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(slice));
+            }
             if (cancellable && !keepWaiting()) {
                 m_why = Why::Cancelled;
                 return false;
@@ -329,6 +358,7 @@ private:
         }
         m_status = status;
         m_pid = -1;
+        closeFd(m_exitFd);
     }
 
     // Reads standard error until its end: every line is kept for judging the outcome.
@@ -405,6 +435,7 @@ private:
     pid_t m_pid = -1;
     int m_status = 0;
     int m_in = -1;
+    int m_exitFd = -1;  // the program's pidfd, while it has not been reaped
     int m_errRead = -1;
     std::thread m_stderrThread;
     std::atomic<bool> m_stderrStop{false};
@@ -420,6 +451,7 @@ private:
     std::string m_detail;
     std::vector<std::int16_t> m_scratch;
     std::vector<std::uint8_t> m_scratch24;
+    std::vector<std::uint8_t> m_batch;  // PCM not sent yet (less than kSendBytes)
     EncoderTimeouts m_timeouts;
     EncodeWaitProc m_waitProc = nullptr;
     void* m_waitUser = nullptr;

@@ -1,4 +1,5 @@
 #include "engine/mixer.h"
+#include "engine/sampleconv.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,9 +127,7 @@ std::int64_t MixerChannel::readImpl(void* buffer, std::uint64_t bytes)
     if (format().isFloat) {
         std::memcpy(buffer, m_mix.data(), produced * outCh * sizeof(float));
     } else {
-        auto* d = static_cast<std::int16_t*>(buffer);
-        for (std::size_t i = 0; i < produced * outCh; ++i)
-            d[i] = toInt16(m_mix[i]);
+        floatToInt16(m_mix.data(), static_cast<std::int16_t*>(buffer), produced * outCh);
     }
     m_position += std::int64_t(produced);
     return std::int64_t(produced * format().frameBytes());

@@ -13,9 +13,15 @@
 // take() returns 0 once the queue is empty.
 //
 // Capacity: the producer asks for work only while fewer than `capacity` bytes are queued, so
-// the queue holds at most capacity plus one block. All state is under one mutex, held while
-// blocks go in and out (take() copies the bytes it hands over under it), never while the
-// producer decodes.
+// the queue holds at most capacity plus one block. Once full, it rests until the reader has
+// taken it down to three quarters (or a seek emptied it): it then fills a run of blocks at
+// one wake-up instead of waking for every block the reader takes.
+// Blocks the reader has emptied are kept (a few) for the producer to fill again
+// (spareBlock()), so that steady decoding neither allocates nor frees: freeing on the reader's
+// thread what the producer's allocated makes the allocator hand pages back and fault them in
+// again, block after block.
+// All state is under one mutex, held while blocks go in and out (take() copies the bytes it
+// hands over under it), never while the producer decodes.
 #pragma once
 
 #include <algorithm>
@@ -35,7 +41,7 @@ class ReadAheadQueue {
 public:
     using Block = std::vector<std::uint8_t>;
 
-    explicit ReadAheadQueue(std::size_t capacity) : m_capacity(capacity) {}
+    explicit ReadAheadQueue(std::size_t capacity) : m_capacity(capacity), m_resumeBelow(capacity - capacity / 4) {}
     ReadAheadQueue(const ReadAheadQueue&) = delete;
     ReadAheadQueue& operator=(const ReadAheadQueue&) = delete;
 
@@ -51,7 +57,7 @@ public:
     Work next()
     {
         std::unique_lock lock(m_mutex);
-        m_cv.wait(lock, [&] { return m_stop || m_seekTarget >= 0 || (!m_done && m_bytes < m_capacity); });
+        m_cv.wait(lock, [&] { return m_stop || m_seekTarget >= 0 || (!m_done && !m_resting && m_bytes < m_capacity); });
         if (m_stop)
             return {Work::Stop, -1, m_generation};
         if (const std::int64_t target = std::exchange(m_seekTarget, -1); target >= 0)
@@ -82,6 +88,8 @@ public:
                 return false;
             m_bytes += block.size();
             m_blocks.push_back(std::move(block));
+            if (m_bytes >= m_capacity)
+                m_resting = true;
         }
         m_cv.notify_all();
         return true;
@@ -99,6 +107,19 @@ public:
         return true;
     }
 
+    // An empty block to fill and push: one the reader has emptied when there is one (its
+    // storage kept), else a new one.
+    Block spareBlock()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_spare.empty())
+            return {};
+        Block b = std::move(m_spare.back());
+        m_spare.pop_back();
+        b.clear();
+        return b;
+    }
+
     // --- consumer ---
 
     // Copies up to `bytes` into dst in order, waiting while the queue is empty and the
@@ -107,23 +128,32 @@ public:
     {
         auto* out = static_cast<std::uint8_t*>(dst);
         std::size_t done = 0;
+        bool wake = false;
         {
             std::unique_lock lock(m_mutex);
             m_cv.wait(lock, [&] { return !m_blocks.empty() || m_done || m_stop; });
             while (done < bytes && !m_blocks.empty()) {
-                const Block& front = m_blocks.front();
+                Block& front = m_blocks.front();
                 const std::size_t n = std::min(front.size() - m_frontTaken, bytes - done);
                 std::memcpy(out + done, front.data() + m_frontTaken, n);
                 m_frontTaken += n;
                 m_bytes -= n;
                 done += n;
                 if (m_frontTaken == front.size()) {
+                    if (m_spare.size() < kSpareBlocks)
+                        m_spare.push_back(std::move(front));
                     m_blocks.pop_front();
                     m_frontTaken = 0;
                 }
             }
+            if (m_resting && m_bytes < m_resumeBelow) {
+                m_resting = false;
+                wake = true;
+            }
         }
-        m_cv.notify_all();
+        // Only the producer waits for room, and only while resting.
+        if (wake)
+            m_cv.notify_all();
         return done;
     }
     // Waits at most timeout until `bytes` are queued, the stream finished with no seek
@@ -148,6 +178,7 @@ public:
             m_blocks.clear();
             m_frontTaken = 0;
             m_bytes = 0;
+            m_resting = false;
             m_seekTarget = target;
             m_done = false;
             generation = ++m_generation;
@@ -174,6 +205,7 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_done = false;
+        m_resting = m_bytes >= m_capacity;
         return !m_stop;
     }
     void stop()
@@ -191,12 +223,16 @@ public:
     }
 
 private:
+    static constexpr std::size_t kSpareBlocks = 16;
     const std::size_t m_capacity;
+    const std::size_t m_resumeBelow;  // a resting producer fills again below this level
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::deque<Block> m_blocks;
     std::size_t m_frontTaken = 0;  // bytes of the front block already taken
     std::size_t m_bytes = 0;       // bytes queued and not taken
+    bool m_resting = false;        // the queue was full: no filling until below m_resumeBelow
+    std::vector<Block> m_spare;    // emptied blocks, their storage kept for the producer
     bool m_stop = false;
     bool m_done = false;                // finished since the last seek
     std::int64_t m_seekTarget = -1;     // a seek for the producer; -1 none

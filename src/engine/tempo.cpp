@@ -1,6 +1,7 @@
 #include "engine/tempo.h"
 
 #include "engine/mixer.h"
+#include "engine/sampleconv.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,11 +137,18 @@ std::int64_t TempoChannel::readSource(std::int64_t frames)
     if (m_sourceFormat.isFloat) {
         std::memcpy(m_in.data(), m_raw.data(), samples * sizeof(float));
     } else {
-        const auto* s = reinterpret_cast<const std::int16_t*>(m_raw.data());
-        for (std::size_t i = 0; i < samples; ++i)
-            m_in[i] = fromInt16(s[i]);
+        int16ToFloat(reinterpret_cast<const std::int16_t*>(m_raw.data()), m_in.data(), samples);
     }
     return n;
+}
+
+std::int64_t TempoChannel::readSourceInto(std::uint8_t* dst, std::int64_t frames)
+{
+    if (m_source->isFreed())
+        return 0;
+    const DWORD fb = m_sourceFormat.frameBytes();
+    const std::int64_t got = m_source->read(dst, std::uint64_t(frames) * fb);
+    return got <= 0 ? got : got / fb;
 }
 
 void TempoChannel::emit(const float* samples, std::int64_t frames, std::uint8_t* dst)
@@ -149,9 +157,7 @@ void TempoChannel::emit(const float* samples, std::int64_t frames, std::uint8_t*
     if (format().isFloat) {
         std::memcpy(dst, samples, count * sizeof(float));
     } else {
-        auto* d = reinterpret_cast<std::int16_t*>(dst);
-        for (std::size_t i = 0; i < count; ++i)
-            d[i] = toInt16(samples[i]);
+        floatToInt16(samples, reinterpret_cast<std::int16_t*>(dst), count);
     }
 }
 
@@ -184,7 +190,10 @@ std::int64_t TempoChannel::readStretched(std::uint8_t* dst, std::int64_t want)
 
     while (produced < want && !m_ended) {
         if (!m_stActive) {
-            const std::int64_t n = readSource(std::min(want - produced, kBlockFrames));
+            // Passing through: a source in our own sample format reads straight into dst.
+            const bool direct = m_sourceFormat.isFloat == format().isFloat;
+            const std::int64_t n = direct ? readSourceInto(dst + produced * fb, std::min(want - produced, kBlockFrames))
+                                          : readSource(std::min(want - produced, kBlockFrames));
             if (n < 0)
                 return produced > 0 ? produced * fb : -1;
             if (n == 0) {
@@ -192,7 +201,8 @@ std::int64_t TempoChannel::readStretched(std::uint8_t* dst, std::int64_t want)
                 m_ended = true;
                 break;
             }
-            emit(m_in.data(), n, dst + produced * fb);
+            if (!direct)
+                emit(m_in.data(), n, dst + produced * fb);
             produced += n;
             m_delivered += n;
             m_expectedOut += double(n);

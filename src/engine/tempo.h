@@ -52,6 +52,9 @@ private:
     void restart(std::int64_t sourceFrame);
     // Reads up to frames source frames as float into m_in; frames read, 0 at end, -1 error.
     std::int64_t readSource(std::int64_t frames);
+    // Reads up to frames source frames as they are into dst (the source has our sample
+    // format); frames read, 0 at end, -1 error.
+    std::int64_t readSourceInto(std::uint8_t* dst, std::int64_t frames);
     void emit(const float* samples, std::int64_t frames, std::uint8_t* dst);
 
     std::shared_ptr<Channel> m_source;  // the given source, or a resampler over it

@@ -3,6 +3,7 @@
 // and a full disk.
 #include "engine/bass.h"
 #include "engine/encoder.h"
+#include "engine/sampleconv.h"
 #include "enginetest.h"
 #include "support/audiofixtures.h"
 
@@ -16,6 +17,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
+#include <random>
 #include <thread>
 
 using namespace enginetest;
@@ -185,6 +188,55 @@ private slots:
             atTop += d.samples[i] >= 32767.0f / 32768.0f;
         }
         QVERIFY(atTop > 1000);
+    }
+
+    void blockConversionRoundsAndClips_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<int>("expected");
+        const float q = 1.0f / 32768.0f;
+        QTest::newRow("silence") << 0.0f << 0;
+        QTest::newRow("negative zero") << -0.0f << 0;
+        QTest::newRow("half a step: to even 0") << 0.5f * q << 0;
+        QTest::newRow("one and a half steps: to even 2") << 1.5f * q << 2;
+        QTest::newRow("two and a half steps: to even 2") << 2.5f * q << 2;
+        QTest::newRow("minus half a step") << -0.5f * q << 0;
+        QTest::newRow("minus one and a half steps") << -1.5f * q << -2;
+        QTest::newRow("full scale") << 1.0f << 32767;
+        QTest::newRow("just under full scale") << 32766.5f * q << 32766;
+        QTest::newRow("most negative") << -1.0f << -32768;
+        QTest::newRow("below most negative") << -32768.5f * q << -32768;
+        QTest::newRow("twice full scale") << 2.0f << 32767;
+        QTest::newRow("far above") << 1e30f << 32767;
+        QTest::newRow("far below") << -1e30f << -32768;
+        QTest::newRow("infinity") << std::numeric_limits<float>::infinity() << 32767;
+        QTest::newRow("minus infinity") << -std::numeric_limits<float>::infinity() << -32768;
+        QTest::newRow("NaN") << std::numeric_limits<float>::quiet_NaN() << 0;
+        QTest::newRow("denormal") << std::numeric_limits<float>::denorm_min() << 0;
+    }
+    // A block of float converts to 16-bit PCM exactly as sample by sample: rounded to the
+    // nearest step (ties to even), clipped, NaN as silence; at every place in the block.
+    void blockConversionRoundsAndClips()
+    {
+        QFETCH(float, value);
+        QFETCH(int, expected);
+        QCOMPARE(int(engine::toInt16(value)), expected);
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> around(-1.2f, 1.2f);
+        for (std::size_t n = 1; n <= 19; ++n) {
+            for (std::size_t at = 0; at < n; ++at) {
+                std::vector<float> in(n);
+                for (float& v : in)
+                    v = around(random);
+                in[at] = value;
+                std::vector<std::int16_t> out(n + 1, 0x5555);
+                engine::floatToInt16(in.data(), out.data(), n);
+                QCOMPARE(int(out[at]), expected);
+                for (std::size_t i = 0; i < n; ++i)
+                    QCOMPARE(out[i], engine::toInt16(in[i]));
+                QCOMPARE(out[n], std::int16_t(0x5555));  // nothing written past the block
+            }
+        }
     }
 
     void externalEncoderRoundTrips_data()

@@ -61,16 +61,41 @@ private slots:
     void staysWithinCapacity()
     {
         // Nobody reads: the producer stops asking for work once the queue holds the
-        // capacity, and goes on by one block for every block taken.
+        // capacity. It rests while the reader takes it down to three quarters (75 bytes
+        // here), then fills it to the capacity again in one run.
         ReadAheadQueue queue(100);
         Producer p(queue, 40, 1000);
         QTRY_COMPARE(p.pushed.load(), std::size_t(120));
         QVERIFY(!queue.waitFilled(121, std::chrono::milliseconds(50)));
         QCOMPARE(p.pushed.load(), std::size_t(120));
         std::uint8_t buf[40];
-        QCOMPARE(queue.take(buf, 40), std::size_t(40));
-        QTRY_COMPARE(p.pushed.load(), std::size_t(160));
+        QCOMPARE(queue.take(buf, 40), std::size_t(40));  // 80 left
+        QVERIFY(!queue.waitFilled(81, std::chrono::milliseconds(50)));
+        QCOMPARE(p.pushed.load(), std::size_t(120));
+        QCOMPARE(queue.take(buf, 40), std::size_t(40));  // 40 left: 40 + 40 + 40 again
+        QTRY_COMPARE(p.pushed.load(), std::size_t(200));
         QVERIFY(!queue.waitFilled(121, std::chrono::milliseconds(50)));
+        QCOMPARE(p.pushed.load(), std::size_t(200));
+    }
+
+    void emptiedBlocksAreFilledAgain()
+    {
+        // A block the reader has emptied comes back to the producer with its storage.
+        ReadAheadQueue queue(1000);
+        QVERIFY(queue.spareBlock().empty());
+        const Work w = queue.next();
+        QCOMPARE(w.kind, Work::Fill);
+        ReadAheadQueue::Block b = numbered(0, 300);
+        const std::uint8_t* storage = b.data();
+        QVERIFY(queue.push(w.generation, std::move(b)));
+        std::uint8_t buf[300];
+        QCOMPARE(queue.take(buf, 200), std::size_t(200));
+        QVERIFY(queue.spareBlock().capacity() == 0);  // still being read
+        QCOMPARE(queue.take(buf, 200), std::size_t(100));
+        const ReadAheadQueue::Block spare = queue.spareBlock();
+        QVERIFY(spare.empty());
+        QCOMPARE(spare.data(), storage);
+        QVERIFY(queue.spareBlock().capacity() == 0);
     }
 
     void twoThreadsKeepOrder()
