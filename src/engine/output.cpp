@@ -11,8 +11,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -58,6 +60,72 @@ void quietAudioLibraries()
     }
 }
 
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// ---- playing out the end ----------------------------------------------------------------
+
+// Tells when the frames rendered up to a mark have been played by the device. The output's
+// real-time thread reports every block it renders (rendered(): its size, the device's clock
+// now, and when the block's last frame is played, on that clock); the control side sets the
+// mark (arm()) and asks (drained()). Atomics only: the real-time side neither locks nor
+// allocates. The fields the real-time side keeps for itself are touched by no other thread
+// while it runs (a restart joins the old thread first).
+class DrainWatch {
+public:
+    // limit: seconds after arm() from which drained() no longer waits for the device.
+    explicit DrainWatch(double limit) : m_limit(limit) {}
+
+    void arm(std::size_t heldFrames)
+    {
+        // The block the device is rendering right now may have taken the last frames and
+        // be counted only after this: one more block of its size is part of the mark.
+        const std::uint64_t target = m_frames.load(std::memory_order_acquire)
+                                   + m_lastBlock.load(std::memory_order_relaxed) + heldFrames;
+        m_armedAt.store(steadySeconds(), std::memory_order_relaxed);
+        m_target.store(target, std::memory_order_release);
+    }
+
+    // Real-time side.
+    void rendered(std::size_t frames, double now, double playedUntil) noexcept
+    {
+        const std::uint64_t total = m_frames.load(std::memory_order_relaxed) + frames;
+        m_frames.store(total, std::memory_order_release);
+        m_lastBlock.store(frames, std::memory_order_relaxed);
+        const std::uint64_t target = m_target.load(std::memory_order_acquire);
+        if (target == kNone || total < target)
+            return;
+        if (m_playedFor != target) {  // the first block that reaches this mark
+            m_playedFor = target;
+            m_playedAt = playedUntil;
+        }
+        if (now >= m_playedAt)
+            m_drainedFor.store(target, std::memory_order_release);
+    }
+
+    bool drained() const
+    {
+        const std::uint64_t target = m_target.load(std::memory_order_acquire);
+        if (target == kNone)
+            return false;
+        return m_drainedFor.load(std::memory_order_acquire) == target
+            || steadySeconds() - m_armedAt.load(std::memory_order_relaxed) > m_limit;
+    }
+
+private:
+    static constexpr std::uint64_t kNone = ~std::uint64_t(0);
+    const double m_limit;
+    std::atomic<std::uint64_t> m_frames{0};     // frames rendered since the output was made
+    std::atomic<std::uint64_t> m_lastBlock{0};  // the size of the last block rendered
+    std::atomic<std::uint64_t> m_target{kNone}; // the mark: played out once m_frames reaches it and its time passed
+    std::atomic<std::uint64_t> m_drainedFor{kNone};
+    std::atomic<double> m_armedAt{0};
+    std::uint64_t m_playedFor = kNone;  // real-time side only
+    double m_playedAt = 0;              // real-time side only
+};
+
 // ---- "no sound": a thread that pulls audio at the pace of a real device ------------------
 
 // The pacing thread takes no lock: it sleeps to the next period and reads an atomic stop
@@ -69,7 +137,7 @@ public:
           m_buffer(std::size_t(m_period) * channels), m_proc(proc), m_user(user)
     {
     }
-    ~NullOutput() override { stop(false); }
+    ~NullOutput() override { stop(); }
 
     bool start() override
     {
@@ -80,13 +148,16 @@ public:
         return true;
     }
 
-    void stop(bool) override
+    void stop() override
     {
         if (!m_thread.joinable())
             return;
         m_quit.store(true);
         m_thread.join();
     }
+
+    void beginDrain(std::size_t heldFrames) override { m_drain.arm(heldFrames); }
+    bool drained() const override { return m_drain.drained(); }
 
 private:
     void run()
@@ -99,6 +170,8 @@ private:
             m_proc(m_buffer.data(), m_period, m_user);
             if (const TapProc tap = g_tap.load())
                 tap(m_buffer.data(), m_period, m_channels, g_tapUser.load());
+            const double now = steadySeconds();  // without a device, a block is played as it is rendered
+            m_drain.rendered(m_period, now, now);
             next += period;
             // A device does not catch up after a stall (a loaded machine, a debugger):
             // it simply goes on from now.
@@ -116,6 +189,7 @@ private:
     void* const m_user;
     std::thread m_thread;
     std::atomic<bool> m_quit{false};
+    DrainWatch m_drain{kDrainSlack};
 };
 
 // ---- conversion to a format the device accepts ----------------------------------------------
@@ -138,6 +212,10 @@ public:
     {
         static_cast<Converter*>(user)->fill(out, frames);
     }
+
+    // The most device frames it holds between two pulls: the stream's frames it has taken
+    // and not yet handed to the device.
+    std::size_t heldFrames() const { return m_capacity; }
 
 private:
     static constexpr int kBlock = 256;  // stream frames per pull
@@ -229,7 +307,12 @@ public:
     {
     }
     bool start() override { return m_output->start(); }
-    void stop(bool drain) override { m_output->stop(drain); }
+    void stop() override { m_output->stop(); }
+    void beginDrain(std::size_t heldFrames) override
+    {
+        m_output->beginDrain(heldFrames + m_converter->heldFrames());
+    }
+    bool drained() const override { return m_output->drained(); }
 
 private:
     std::unique_ptr<Converter> m_converter;
@@ -275,39 +358,70 @@ public:
         if (!info)
             return paInvalidDevice;
         const PaStreamParameters params = parameters(*info, device, channels);
-        return Pa_OpenStream(&m_stream, nullptr, &params, double(rate), paFramesPerBufferUnspecified,
-                             paNoFlag, &PortAudioOutput::callback, this);
+        const PaError e = Pa_OpenStream(&m_stream, nullptr, &params, double(rate), paFramesPerBufferUnspecified,
+                                        paNoFlag, &PortAudioOutput::callback, this);
+        if (e != paNoError)
+            return e;
+        m_rate = rate;
+        m_channels = channels;
+        const PaStreamInfo* stream = Pa_GetStreamInfo(m_stream);
+        m_latency = stream ? stream->outputLatency : params.suggestedLatency;
+        m_drain = std::make_unique<DrainWatch>(m_latency + kDrainSlack);
+        return paNoError;
     }
 
     bool start() override
     {
         if (Pa_IsStreamActive(m_stream) == 1)
             return true;
+        m_silenceLeft = std::size_t(double(m_rate) * kStartSilence + 0.5);  // the callback is not running
         return Pa_StartStream(m_stream) == paNoError;
     }
 
-    void stop(bool drain) override
+    // Aborts: PortAudio's ALSA host drops the buffered audio on Pa_StopStream as well, so
+    // the end is played out through beginDrain() and drained() before this is called.
+    void stop() override
     {
         if (Pa_IsStreamStopped(m_stream) == 1)
             return;
-        if (drain)
-            Pa_StopStream(m_stream);
-        else
-            Pa_AbortStream(m_stream);
+        Pa_AbortStream(m_stream);
     }
 
+    void beginDrain(std::size_t heldFrames) override { m_drain->arm(heldFrames); }
+    bool drained() const override { return m_drain->drained(); }
+
 private:
-    static int callback(const void*, void* out, unsigned long frames, const PaStreamCallbackTimeInfo*,
+    static int callback(const void*, void* out, unsigned long frames, const PaStreamCallbackTimeInfo* time,
                         PaStreamCallbackFlags, void* user)
     {
         auto* self = static_cast<PortAudioOutput*>(user);
-        self->m_proc(static_cast<float*>(out), std::size_t(frames), self->m_user);
+        auto* dst = static_cast<float*>(out);
+        std::size_t left = frames;
+        if (self->m_silenceLeft > 0) {
+            const std::size_t quiet = std::min(left, self->m_silenceLeft);
+            std::memset(dst, 0, quiet * self->m_channels * sizeof(float));
+            dst += quiet * self->m_channels;
+            left -= quiet;
+            self->m_silenceLeft -= quiet;
+        }
+        if (left > 0)
+            self->m_proc(dst, left, self->m_user);
+        // When the block's first frame reaches the device's output, on the stream's clock;
+        // a host that does not tell gives 0, and the stream's latency stands in for it.
+        const double now = time->currentTime;
+        const double firstPlayed = time->outputBufferDacTime > 0 ? time->outputBufferDacTime : now + self->m_latency;
+        self->m_drain->rendered(frames, now, firstPlayed + double(frames) / double(self->m_rate));
         return paContinue;
     }
 
     PaStream* m_stream = nullptr;
     const RenderProc m_proc;
     void* const m_user;
+    unsigned m_rate = 0;
+    unsigned m_channels = 0;
+    double m_latency = 0;
+    std::unique_ptr<DrainWatch> m_drain;  // made with the stream, before any callback
+    std::size_t m_silenceLeft = 0;        // the callback's own once started
 };
 
 int errorFor(PaError e)
@@ -345,7 +459,7 @@ bool deviceWorks(PaDeviceIndex device, unsigned rate)
         return false;
     if (!probe.start())
         return false;
-    probe.stop(false);
+    probe.stop();
     return true;
 }
 

@@ -15,16 +15,38 @@ namespace engine::output {
 // Fills `frames` interleaved frames of out (channels given when the output was opened).
 using RenderProc = void (*)(float* out, std::size_t frames, void* user);
 
+// The end of a stream is played out without blocking anyone: the player calls beginDrain()
+// once the RenderProc has handed over the stream's last frame, keeps the output running
+// (the RenderProc renders silence) and asks drained() until the device has played that
+// frame; only then does it stop the output. A device's own stop may drop what it still
+// buffers (PortAudio's ALSA host drops on Pa_StopStream too), so stop() never drains.
 class Output {
 public:
     virtual ~Output() = default;
     // Starts pulling (RenderProc calls begin). False when the device refuses.
     virtual bool start() = 0;
-    // Stops pulling. drain: let audio already handed to the device play out first;
-    // otherwise stop at once. After stop() returns, the RenderProc is not running and
-    // will not be called again until the next start().
-    virtual void stop(bool drain) = 0;
+    // Stops pulling at once; audio the device still buffers is dropped. After stop()
+    // returns, the RenderProc is not running and will not be called again until the next
+    // start().
+    virtual void stop() = 0;
+    // Marks the end: every frame rendered so far, and heldFrames device frames that a stage
+    // in front of the device still holds and renders next, is to be played out.
+    virtual void beginDrain(std::size_t heldFrames = 0) = 0;
+    // True once the device has played everything up to the mark of the last beginDrain(),
+    // or once that is overdue (a stalled device): a bounded wait, at most the device's
+    // latency and kDrainSlack. Any thread; never blocks.
+    virtual bool drained() const = 0;
 };
+
+// How much longer than its stated latency a device may take to play out its buffer before
+// drained() stops waiting for it.
+inline constexpr double kDrainSlack = 0.5;  // seconds
+
+// A sound server takes a new stream into its mix with a rewind: through ALSA's pulse plug-in
+// the first milliseconds of a device start were heard cut (1 to 5 ms) or repeated (up to
+// 9 ms after a 10 ms lead). A real device starts with this much silence, so that whatever
+// the server does there falls on it.
+inline constexpr double kStartSilence = 0.030;  // seconds
 
 // The device chosen at initialisation: -1 default output, 0 no sound, n >= 1 the n-th
 // output device. Returns a BASS_ERROR_* code (BASS_OK on success). For a real device

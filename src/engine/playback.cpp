@@ -7,6 +7,12 @@
 // "no sound" device's pacing thread) only takes frames from the ring and applies volume
 // and pan. The render path never allocates, locks, logs or touches anything else.
 //
+// The end: once the output has taken the stream's last frame, the device still holds up to
+// its latency of sound (about 0.05 s through ALSA and a sound server). The output keeps
+// running on silence until it says that sound has been played (Output::drained, a bounded
+// wait); only then does it stop and the end callbacks run. Stopping it at once would cut
+// the end off.
+//
 // Positions: BASS_ChannelGetPosition of a played stream is the decoding position, which
 // runs ahead of what is heard by the audio waiting in the ring (at most about 0.2 s).
 // Seeking, stopping and restarting drop that audio, so the new place is heard at once.
@@ -136,7 +142,7 @@ public:
         {
             std::lock_guard lock(m_mutex);
             m_state.store(BASS_ACTIVE_STOPPED);
-            stopOutputLocked(false);
+            stopOutputLocked();
             flushLocked();
         }
         m_cv.notify_all();
@@ -182,7 +188,7 @@ public:
             std::lock_guard lock(m_mutex);
             m_quit = true;
             m_state.store(BASS_ACTIVE_STOPPED);
-            stopOutputLocked(false);
+            stopOutputLocked();
             out = std::move(m_output);
             feeder = std::move(m_feeder);
             m_syncs.clear();
@@ -235,11 +241,12 @@ private:
     }
 
     // ---- control side (player's mutex held) ---------------------------------------------------
-    void stopOutputLocked(bool drain)
+    void stopOutputLocked()
     {
         if (m_outputRunning && m_output)
-            m_output->stop(drain);
+            m_output->stop();
         m_outputRunning = false;
+        m_draining = false;
     }
 
     void startOutputLocked()
@@ -266,6 +273,7 @@ private:
     void dropBufferedLocked()
     {
         m_ended = false;
+        m_draining = false;
         const std::uint64_t write = m_ring.writeIndex();
         if (m_outputRunning)
             m_ring.discardTo(write);   // the render side skips to it
@@ -306,8 +314,16 @@ private:
                     startOutputLocked();  // a stream shorter than the prefill
                 if (state == BASS_ACTIVE_PLAYING && m_outputRunning &&
                     m_ring.readIndex() >= m_endIndex) {
-                    finishLocked(lock);
-                    continue;
+                    // The output has taken the last frame; the device still holds up to its
+                    // latency of sound, played out before the output stops.
+                    if (!m_draining) {
+                        m_output->beginDrain();
+                        m_draining = true;
+                    }
+                    if (m_output->drained()) {
+                        finishLocked(lock);
+                        continue;
+                    }
                 }
                 m_cv.wait_for(lock, kPoll);
                 continue;
@@ -366,12 +382,12 @@ private:
         }
     }
 
-    // Every frame up to the end has been handed to the output: the stream stops and the
+    // Every frame up to the end has been played by the device: the stream stops and the
     // end callbacks run, on this (engine) thread and without the player's lock.
     void finishLocked(std::unique_lock<std::mutex>& lock)
     {
         m_state.store(BASS_ACTIVE_STOPPED);
-        stopOutputLocked(true);
+        stopOutputLocked();
         flushLocked();
         const std::vector<Sync> syncs = m_syncs;
         lock.unlock();
@@ -409,6 +425,7 @@ private:
     bool m_expectedKnown = false;
     bool m_ended = false;
     std::uint64_t m_endIndex = 0;
+    bool m_draining = false;  // the output has taken the last frame; the device plays it out
     std::vector<Sync> m_syncs;
 };
 

@@ -90,6 +90,17 @@ void TestPlayback::playsOnADeviceOfAnotherFormat()
     const double level = fixtures::rmsDb(heard, start + 0.05, start + 0.45);
     QVERIFY2(level > -12.0 && level < 0.0, qPrintable(QString::number(level)));
     QVERIFY(fixtures::rmsDb(heard, start + 0.55, start + 0.6) < -60.0);
+    // Heard to its last frame before the end was announced: the converter's last block
+    // (up to 32 ms of an 8000 Hz stream) is played out too.
+    qint64 last = -1;
+    for (qint64 i = heard.frames(); i-- > 0;) {
+        if (std::fabs(heard.samples[std::size_t(i) * heard.channels]) > 0.05f) {
+            last = i;
+            break;
+        }
+    }
+    const double length = double(last) / heard.rate - start;
+    QVERIFY2(std::fabs(length - 0.5) < 0.002, qPrintable(QString("heard %1 s").arg(length)));
 }
 
 void TestPlayback::deviceThatAcceptsNoFormat()

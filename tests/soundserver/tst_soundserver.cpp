@@ -1,7 +1,8 @@
 // Playback as a desktop hears it: the engine's default device through PortAudio and ALSA
 // into a private PulseAudio server with a null sink, whose monitor is recorded. What was
-// heard must have the key's pitch, the tempo's length and the volume's level, and Stop
-// must silence it.
+// heard must have the key's pitch, the tempo's length to 10 ms and the volume's level,
+// begin with the stream's first 10 ms and end with its last 10 ms before the end is
+// announced, and Stop must silence it.
 #include "engine/bass.h"
 #include "support/audiofixtures.h"
 #include "support/soundserver.h"
@@ -38,6 +39,51 @@ HSTREAM openPreview(const QString& path, int tempoPercent, int key, int volume)
     return stream;
 }
 
+// What was heard: the first and last frame louder than threshold, and the length between
+// them less any gap of silence longer than 5 ms inside (a dropout of a loaded machine is
+// not part of the stream's length; a sine's zero crossings last far less).
+struct Heard {
+    long long first = -1;
+    long long last = -1;
+    double seconds = 0;
+    int gaps = 0;
+};
+
+Heard loudSpan(const fixtures::Decoded& d, float threshold)
+{
+    Heard h;
+    long long previous = -1;
+    long long gapFrames = 0;
+    const long long maxQuiet = d.rate / 200;
+    for (std::size_t i = 0; i < d.samples.size(); ++i) {
+        if (std::fabs(d.samples[i]) <= threshold)
+            continue;
+        const long long at = (long long)i;
+        if (h.first < 0)
+            h.first = at;
+        if (previous >= 0 && at - previous > maxQuiet) {
+            gapFrames += at - previous;
+            ++h.gaps;
+        }
+        previous = h.last = at;
+    }
+    h.seconds = h.first < 0 ? 0 : double(h.last - h.first - gapFrames) / d.rate;
+    return h;
+}
+
+// A 500 Hz sine whose first and last 10 ms (five whole periods each) are three times as
+// loud as the rest, so that each edge can be told in the recording.
+std::vector<float> markedEdges(int rate, double seconds)
+{
+    std::vector<float> samples(std::size_t(rate * seconds));
+    const std::size_t edge = std::size_t(rate / 100);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const bool marked = i < edge || i >= samples.size() - edge;
+        samples[i] = float((marked ? 0.9 : 0.3) * std::sin(2 * M_PI * 500.0 * double(i) / rate));
+    }
+    return samples;
+}
+
 }  // namespace
 
 class TestSoundServer : public QObject {
@@ -71,6 +117,8 @@ private slots:
 
     void heardAsSet_data();
     void heardAsSet();
+    void edgesHeard_data();
+    void edgesHeard();
     void stopSilences();
 };
 
@@ -108,22 +156,15 @@ void TestSoundServer::heardAsSet()
     rec.stop();
 
     const fixtures::Decoded heard = rec.heard(from);
-    const double onset = fixtures::onsetSeconds(heard, 0.05);
-    QVERIFY2(onset >= 0, "nothing was heard");
-    // The length: from the first to the last loud frame.
-    double last = -1;
-    for (std::size_t i = heard.samples.size(); i-- > 0;) {
-        if (std::fabs(heard.samples[i]) > 0.05f) {
-            last = double(i) / heard.rate;
-            break;
-        }
-    }
-    const double length = last - onset;
+    const Heard span = loudSpan(heard, 0.05f);
+    QVERIFY2(span.first >= 0, "nothing was heard");
+    const double onset = double(span.first) / heard.rate;
+    const double last = double(span.last) / heard.rate;
+    const double length = span.seconds;
 
-    // Allows for the few tens of milliseconds that the way through the server loses at
-    // the edges of a stream (as much without the tempo stage).
+    // Whole at both ends: the server plays the stream's first and last frames.
     const double expectedLength = 2.0 * 100.0 / tempo;
-    QVERIFY2(std::fabs(length - expectedLength) < 0.1, qPrintable(QString("length %1 s").arg(length)));
+    QVERIFY2(std::fabs(length - expectedLength) < 0.010, qPrintable(QString("length %1 s").arg(length)));
 
     const double pitch = fixtures::dominantFrequency(heard, onset + 0.1, last - 0.1);
     const double expectedPitch = 440.0 * std::pow(2.0, key / 12.0);
@@ -133,8 +174,64 @@ void TestSoundServer::heardAsSet()
     const double level = fixtures::rmsDb(heard, onset + 0.1, last - 0.1);
     const double expectedLevel = -9.03 + 20.0 * std::log10(volume / 100.0);
     QVERIFY2(std::fabs(level - expectedLevel) < 0.5, qPrintable(QString("level %1 dB").arg(level)));
-    qInfo("heard: %.3f s (expected %.3f), %.2f Hz (expected %.2f), %.2f dB (expected %.2f)", length,
-          expectedLength, pitch, expectedPitch, level, expectedLevel);
+    qInfo("heard: %.4f s (expected %.3f), %.2f Hz (expected %.2f), %.2f dB (expected %.2f), %d dropouts", length,
+          expectedLength, pitch, expectedPitch, level, expectedLevel, span.gaps);
+}
+
+void TestSoundServer::edgesHeard_data()
+{
+    QTest::addColumn<bool>("tempoStage");
+    QTest::newRow("a plain stream") << false;
+    QTest::newRow("a preview through the tempo stage") << true;
+}
+
+void TestSoundServer::edgesHeard()
+{
+    QFETCH(bool, tempoStage);
+    const int rate = 44100;
+    const QString path = dir.filePath("edges.wav");
+    QVERIFY(fixtures::writeSamplesWav(path, rate, 1, markedEdges(rate, 2.0)));
+    const HSTREAM stream = tempoStage ? openPreview(path, 100, 0, 100)
+                                      : BASS_StreamCreateFile(FALSE, QFile::encodeName(path).constData(), 0, 0, 0);
+    QVERIFY(stream);
+    EndFlag end;
+    QVERIFY(BASS_ChannelSetSync(stream, BASS_SYNC_END, 0, &EndFlag::proc, &end));
+
+    fixtures::Recorder rec;
+    QVERIFY(rec.start());
+    const std::size_t from = rec.frames();
+    QVERIFY(BASS_ChannelPlay(stream, FALSE));
+    QElapsedTimer clock;
+    clock.start();
+    while (end.count == 0 && clock.elapsed() < 15000)
+        rec.poll(10);
+    QVERIFY(end.count > 0);
+    const auto endedAt = std::chrono::steady_clock::now();
+    rec.recordFor(300);
+    BASS_StreamFree(stream);
+    rec.stop();
+
+    const fixtures::Decoded heard = rec.heard(from);
+    const Heard span = loudSpan(heard, 0.05f);
+    QVERIFY2(span.first >= 0, "nothing was heard");
+    QVERIFY2(std::fabs(span.seconds - 2.0) < 0.010, qPrintable(QString("length %1 s").arg(span.seconds)));
+    // Each loud edge as long as it was written: none of it cut, none of it repeated. The
+    // loudest samples of five whole periods span 10 ms less a quarter period (0.5 ms).
+    const Heard start = loudSpan(fixtures::Decoded{heard.rate, 1, {heard.samples.begin() + span.first,
+                                                                   heard.samples.begin() + span.first + heard.rate / 20}},
+                                 0.6f);
+    const Heard finish = loudSpan(fixtures::Decoded{heard.rate, 1, {heard.samples.begin() + span.last - heard.rate / 20,
+                                                                    heard.samples.begin() + span.last + 1}},
+                                  0.6f);
+    QVERIFY2(std::fabs(start.seconds - 0.0095) < 0.001, qPrintable(QString("first 10 ms heard as %1 s").arg(start.seconds)));
+    QVERIFY2(std::fabs(finish.seconds - 0.0095) < 0.001, qPrintable(QString("last 10 ms heard as %1 s").arg(finish.seconds)));
+    // The end is announced once its sound has been played (the recorder's arrival times are
+    // late by its own few milliseconds, never early).
+    const double lastBeforeEnd =
+        std::chrono::duration<double>(endedAt - rec.timeOf(from + std::size_t(span.last))).count();
+    QVERIFY2(lastBeforeEnd > 0, qPrintable(QString("the end announced %1 s before its sound").arg(-lastBeforeEnd)));
+    qInfo("heard %.4f s; first 10 ms as %.4f s, last as %.4f s; the end announced %.0f ms after its sound",
+          span.seconds, start.seconds, finish.seconds, lastBeforeEnd * 1000);
 }
 
 void TestSoundServer::stopSilences()
