@@ -220,7 +220,7 @@ struct Measurement {
 Measurement measureChain(const Chain& c, ConversionSink& sink)
 {
     Measurement m;
-    analysis::LoudnessMeter meter(int(c.info.chans), int(c.info.freq));
+    analysis::LoudnessMeter meter(int(c.info.chans), int(c.info.freq), false);  // no range: not needed
     alignas(float) char block[kPullBlockBytes];
     const DWORD frameBytes = DWORD(sizeof(float)) * c.info.chans;
     for (;;) {
