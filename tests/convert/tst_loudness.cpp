@@ -354,6 +354,45 @@ private slots:
         QVERIFY2(l.truePeakDbtp <= -1.0 + 0.1, qPrintable(QString::number(l.truePeakDbtp)));
     }
 
+    // A loudness the source list measured already replaces the measuring pass where the chain
+    // passes the source's own audio on (tempo 100 %, key 0, same rate and channels), and only
+    // there. The figure handed over claims the source 5 LU louder than it is: the output then
+    // comes out 5 LU below the target where it was taken, at the target where it was not.
+    void knownLoudness_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("tempo");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("tempo 100, key 0: taken") << "quiet.wav" << 100 << 0 << true;
+        QTest::newRow("tempo 125: measured") << "quiet.wav" << 125 << 0 << false;
+        QTest::newRow("key +2: measured") << "quiet.wav" << 100 << 2 << false;
+        QTest::newRow("48000 Hz source, resampled: measured") << "music48.ogg" << 100 << 0 << false;
+    }
+    void knownLoudness()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, tempo);
+        QFETCH(int, key);
+        QFETCH(bool, taken);
+        const analysis::Loudness actual = measureFile(path(source));
+        BatchItem item{path(source), path("known.wav")};
+        item.sourceLoudness = analysis::Loudness{actual.integratedLufs + 5, 0, actual.truePeakDbtp};
+        BatchOptions options;
+        options.settings = settings("Wav", -16.0, tempo, key);
+        options.overwriteExisting = true;
+        Prompt prompt;
+        Progress progress;
+        Batch batch({item}, options, prompt, progress);
+        QSignalSpy done(&batch, &Batch::finished);
+        batch.start();
+        QVERIFY(done.wait(60000));
+        QCOMPARE(batch.results().front().state, BatchFileResult::Converted);
+        const analysis::Loudness l = measureFile(item.output);
+        const double expected = taken ? -21.0 : -16.0;
+        QVERIFY2(std::abs(l.integratedLufs - expected) <= 0.1, qPrintable(QString::number(l.integratedLufs)));
+    }
+
     // A steady tone at -30 dBFS with clicks of half a millisecond at -6 dBFS: the gain that
     // would reach -16 LUFS would push the clicks far past full scale. The gain stops at
     // -1 dBTP and the note says where the loudness ended up.

@@ -202,6 +202,7 @@ class ProgressSpan : public ConversionSink {
 public:
     ProgressSpan(ConversionSink& to, int from, int span) : to_(to), from_(from), span_(span) {}
     void progress(int percent) override { to_.progress(from_ + percent * span_ / 100); }
+    void cover(int from, int span) { from_ = from, span_ = span; }
     void pump() override { to_.pump(); }
     bool cancelRequested() override { return to_.cancelFlagged() || to_.cancelRequested(); }
 
@@ -365,7 +366,10 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     QStringList loudnessNotes;
     if (normalise) {
         Measurement measured;
-        {
+        if (s.sourceLoudness && tempo == 100 && s.keyShift == 0 && !built.useMixer) {
+            measured.loudness = s.sourceLoudness;  // the chain passes the source's own audio on
+            sink.cover(0, 100);
+        } else {
             Chain measuring;
             if (const QString why = openChain(srcFile, source, s, floatSource, rateOfSource, measuring); !why.isEmpty())
                 return fail(why);
