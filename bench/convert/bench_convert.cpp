@@ -15,11 +15,19 @@
 //       with peak_rss_per_conversion_mb=.
 //       With cli_batch16_mp3, the same sources through the program's --convert command line
 //       against the same reference (ratio=).
+//       With mp3_t100_normalised, mp3_t100 normalised to -16 LUFS against mp3_t100 kept as is,
+//       both ours, alternating in one run: case=mp3_t100_normalised xrt= keep_xrt= ratio=<wall
+//       time normalised / kept> cpu_ratio=<processor time, encoder included, normalised / kept>;
+//       then case=mp3_t100_normalised_known, the same normalisation handed the source's
+//       loudness as the source list measured it beforehand (analyzeFile, not timed), as a
+//       batch from the window gets it.
 //   bench_convert batch <workers> <output folder> <source>...
 //       One batch to MP3 128 kbps (what the batch case starts).
 //   bench_convert convert <source> <output> <format> <rate> <channels> <bitrate> <quality> <tempo> <key> <stretcher>
+//                 [<LUFS> [<source LUFS> <source dBTP>]]
 //       One conversion (what "run" starts for each case); stretcher "hq" (High quality) or
-//       "fast"; exit status 0 on success.
+//       "fast"; with LUFS normalised to that loudness, the source's loudness given or measured;
+//       exit status 0 on success.
 #include "bench_batch.h"
 #include "processrun.h"
 #include "convert/core/conversion.h"
@@ -56,7 +64,7 @@ public:
 
 int convertMain(const QStringList& a)
 {
-    if (a.size() != 12) {
+    if (a.size() != 12 && a.size() != 13 && a.size() != 15) {
         std::fprintf(stderr, "convert: wrong arguments\n");
         return 2;
     }
@@ -74,6 +82,10 @@ int convertMain(const QStringList& a)
     s.tempoPosition = a[9].toInt();
     s.keyShift = a[10].toInt();
     s.highQualityStretch = a[11] == QLatin1String("hq");
+    if (a.size() >= 13)
+        s.loudnessTargetLufs = a[12].toDouble();
+    if (a.size() == 15)
+        s.sourceLoudness = analysis::Loudness{a[13].toDouble(), 0, a[14].toDouble()};
     PumpingSink sink;
     const ConversionOutcome o = convertFile(a[3], a[2], s, sink);
     BASS_Free();
@@ -166,11 +178,62 @@ std::string referenceCommand(const Case& c, const QString& src, const QString& w
     return "exec 2>/dev/null; " + cmd;
 }
 
-Measured ours(const QString& self, const Case& c, const QString& src, const QString& out)
+Measured ours(const QString& self, const Case& c, const QString& src, const QString& out,
+              const std::vector<std::string>& loudness = {})
 {
-    return runProcess({self.toStdString(), "convert", src.toStdString(), out.toStdString(), c.format,
-                       std::to_string(c.rate), std::to_string(c.channels), std::to_string(c.bitrate),
-                       std::to_string(c.quality), std::to_string(c.tempo), std::to_string(c.key), c.stretcher});
+    std::vector<std::string> args{self.toStdString(), "convert", src.toStdString(), out.toStdString(), c.format,
+                                  std::to_string(c.rate), std::to_string(c.channels), std::to_string(c.bitrate),
+                                  std::to_string(c.quality), std::to_string(c.tempo), std::to_string(c.key),
+                                  c.stretcher};
+    args.insert(args.end(), loudness.begin(), loudness.end());
+    return runProcess(args);
+}
+
+// mp3_t100 normalised to -16 LUFS (loudness: the arguments after the target) against
+// mp3_t100 kept as is: both ours, one after the other in every run, so that both meet the
+// same load; best of the runs each.
+int normalisedCase(const char* name, const std::vector<std::string>& loudness, const QString& self,
+                   const QString& cache, const QString& src, double audioSeconds, int runs)
+{
+    const Case& c = kCases[0];
+    const QString out = cache + QStringLiteral("/out/ours_normalised.mp3");
+    double keep = 1e30, normalised = 1e30, keepCpu = 1e30, normalisedCpu = 1e30;
+    for (int r = 0; r < std::max(runs, 3); ++r) {
+        const Measured k = ours(self, c, src, out);
+        const Measured n = ours(self, c, src, out, loudness);
+        if (!k.ok || !n.ok) {
+            std::fprintf(stderr, "%s: the %s conversion failed\n", name, !k.ok ? "kept" : "normalised");
+            return 1;
+        }
+        std::fprintf(stderr, "  %s run %d: kept %.2f s wall, %.2f s cpu; normalised %.2f s wall, %.2f s cpu\n", name,
+                     r + 1, k.seconds, k.cpuSeconds, n.seconds, n.cpuSeconds);
+        keep = std::min(keep, k.seconds);
+        normalised = std::min(normalised, n.seconds);
+        keepCpu = std::min(keepCpu, k.cpuSeconds);
+        normalisedCpu = std::min(normalisedCpu, n.cpuSeconds);
+    }
+    QFile::remove(out);
+    std::printf("case=%s xrt=%.1f keep_xrt=%.1f ratio=%.3f cpu_ratio=%.3f\n", name, audioSeconds / normalised,
+                audioSeconds / keep, normalised / keep, normalisedCpu / keepCpu);
+    std::fflush(stdout);
+    return 0;
+}
+
+// Both normalised cases: measured by the conversion, and handed the source list's figures.
+int normalisedCases(const QString& self, const QString& cache, const QString& src, double audioSeconds, int runs)
+{
+    int failures = normalisedCase("mp3_t100_normalised", {"-16"}, self, cache, src, audioSeconds, runs);
+    if (!BASS_Init(0, 44100, 0, nullptr, nullptr))
+        return failures + 1;
+    const analysis::FileAnalysis listed = analysis::analyzeFile(src, analysis::LoudnessPart);
+    BASS_Free();
+    if (!listed.loudness) {
+        std::fprintf(stderr, "mp3_t100_normalised_known: the source could not be measured\n");
+        return failures + 1;
+    }
+    const std::vector<std::string> known{"-16", std::to_string(listed.loudness->integratedLufs),
+                                         std::to_string(listed.loudness->truePeakDbtp)};
+    return failures + normalisedCase("mp3_t100_normalised_known", known, self, cache, src, audioSeconds, runs);
 }
 
 // The source of mp3_t100_tags: the MP3 source with every field and a 500 KB cover.
@@ -316,6 +379,8 @@ int runMain(const QStringList& args)
     }
     if (only.isEmpty() || only.contains(QStringLiteral("mp3_t100")) || only.contains(QStringLiteral("mp3_t100_tags")))
         failures += tagStep(self, cache, src, wav, audioSeconds, runs, mp3Seconds);
+    if (only.isEmpty() || only.contains(QStringLiteral("mp3_t100_normalised")))
+        failures += normalisedCases(self, cache, src, audioSeconds, runs);
     if (only.isEmpty() || only.contains(QStringLiteral("batch16_mp3")))
         failures += batchCase(self, cache, runs);
     if (only.isEmpty() || only.contains(QStringLiteral("cli_batch16_mp3")))

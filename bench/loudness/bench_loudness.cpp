@@ -1,7 +1,9 @@
 // The loudness benchmark's own side (bench/loudness/run drives it and the reference tools):
-//   bench_loudness measure <file>...
-//       One line per file: file=<name> i=<LUFS> lra=<LU> tp=<dBTP>, decoded through our
-//       engine (float) into our meter; i=none for a file without audible content.
+//   bench_loudness measure [--series] <file>...
+//       One line per file: file=<name> i=<LUFS> lra=<LU> tp=<dBTP> max_m=<LUFS> max_s=<LUFS>,
+//       decoded through our engine (float) into our meter; i=none for a file without audible
+//       content. With --series, before it: t=<seconds> m=<momentary> every 10 ms, with
+//       s=<short-term> every 50 ms.
 //   bench_loudness normalise <source> <output> <format> <target LUFS> <tempo> <key>
 //       One conversion normalised to the target (Fast stretcher); prints note=<the outcome's
 //       notes>; exit status 0 when converted.
@@ -32,8 +34,13 @@
 
 namespace {
 
-int measureMain(const QStringList& files)
+// The meter is fed 10 ms at a time: the momentary loudness is read after every 10 ms and the
+// short-term loudness after every 50 ms, so that a burst that starts anywhere is met within
+// 5 (25) ms of its alignment, as a file-based meter should.
+int measureMain(const QStringList& args)
 {
+    const bool series = args.value(0) == QLatin1String("--series");
+    const QStringList files = series ? args.mid(1) : args;
     int status = 0;
     for (const QString& path : files) {
         const QByteArray name = QFile::encodeName(path);
@@ -47,16 +54,46 @@ int measureMain(const QStringList& files)
             continue;
         }
         analysis::LoudnessMeter meter(int(info.chans), int(info.freq));
-        std::vector<float> block(8192 * info.chans);
-        for (;;) {
-            const DWORD n = BASS_ChannelGetData(h.get(), block.data(), DWORD(block.size() * sizeof(float)));
-            if (n == DWORD(-1) || n == 0)
+        const std::size_t step = std::max<std::size_t>(1, info.freq / 100);
+        std::vector<float> block(step * info.chans);
+        std::optional<double> maxM, maxS;
+        auto higher = [](std::optional<double>& top, std::optional<double> v) {
+            if (v && (!top || *v > *top))
+                top = v;
+        };
+        auto text = [](std::optional<double> v) {
+            return v ? QByteArray::number(*v, 'f', 2) : QByteArray("none");
+        };
+        for (std::size_t steps = 1;; ++steps) {
+            // Exactly one step at a time, however the engine cuts its blocks.
+            std::size_t have = 0;
+            const std::size_t want = block.size() * sizeof(float);
+            while (have < want) {
+                const DWORD n = BASS_ChannelGetData(h.get(), reinterpret_cast<char*>(block.data()) + have,
+                                                    DWORD(want - have));
+                if (n == DWORD(-1) || n == 0)
+                    break;
+                have += n;
+            }
+            const std::size_t frames = have / (sizeof(float) * info.chans);
+            if (frames == 0)
                 break;
-            meter.add(block.data(), n / (sizeof(float) * info.chans));
+            meter.add(block.data(), frames);
+            const std::optional<double> m = meter.momentaryLufs();
+            higher(maxM, m);
+            const bool shortTerm = steps % 5 == 0;
+            const std::optional<double> st = shortTerm ? meter.shortTermLufs() : std::nullopt;
+            if (shortTerm)
+                higher(maxS, st);
+            if (series)
+                std::printf("t=%.2f m=%s%s\n", double(steps) / 100.0, text(m).constData(),
+                            shortTerm ? (" s=" + text(st)).constData() : "");
+            if (frames < step)
+                break;
         }
         if (const std::optional<analysis::Loudness> l = meter.result())
-            std::printf("file=%s i=%.2f lra=%.2f tp=%.2f\n", qPrintable(QFileInfo(path).fileName()), l->integratedLufs,
-                        l->rangeLu, l->truePeakDbtp);
+            std::printf("file=%s i=%.2f lra=%.2f tp=%.2f max_m=%s max_s=%s\n", qPrintable(QFileInfo(path).fileName()),
+                        l->integratedLufs, l->rangeLu, l->truePeakDbtp, text(maxM).constData(), text(maxS).constData());
         else
             std::printf("file=%s i=none\n", qPrintable(QFileInfo(path).fileName()));
     }

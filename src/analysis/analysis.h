@@ -44,7 +44,9 @@ class LoudnessMeter {
 public:
     // channels 1..8 (a mono stream counts as one channel heard from both sides, as EBU R128
     // asks for a mono programme); rate in Hz. valid() is false when the meter cannot run.
-    LoudnessMeter(int channels, int rate);
+    // range false: the loudness range is not measured (result's rangeLu is 0), which spares a
+    // third of the loudness measuring's time (normalising needs only loudness and peak).
+    LoudnessMeter(int channels, int rate, bool range = true);
     ~LoudnessMeter();
     LoudnessMeter(const LoudnessMeter&) = delete;
     LoudnessMeter& operator=(const LoudnessMeter&) = delete;
@@ -56,6 +58,10 @@ public:
     std::optional<Loudness> result() const;
     // The highest true peak of any channel so far, as a linear factor (1.0 = 0 dBTP).
     double truePeakLinear() const;
+    // The momentary (last 400 ms) and short-term (last 3 s) loudness at this point of the
+    // stream, LUFS; empty while that stretch is silent.
+    std::optional<double> momentaryLufs() const;
+    std::optional<double> shortTermLufs() const;
 
     // The integrated loudness of several meters' audio taken together (an album), LUFS;
     // empty when none has audible content.

@@ -297,6 +297,12 @@ void BatchController::RunBatch()
     for (const QString& source : queue)
         items.append({source, BuildOutputPath(source)});
     planTempoAndKey(items, conversion->TempoKeyTarget());
+    // The list's measure of a file's loudness spares its normalisation a decoding pass.
+    for (BatchItem& item : items) {
+        const std::optional<FileFigures> known = links.figuresOf ? links.figuresOf(item.source) : std::nullopt;
+        if (known && known->loudnessLufs && known->truePeakDbtp)
+            item.sourceLoudness = analysis::Loudness{*known->loudnessLufs, 0, *known->truePeakDbtp};
+    }
 
     BatchOptions options;
     options.overwriteExisting = ui.CheckBox1->isChecked();

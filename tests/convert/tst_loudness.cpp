@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ebur128.h>
 #include <taglib/asffile.h>
 #include <taglib/fileref.h>
 #include <taglib/tpropertymap.h>
@@ -58,6 +59,47 @@ std::vector<float> sineSegments(const Segments& parts, int rate, int channels, d
             for (int c = 0; c < channels; ++c)
                 out.push_back(v);
         }
+    }
+    return out;
+}
+
+// EBU Tech 3341 cases 20-23 at 48 kHz, stereo: a sine at fs/6 (amplitude 0.5) holding one
+// period of a sine at fs/4 (amplitude 1.0), continuous in phase on both sides, made at 4 times
+// the rate with 10 ms fades, low-pass filtered (a 255-tap Blackman-windowed sinc, cut-off
+// 21 kHz) and taken every fourth sample from offset on. Its true peak is 0 dBTP.
+std::vector<float> burstBetweenSamples(int offset)
+{
+    constexpr int kUp = 4 * 48000, kTaps = 255;
+    constexpr std::size_t n = kUp / 4;  // 0.25 s
+    constexpr std::size_t lead = 24 * (n / 2 / 24), burst = 16;  // whole periods of 8 kHz, one of 12 kHz
+    std::vector<double> x(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const double at = double(k < lead ? k : k < lead + burst ? k - lead : k - lead - burst) / kUp;
+        x[k] = k >= lead && k < lead + burst ? std::sin(2 * std::numbers::pi * 12000 * at)
+                                             : 0.5 * std::sin(2 * std::numbers::pi * 8000 * at);
+    }
+    const std::size_t fade = kUp / 100;
+    for (std::size_t k = 0; k < fade; ++k) {
+        const double g = 0.5 - 0.5 * std::cos(std::numbers::pi * double(k) / double(fade));
+        x[k] *= g;
+        x[n - 1 - k] *= g;
+    }
+    std::vector<double> h(kTaps);
+    double sum = 0;
+    for (int j = 0; j < kTaps; ++j) {
+        const double m = j - (kTaps - 1) / 2.0, cut = 21000.0 / kUp;
+        const double w = 0.42 - 0.5 * std::cos(2 * std::numbers::pi * j / (kTaps - 1))
+                       + 0.08 * std::cos(4 * std::numbers::pi * j / (kTaps - 1));
+        h[std::size_t(j)] = (m == 0 ? 2 * cut : std::sin(2 * std::numbers::pi * cut * m) / (std::numbers::pi * m)) * w;
+        sum += h[std::size_t(j)];
+    }
+    std::vector<float> out;
+    for (std::size_t k = std::size_t(offset); k < n; k += 4) {
+        double acc = 0;
+        for (std::size_t j = 0; j < std::size_t(kTaps) && j <= k; ++j)
+            acc += h[j] * x[k - j];
+        out.push_back(float(acc / sum));
+        out.push_back(float(acc / sum));
     }
     return out;
 }
@@ -203,24 +245,77 @@ private slots:
         QVERIFY2(std::abs(l.integratedLufs - expected) <= 0.1, qPrintable(QString::number(l.integratedLufs)));
     }
 
-    // Peaks between samples: a sine whose samples miss its crest reads at the crest's level
-    // (+0.2 / -0.4 dB), not at its highest sample.
+    // Peaks between samples (EBU Tech 3341 cases 15-23): a sine whose samples miss its crest
+    // reads at the crest's level (+0.2 / -0.4 dB), not at its highest sample; above full
+    // scale too (the float path never clips); and one louder period inside a quieter tone,
+    // band-limited at four times the rate and taken at each of the four offsets, where the
+    // peak of the whole signal lies between two samples of that one period.
     void truePeak_data()
     {
-        QTest::addColumn<double>("frequencyPart");  // of the sample rate
-        QTest::addColumn<double>("phaseDegrees");
-        QTest::newRow("fs/4 at 45 degrees") << 0.25 << 45.0;
-        QTest::newRow("fs/6 at 60 degrees") << 1.0 / 6 << 60.0;
-        QTest::newRow("fs/8 at 67.5 degrees") << 0.125 << 67.5;
+        QTest::addColumn<std::vector<float>>("samples");
+        QTest::addColumn<double>("expected");
+        const auto sine = [](double part, double degrees, double dbfs) {
+            return sineSegments({{dbfs, 2}}, 48000, 2, 48000 * part, degrees * std::numbers::pi / 180, 0.01);
+        };
+        QTest::newRow("case 15: fs/4 at 0 degrees") << sine(0.25, 0, -6) << -6.0;
+        QTest::newRow("case 16: fs/4 at 45 degrees") << sine(0.25, 45, -6) << -6.0;
+        QTest::newRow("case 17: fs/6 at 60 degrees") << sine(1.0 / 6, 60, -6) << -6.0;
+        QTest::newRow("case 18: fs/8 at 67.5 degrees") << sine(0.125, 67.5, -6) << -6.0;
+        QTest::newRow("case 19: fs/4 at 45 degrees, above full scale") << sine(0.25, 45, 20 * std::log10(1.41)) << 3.0;
+        for (int offset = 0; offset < 4; ++offset)
+            QTest::addRow("case %d: one period between samples, offset %d", 20 + offset, offset)
+                << burstBetweenSamples(offset) << 0.0;
     }
     void truePeak()
     {
-        QFETCH(double, frequencyPart);
-        QFETCH(double, phaseDegrees);
-        const std::vector<float> s = sineSegments({{-6, 2}}, 48000, 2, 48000 * frequencyPart,
-                                                  phaseDegrees * std::numbers::pi / 180, 0.05);
-        const analysis::Loudness l = measure(s, 48000, 2);
-        QVERIFY2(l.truePeakDbtp <= -6 + 0.2 && l.truePeakDbtp >= -6 - 0.4, qPrintable(QString::number(l.truePeakDbtp)));
+        QFETCH(std::vector<float>, samples);
+        QFETCH(double, expected);
+        analysis::LoudnessMeter meter(2, 48000);
+        meter.add(samples.data(), samples.size() / 2);
+        const double dbtp = 20 * std::log10(meter.truePeakLinear());
+        QVERIFY2(dbtp <= expected + 0.2 && dbtp >= expected - 0.4, qPrintable(QString::number(dbtp)));
+    }
+
+    // The meter filters only the stretches that can raise the peak; it reads what filtering
+    // everything reads: libebur128's own true-peak mode over the same music at several levels,
+    // fed in blocks of odd sizes.
+    void truePeakAsFullOversampling_data()
+    {
+        QTest::addColumn<double>("gainDb");
+        QTest::addColumn<int>("rate");
+        QTest::newRow("-20 dB, 44100 Hz") << -20.0 << 44100;
+        QTest::newRow("-1 dB, 44100 Hz") << -1.0 << 44100;
+        QTest::newRow("+4 dB, 96000 Hz (twice oversampled)") << 4.0 << 96000;
+    }
+    void truePeakAsFullOversampling()
+    {
+        QFETCH(double, gainDb);
+        QFETCH(int, rate);
+        const QString wav = path(QStringLiteral("peaks%1.wav").arg(rate));
+        if (!QFile::exists(wav))
+            QVERIFY(fixtures::writeMusicWav(wav, 3.0, rate));
+        fixtures::Decoded d = fixtures::decodeFile(wav);
+        QVERIFY(d.ok());
+        for (float& v : d.samples)
+            v *= float(std::pow(10.0, gainDb / 20.0));
+        analysis::LoudnessMeter meter(d.channels, d.rate);
+        ebur128_state* full = ebur128_init(unsigned(d.channels), unsigned(d.rate), EBUR128_MODE_TRUE_PEAK | EBUR128_MODE_M);
+        QVERIFY(full);
+        const std::size_t frames = d.samples.size() / std::size_t(d.channels);
+        for (std::size_t at = 0, block = 1; at < frames; at += block, block = block * 7 % 5003 + 1) {
+            const std::size_t n = std::min(block, frames - at);
+            meter.add(d.samples.data() + at * std::size_t(d.channels), n);
+            ebur128_add_frames_float(full, d.samples.data() + at * std::size_t(d.channels), n);
+        }
+        double reference = 0;
+        for (int c = 0; c < d.channels; ++c) {
+            double peak = 0;
+            ebur128_true_peak(full, unsigned(c), &peak);
+            reference = std::max(reference, peak);
+        }
+        ebur128_destroy(&full);
+        const double ours = 20 * std::log10(meter.truePeakLinear()), theirs = 20 * std::log10(reference);
+        QVERIFY2(std::abs(ours - theirs) <= 0.01, qPrintable(QStringLiteral("%1 against %2").arg(ours).arg(theirs)));
     }
 
     // A quiet and a loud source reach the target, also after a tempo and key change, in
@@ -257,6 +352,45 @@ private slots:
         const analysis::Loudness l = measureFile(out);
         QVERIFY2(std::abs(l.integratedLufs - target) <= tolerance, qPrintable(QString::number(l.integratedLufs)));
         QVERIFY2(l.truePeakDbtp <= -1.0 + 0.1, qPrintable(QString::number(l.truePeakDbtp)));
+    }
+
+    // A loudness the source list measured already replaces the measuring pass where the chain
+    // passes the source's own audio on (tempo 100 %, key 0, same rate and channels), and only
+    // there. The figure handed over claims the source 5 LU louder than it is: the output then
+    // comes out 5 LU below the target where it was taken, at the target where it was not.
+    void knownLoudness_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("tempo");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("tempo 100, key 0: taken") << "quiet.wav" << 100 << 0 << true;
+        QTest::newRow("tempo 125: measured") << "quiet.wav" << 125 << 0 << false;
+        QTest::newRow("key +2: measured") << "quiet.wav" << 100 << 2 << false;
+        QTest::newRow("48000 Hz source, resampled: measured") << "music48.ogg" << 100 << 0 << false;
+    }
+    void knownLoudness()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, tempo);
+        QFETCH(int, key);
+        QFETCH(bool, taken);
+        const analysis::Loudness actual = measureFile(path(source));
+        BatchItem item{path(source), path("known.wav")};
+        item.sourceLoudness = analysis::Loudness{actual.integratedLufs + 5, 0, actual.truePeakDbtp};
+        BatchOptions options;
+        options.settings = settings("Wav", -16.0, tempo, key);
+        options.overwriteExisting = true;
+        Prompt prompt;
+        Progress progress;
+        Batch batch({item}, options, prompt, progress);
+        QSignalSpy done(&batch, &Batch::finished);
+        batch.start();
+        QVERIFY(done.wait(60000));
+        QCOMPARE(batch.results().front().state, BatchFileResult::Converted);
+        const analysis::Loudness l = measureFile(item.output);
+        const double expected = taken ? -21.0 : -16.0;
+        QVERIFY2(std::abs(l.integratedLufs - expected) <= 0.1, qPrintable(QString::number(l.integratedLufs)));
     }
 
     // A steady tone at -30 dBFS with clicks of half a millisecond at -6 dBFS: the gain that

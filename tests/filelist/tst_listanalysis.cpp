@@ -172,14 +172,16 @@ void TestListAnalysis::damagedCacheFile()
     QCOMPARE(bool(found), kept == 1);
     if (found) {
         QCOMPARE(*found->bpm, 120.0);
+        QVERIFY(!found->truePeakDbtp);  // a line written before the true peak was kept
         QCOMPARE(analysis::keyName(*found->key), QStringLiteral("A minor"));
         QVERIFY(!cache.find({"/music/a.mp3", 1001, 5}));  // another size: another file
     }
     // Whatever it held, the next save writes a cache that reads back.
-    cache.store({"/music/new.ogg", 7, 8}, FileFigures{128.0, std::nullopt, -14.0, "128", "Am", {}});
+    cache.store({"/music/new.ogg", 7, 8}, FileFigures{128.0, std::nullopt, -14.0, "128", "Am", {}, -1.5});
     QVERIFY(cache.save());
     AnalysisCache again(path);
     QCOMPARE(again.find({"/music/new.ogg", 7, 8})->tagKey, QStringLiteral("Am"));
+    QCOMPARE(again.find({"/music/new.ogg", 7, 8})->truePeakDbtp, std::optional<double>(-1.5));
     QCOMPARE(again.size(), kept + 1);
 }
 

@@ -231,6 +231,8 @@ void Batch::startFile(int index)
                 own = tempokey::withPlan(settings, plan);
                 note = plan.note;
             }
+            if (item.sourceLoudness)
+                own.sourceLoudness = item.sourceLoudness;
             outcome = convertGuarded(item, own, sink);
         } catch (...) {
             outcome = {ConversionOutcome::Failed, QStringLiteral("The tempo and key of the file could not be worked out.")};

@@ -78,6 +78,8 @@ struct BatchItem {
     // file whose tempo and key are not known yet is analysed there, never on the batch's
     // thread. It should return soon after stop (the batch's Cancel) is set.
     std::function<tempokey::Plan(const std::atomic<bool>& stop)> planOnWorker;
+    // The source's loudness when already measured (ConversionSettings::sourceLoudness).
+    std::optional<analysis::Loudness> sourceLoudness;
 };
 
 struct BatchFileResult {

@@ -242,6 +242,7 @@ class ProgressSpan : public ConversionSink {
 public:
     ProgressSpan(ConversionSink& to, int from, int span) : to_(to), from_(from), span_(span) {}
     void progress(int percent) override { to_.progress(from_ + percent * span_ / 100); }
+    void cover(int from, int span) { from_ = from, span_ = span; }
     void pump() override { to_.pump(); }
     bool cancelRequested() override { return stopRequested(to_); }
 
@@ -260,7 +261,7 @@ struct Measurement {
 Measurement measureChain(Chain& c, ConversionSink& sink)
 {
     Measurement m;
-    analysis::LoudnessMeter meter(c.info.channels, c.info.rate);
+    analysis::LoudnessMeter meter(c.info.channels, c.info.rate, false);  // no range: not needed
     alignas(float) char block[kPullBlockBytes];
     const std::size_t frameBytes = std::size_t(c.info.frameBytes());
     for (;;) {
@@ -376,14 +377,19 @@ struct Ended {
 
 // The measuring pass of a normalisation and its gain: measures the source through a chain
 // of its own (built as chain was, freed before it returns; progress as the first half of
-// caller's), then sets one gain on chain's top stage. Appends to notes what the user
+// caller's), then sets one gain on chain's top stage. Where chain passes the source's own
+// audio on (tempo 100 %, key 0, no mixer) and s holds the source's measure, that measure
+// is taken instead of a pass, and converting's progress covers the whole. Appends to notes what the user
 // should know (no audible content, the gain stopped at the ceiling). Owns nothing past its
 // return; writes no file.
 Ended normaliseLoudness(const Plan& p, const QString& source, ConversionSettings& s, Chain& chain,
-                        ConversionSink& caller, QStringList& notes)
+                        ConversionSink& caller, ProgressSpan& converting, QStringList& notes)
 {
     Measurement measured;
-    {
+    if (s.sourceLoudness && s.effectiveTempoPercent() == 100 && s.keyShift == 0 && !chain.useMixer) {
+        measured.loudness = s.sourceLoudness;  // the chain passes the source's own audio on
+        converting.cover(0, 100);
+    } else {
         Chain measuring;
         if (const QString why = openChain(p.srcFile, source, s, p.floatSource, p.rateOfSource, measuring);
             !why.isEmpty())
@@ -704,7 +710,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
 
     QStringList notes;
     if (normalise) {
-        const Ended measured = normaliseLoudness(p, source, s, chain, caller, notes);
+        const Ended measured = normaliseLoudness(p, source, s, chain, caller, sink, notes);
         if (measured.cancelled) {
             removeIfTouched(p.outFile, p.before);
             return {ConversionOutcome::Cancelled, {}};

@@ -42,6 +42,11 @@ struct ConversionSettings {
     // brought to this target by one gain, but never past a true peak of loudnessCeilingDbtp.
     std::optional<double> loudnessTargetLufs;
     double loudnessCeilingDbtp = -1.0;
+    // The source's integrated loudness and true peak, measured on its audio decoded at its own
+    // rate and channels (the source list's analysis). At tempo 100 % and key 0, when the chain
+    // neither resamples nor remixes, the normalisation takes these instead of decoding the
+    // file once more to measure what it would find the same.
+    std::optional<analysis::Loudness> sourceLoudness;
     // ReplayGain 2.0 track gain and peak of the output's audio written to its tags.
     bool replayGainTags = false;
     // Above 0: the tempo in percent, 50..200 and not rounded (a target BPM), used instead of

@@ -20,7 +20,9 @@ namespace {
 constexpr char kHeader[] = "ZephraAudioConverter analysis cache 1";
 // A larger file is not read (a cache of the most entries is far below it).
 constexpr qint64 kMaxCacheBytes = 8 * 1024 * 1024;
-constexpr int kFields = 8;
+// Fields per line. The true peak, the last, came later: a line of one field fewer is read
+// with the peak unknown.
+constexpr int kFields = 9;
 
 // Paths and tag texts may hold tabs and line breaks: each field is percent-encoded.
 QByteArray encoded(const QString& text) { return QUrl::toPercentEncoding(text, "/ "); }
@@ -83,7 +85,7 @@ void AnalysisCache::load()
         return;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> f = lines.at(i).split('\t');
-        if (f.size() != kFields)
+        if (f.size() != kFields && f.size() != kFields - 1)
             continue;
         Entry e;
         bool sizeOk = false, timeOk = false;
@@ -91,7 +93,8 @@ void AnalysisCache::load()
         e.modifiedMs = f[2].toLongLong(&timeOk);
         const QString path = decoded(f[0]);
         if (!sizeOk || !timeOk || e.size < 0 || path.isEmpty() || !readNumber(f[3], e.figures.bpm)
-            || !readNumber(f[5], e.figures.loudnessLufs))
+            || !readNumber(f[5], e.figures.loudnessLufs)
+            || (f.size() == kFields && !readNumber(f[8], e.figures.truePeakDbtp)))
             continue;
         if (!f[4].isEmpty()) {
             e.figures.key = analysis::parseKeyName(decoded(f[4]));
@@ -162,7 +165,8 @@ bool AnalysisCache::save()
         const FileFigures& f = e.figures;
         out += encoded(path) + '\t' + QByteArray::number(e.size) + '\t' + QByteArray::number(e.modifiedMs) + '\t'
                + number(f.bpm) + '\t' + (f.key ? encoded(analysis::keyName(*f.key)) : QByteArray()) + '\t'
-               + number(f.loudnessLufs) + '\t' + encoded(f.tagBpm) + '\t' + encoded(f.tagKey) + '\n';
+               + number(f.loudnessLufs) + '\t' + encoded(f.tagBpm) + '\t' + encoded(f.tagKey) + '\t'
+               + number(f.truePeakDbtp) + '\n';
     }
     QDir().mkpath(QFileInfo(filePath_).path());
     QSaveFile file(filePath_);
@@ -196,8 +200,11 @@ FileFigures analyseForList(const QString& path, AnalysisCache* cache, const Anal
     if (a.error.isEmpty()) {
         figures.bpm = a.bpm;
         figures.key = a.key;
-        if (a.loudness)
+        if (a.loudness) {
             figures.loudnessLufs = a.loudness->integratedLufs;
+            if (std::isfinite(a.loudness->truePeakDbtp))
+                figures.truePeakDbtp = a.loudness->truePeakDbtp;
+        }
         if (cache)
             cache->store(identity, figures);
     }

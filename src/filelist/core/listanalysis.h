@@ -23,6 +23,7 @@ struct FileFigures {
     QString tagKey;  // the file's own key tag
     // Not empty when the file could not be analysed (nothing detected is then known).
     QString error;
+    std::optional<double> truePeakDbtp;  // true peak, measured with the loudness
 };
 
 // A file as the cache knows it: the same path with another size or modification time is
