@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
@@ -550,6 +551,9 @@ QString outputGone(const QByteArray& outFile, const OutputStamp& written, const 
     return {};
 }
 
+// How often the pull loop looks whether its output is still where the encoder opened it.
+constexpr std::chrono::milliseconds kOutputCheckInterval{50};
+
 // What the pull loop moved through.
 struct Pulled : Ended {
     quint64 bytes = 0;
@@ -558,12 +562,14 @@ struct Pulled : Ended {
 // Pull: moves the chain's audio to its end through the encoder e (the WMA writer is fed
 // here) in blocks of kPullBlockBytes, into meter when there is one; the sink is pumped after
 // every block and told the progress. Stops at the block in progress on Cancel, a failure of
-// the chain or the encoder, or an output removed or replaced meanwhile. Owns nothing: the
-// chain and the encoder stay the caller's, still open.
+// the chain or the encoder, or an output removed or replaced meanwhile (looked for every
+// kOutputCheckInterval and after the last block). Owns nothing: the chain and the encoder
+// stay the caller's, still open.
 Pulled pull(const Plan& p, Chain& chain, OutputEncoder& e, analysis::LoudnessMeter* meter, ConversionSink& sink,
             const QString& output, const QString& source)
 {
     const OutputStamp written = OutputStamp::of(p.outFile);
+    auto nextCheck = std::chrono::steady_clock::now() + kOutputCheckInterval;
     const std::size_t frameBytes = std::size_t(chain.info.frameBytes());  // the tempo stage delivers float
     alignas(float) char block[kPullBlockBytes];
     Pulled r;
@@ -577,11 +583,12 @@ Pulled pull(const Plan& p, Chain& chain, OutputEncoder& e, analysis::LoudnessMet
             return r;
         }
         // The output (or its folder) removed or replaced meanwhile: the writes would go to
-        // a file nobody can reach.
-        if (*n > 0) {
+        // a file nobody can reach. A look at the file is a system call: not one per block.
+        if (*n > 0 && std::chrono::steady_clock::now() >= nextCheck) {
             r.failure = outputGone(p.outFile, written, output);
             if (!r.failure.isEmpty())
                 return r;
+            nextCheck = std::chrono::steady_clock::now() + kOutputCheckInterval;
         }
         if (e.wma && *n > 0) {
             if (const engine::Status w = e.wma.write(block, *n); !w) {
@@ -602,6 +609,8 @@ Pulled pull(const Plan& p, Chain& chain, OutputEncoder& e, analysis::LoudnessMet
         if (const std::optional<int> percent = percentRead(chain))
             sink.progress(*percent);
     }
+    if (r.bytes > 0)
+        r.failure = outputGone(p.outFile, written, output);
     return r;
 }
 
