@@ -11,7 +11,7 @@ namespace engine {
 
 namespace detail {
 void freeStream(std::uint32_t handle) { BASS_StreamFree(handle); }
-void abandonEncoder(std::uint32_t handle)
+void dropEncoder(std::uint32_t handle)
 {
     // Dropped without finish(): failed or cancelled, so its program is ended at once rather
     // than waited on, and its outcome is not asked for.

@@ -28,7 +28,7 @@ namespace engine {
 
 namespace detail {
 void freeStream(std::uint32_t handle);
-void abandonEncoder(std::uint32_t handle);
+void dropEncoder(std::uint32_t handle);
 void closeWma(std::uint32_t handle);
 void freePlugin(std::uint32_t handle);
 
@@ -336,7 +336,7 @@ public:
 private:
     // Declared first, destroyed last: ending an encoder may still run its wait procedure.
     std::unique_ptr<std::function<bool()>> waitProc_;
-    detail::Owned<&detail::abandonEncoder> handle_;
+    detail::Owned<&detail::dropEncoder> handle_;
 };
 
 // A WMA file being written from blocks the caller gives it; dropping it unfinished closes
