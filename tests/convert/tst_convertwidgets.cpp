@@ -7,6 +7,7 @@
 #include "convert/formatpage.h"
 #include "convert/progresswindow.h"
 #include "engine/bass.h"
+#include "engine/engine.h"
 #include "support/audiofixtures.h"
 #include "support/comboboxes.h"
 
@@ -32,7 +33,7 @@ namespace {
 
 QStringList wmaItemsFor(int rate, int channels)
 {
-    return wmaBitrateItems(BASS_WMA_EncodeGetRates(DWORD(rate), DWORD(channels), 0));
+    return wmaBitrateItems(engine::wmaBitrates(rate, channels));
 }
 
 }  // namespace
