@@ -4,7 +4,7 @@
 #include "shared/core/dialogs.h"
 #include "shared/widgets/qtdialogs.h"
 #include "settings/core/settingsfile.h"
-#include "engine/bass.h"
+#include "engine/engine.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -73,7 +73,7 @@ TForm1::~TForm1()
     const bool opened = deviceOpener_.wait() || engineOpened_;
     if (opened) {
         preview.close();
-        BASS_Free();
+        engine::closeDevice();
     }
 }
 
@@ -167,8 +167,8 @@ void TForm1::FormCreate()
     // opens on a thread of its own and the window does not wait for it: its outcome arrives
     // in EngineSettled. The "no sound" device starts no sound system and opens at once.
     if (options_.engineDevice == 0) {
-        const bool opened = BASS_Init(0, 44100, 0, nullptr, nullptr);
-        EngineSettled(opened, BASS_ErrorGetCode());
+        const engine::Status opened = engine::openDevice(engine::OutputDevice::NoSound);
+        EngineSettled(opened.ok(), opened.error().number());
     } else {
         player->DeviceOpening();
         connect(&deviceOpener_, &DeviceOpener::settled, this, &TForm1::EngineSettled);
@@ -176,11 +176,10 @@ void TForm1::FormCreate()
     }
     // The test page's reverb slider starts at 10.
     ui.tbrReverb->setValue(10);
-    // Plug-ins, by bare file name; a missing one is not reported.
-    BASS_PluginFree(state.WmaPlugin);
-    BASS_PluginFree(state.AacPlugin);
-    state.WmaPlugin = BASS_PluginLoad("basswma.dll", 0);
-    state.AacPlugin = BASS_PluginLoad("bassaac.dll", 0);
+    // Plug-ins, by bare file name, loaded once for the rest of the process (every window
+    // decodes with them); a missing one is not reported.
+    static const engine::Plugin wmaPlugin = engine::Plugin::load("basswma.dll");
+    static const engine::Plugin aacPlugin = engine::Plugin::load("bassaac.dll");
 }
 
 void TForm1::EngineSettled(bool opened, int code)
@@ -200,7 +199,7 @@ void TForm1::FormClose()
     // A device still opening is closed once its opener has returned (the engine gives up
     // on a device in bounded time).
     deviceOpener_.wait();
-    BASS_Free();
+    engine::closeDevice();
     engineOpened_ = false;
     // The settings are written last, after the engine is closed.
     settings->SaveSettings();

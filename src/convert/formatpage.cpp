@@ -1,7 +1,7 @@
 #include "convert/formatpage.h"
 
 #include "shared/widgets/mainform.h"
-#include "engine/bass.h"
+#include "engine/engine.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -149,10 +149,9 @@ void FormatPageController::RadioButton6Click() { FillWmaBitrates(); }
 void FormatPageController::FillWmaBitrates()
 {
     ui.ComboBox3->clear();
-    const DWORD channels = ui.RadioButton6->isChecked() ? 1 : 2;
+    const int channels = ui.RadioButton6->isChecked() ? 1 : 2;
     const std::optional<int> rate = ItemNumber(ui.ComboBox7->currentText());
-    const DWORD* rates = rate && *rate > 0 ? BASS_WMA_EncodeGetRates(DWORD(*rate), channels, 0) : nullptr;
-    ui.ComboBox3->addItems(wmaBitrateItems(rates));
+    ui.ComboBox3->addItems(wmaBitrateItems(engine::wmaBitrates(rate.value_or(0), channels)));
     ui.ComboBox3->setCurrentIndex(ui.ComboBox3->count() > 0 ? 0 : -1);
 }
 

@@ -1,97 +1,50 @@
 #include "player/enginepreview.h"
 
-#include "engine/bass.h"
-#include "engine/handles.h"
+#include "engine/engine.h"
 #include "filelist/core/probe.h"
 #include "shared/core/enginefailure.h"
 
 #include <QFile>
 
-#include <cstdint>
-#include <mutex>
-#include <unordered_map>
-
 namespace {
 
-// The end notifications of the live streams by token. The engine calls endProc on a thread
-// of its own; a stream removes its entry under the same lock before it is freed, so a
-// notification either runs its callback while the stream lives or finds nothing.
-std::mutex g_endMutex;
-std::unordered_map<std::uintptr_t, std::function<void()>> g_onEnd;
-std::uintptr_t g_nextToken = 1;
-
-void endProc(HSYNC, DWORD, DWORD, void* user)
+std::optional<quint64> known(const engine::Result<std::uint64_t>& r)
 {
-    std::lock_guard<std::mutex> lock(g_endMutex);
-    const auto it = g_onEnd.find(reinterpret_cast<std::uintptr_t>(user));
-    if (it != g_onEnd.end() && it->second)
-        it->second();
+    return r ? std::optional<quint64>(*r) : std::nullopt;
 }
 
 class EngineStream : public player::PreviewStream {
 public:
-    EngineStream(engine::StreamHandle stream, std::function<void()> onEnd) : m_stream(std::move(stream))
-    {
-        {
-            std::lock_guard<std::mutex> lock(g_endMutex);
-            m_token = g_nextToken++;
-            g_onEnd.emplace(m_token, std::move(onEnd));
-        }
-        BASS_ChannelSetSync(h(), BASS_SYNC_END, 0, &endProc, reinterpret_cast<void*>(m_token));
-    }
-    ~EngineStream() override
-    {
-        {
-            std::lock_guard<std::mutex> lock(g_endMutex);
-            g_onEnd.erase(m_token);
-        }
-        m_stream.reset();
-    }
+    explicit EngineStream(engine::Stream stream) : m_stream(std::move(stream)) {}
 
-    std::optional<quint64> lengthBytes() const override { return known(BASS_ChannelGetLength(h(), BASS_POS_BYTE)); }
-    std::optional<quint64> positionBytes() const override { return known(BASS_ChannelGetPosition(h(), BASS_POS_BYTE)); }
-    bool setPositionBytes(quint64 bytes) override { return BASS_ChannelSetPosition(h(), bytes, BASS_POS_BYTE); }
-    double bytesToSeconds(quint64 bytes) const override { return BASS_ChannelBytes2Seconds(h(), bytes); }
-    std::optional<quint64> secondsToBytes(double seconds) const override
-    {
-        return known(BASS_ChannelSeconds2Bytes(h(), seconds));
-    }
+    std::optional<quint64> lengthBytes() const override { return known(m_stream.lengthBytes()); }
+    std::optional<quint64> positionBytes() const override { return known(m_stream.positionBytes()); }
+    bool setPositionBytes(quint64 bytes) override { return m_stream.setPositionBytes(bytes).ok(); }
+    double bytesToSeconds(quint64 bytes) const override { return m_stream.seconds(bytes).value_or(-1.0); }
+    std::optional<quint64> secondsToBytes(double seconds) const override { return known(m_stream.bytes(seconds)); }
     quint32 frameBytes() const override
     {
-        BASS_CHANNELINFO info{};
-        BASS_ChannelGetInfo(h(), &info);
-        return info.chans * ((info.flags & BASS_SAMPLE_FLOAT) ? 4u : 2u);
+        const engine::Result<engine::StreamInfo> info = m_stream.info();
+        return info ? quint32(info->frameBytes()) : 0;
     }
     std::optional<player::PreviewFault> play(bool restart) override
     {
-        if (BASS_ChannelPlay(h(), restart ? TRUE : FALSE))
+        const engine::Status played = m_stream.play(restart);
+        if (played)
             return std::nullopt;
-        const EngineFailure failure = EngineFailure::last();
-        return player::PreviewFault{failure.code == BASS_ERROR_INIT, failure.text()};
+        return player::PreviewFault{played.error().code == engine::ErrorCode::Init,
+                                    EngineFailure(played.error()).text()};
     }
-    void pause() override { BASS_ChannelPause(h()); }
-    void stop() override { BASS_ChannelStop(h()); }
-    bool isPlaying() const override { return BASS_ChannelIsActive(h()) == BASS_ACTIVE_PLAYING; }
-    bool isAlive() const override
-    {
-        BASS_CHANNELINFO info{};
-        return BASS_ChannelGetInfo(h(), &info) != FALSE;
-    }
-    // -100 leaves the tempo or the key as it is.
-    void setKey(int semitones) override { BASS_FX_TempoSet(h(), -100.0f, 0.0f, float(semitones)); }
-    void setTempo(double percent) override { BASS_FX_TempoSet(h(), float(percent - 100), 0.0f, -100.0f); }
-    // Frequency -1 and pan -101 leave them as they are.
-    void setVolume(int volume) override { BASS_ChannelSetAttributes(h(), -1, volume, -101); }
+    void pause() override { (void)m_stream.pause(); }
+    void stop() override { (void)m_stream.stop(); }
+    bool isPlaying() const override { return m_stream.activity() == engine::Activity::Playing; }
+    bool isAlive() const override { return m_stream.info().ok(); }
+    void setKey(int semitones) override { (void)m_stream.setPitch(float(semitones)); }
+    void setTempo(double percent) override { (void)m_stream.setTempoChange(float(percent - 100)); }
+    void setVolume(int volume) override { (void)m_stream.setVolume(volume); }
 
 private:
-    HSTREAM h() const { return m_stream.get(); }
-    static std::optional<quint64> known(QWORD value)
-    {
-        return value == QWORD(-1) ? std::nullopt : std::optional<quint64>(value);
-    }
-
-    engine::StreamHandle m_stream;
-    std::uintptr_t m_token = 0;
+    engine::Stream m_stream;
 };
 
 }  // namespace
@@ -99,22 +52,33 @@ private:
 player::PreviewEngine::Opened EnginePreview::open(const QString& path, std::function<void()> onEnd)
 {
     Opened opened;
-    const QByteArray name = QFile::encodeName(path);
-    engine::StreamHandle decoder(BASS_StreamCreateFile(
-        FALSE, name.constData(), 0, 0,
-        BASS_STREAM_DECODE | BASS_STREAM_STATEDLENGTH | BASS_STREAM_BACKGROUNDSCAN | BASS_SAMPLE_FLOAT));
+    engine::FileOptions file;
+    file.samples = engine::Samples::Float;
+    // The length the file states (or counts quickly) at once; the exact length and the index
+    // for sample-exact seeking come from a scan in the background, so the first sound does
+    // not wait for them.
+    file.scan = engine::LengthScan::Background;
+    file.wmaHeaderLength = true;
+    engine::Result<engine::Stream> decoder = engine::openFile(QFile::encodeName(path).toStdString(), file);
     if (!decoder) {
-        opened.error = EngineFailure::last().text();
+        opened.error = EngineFailure(decoder.error()).text();
         return opened;
     }
-    opened.lengthMs = StreamLengthMs(decoder.get());
-    // The stage takes the decoder over (it frees it with itself).
-    engine::StreamHandle stage(BASS_FX_TempoCreate(decoder.get(), BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT));
-    if (!stage) {
-        opened.error = EngineFailure::last().text();  // before the decoder's free replaces the error
+    opened.lengthMs = StreamLengthMs(decoder->ref());
+    engine::TempoOptions stage;
+    stage.samples = engine::Samples::Float;
+    stage.playable = true;
+    engine::Result<engine::Stream> stream = engine::openTempo(std::move(*decoder), stage);
+    if (!stream) {
+        opened.error = EngineFailure(stream.error()).text();
         return opened;
     }
-    (void)decoder.release();
-    opened.stream = std::make_unique<EngineStream>(std::move(stage), std::move(onEnd));
+    // The layer waits for a notification still running when the stream is freed, so none
+    // runs after the stream is gone.
+    if (const engine::Status watched = stream->onEnd(std::move(onEnd)); !watched) {
+        opened.error = EngineFailure(watched.error()).text();
+        return opened;
+    }
+    opened.stream = std::make_unique<EngineStream>(std::move(*stream));
     return opened;
 }

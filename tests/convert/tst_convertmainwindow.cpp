@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "shared/core/dialogs.h"
 #include "convert/core/targetsettings.h"
+#include "engine/engine.h"
 #include "support/audiofixtures.h"
 #include "support/comboboxes.h"
 #include "support/testdialogs.h"
@@ -73,7 +74,7 @@ void ConvertMainWindowTest::restoredListsAtStart()
     QCOMPARE(form.ui.ComboBox7->currentText(), QString("11025 Hz"));
     QVERIFY(!form.ui.RadioButton5->isEnabled());
     QVERIFY(form.ui.RadioButton6->isChecked());
-    QCOMPARE(itemsOf(form.ui.ComboBox3), wmaBitrateItems(BASS_WMA_EncodeGetRates(11025, 1, 0)));
+    QCOMPARE(itemsOf(form.ui.ComboBox3), wmaBitrateItems(engine::wmaBitrates(11025, 1)));
     QCOMPARE(form.ui.ThinTrackBar3->value(), 7);  // through Edit4, which the settings keep
 
     // The progress window and the conversion come with the controllers.

@@ -6,6 +6,7 @@
 #include "convert/formatpage.h"
 #include "convert/progresswindow.h"
 #include "engine/bass.h"
+#include "engine/engine.h"
 #include "player/core/preview.h"
 #include "player/enginepreview.h"
 #include "support/audiofixtures.h"
@@ -33,7 +34,7 @@ namespace {
 
 QStringList wmaItemsFor(int rate, int channels)
 {
-    return wmaBitrateItems(BASS_WMA_EncodeGetRates(DWORD(rate), DWORD(channels), 0));
+    return wmaBitrateItems(engine::wmaBitrates(rate, channels));
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // user-interface thread; the main window owns the one instance.
 #pragma once
 
-#include "engine/bass.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -57,11 +55,8 @@ private:
 };
 
 struct AppState {
-    BYTE EditionFlag = 0;          // 0 primary branding, 1 alternate
+    int EditionFlag = 0;           // 0 primary branding, 1 alternate
     QString SettingsFolder;        // ends with "/"
-
-    HPLUGIN WmaPlugin = 0;
-    HPLUGIN AacPlugin = 0;
 
     SortedStringList KnownPaths;
     SortedStringList QueuedPaths;
