@@ -375,6 +375,9 @@ public:
     Plugin() = default;
     static Plugin load(const std::string& fileName);
     explicit operator bool() const { return bool(handle_); }
+    // Leaves the plug-in loaded for the rest of the process (plug-ins are the process's, not
+    // one window's); nothing is freed at exit, after the engine's own state is gone.
+    void keep() { static_cast<void>(handle_.release()); }
 
 private:
     detail::Owned<&detail::freePlugin> handle_;
