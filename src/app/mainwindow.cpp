@@ -176,10 +176,10 @@ void TForm1::FormCreate()
     }
     // The test page's reverb slider starts at 10.
     ui.tbrReverb->setValue(10);
-    // Plug-ins, by bare file name, loaded once for the rest of the process (every window
-    // decodes with them); a missing one is not reported.
-    static const engine::Plugin wmaPlugin = engine::Plugin::load("basswma.dll");
-    static const engine::Plugin aacPlugin = engine::Plugin::load("bassaac.dll");
+    // Plug-ins, by bare file name, loaded for the rest of the process (every window decodes
+    // with them); a missing one is not reported.
+    engine::Plugin::load("basswma.dll").keep();
+    engine::Plugin::load("bassaac.dll").keep();
 }
 
 void TForm1::EngineSettled(bool opened, int code)
