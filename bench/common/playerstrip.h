@@ -2,9 +2,9 @@
 // selected, for the benchmarks that click Play.
 #pragma once
 
-#include "shared/core/appstate.h"
 #include "app/mainformbuilder.h"
-#include "engine/bass.h"
+#include "player/core/preview.h"
+#include "player/enginepreview.h"
 #include "player/playercontroller.h"
 
 #include <QFileInfo>
@@ -19,13 +19,14 @@ namespace bench {
 struct PlayerStrip {
     QMainWindow window;
     MainFormUi ui;
-    AppState state;
+    EnginePreview engine;
+    player::Preview preview{engine};
     std::unique_ptr<PlayerController> player;
 
     explicit PlayerStrip(const QString& file)
     {
         buildMainForm(&window, ui);
-        player = std::make_unique<PlayerController>(ui, ui, ui, ui, state);
+        player = std::make_unique<PlayerController>(ui, ui, ui, ui, preview);
         auto* row = new QTreeWidgetItem(ui.ListView1);
         row->setText(0, QFileInfo(file).fileName());
         row->setText(2, file);
@@ -36,9 +37,7 @@ struct PlayerStrip {
     {
         ui.BitBtn11->click();
         player.reset();
-        if (state.ActiveChannel)
-            BASS_StreamFree(state.ActiveChannel);
-        state.ActiveChannel = 0;
+        preview.close();
     }
 };
 

@@ -6,7 +6,6 @@
 //
 // Usage: bench_playerclick [--minutes N] [--runs N] [--cache DIR] [--formats LIST]
 // Prints one line per case: case=<name> key=value ...
-#include "shared/core/appstate.h"
 #include "shared/widgets/mainform.h"
 #include "engine/bass.h"
 #include "filelist/core/probe.h"
@@ -78,7 +77,6 @@ int main(int argc, char** argv)
     {
         bench::PlayerStrip strip(mp3);
         MainFormUi& ui = strip.ui;
-        AppState& state = strip.state;
 
         for (int r = 0; r < runs; ++r) {
             // The length probe alone (a part of every open).
@@ -92,7 +90,7 @@ int main(int argc, char** argv)
             // Play after Stop: the file is opened afresh.
             ui.BitBtn11->click();
             Timing t = clickAndWait(ui.BitBtn10);
-            if (t.soundMs < 0 || state.ActiveChannel == 0) {
+            if (t.soundMs < 0 || !strip.preview.isOpen()) {
                 std::fprintf(stderr, "no audio reached the output\n");
                 return 1;
             }

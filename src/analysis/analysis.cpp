@@ -1,6 +1,6 @@
 #include "analysis/analysis.h"
 
-#include "engine/handles.h"
+#include "engine/engine.h"
 #include "shared/core/enginefailure.h"
 
 #include <QFile>
@@ -20,16 +20,18 @@ FileAnalysis analyzeFile(const QString& path, unsigned parts, const std::atomic<
 {
     FileAnalysis result;
     auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
-    const QByteArray name = QFile::encodeName(path);
-    const engine::StreamHandle stream(
-        BASS_StreamCreateFile(FALSE, name.constData(), 0, 0, BASS_STREAM_DECODE | BASS_SAMPLE_FLOAT));
-    BASS_CHANNELINFO info{};
-    if (!stream || !BASS_ChannelGetInfo(stream.get(), &info) || info.chans < 1 || info.freq < 1) {
-        result.error = QStringLiteral("cannot be opened: %1").arg(EngineFailure::last().text());
+    engine::FileOptions options;
+    options.samples = engine::Samples::Float;
+    engine::Result<engine::Stream> stream = engine::openFile(QFile::encodeName(path).toStdString(), options);
+    const engine::Result<engine::StreamInfo> info =
+        stream ? stream->info() : engine::Result<engine::StreamInfo>(stream.error());
+    if (!info || info->channels < 1 || info->rate < 1) {
+        const engine::Error why = info ? engine::Error{engine::ErrorCode::Format, {}} : info.error();
+        result.error = QStringLiteral("cannot be opened: %1").arg(EngineFailure(why).text());
         return result;
     }
-    const int channels = int(info.chans);
-    const int rate = int(info.freq);
+    const int channels = info->channels;
+    const int rate = info->rate;
 
     std::unique_ptr<TempoKeyDetector> detector;
     if (parts & (Tempo | Key)) detector = std::make_unique<TempoKeyDetector>(rate, parts);
@@ -44,18 +46,17 @@ FileAnalysis analyzeFile(const QString& path, unsigned parts, const std::atomic<
             result.error = QStringLiteral("cancelled");
             return result;
         }
-        const DWORD bytes = BASS_ChannelGetData(stream.get(), block.data(), DWORD(block.size() * sizeof(float)));
-        if (bytes == DWORD(-1)) {
-            const EngineFailure failure = EngineFailure::last();
-            if (failure.code == BASS_ERROR_ENDED) break;
-            result.error = failure.text();
+        const engine::Result<std::size_t> bytes = stream->read(block.data(), block.size() * sizeof(float));
+        if (!bytes) {
+            if (bytes.error().code == engine::ErrorCode::Ended) break;
+            result.error = EngineFailure(bytes.error()).text();
             return result;
         }
-        if (bytes == 0) {
-            if (BASS_ChannelIsActive(stream.get()) == BASS_ACTIVE_STOPPED) break;
+        if (*bytes == 0) {
+            if (stream->ended()) break;
             continue;
         }
-        const std::size_t frames = bytes / (sizeof(float) * std::size_t(channels));
+        const std::size_t frames = *bytes / (sizeof(float) * std::size_t(channels));
         if (meter) meter->add(block.data(), frames);
         if (detector) {
             // Tempo and key listen to the channels' sum.

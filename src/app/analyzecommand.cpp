@@ -1,7 +1,7 @@
 #include "app/analyzecommand.h"
 
 #include "analysis/analysis.h"
-#include "engine/bass.h"
+#include "engine/engine.h"
 
 #include <QThread>
 
@@ -23,8 +23,8 @@ QString figure(double value)
 int runAnalyzeCommand(const QStringList& files, std::FILE* out, std::FILE* err)
 {
     // Decoding needs the engine, not a sound device.
-    if (!BASS_Init(0, 44100, 0, nullptr, nullptr)) {
-        std::fprintf(err, "the audio engine could not be started (error %d)\n", BASS_ErrorGetCode());
+    if (const engine::Status opened = engine::openDevice(engine::OutputDevice::NoSound); !opened) {
+        std::fprintf(err, "the audio engine could not be started (error %d)\n", opened.error().number());
         return 1;
     }
     std::vector<analysis::FileAnalysis> results(std::size_t(files.size()));
@@ -40,7 +40,7 @@ int runAnalyzeCommand(const QStringList& files, std::FILE* out, std::FILE* err)
             });
         }
     }
-    BASS_Free();
+    engine::closeDevice();
 
     int status = 0;
     std::fputs("file\tbpm\tkey\tloudness_lufs\trange_lu\ttrue_peak_dbtp\n", out);

@@ -5,7 +5,7 @@
 #include "convert/core/convertoptions.h"
 #include "convert/core/naming.h"
 #include "convert/core/tempokeyplan.h"
-#include "engine/bass.h"
+#include "engine/engine.h"
 #include "filelist/core/filelistlogic.h"
 #include "settings/core/settingsfile.h"
 #include "shared/core/pathidentity.h"
@@ -103,18 +103,19 @@ private:
 // The engine on its no-sound device for as long as the command runs.
 class EngineSession {
 public:
-    EngineSession() : ok_(BASS_Init(0, 44100, 0, nullptr, nullptr)) {}
+    EngineSession() : opened_(engine::openDevice(engine::OutputDevice::NoSound)) {}
     ~EngineSession()
     {
-        if (ok_)
-            BASS_Free();
+        if (opened_)
+            engine::closeDevice();
     }
     EngineSession(const EngineSession&) = delete;
     EngineSession& operator=(const EngineSession&) = delete;
-    bool ok() const { return ok_; }
+    bool ok() const { return opened_.ok(); }
+    const engine::Error& error() const { return opened_.error(); }
 
 private:
-    bool ok_;
+    engine::Status opened_;
 };
 
 // The batch's prompt and progress on standard error: one line per file as it ends, and a
@@ -335,7 +336,7 @@ int runConvertCommand(int argc, char* argv[])
     if (!engine.ok()) {
         writeError(QStringLiteral("%1: the audio engine could not start: %2\n")
                        .arg(QFileInfo(arguments.first()).fileName(),
-                            QString::fromUtf8(BASS_ErrorGetText(BASS_ErrorGetCode()))));
+                            QString::fromStdString(engine.error().sentence())));
         return 1;
     }
 

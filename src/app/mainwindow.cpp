@@ -4,7 +4,7 @@
 #include "shared/core/dialogs.h"
 #include "shared/widgets/qtdialogs.h"
 #include "settings/core/settingsfile.h"
-#include "engine/bass.h"
+#include "engine/engine.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,27 +37,28 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
     // Stopping the preview is the player's Stop button, whoever asks for it.
     const auto stopPreview = [this] { ui.BitBtn11->click(); };
     fileList = std::make_unique<FileListController>(ui, ui, state, stopPreview);
-    formatPage = std::make_unique<FormatPageController>(ui, ui, state);
+    formatPage = std::make_unique<FormatPageController>(ui, ui);
+    overwritePrompt = std::make_unique<TForm2>(this);
+    progress = std::make_unique<TForm3>(this);
+    conversion = std::make_unique<ConversionController>(ui, ui, ui, *formatPage, *progress, preview);
     batch = std::make_unique<BatchController>(
-        ui, ui, ui, state,
-        BatchLinks{[this] { fileList->QueueCheckedFiles(); }, [this] { return conversion.get(); },
-                   [this] { return progress.get(); }, [this] { return overwritePrompt.get(); },
-                   stopPreview, [this](const QString& path) { return fileList->FiguresOf(path); },
-                   fileList->Analyser()});
+        ui, ui, ui, state, *conversion, *progress, *overwritePrompt, preview,
+        BatchLinks{[this] { fileList->QueueCheckedFiles(); }, stopPreview,
+                   [this](const QString& path) { return fileList->FiguresOf(path); }, fileList->Analyser()});
     // A close request during a batch waits for the batch to end.
     connect(batch.get(), &BatchController::batchFinished, this, [this] {
         if (closeAfterBatch_)
             close();
     });
-    player = std::make_unique<PlayerController>(ui, ui, ui, ui, state);
+    player = std::make_unique<PlayerController>(ui, ui, ui, ui, preview);
     wireTargetMode();
     settings = std::make_unique<SettingsStore>(ui, state);
     help = std::make_unique<ContextHelp>(ui, state);
     testPage = std::make_unique<TestPageController>(
-        ui, ui, ui, state,
+        ui, ui, ui, state, preview,
         TestPageLinks{[this]() -> QStringList& { return fileList->OpenDialog1Files; },
-                      [this](const QString& out, const QString& source, const QString& format) {
-                          return conversion ? conversion->ConvertOneFile(out, source, format) : ConversionOutcome{};
+                      [this](const QString& out, const QString& source, OutputFormat format) {
+                          return conversion->ConvertOneFile(out, source, format);
                       },
                       [this](const QString& path) { return player->OpenForPreview(path); }});
 
@@ -71,8 +72,8 @@ TForm1::~TForm1()
     if (closeStepDone_) return;
     const bool opened = deviceOpener_.wait() || engineOpened_;
     if (opened) {
-        state.freeActiveChannel();
-        BASS_Free();
+        preview.close();
+        engine::closeDevice();
     }
 }
 
@@ -91,8 +92,6 @@ TForm1* TForm1::of(const QWidget* w)
 void TForm1::wireTargetMode()
 {
     player->ownTempoKey = [this](const QString& path) -> std::optional<PlayerController::OwnTempoKey> {
-        if (!conversion)
-            return std::nullopt;
         const tempokey::Target target = conversion->TempoKeyTarget();
         if (!target.bpm && !target.key)
             return std::nullopt;
@@ -110,7 +109,7 @@ void TForm1::wireTargetMode()
     connect(ui.SpinEditBpm, &QDoubleSpinBox::valueChanged, this, refresh);
     connect(ui.ComboBoxToKey, &QComboBox::currentIndexChanged, this, refresh);
     connect(fileList.get(), &FileListController::analysed, this, [this](const QString& path) {
-        if (path == state.LoadedFilePath)
+        if (path == preview.path())
             player->RefreshTempoKey();
     });
 }
@@ -119,9 +118,6 @@ void TForm1::CreateSecondaryWindows()
 {
     aboutBox = std::make_unique<TForm4>(state.EditionFlag, this);
     help->setAboutBox(aboutBox.get());
-    overwritePrompt = std::make_unique<TForm2>(this);
-    progress = std::make_unique<TForm3>(this);
-    conversion = std::make_unique<ConversionController>(ui, ui, ui, state, *formatPage, *progress);
 }
 
 QString TForm1::GetAppDataFolder() const
@@ -165,16 +161,14 @@ void TForm1::FormCreate()
     // The MP3 and WMA lists follow the restored sample rates.
     formatPage->ComboBox5Change();
     formatPage->ComboBox7Change();
-    // Playing starts at the source's own speed.
-    state.TempoFactor = 1.0f;
     // The marker file in the working folder reveals the test page.
     ui.PageControl1->setTabVisible(3, QFileInfo::exists(QStringLiteral("showalltabs.txt")));
     // The audio engine. A sound system may take seconds to answer (or never), so the device
     // opens on a thread of its own and the window does not wait for it: its outcome arrives
     // in EngineSettled. The "no sound" device starts no sound system and opens at once.
     if (options_.engineDevice == 0) {
-        const bool opened = BASS_Init(0, 44100, 0, nullptr, nullptr);
-        EngineSettled(opened, BASS_ErrorGetCode());
+        const engine::Status opened = engine::openDevice(engine::OutputDevice::NoSound);
+        EngineSettled(opened.ok(), opened.error().number());
     } else {
         player->DeviceOpening();
         connect(&deviceOpener_, &DeviceOpener::settled, this, &TForm1::EngineSettled);
@@ -182,11 +176,10 @@ void TForm1::FormCreate()
     }
     // The test page's reverb slider starts at 10.
     ui.tbrReverb->setValue(10);
-    // Plug-ins, by bare file name; a missing one is not reported.
-    BASS_PluginFree(state.WmaPlugin);
-    BASS_PluginFree(state.AacPlugin);
-    state.WmaPlugin = BASS_PluginLoad("basswma.dll", 0);
-    state.AacPlugin = BASS_PluginLoad("bassaac.dll", 0);
+    // Plug-ins, by bare file name, loaded for the rest of the process (every window decodes
+    // with them); a missing one is not reported.
+    engine::Plugin::load("basswma.dll").keep();
+    engine::Plugin::load("bassaac.dll").keep();
 }
 
 void TForm1::EngineSettled(bool opened, int code)
@@ -202,11 +195,11 @@ void TForm1::FormClose()
 {
     if (closeStepDone_) return;
     closeStepDone_ = true;
-    state.freeActiveChannel();
+    preview.close();
     // A device still opening is closed once its opener has returned (the engine gives up
     // on a device in bounded time).
     deviceOpener_.wait();
-    BASS_Free();
+    engine::closeDevice();
     engineOpened_ = false;
     // The settings are written last, after the engine is closed.
     settings->SaveSettings();

@@ -17,6 +17,8 @@
 #include "convert/progresswindow.h"
 #include "convert/batchcontroller.h"
 #include "convert/overwriteprompt.h"
+#include "player/core/preview.h"
+#include "player/enginepreview.h"
 #include "player/playercontroller.h"
 #include "settings/settingsstore.h"
 #include "help/aboutbox.h"
@@ -48,11 +50,14 @@ public:
     MainFormUi ui;
     AppState state;
 
+    // Made before the objects that use them, which get references; destroyed after them.
+    EnginePreview previewEngine;
+    ::player::Preview preview{previewEngine};  // the one owner of the preview's stream
     std::unique_ptr<FileListController> fileList;
     std::unique_ptr<FormatPageController> formatPage;
-    std::unique_ptr<TForm3> progress;  // the progress window, created with the other windows
+    std::unique_ptr<TForm3> progress;  // the progress window
     std::unique_ptr<ConversionController> conversion;
-    std::unique_ptr<TForm2> overwritePrompt;  // created with the other windows
+    std::unique_ptr<TForm2> overwritePrompt;
     std::unique_ptr<BatchController> batch;
     std::unique_ptr<PlayerController> player;
     std::unique_ptr<SettingsStore> settings;
@@ -60,7 +65,8 @@ public:
     std::unique_ptr<TForm4> aboutBox;  // created with the other windows
     std::unique_ptr<TestPageController> testPage;
 
-    // The hidden windows: about box, overwrite prompt, progress window (in this order).
+    // The about box (the overwrite prompt and the progress window are made with the
+    // controllers that use them).
     void CreateSecondaryWindows();
 
     // The creation step; runs once, from the constructor.

@@ -8,6 +8,7 @@
 #include "convert/core/batch.h"
 #include "convert/overwriteprompt.h"
 #include "convert/progresswindow.h"
+#include "player/core/preview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,8 +87,10 @@ struct BatchController::WindowSide : BatchPrompt, BatchProgress {
 };
 
 BatchController::BatchController(DestinationPageUi& ui_, FilesPageUi& files_, MainWindowUi& window_, AppState& state_,
-                                 BatchLinks links_, QObject* parent)
-    : QObject(parent), ui(ui_), files(files_), window(window_), state(state_), links(std::move(links_))
+                                 ConversionController& conversion_, TForm3& progress_, TForm2& prompt_,
+                                 player::Preview& preview_, BatchLinks links_, QObject* parent)
+    : QObject(parent), ui(ui_), files(files_), window(window_), state(state_), conversion(conversion_),
+      progress(progress_), prompt(prompt_), preview(preview_), links(std::move(links_))
 {
     connect(files.BitBtn9, &QPushButton::clicked, this, &BatchController::BitBtn9Click);
     // Clicks and restored settings both change the buttons' state.
@@ -137,8 +140,13 @@ QString BatchController::BuildOutputPath(const QString& source) const
     if (!looping)
         queued.emplace(state.QueuedPaths.items());
     const PathIdentitySet& sources = looping ? batchSources : *queued;
-    return ::BuildOutputPath(source, mode, ui.Edit1->text(), state.TargetFormat,
+    return ::BuildOutputPath(source, mode, ui.Edit1->text(), outputFormatText(chosenFormat()),
                              [&](const QString& path) { return sources.contains(path) || SameFile(path, source); });
+}
+
+OutputFormat BatchController::chosenFormat() const
+{
+    return outputFormatAt(files.ComboBox1->currentIndex()).value_or(OutputFormat::Wav);
 }
 
 void BatchController::BitBtn9Click()
@@ -152,7 +160,6 @@ void BatchController::BitBtn9Click()
     }
     if (links.queueCheckedFiles)
         links.queueCheckedFiles();
-    state.TargetFormat = files.ComboBox1->currentText();
     if (!state.QueuedPaths.isEmpty()) {
         links.stopPreview();
         StartBatch();
@@ -161,10 +168,9 @@ void BatchController::BitBtn9Click()
 
 void BatchController::StartBatch()
 {
-    TForm3* progress = links.progress ? links.progress() : nullptr;
-    if (active || state.QueuedPaths.isEmpty() || !progress)
+    if (active || state.QueuedPaths.isEmpty())
         return;
-    TForm3* form = progress;
+    TForm3* form = &progress;
     if (watchedProgress != form) {
         form->installEventFilter(this);
         connect(form, &TForm3::cancelPressed, this, [this] {
@@ -195,23 +201,18 @@ bool BatchController::eventFilter(QObject* watched, QEvent* event)
 
 void BatchController::requestCancel()
 {
-    TForm3* progress = links.progress ? links.progress() : nullptr;
-    if (active && progress)
-        progress->BitBtn1Click();
-    else if (active && run)
-        run->cancel();
+    if (active)
+        progress.BitBtn1Click();
 }
 
 void BatchController::finishBatch()
 {
-    TForm3* progress = links.progress ? links.progress() : nullptr;
     if (active)
         QMetaObject::invokeMethod(this, &BatchController::batchFinished, Qt::QueuedConnection);
     active = false;
     looping = false;
     disconnect(tickConnection);
-    if (progress)
-        progress->BatchRunning = false;
+    progress.BatchRunning = false;
     window.TForm1->setEnabled(true);
 }
 
@@ -270,23 +271,20 @@ QString BatchController::reportDetails() const
 
 void BatchController::RunBatch()
 {
-    TForm3* progress = links.progress ? links.progress() : nullptr;
-    TForm2* prompt = links.prompt ? links.prompt() : nullptr;
-    ConversionController* conversion = links.conversion ? links.conversion() : nullptr;
-    if (!active || !progress || !prompt || !conversion) {
+    if (!active) {
         finishBatch();
-        if (progress)
-            progress->close();
+        progress.close();
         return;
     }
 
     looping = true;
-    progress->setWindowTitle(QStringLiteral("Converting to ") + state.TargetFormat + QStringLiteral(" format"));
-    prompt->Tag = -1;
+    const OutputFormat format = chosenFormat();
+    progress.setWindowTitle(QStringLiteral("Converting to ") + outputFormatText(format) + QStringLiteral(" format"));
+    prompt.Tag = -1;
     failures.clear();
     notes.clear();
     // The conversions do not touch the preview: it is freed once, here.
-    state.freeActiveChannel();
+    preview.close();
 
     // The queue cannot change while the batch runs (the main window is disabled), but the
     // batch works on its own copy all the same.
@@ -296,7 +294,7 @@ void BatchController::RunBatch()
     items.reserve(queue.size());
     for (const QString& source : queue)
         items.append({source, BuildOutputPath(source)});
-    planTempoAndKey(items, conversion->TempoKeyTarget());
+    planTempoAndKey(items, conversion.TempoKeyTarget());
     // The list's measure of a file's loudness spares its normalisation a decoding pass.
     for (BatchItem& item : items) {
         const std::optional<FileFigures> known = links.figuresOf ? links.figuresOf(item.source) : std::nullopt;
@@ -307,22 +305,23 @@ void BatchController::RunBatch()
     BatchOptions options;
     options.overwriteExisting = ui.CheckBox1->isChecked();
     options.workers = workerLimit;
-    if (!conversion->PrepareSettings(state.TargetFormat, options.settings, options.refusal))
-        options.settings.format = parseOutputFormat(state.TargetFormat).value_or(OutputFormat::Wav);
+    if (const std::optional<ConversionSettings> settings = conversion.SettingsFor(format, options.refusal))
+        options.settings = *settings;
+    else
+        options.settings.format = format;
 
     run.reset();
-    side = std::make_unique<WindowSide>(*prompt, *progress, *conversion, options.settings);
+    side = std::make_unique<WindowSide>(prompt, progress, conversion, options.settings);
     run = std::make_unique<Batch>(std::move(items), std::move(options), *side, *side);
     connect(run.get(), &Batch::finished, this, &BatchController::batchEnded);
     // Cancel pressed before the batch existed (during the first tick's wait) still counts.
-    if (progress->CancelRequested)
+    if (progress.CancelRequested)
         run->cancel();
     run->start();
 }
 
 void BatchController::batchEnded()
 {
-    TForm3* progress = links.progress ? links.progress() : nullptr;
     const int count = run ? int(run->items().size()) : 0;
     if (run) {
         for (int i = 0; i < count; ++i) {
@@ -338,12 +337,11 @@ void BatchController::batchEnded()
     if (cancelled) {
         // Cancel: no closing message; the progress window is closed and the main window
         // back already.
-        if (progress && progress->isVisible())
-            progress->close();
+        if (progress.isVisible())
+            progress.close();
         return;
     }
-    if (progress)
-        progress->close();
+    progress.close();
     if (failures.isEmpty())
         dialogs().message(window.TForm1, QStringLiteral("Information"),
                           QStringLiteral("Completed Running Audio File Convert") + notesReport(), reportDetails(),

@@ -5,6 +5,7 @@
 
 #include "shared/core/pathidentity.h"
 #include "convert/core/naming.h"
+#include "convert/core/outputformat.h"
 #include "filelist/core/listanalysis.h"
 
 #include <QList>
@@ -28,15 +29,14 @@ struct Target;
 class ConversionController;
 class TForm2;
 class TForm3;
+namespace player {
+class Preview;
+}
 
-// The batch's partners, looked up when needed: the progress window, the conversion and the
-// prompt are created after this controller.
+// What the batch uses of the other subsystems, given by the main window.
 struct BatchLinks {
     std::function<void()> queueCheckedFiles;        // rebuilds AppState::QueuedPaths
-    std::function<ConversionController*()> conversion;
-    std::function<TForm3*()> progress;
-    std::function<TForm2*()> prompt;
-    std::function<void()> stopPreview;
+    std::function<void()> stopPreview;              // the player strip's Stop
     // What the source list's analysis found in a file (empty while it is still analysed),
     // and the analysis itself for such a file, run on the batch's worker for that file.
     std::function<std::optional<FileFigures>(const QString& path)> figuresOf;
@@ -50,12 +50,14 @@ public:
     static constexpr int kPathLabelWidth = 280;
 
     // ui: the Destination page; files: Convert and the new format; window: the dialogs' owner,
-    // disabled while a batch runs.
-    BatchController(DestinationPageUi& ui, FilesPageUi& files, MainWindowUi& window, AppState& state, BatchLinks links,
-                    QObject* parent = nullptr);
+    // disabled while a batch runs; conversion: the settings and the encoder command; progress
+    // and prompt: the batch's windows; preview: freed before the batch starts.
+    BatchController(DestinationPageUi& ui, FilesPageUi& files, MainWindowUi& window, AppState& state,
+                    ConversionController& conversion, TForm3& progress, TForm2& prompt, player::Preview& preview,
+                    BatchLinks links, QObject* parent = nullptr);
     ~BatchController() override;
 
-    // Convert: destination check, queue, TargetFormat, stop the preview, StartBatch.
+    // Convert: destination check, queue, stop the preview, StartBatch.
     void BitBtn9Click();
     // Disables the main window and shows the progress window; its first tick runs RunBatch.
     void StartBatch();
@@ -63,9 +65,11 @@ public:
     // named, then decided and converted by the batch core while this thread shows progress
     // and asks the questions.
     void RunBatch();
-    // The output path for one source, in the destination page's mode, for TargetFormat; the
-    // queued paths count as the batch's sources.
+    // The output path for one source, in the destination page's mode, for the format chosen
+    // on the Files page; the queued paths count as the batch's sources.
     QString BuildOutputPath(const QString& source) const;
+    // The format chosen on the Files page.
+    OutputFormat chosenFormat() const;
 
     void RadioButton1Click();
     void RadioButton2Click();
@@ -113,6 +117,10 @@ private:
     FilesPageUi& files;
     MainWindowUi& window;
     AppState& state;
+    ConversionController& conversion;
+    TForm3& progress;
+    TForm2& prompt;
+    player::Preview& preview;
     BatchLinks links;
     bool active = false;
     bool looping = false;

@@ -1,12 +1,11 @@
 #include "convert/conversioncontroller.h"
 
-#include "shared/core/appstate.h"
 #include "shared/widgets/mainform.h"
 #include "convert/core/commands.h"
 #include "convert/core/outputfile.h"
 #include "convert/formatpage.h"
 #include "convert/progresswindow.h"
-#include "engine/bass.h"
+#include "player/core/preview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,45 +30,38 @@ private:
 
 }  // namespace
 
-ConversionController::ConversionController(PlayerStripUi& ui_, FormatPageUi& format_, TestPageUi& testPage_, AppState& state_,
-                                           FormatPageController& formatPage_, TForm3& progress_, QObject* parent)
-    : QObject(parent), ui(ui_), format(format_), testPage(testPage_), state(state_), formatPage(formatPage_), progress(progress_)
+ConversionController::ConversionController(PlayerStripUi& ui_, FormatPageUi& format_, TestPageUi& testPage_,
+                                           FormatPageController& formatPage_, TForm3& progress_,
+                                           player::Preview& preview_, QObject* parent)
+    : QObject(parent), ui(ui_), format(format_), testPage(testPage_), formatPage(formatPage_), progress(progress_),
+      preview(preview_)
 {
 }
 
-ConversionSettings ConversionController::currentSettings(const QString& FormatText) const
+std::optional<ConversionSettings> ConversionController::SettingsFor(OutputFormat outputFormat, QString& reason) const
 {
     ConversionSettings s;
-    s.format = parseOutputFormat(FormatText).value_or(OutputFormat::Wav);
-    s.rate = state.TargetRate;
-    s.bitrate = state.TargetBitrate;
-    s.channels = state.TargetChannels;
+    s.format = outputFormat;
+    TargetValues values{s.rate, s.bitrate, s.channels};
+    if (!formatPage.ResolveTargetSettings(outputFormat, values)) {
+        reason = QStringLiteral("No bit rate is selected for %1 on the Format page; choose one and convert again.")
+                     .arg(outputFormatText(outputFormat));
+        return std::nullopt;
+    }
+    s.rate = values.rate;
+    s.bitrate = values.bitrate;
+    s.channels = values.channels;
+    if (outputFormat == OutputFormat::Opus)
+        s.opusBitrate = values.bitrate;
     s.oggQuality = format.ThinTrackBar3->value();
     s.tempoPosition = ui.ThinTrackBar2->value();
     s.keyShift = ui.ComboBox4->currentIndex() - 12;
     s.highQualityStretch = formatPage.HighQualityStretch();
     s.flacLevel = formatPage.FlacLevel();
     s.flac24BitWhenDeeper = formatPage.Flac24BitWhenDeeper();
-    if (s.format == OutputFormat::Opus)
-        s.opusBitrate = state.TargetBitrate;
     s.loudnessTargetLufs = formatPage.LoudnessTarget();
     s.replayGainTags = formatPage.ReplayGainTags();
     return s;
-}
-
-bool ConversionController::PrepareSettings(const QString& FormatText, ConversionSettings& settings, QString& reason)
-{
-    const int tempoPosition = ui.ThinTrackBar2->value();
-    state.TempoFactor = 100.0f / float(tempoPosition);
-    if (!formatPage.ResolveTargetSettings()) {
-        reason = QStringLiteral("No bit rate is selected for %1 on the Format page; choose one and convert again.")
-                     .arg(state.TargetFormat);
-        return false;
-    }
-    state.KeyShift = ui.ComboBox4->currentIndex() - 12;
-    state.TempoPercent = tempoPosition - 100;
-    settings = currentSettings(FormatText);
-    return true;
 }
 
 tempokey::Target ConversionController::TempoKeyTarget() const
@@ -107,13 +99,14 @@ void ConversionController::ShowEncoderCommand(const ConversionSettings& settings
 }
 
 ConversionOutcome ConversionController::ConvertOneFile(const QString& OutputPath, const QString& SourcePath,
-                                                       const QString& FormatText)
+                                                       OutputFormat outputFormat)
 {
-    state.freeActiveChannel();
-    ConversionSettings settings;
+    preview.close();
     QString reason;
-    if (!PrepareSettings(FormatText, settings, reason))
+    const std::optional<ConversionSettings> prepared = SettingsFor(outputFormat, reason);
+    if (!prepared)
         return {ConversionOutcome::Failed, reason};
+    const ConversionSettings& settings = *prepared;
     ShowEncoderCommand(settings, OutputPath);
 
     progress.CancelRequested = false;

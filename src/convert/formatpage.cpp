@@ -1,9 +1,7 @@
 #include "convert/formatpage.h"
 
-#include "shared/core/appstate.h"
 #include "shared/widgets/mainform.h"
-#include "convert/core/targetsettings.h"
-#include "engine/bass.h"
+#include "engine/engine.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,8 +26,8 @@ void selectIndex(QComboBox* box, int index)
 
 }  // namespace
 
-FormatPageController::FormatPageController(FormatPageUi& ui_, TestPageUi& stored_, AppState& state_, QObject* parent)
-    : QObject(parent), ui(ui_), stored(stored_), state(state_)
+FormatPageController::FormatPageController(FormatPageUi& ui_, TestPageUi& stored_, QObject* parent)
+    : QObject(parent), ui(ui_), stored(stored_)
 {
     // Only the user's choices run the list handlers ("activated" covers a change and a
     // close-up); selections made by the program run none.
@@ -51,13 +49,10 @@ FormatPageController::FormatPageController(FormatPageUi& ui_, TestPageUi& stored
     connect(ui.RadioButtonOpusMono, &QRadioButton::toggled, this, &FormatPageController::OpusChannelsChange);
 }
 
-bool FormatPageController::ResolveTargetSettings()
+bool FormatPageController::ResolveTargetSettings(OutputFormat format, TargetValues& values) const
 {
-    const std::optional<OutputFormat> format = parseOutputFormat(state.TargetFormat);
-    if (!format)
-        return true;
     FormatGroupTexts group;
-    switch (*format) {
+    switch (format) {
     case OutputFormat::Wav:
         group = {ui.ComboBox2->currentText(), {}, ui.RadioButton9->isChecked()};
         break;
@@ -77,17 +72,7 @@ bool FormatPageController::ResolveTargetSettings()
         group = {{}, ui.ComboBoxOpusBitrate->currentText(), ui.RadioButtonOpusStereo->isChecked()};
         break;
     }
-    TargetValues values{state.TargetRate, state.TargetBitrate, state.TargetChannels};
-    switch (resolveTargetValues(*format, group, values)) {
-    case TargetResolution::Resolved:
-        state.TargetRate = values.rate;
-        state.TargetBitrate = values.bitrate;
-        state.TargetChannels = values.channels;
-        return true;
-    case TargetResolution::Unresolvable:
-        break;
-    }
-    return false;
+    return resolveTargetValues(format, group, values) == TargetResolution::Resolved;
 }
 
 int FormatPageController::FlacLevel() const
@@ -164,10 +149,9 @@ void FormatPageController::RadioButton6Click() { FillWmaBitrates(); }
 void FormatPageController::FillWmaBitrates()
 {
     ui.ComboBox3->clear();
-    const DWORD channels = ui.RadioButton6->isChecked() ? 1 : 2;
+    const int channels = ui.RadioButton6->isChecked() ? 1 : 2;
     const std::optional<int> rate = ItemNumber(ui.ComboBox7->currentText());
-    const DWORD* rates = rate && *rate > 0 ? BASS_WMA_EncodeGetRates(DWORD(*rate), channels, 0) : nullptr;
-    ui.ComboBox3->addItems(wmaBitrateItems(rates));
+    ui.ComboBox3->addItems(wmaBitrateItems(engine::wmaBitrates(rate.value_or(0), channels)));
     ui.ComboBox3->setCurrentIndex(ui.ComboBox3->count() > 0 ? 0 : -1);
 }
 

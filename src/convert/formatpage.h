@@ -3,6 +3,8 @@
 // mirror, "Reset all", and resolving the chosen format's settings for a conversion.
 #pragma once
 
+#include "convert/core/targetsettings.h"
+
 #include <QObject>
 #include <QString>
 
@@ -10,20 +12,18 @@
 
 struct FormatPageUi;
 struct TestPageUi;
-struct AppState;
 class QComboBox;
 
 class FormatPageController : public QObject {
     Q_OBJECT
 public:
     // stored: the hidden page that keeps the MP3 bit-rate lists and the OGG quality text.
-    FormatPageController(FormatPageUi& ui, TestPageUi& stored, AppState& state, QObject* parent = nullptr);
+    FormatPageController(FormatPageUi& ui, TestPageUi& stored, QObject* parent = nullptr);
 
-    // Writes TargetRate, TargetChannels (and TargetBitrate for Mp3, Wma and Opus) from the group of
-    // TargetFormat. False, changing nothing, when an item of that group shows no number
-    // (an empty bit-rate list or selection). A format that is none of the six changes
-    // nothing and is not a failure here.
-    bool ResolveTargetSettings();
+    // Writes the rate and channels (and the bit rate for Mp3, Wma and Opus) that format's
+    // group shows into values. False, changing nothing, when an item of that group shows no
+    // number (an empty bit-rate list or selection).
+    bool ResolveTargetSettings(OutputFormat format, TargetValues& values) const;
     // "High quality" (or nothing) chosen for tempo and key, rather than "Fast".
     bool HighQualityStretch() const;
     // The loudness target chosen (LUFS); empty for "Keep as is".
@@ -58,6 +58,5 @@ public:
 private:
     FormatPageUi& ui;
     TestPageUi& stored;
-    AppState& state;
     QComboBox* currentMp3Store() const;
 };

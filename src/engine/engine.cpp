@@ -11,7 +11,7 @@ namespace engine {
 
 namespace detail {
 void freeStream(std::uint32_t handle) { BASS_StreamFree(handle); }
-void abandonEncoder(std::uint32_t handle)
+void dropEncoder(std::uint32_t handle)
 {
     // Dropped without finish(): failed or cancelled, so its program is ended at once rather
     // than waited on, and its outcome is not asked for.
@@ -297,6 +297,7 @@ Result<Encoder> Encoder::startWav(const StreamRef& stream, const std::string& pa
         return Error::last();
     Encoder e;
     e.handle_.reset(h);
+    e.started_ = h;
     return e;
 }
 
@@ -314,6 +315,7 @@ Result<Encoder> Encoder::startProgram(const StreamRef& stream, const std::vector
         return Error::last();
     Encoder e;
     e.handle_.reset(h);
+    e.started_ = h;
     return e;
 }
 
@@ -338,8 +340,8 @@ Status Encoder::setWaitProc(std::function<bool()> keepWaiting)
 
 void Encoder::cancel() const
 {
-    if (handle_)
-        BASS_Encode_Cancel(handle_.get());
+    if (started_)
+        BASS_Encode_Cancel(started_);
 }
 
 Status Encoder::finish()

@@ -28,7 +28,7 @@ namespace engine {
 
 namespace detail {
 void freeStream(std::uint32_t handle);
-void abandonEncoder(std::uint32_t handle);
+void dropEncoder(std::uint32_t handle);
 void closeWma(std::uint32_t handle);
 void freePlugin(std::uint32_t handle);
 
@@ -285,8 +285,10 @@ private:
 
 // A file stream; path is in the file system's encoding (QFile::encodeName).
 Result<Stream> openFile(const std::string& path, const FileOptions& options = {});
-// A tempo and key stage over source (a decoder or mixer), which it takes over. Length and
-// position are those of the source; a sound at source time t plays at t / (1 + change/100).
+// A tempo and key stage over source (a decoder or mixer), which it takes over (and frees
+// when the stage cannot be made). Length and position are those of the source; a sound at
+// source time t plays at t / (1 + change/100). A StreamRef to the source taken before stays
+// valid while the stage lives.
 Result<Stream> openTempo(Stream source, const TempoOptions& options = {});
 // A resampling mixer giving rate and channels; it delivers 0 bytes once its sources end.
 Result<Stream> openMixer(int rate, int channels, const MixerOptions& options = {});
@@ -300,13 +302,18 @@ enum class ProgramInput { Pcm16, Pcm24 };
 class Encoder {
 public:
     Encoder() = default;
-    Encoder(Encoder&&) noexcept = default;
+    Encoder(Encoder&& other) noexcept
+        : waitProc_(std::move(other.waitProc_)), handle_(std::move(other.handle_)),
+          started_(std::exchange(other.started_, 0))
+    {
+    }
     // The encoder held now ends before its wait procedure goes.
     Encoder& operator=(Encoder&& other) noexcept
     {
         if (this != &other) {
             handle_ = std::move(other.handle_);
             waitProc_ = std::move(other.waitProc_);
+            started_ = std::exchange(other.started_, 0);
         }
         return *this;
     }
@@ -336,7 +343,9 @@ public:
 private:
     // Declared first, destroyed last: ending an encoder may still run its wait procedure.
     std::unique_ptr<std::function<bool()>> waitProc_;
-    detail::Owned<&detail::abandonEncoder> handle_;
+    detail::Owned<&detail::dropEncoder> handle_;
+    // The handle as started, for cancel() from another thread while this one finishes.
+    std::uint32_t started_ = 0;
 };
 
 // A WMA file being written from blocks the caller gives it; dropping it unfinished closes
@@ -366,6 +375,9 @@ public:
     Plugin() = default;
     static Plugin load(const std::string& fileName);
     explicit operator bool() const { return bool(handle_); }
+    // Leaves the plug-in loaded for the rest of the process (plug-ins are the process's, not
+    // one window's); nothing is freed at exit, after the engine's own state is gone.
+    void keep() { static_cast<void>(handle_.release()); }
 
 private:
     detail::Owned<&detail::freePlugin> handle_;

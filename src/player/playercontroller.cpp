@@ -1,63 +1,24 @@
 #include "player/playercontroller.h"
 
-#include "shared/core/appstate.h"
 #include "shared/core/dialogs.h"
 #include "shared/widgets/mainform.h"
-#include "shared/core/enginefailure.h"
 #include "shared/core/strman.h"
-#include "filelist/core/probe.h"
 #include "player/core/playertime.h"
+#include "player/core/preview.h"
 
-#include <cmath>
 #include <QComboBox>
-#include <QFile>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <limits>
-#include <mutex>
-#include <unordered_map>
 #include <utility>
 
-namespace {
-
-// Live controllers by token. The end notification runs on an engine thread and finds its
-// controller here under the lock; the destructor removes itself under the same lock, so a
-// notification either posts to a controller that is still alive (Qt drops the posted call
-// if the controller is destroyed before it runs) or finds nothing.
-std::mutex g_liveMutex;
-std::unordered_map<std::uintptr_t, PlayerController*> g_live;
-std::uintptr_t g_nextToken = 1;
-
-}  // namespace
-
-void PlayerController::endOfStreamProc(HSYNC sync, DWORD channel, DWORD /*data*/, void* user)
-{
-    const auto token = reinterpret_cast<std::uintptr_t>(user);
-    std::lock_guard<std::mutex> lock(g_liveMutex);
-    const auto it = g_live.find(token);
-    if (it == g_live.end())
-        return;
-    PlayerController* controller = it->second;
-    // Touches nothing here: the call runs later on the controller's (user-interface) thread.
-    QMetaObject::invokeMethod(
-        controller, [controller, sync, channel] { controller->onEndOfStream(sync, channel); },
-        Qt::QueuedConnection);
-}
-
 PlayerController::PlayerController(PlayerStripUi& ui_, MainWindowUi& window_, FilesPageUi& files_, TestPageUi& testPage_,
-                                   AppState& state_, QObject* parent)
-    : QObject(parent), ui(ui_), window(window_), files(files_), testPage(testPage_), state(state_)
+                                   player::Preview& preview_, QObject* parent)
+    : QObject(parent), ui(ui_), window(window_), files(files_), testPage(testPage_), preview(preview_)
 {
-    {
-        std::lock_guard<std::mutex> lock(g_liveMutex);
-        m_token = g_nextToken++;
-        g_live.emplace(m_token, this);
-    }
-
     window.Timer1->setInterval(1000);
     window.Timer1->stop();
 
@@ -74,21 +35,10 @@ PlayerController::PlayerController(PlayerStripUi& ui_, MainWindowUi& window_, Fi
     connect(ui.Label1, &LinkLabel::clicked, this, &PlayerController::Label1Click);
     connect(ui.Label9, &LinkLabel::clicked, this, &PlayerController::Label9Click);
     connect(ui.Label27, &LinkLabel::clicked, this, &PlayerController::Label27Click);
+    connect(&preview, &player::Preview::ended, this, &PlayerController::onPreviewEnded);
 }
 
-PlayerController::~PlayerController()
-{
-    std::lock_guard<std::mutex> lock(g_liveMutex);
-    g_live.erase(m_token);
-}
-
-bool PlayerController::holdsStream() const
-{
-    if (state.ActiveChannel == 0 || state.ActiveChannel != m_stream.get())
-        return false;
-    BASS_CHANNELINFO info{};
-    return BASS_ChannelGetInfo(state.ActiveChannel, &info) != FALSE;
-}
+QString PlayerController::LastOpenError() const { return preview.error(); }
 
 void PlayerController::setSliderMaximum(int maximum)
 {
@@ -100,41 +50,19 @@ void PlayerController::setSliderMaximum(int maximum)
 
 bool PlayerController::OpenForPreview(const QString& path)
 {
-    state.LoadedFilePath = path;
-
-    // The previous preview stream goes, with its decoder (also one the window put there).
-    if (state.ActiveChannel && state.ActiveChannel != m_stream.get())
-        BASS_StreamFree(state.ActiveChannel);
-    state.ActiveChannel = 0;
-    m_stream.reset();
-    m_endSync = 0;
-
-    // The file is opened once: its length is the one it states (or counts quickly), and the
-    // index for exact seeking is built in the background, so the first sound does not wait.
-    const QByteArray name = QFile::encodeName(path);
-    const HSTREAM decoder = BASS_StreamCreateFile(
-        FALSE, name.constData(), 0, 0,
-        BASS_STREAM_DECODE | BASS_STREAM_STATEDLENGTH | BASS_STREAM_BACKGROUNDSCAN | BASS_SAMPLE_FLOAT);
-    const qint64 lengthMs = decoder ? StreamLengthMs(decoder) : -1;
-    state.PreviewLengthMs = lengthMs > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(lengthMs);
-    state.TempoFactor = ownNow() ? float(100.0 / tempoPercentNow()) : player::TempoFactorFor(ui.ThinTrackBar2->value());
-    state.TotalTimeText = FormatTimeText(player::PlayedLengthMs(state.PreviewLengthMs, state.TempoFactor));
-
-    HSTREAM stream = 0;
-    if (decoder) {
-        stream = BASS_FX_TempoCreate(decoder, BASS_FX_FREESOURCE | BASS_SAMPLE_FLOAT);
-        if (!stream) {
-            m_lastOpenError = EngineFailure::last().text();  // before the free below replaces the error
-            BASS_StreamFree(decoder);
-        }
-    } else {
-        m_lastOpenError = EngineFailure::last().text();
-    }
+    // The file's own tempo and key (target mode) are those of the file being opened.
+    const std::optional<OwnTempoKey> own = ownTempoKey && !path.isEmpty() ? ownTempoKey(path) : std::nullopt;
+    const int index = ui.ComboBox4->currentIndex();
+    player::PreviewSound sound;
+    sound.keyShift = own ? own->keyShift : (index < 0 ? 12 : index) - 12;
+    sound.tempoPercent = own ? own->tempoPercent : double(ui.ThinTrackBar2->value());
+    sound.volume = 100 - ui.ThinTrackBar4->value();
+    const bool opened = preview.open(path, sound);
 
     if (testPage.btnOpen)
         testPage.btnOpen->setText(path);
 
-    if (!stream) {
+    if (!opened) {
         // Nothing to play: the slider goes home without seeking, and the status bar says so.
         Guard = 1;
         ui.ThinTrackBar1->setValue(0);
@@ -144,47 +72,25 @@ bool PlayerController::OpenForPreview(const QString& path)
         window.StatusPanel[2]->setText(FileNamePart(path));
         return false;
     }
-
-    m_lastOpenError.clear();
-    m_stream.reset(stream);
-    state.ActiveChannel = stream;
-
-    applyKey();
-    applyTempo();
-    applyVolume();
     showTempoKey();
 
     // With the guard clear, so that a change of position seeks the new stream and shows it.
     Guard = 0;
     setSliderMaximum(ScaledLengthSeconds());
     ui.ThinTrackBar1->setValue(0);
-
-    m_endSync = BASS_ChannelSetSync(stream, BASS_SYNC_END, 0, &PlayerController::endOfStreamProc,
-                                    reinterpret_cast<void*>(m_token));
     return true;
 }
 
 int PlayerController::ScaledLengthSeconds() const
 {
-    if (!state.ActiveChannel)
-        return -1;
-    const QWORD bytes = BASS_ChannelGetLength(state.ActiveChannel, BASS_POS_BYTE);
-    if (bytes == QWORD(-1))
-        return -1;
-    const qint64 scaled = player::ScaleBytesTruncated(bytes, state.TempoFactor);
-    const float seconds = float(BASS_ChannelBytes2Seconds(state.ActiveChannel, QWORD(scaled)));
-    if (!(seconds >= 0.0f))
-        return -1;
-    if (seconds >= float(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return int(seconds);
+    return preview.playedLengthSeconds();
 }
 
 std::optional<PlayerController::OwnTempoKey> PlayerController::ownNow() const
 {
-    if (!ownTempoKey || state.LoadedFilePath.isEmpty())
+    if (!ownTempoKey || preview.path().isEmpty())
         return std::nullopt;
-    return ownTempoKey(state.LoadedFilePath);
+    return ownTempoKey(preview.path());
 }
 
 double PlayerController::tempoPercentNow() const
@@ -193,21 +99,21 @@ double PlayerController::tempoPercentNow() const
     return own ? own->tempoPercent : double(ui.ThinTrackBar2->value());
 }
 
-void PlayerController::applyKey()
+int PlayerController::keyShiftNow() const
 {
     const int index = ui.ComboBox4->currentIndex();
     const auto own = ownNow();
-    state.KeyShift = own ? own->keyShift : (index < 0 ? 12 : index) - 12;
-    if (state.ActiveChannel)
-        BASS_FX_TempoSet(state.ActiveChannel, -100.0f, 0.0f, float(state.KeyShift));
+    return own ? own->keyShift : (index < 0 ? 12 : index) - 12;
+}
+
+void PlayerController::applyKey()
+{
+    preview.setKey(keyShiftNow());
 }
 
 void PlayerController::applyTempo()
 {
-    const double tempo = tempoPercentNow();
-    state.TempoPercent = int(std::lround(tempo)) - 100;
-    if (state.ActiveChannel)
-        BASS_FX_TempoSet(state.ActiveChannel, float(tempo - 100), 0.0f, -100.0f);
+    preview.setTempo(tempoPercentNow());
 }
 
 // The Tempo and Key links show what the preview plays: the file's own figures in target
@@ -233,8 +139,7 @@ void PlayerController::RefreshTempoKey()
 
 void PlayerController::applyVolume()
 {
-    if (state.ActiveChannel)
-        BASS_ChannelSetAttributes(state.ActiveChannel, -1, 100 - ui.ThinTrackBar4->value(), -101);
+    preview.setVolume(100 - ui.ThinTrackBar4->value());
 }
 
 QString PlayerController::selectedPath() const
@@ -251,15 +156,13 @@ void PlayerController::showOpenFailure(const QString& path)
     window.StatusPanel[1]->setText(QStringLiteral("Cannot play"));
     window.StatusPanel[2]->setText(FileNamePart(path));
     dialogs().message(window.TForm1, QString(),
-                      QStringLiteral("Cannot play %1: %2").arg(FileNamePart(path), m_lastOpenError),
+                      QStringLiteral("Cannot play %1: %2").arg(FileNamePart(path), preview.error()),
                       Dialogs::Icon::Warning);
 }
 
-void PlayerController::showPlayFailure(const QString& path)
+void PlayerController::showPlayFailure(const QString& path, bool noDevice)
 {
     // Nothing sounds, so nothing claims to play: no running clock, no "Pause".
-    const bool noDevice = BASS_ErrorGetCode() == BASS_ERROR_INIT;
-    m_lastOpenError = EngineFailure::last().text();
     window.Timer1->stop();
     m_transport.stop();
     if (noDevice) {
@@ -277,8 +180,7 @@ void PlayerController::BitBtn10Click()
 {
     if (m_transport.isPlaying()) {
         m_transport.pause();
-        if (state.ActiveChannel)
-            BASS_ChannelPause(state.ActiveChannel);
+        preview.pause();
         window.Timer1->stop();
         return;
     }
@@ -292,7 +194,7 @@ void PlayerController::BitBtn10Click()
         return;
     }
     const QString path = selectedPath();
-    if (path != state.LoadedFilePath || ui.ThinTrackBar1->value() == 0 || !holdsStream()) {
+    if (path != preview.path() || ui.ThinTrackBar1->value() == 0 || !preview.isOpen()) {
         if (!OpenForPreview(path)) {
             // Not a player that claims to play silence: back to Stopped, and say why.
             window.Timer1->stop();
@@ -306,8 +208,8 @@ void PlayerController::BitBtn10Click()
     // Continue from the slider's place.
     seekToPlayedSeconds(ui.ThinTrackBar1->value());
 
-    if (!BASS_ChannelPlay(state.ActiveChannel, FALSE)) {
-        showPlayFailure(path);
+    if (const std::optional<player::PreviewFault> fault = preview.play()) {
+        showPlayFailure(path, fault->noDevice);
         return;
     }
     window.StatusBar1->clearMessage();
@@ -318,16 +220,7 @@ void PlayerController::BitBtn10Click()
 
 void PlayerController::seekToPlayedSeconds(int seconds)
 {
-    if (!state.ActiveChannel)
-        return;
-    // Played seconds -> source bytes, down to a whole frame of the stream.
-    BASS_CHANNELINFO info{};
-    BASS_ChannelGetInfo(state.ActiveChannel, &info);
-    const quint32 frame = info.chans * ((info.flags & BASS_SAMPLE_FLOAT) ? 4u : 2u);
-    const QWORD played = BASS_ChannelSeconds2Bytes(state.ActiveChannel, double(seconds));
-    if (played != QWORD(-1))
-        BASS_ChannelSetPosition(state.ActiveChannel, player::SourceBytesForPlayed(played, state.TempoFactor, frame),
-                                BASS_POS_BYTE);
+    preview.seekPlayed(seconds);
 }
 
 void PlayerController::DeviceOpening()
@@ -348,12 +241,8 @@ void PlayerController::BitBtn11Click()
 {
     m_playWhenSettled = false;
     window.Timer1->stop();
-    if (state.ActiveChannel)
-        BASS_ChannelStop(state.ActiveChannel);
+    preview.stop();
     ui.ThinTrackBar1->setValue(0);
-    if (state.ActiveChannel)
-        BASS_ChannelSetPosition(state.ActiveChannel, BASS_ChannelSeconds2Bytes(state.ActiveChannel, 0.0),
-                                BASS_POS_BYTE);
     m_transport.stop();
     for (QLabel* panel : window.StatusPanel)
         panel->setText(QString());
@@ -366,7 +255,7 @@ void PlayerController::ThinTrackBar1Change()
         return;
     const int position = ui.ThinTrackBar1->value();
     seekToPlayedSeconds(position);
-    window.StatusPanel[0]->setText(player::PositionText(position, state.TotalTimeText));
+    window.StatusPanel[0]->setText(player::PositionText(position, preview.totalTimeText()));
 }
 
 void PlayerController::Timer1Timer()
@@ -374,8 +263,8 @@ void PlayerController::Timer1Timer()
     window.Timer1->setInterval(1000);
     Guard = 1;
     const int position = ui.ThinTrackBar1->value();
-    window.StatusPanel[0]->setText(player::PositionText(position, state.TotalTimeText));
-    window.StatusPanel[2]->setText(FileNamePart(state.LoadedFilePath));
+    window.StatusPanel[0]->setText(player::PositionText(position, preview.totalTimeText()));
+    window.StatusPanel[2]->setText(FileNamePart(preview.path()));
     ui.ThinTrackBar1->setValue(position + 1);
     Guard = 0;
 }
@@ -396,24 +285,16 @@ void PlayerController::ListView1DblClick()
 
 void PlayerController::ThinTrackBar2Change()
 {
-    const int position = ui.ThinTrackBar2->value();
     showTempoKey();
     applyTempo();
-    state.TempoFactor = ownNow() ? float(100.0 / tempoPercentNow()) : player::TempoFactorFor(position);
     Guard = 1;
     setSliderMaximum(ScaledLengthSeconds());
-    state.TotalTimeText = FormatTimeText(player::PlayedLengthMs(state.PreviewLengthMs, state.TempoFactor));
-    if (state.LoadedFilePath.isEmpty())
+    if (preview.path().isEmpty())
         return;  // the guard stays set until playback starts or a later tempo change
-    if (state.ActiveChannel) {
-        const QWORD bytes = BASS_ChannelGetPosition(state.ActiveChannel, BASS_POS_BYTE);
-        if (bytes != QWORD(-1)) {
-            const double source = BASS_ChannelBytes2Seconds(state.ActiveChannel, bytes);
-            ui.ThinTrackBar1->setValue(player::PlayedSecondsRounded(source, state.TempoFactor));
-        }
-    }
+    if (const std::optional<int> played = preview.playedPositionSeconds())
+        ui.ThinTrackBar1->setValue(*played);
     if (!window.StatusPanel[0]->text().isEmpty())
-        window.StatusPanel[0]->setText(player::PositionText(ui.ThinTrackBar1->value(), state.TotalTimeText));
+        window.StatusPanel[0]->setText(player::PositionText(ui.ThinTrackBar1->value(), preview.totalTimeText()));
     Guard = 0;
 }
 
@@ -448,14 +329,8 @@ void PlayerController::Label27Click()
     ui.ThinTrackBar4->setValue(50);
 }
 
-void PlayerController::onEndOfStream(DWORD sync, DWORD channel)
+void PlayerController::onPreviewEnded()
 {
-    // A late notification for a stream that was freed or replaced since does nothing.
-    if (channel == 0 || channel != m_stream.get() || channel != state.ActiveChannel || sync != m_endSync)
-        return;
-    // Nor does one for a stream that has been started again since it ended.
-    if (BASS_ChannelIsActive(channel) == BASS_ACTIVE_PLAYING)
-        return;
     BitBtn11Click();
     emit previewEnded();
 }

@@ -1,22 +1,15 @@
 // The preview player of the main window: Play/Pause, Stop, the position slider, the
 // one-second display tick, double-click preview, and the tempo, key and volume controls
-// of the player strip, all applied to the shared preview stream AppState::ActiveChannel.
-//
-// Everything here runs on the user-interface thread. The only thing that arrives from
-// elsewhere is the engine's end-of-stream notification: it is posted to this object's
-// thread and checked there against the stream it was registered for, so a notification
-// for a stream that has been freed or replaced since, or one arriving after the
-// controller is gone, does nothing.
+// of the player strip, all applied to the preview (player/core/preview.h), which owns the
+// stream. Everything here runs on the user-interface thread; the end of the stream arrives
+// as the preview's ended().
 #pragma once
 
-#include "engine/bass.h"
-#include "engine/handles.h"
 #include "player/core/transport.h"
 
 #include <QObject>
 #include <QString>
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -24,16 +17,18 @@ struct PlayerStripUi;
 struct MainWindowUi;
 struct FilesPageUi;
 struct TestPageUi;
-struct AppState;
+namespace player {
+class Preview;
+}
 
 class PlayerController : public QObject {
     Q_OBJECT
 public:
     // ui: the strip; window: the status bar, the tick and the message boxes' owner; files:
-    // the list a double-click plays from; testPage: the test page's open button shows the path.
-    PlayerController(PlayerStripUi& ui, MainWindowUi& window, FilesPageUi& files, TestPageUi& testPage, AppState& state,
-                     QObject* parent = nullptr);
-    ~PlayerController() override;
+    // the list a double-click plays from; testPage: the test page's open button shows the path;
+    // preview: what is played.
+    PlayerController(PlayerStripUi& ui, MainWindowUi& window, FilesPageUi& files, TestPageUi& testPage,
+                     player::Preview& preview, QObject* parent = nullptr);
 
     // Loads path into the player without starting it. Returns false when the engine
     // cannot open it: the player then holds no stream, LastOpenError() says why, and the
@@ -79,7 +74,7 @@ public:
 
     // "<engine sentence>[ (<detail>)]" for the last OpenForPreview that failed; empty after
     // one that succeeded.
-    QString LastOpenError() const { return m_lastOpenError; }
+    QString LastOpenError() const;
 
 signals:
     // The stream reached its end and the player has returned to Stopped (emitted on the
@@ -87,12 +82,7 @@ signals:
     void previewEnded();
 
 private:
-    // The engine's end notification (an engine thread): posts onEndOfStream.
-    static void endOfStreamProc(HSYNC sync, DWORD channel, DWORD data, void* user);
-    // Runs on the user-interface thread for each end notification of the engine.
-    void onEndOfStream(DWORD sync, DWORD channel);
-    // True when ActiveChannel is the stream this player opened and it is still alive.
-    bool holdsStream() const;
+    void onPreviewEnded();
     void setSliderMaximum(int maximum);
     void applyKey();
     void applyTempo();
@@ -102,28 +92,24 @@ private:
     // The tempo the preview plays at, in percent: the file's own or the slider's.
     double tempoPercentNow() const;
     void applyVolume();
+    // The key shift the preview plays at: the file's own or the list's.
+    int keyShiftNow() const;
     // Status bar and message box for a file that cannot be played.
     void showOpenFailure(const QString& path);
-    // After a BASS_ChannelPlay that failed: back to "Play", and the reason shown (the
-    // status bar alone when there is no sound device at all).
-    void showPlayFailure(const QString& path);
+    // After a Play that failed: back to "Play", and the reason shown (the status bar alone
+    // when there is no sound device at all).
+    void showPlayFailure(const QString& path, bool noDevice);
     QString selectedPath() const;
 
     PlayerStripUi& ui;
     MainWindowUi& window;
     FilesPageUi& files;
     TestPageUi& testPage;
-    AppState& state;
+    player::Preview& preview;
     // Moves the stream to a place on the slider (whole seconds of played time).
     void seekToPlayedSeconds(int seconds);
 
     player::Transport m_transport;
-    // The stream OpenForPreview created (none after a failed open). The window may free it
-    // as AppState::ActiveChannel at its close; freeing a freed handle again does nothing.
-    engine::StreamHandle m_stream;
-    HSYNC m_endSync = 0;   // its end notification
-    std::uintptr_t m_token = 0;
-    QString m_lastOpenError;
     bool m_deviceOpening = false;
     bool m_playWhenSettled = false;  // Play pressed while the device was opening
 };

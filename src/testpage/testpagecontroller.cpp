@@ -7,6 +7,7 @@
 #include "filelist/core/filelistlogic.h"
 #include "shared/widgets/controls.h"
 #include "player/core/playertime.h"
+#include "player/core/preview.h"
 
 #include <QListWidget>
 #include <QMainWindow>
@@ -14,8 +15,8 @@
 #include <QScrollBar>
 
 TestPageController::TestPageController(TestPageUi& ui, MainWindowUi& window, const FilesPageUi& files, AppState& state,
-                                       TestPageLinks links, QObject* parent)
-    : QObject(parent), ui(ui), window(window), files(files), state(state), links(std::move(links))
+                                       player::Preview& preview, TestPageLinks links, QObject* parent)
+    : QObject(parent), ui(ui), window(window), files(files), state(state), preview(preview), links(std::move(links))
 {
     connect(ui.btnOpen, &QPushButton::clicked, this, &TestPageController::btnOpenClick);
     connect(ui.Button1, &QPushButton::clicked, this, &TestPageController::Button1Click);
@@ -33,7 +34,7 @@ void TestPageController::btnOpenClick()
     if (chosen.isEmpty()) return;
     links.openDialogFiles() = chosen;
     state.OpenedFilePath = chosen.first();
-    state.freeActiveChannel();
+    preview.close();
     ui.btnOpen->setText(QStringLiteral("click here to open a file..."));
     ui.lbTitle->setText(QString());
     ReportEngineError(window.TForm1, QStringLiteral("Can\"t play the file"));
@@ -41,24 +42,24 @@ void TestPageController::btnOpenClick()
 
 void TestPageController::Button1Click()
 {
-    state.freeActiveChannel();
-    state.TargetFormat = files.ComboBox1->currentText();
+    preview.close();
+    const OutputFormat format = outputFormatAt(files.ComboBox1->currentIndex()).value_or(OutputFormat::Wav);
     const QStringList& chosen = links.openDialogFiles();
     const QString source = chosen.isEmpty() ? QString() : chosen.first();
-    LastExport = links.convertOneFile(state.SettingsFolder, source, state.TargetFormat);
+    LastExport = links.convertOneFile(state.SettingsFolder, source, format);
 }
 
 void TestPageController::Button4Click()
 {
     const QList<QListWidgetItem*> selected = ui.FileListBox1->selectedItems();
     const QString path = selected.isEmpty() ? QString() : selected.first()->data(Qt::UserRole).toString();
-    links.openForPreview(path);
-    BASS_ChannelPlay(state.ActiveChannel, TRUE);
+    if (links.openForPreview(path))
+        preview.play(true);
 }
 
 void TestPageController::Button5Click()
 {
-    BASS_ChannelStop(state.ActiveChannel);
+    preview.stop();
 }
 
 void TestPageController::ScrollBar1Change()
@@ -68,8 +69,7 @@ void TestPageController::ScrollBar1Change()
 
 void TestPageController::ScrollBar2Change()
 {
-    state.TempoFactor = player::TempoFactorFor(ui.ScrollBar2->value());
-    state.TotalTimeText = FormatTimeText(player::PlayedLengthMs(state.PreviewLengthMs, state.TempoFactor));
+    preview.setTimeFactor(player::TempoFactorFor(ui.ScrollBar2->value()));
 }
 
 void TestPageController::Button6Click()

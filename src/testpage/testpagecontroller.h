@@ -15,13 +15,16 @@ struct TestPageUi;
 struct MainWindowUi;
 struct FilesPageUi;
 struct AppState;
+namespace player {
+class Preview;
+}
 
 // What the page uses of the other parts of the main window.
 struct TestPageLinks {
     // The open dialog's file list (OpenDialog1), shared with "Add files...".
     std::function<QStringList&()> openDialogFiles;
-    // ConvertOneFile(OutputPath, SourcePath, FormatText) of the conversion.
-    std::function<ConversionOutcome(const QString&, const QString&, const QString&)> convertOneFile;
+    // ConvertOneFile(OutputPath, SourcePath, format) of the conversion.
+    std::function<ConversionOutcome(const QString&, const QString&, OutputFormat)> convertOneFile;
     // The preview player's OpenForPreview(path).
     std::function<bool(const QString&)> openForPreview;
 };
@@ -29,9 +32,10 @@ struct TestPageLinks {
 class TestPageController : public QObject {
     Q_OBJECT
 public:
-    // files: the new format the export takes; window: the dialogs' owner and the pages.
+    // files: the new format the export takes; window: the dialogs' owner and the pages;
+    // preview: what "play" and "stop" act on.
     TestPageController(TestPageUi& ui, MainWindowUi& window, const FilesPageUi& files, AppState& state,
-                       TestPageLinks links, QObject* parent = nullptr);
+                       player::Preview& preview, TestPageLinks links, QObject* parent = nullptr);
 
     // "click here to open a file...": the chosen file becomes OpenedFilePath; the page has no
     // player of its own, so the preview is emptied and the failure to play is reported.
@@ -60,5 +64,6 @@ private:
     MainWindowUi& window;
     const FilesPageUi& files;
     AppState& state;
+    player::Preview& preview;
     TestPageLinks links;
 };

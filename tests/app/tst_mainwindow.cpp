@@ -92,12 +92,12 @@ void TestMainWindow::creationStep()
     QCOMPARE(int(form.state.EditionFlag), 1);
     QCOMPARE(form.state.SettingsFolder, tmp_->filePath("config") + "/ZephraAudioConverter/");
     QVERIFY(QFileInfo(form.state.SettingsFolder).isDir());
-    QCOMPARE(form.state.TempoFactor, 1.0f);
+    QCOMPARE(form.preview.timeFactor(), 1.0f);
     QCOMPARE(form.ui.tbrReverb->value(), 10);
     QVERIFY(form.dropAcceptance());
     QCOMPARE(form.minimumSize(), QSize(571, 649));
     QCOMPARE(form.size(), QSize(571, 649));
-    QCOMPARE(form.state.ActiveChannel, HSTREAM(0));
+    QVERIFY(!form.preview.isOpen());
 }
 
 void TestMainWindow::settingsFolderCreated_data()

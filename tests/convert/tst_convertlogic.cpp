@@ -230,11 +230,8 @@ void ConvertLogicTest::resolve()
 
 void ConvertLogicTest::wmaItems()
 {
-    const DWORD table[] = {128000, 96000, 48024, 1000, 64000, 0};
-    QCOMPARE(wmaBitrateItems(table), (QStringList{"128 Kbps", "96 Kbps", "48 Kbps"}));
-    QVERIFY(wmaBitrateItems(nullptr).isEmpty());
-    const DWORD empty[] = {0};
-    QVERIFY(wmaBitrateItems(empty).isEmpty());
+    QCOMPARE(wmaBitrateItems({128000, 96000, 48024, 1000, 64000}), (QStringList{"128 Kbps", "96 Kbps", "48 Kbps"}));
+    QVERIFY(wmaBitrateItems({}).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(ConvertLogicTest)

@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "shared/core/dialogs.h"
 #include "convert/core/targetsettings.h"
+#include "engine/engine.h"
 #include "support/audiofixtures.h"
 #include "support/comboboxes.h"
 #include "support/testdialogs.h"
@@ -73,17 +74,15 @@ void ConvertMainWindowTest::restoredListsAtStart()
     QCOMPARE(form.ui.ComboBox7->currentText(), QString("11025 Hz"));
     QVERIFY(!form.ui.RadioButton5->isEnabled());
     QVERIFY(form.ui.RadioButton6->isChecked());
-    QCOMPARE(itemsOf(form.ui.ComboBox3), wmaBitrateItems(BASS_WMA_EncodeGetRates(11025, 1, 0)));
+    QCOMPARE(itemsOf(form.ui.ComboBox3), wmaBitrateItems(engine::wmaBitrates(11025, 1)));
     QCOMPARE(form.ui.ThinTrackBar3->value(), 7);  // through Edit4, which the settings keep
 
-    // The progress window and the conversion come with the other windows.
-    form.CreateSecondaryWindows();
+    // The progress window and the conversion come with the controllers.
     QVERIFY(form.progress && form.conversion);
     const QString source = tmp.filePath("tone.wav");
     QVERIFY(fixtures::writeToneWav(source, fixtures::Tone{440, 1.0, 44100, 2, 0.5, 0}));
-    form.state.TargetFormat = "Mp3";
     const QString output = tmp.filePath("tone.mp3");
-    const ConversionOutcome outcome = form.conversion->ConvertOneFile(output, source, "Mp3");
+    const ConversionOutcome outcome = form.conversion->ConvertOneFile(output, source, OutputFormat::Mp3);
     QVERIFY2(outcome.status == ConversionOutcome::Converted, qPrintable(outcome.reason));
     QCOMPARE(form.ui.Edit3->text(), "lame -b 64 - \"" + output + "\"");
     const fixtures::Decoded out = fixtures::decodeFile(output);

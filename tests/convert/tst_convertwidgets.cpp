@@ -1,12 +1,14 @@
 // The Format page's list rules on the real widgets, the progress window, and converting one
 // file from the main window's controls (command text, progress, Cancel and deletion).
-#include "shared/core/appstate.h"
 #include "app/mainformbuilder.h"
 #include "convert/conversioncontroller.h"
 #include "convert/core/targetsettings.h"
 #include "convert/formatpage.h"
 #include "convert/progresswindow.h"
 #include "engine/bass.h"
+#include "engine/engine.h"
+#include "player/core/preview.h"
+#include "player/enginepreview.h"
 #include "support/audiofixtures.h"
 #include "support/comboboxes.h"
 
@@ -32,7 +34,7 @@ namespace {
 
 QStringList wmaItemsFor(int rate, int channels)
 {
-    return wmaBitrateItems(BASS_WMA_EncodeGetRates(DWORD(rate), DWORD(channels), 0));
+    return wmaBitrateItems(engine::wmaBitrates(rate, channels));
 }
 
 }  // namespace
@@ -67,7 +69,8 @@ private:
     QString source;
     std::unique_ptr<QMainWindow> window;
     MainFormUi ui;
-    AppState state;
+    EnginePreview previewEngine;
+    player::Preview preview{previewEngine};
     std::unique_ptr<FormatPageController> page;
     std::unique_ptr<TForm3> form3;
     std::unique_ptr<ConversionController> conversion;
@@ -86,12 +89,11 @@ void ConvertWidgetsTest::cleanupTestCase() { BASS_Free(); }
 void ConvertWidgetsTest::init()
 {
     ui = MainFormUi{};
-    state = AppState{};
     window = std::make_unique<QMainWindow>();
     buildMainForm(window.get(), ui);
-    page = std::make_unique<FormatPageController>(ui, ui, state);
+    page = std::make_unique<FormatPageController>(ui, ui);
     form3 = std::make_unique<TForm3>(window.get());
-    conversion = std::make_unique<ConversionController>(ui, ui, ui, state, *page, *form3);
+    conversion = std::make_unique<ConversionController>(ui, ui, ui, *page, *form3, preview);
     // The creation step brings the lists in line.
     page->ComboBox5Change();
     page->ComboBox7Change();
@@ -99,6 +101,7 @@ void ConvertWidgetsTest::init()
 
 void ConvertWidgetsTest::cleanup()
 {
+    preview.close();
     conversion.reset();
     form3.reset();
     page.reset();
@@ -249,46 +252,47 @@ void ConvertWidgetsTest::oggQualityMirror()
 
 void ConvertWidgetsTest::resolveFromWidgets()
 {
-    state.TargetFormat = "Mp3";
+    TargetValues v{1, 77000, 9};
+    OutputFormat format = OutputFormat::Mp3;
     choose(ui.ComboBox6, "192 Kbps");
-    QVERIFY(page->ResolveTargetSettings());
-    QCOMPARE(state.TargetRate, 44100);
-    QCOMPARE(state.TargetBitrate, 192000);
-    QCOMPARE(state.TargetChannels, 2);
+    QVERIFY(page->ResolveTargetSettings(format, v));
+    QCOMPARE(v.rate, 44100);
+    QCOMPARE(v.bitrate, 192000);
+    QCOMPARE(v.channels, 2);
 
-    state.TargetFormat = "Wav";
+    format = OutputFormat::Wav;
     choose(ui.ComboBox2, "22050 Hz");
     ui.RadioButton10->setChecked(true);
-    QVERIFY(page->ResolveTargetSettings());
-    QCOMPARE(state.TargetRate, 22050);
-    QCOMPARE(state.TargetBitrate, 192000);
-    QCOMPARE(state.TargetChannels, 1);
+    QVERIFY(page->ResolveTargetSettings(format, v));
+    QCOMPARE(v.rate, 22050);
+    QCOMPARE(v.bitrate, 192000);
+    QCOMPARE(v.channels, 1);
 
     // An empty WMA list cannot be resolved: nothing changes.
-    state.TargetFormat = "Wma";
+    format = OutputFormat::Wma;
     ui.ComboBox3->clear();
-    QVERIFY(!page->ResolveTargetSettings());
-    QCOMPARE(state.TargetRate, 22050);
-    QCOMPARE(state.TargetChannels, 1);
+    QVERIFY(!page->ResolveTargetSettings(format, v));
+    QCOMPARE(v.rate, 22050);
+    QCOMPARE(v.channels, 1);
 
     // Flac keeps the source's rate (0) unless a rate is chosen; Opus always does, and its
     // default bit rate follows the channels until the user picks one.
-    state.TargetFormat = "Flac";
-    QVERIFY(page->ResolveTargetSettings());
-    QCOMPARE(state.TargetRate, 0);
-    QCOMPARE(state.TargetChannels, 2);
+    format = OutputFormat::Flac;
+    QVERIFY(page->ResolveTargetSettings(format, v));
+    QCOMPARE(v.rate, 0);
+    QCOMPARE(v.channels, 2);
     choose(ui.ComboBoxFlacRate, "32000 Hz");
-    QVERIFY(page->ResolveTargetSettings());
-    QCOMPARE(state.TargetRate, 32000);
+    QVERIFY(page->ResolveTargetSettings(format, v));
+    QCOMPARE(v.rate, 32000);
     QCOMPARE(page->FlacLevel(), 5);
     QVERIFY(page->Flac24BitWhenDeeper());
-    state.TargetFormat = "Opus";
+    format = OutputFormat::Opus;
     ui.RadioButtonOpusMono->setChecked(true);
     QCOMPARE(ui.ComboBoxOpusBitrate->currentText(), QString("64 Kbps"));
-    QVERIFY(page->ResolveTargetSettings());
-    QCOMPARE(state.TargetRate, 0);
-    QCOMPARE(state.TargetBitrate, 64000);
-    QCOMPARE(state.TargetChannels, 1);
+    QVERIFY(page->ResolveTargetSettings(format, v));
+    QCOMPARE(v.rate, 0);
+    QCOMPARE(v.bitrate, 64000);
+    QCOMPARE(v.channels, 1);
     choose(ui.ComboBoxOpusBitrate, "96 Kbps");
     ui.RadioButtonOpusStereo->setChecked(true);
     QCOMPARE(ui.ComboBoxOpusBitrate->currentText(), QString("96 Kbps"));
@@ -356,25 +360,17 @@ void ConvertWidgetsTest::progressWindowCloseDuringBatch()
 void ConvertWidgetsTest::convertOneFile()
 {
     // A preview stream is freed first; the command goes to Edit3; the bar moves.
-    state.ActiveChannel = BASS_StreamCreateFile(FALSE, QFile::encodeName(source).constData(), 0, 0, 0);
-    QVERIFY(state.ActiveChannel != 0);
-    const HSTREAM preview = state.ActiveChannel;
+    QVERIFY(preview.open(source, {}));
     ui.ThinTrackBar2->setValue(200);
     ui.ComboBox4->setCurrentIndex(24);
-    state.TargetFormat = "Mp3";
     choose(ui.ComboBox5, "22050 Hz");
     ui.RadioButton4->setChecked(true);
     QSignalSpy bar(form3->ProgressBar1, &QProgressBar::valueChanged);
     const QString output = tmp.filePath("one file.mp3");
-    const ConversionOutcome outcome = conversion->ConvertOneFile(output, source, "Mp3");
+    const ConversionOutcome outcome = conversion->ConvertOneFile(output, source, OutputFormat::Mp3);
     QVERIFY2(outcome.status == ConversionOutcome::Converted, qPrintable(outcome.reason));
     QCOMPARE(ui.Edit3->text(), "lame -b 128 - \"" + output + "\"");
-    QCOMPARE(state.ActiveChannel, 0u);
-    BASS_CHANNELINFO info{};
-    QVERIFY(!BASS_ChannelGetInfo(preview, &info));
-    QCOMPARE(state.TempoFactor, 0.5f);
-    QCOMPARE(state.TempoPercent, 100);
-    QCOMPARE(state.KeyShift, 12);
+    QVERIFY(!preview.isOpen());
     QVERIFY(bar.count() > 0);
     QVERIFY(form3->ProgressBar1->value() >= 95);
     const fixtures::Decoded out = fixtures::decodeFile(output);
@@ -384,22 +380,19 @@ void ConvertWidgetsTest::convertOneFile()
     const double f = fixtures::dominantFrequency(out, 0.2, 1.2);
     QVERIFY2(std::abs(f - 880.0) < 880.0 * 0.015, qPrintable(QString::number(f)));
 
-    state.TargetFormat = "Ogg";
     ui.ThinTrackBar3->setValue(-1);
     const QString ogg = tmp.filePath("one.ogg");
-    QCOMPARE(conversion->ConvertOneFile(ogg, source, "Ogg").status, ConversionOutcome::Converted);
+    QCOMPARE(conversion->ConvertOneFile(ogg, source, OutputFormat::Ogg).status, ConversionOutcome::Converted);
     QCOMPARE(ui.Edit3->text(), "oggenc -q -1 - -o \"" + ogg + "\"");
 
     // The test page shows the flac and opusenc commands as they run.
-    state.TargetFormat = "Flac";
     choose(ui.ComboBoxFlacLevel, "8 (smallest)");
     const QString flac = tmp.filePath("one.flac");
-    QCOMPARE(conversion->ConvertOneFile(flac, source, "Flac").status, ConversionOutcome::Converted);
+    QCOMPARE(conversion->ConvertOneFile(flac, source, OutputFormat::Flac).status, ConversionOutcome::Converted);
     QCOMPARE(ui.Edit3->text(), "flac -8 --ignore-chunk-sizes -s -f - -o \"" + flac + "\"");
-    state.TargetFormat = "Opus";
     choose(ui.ComboBoxOpusBitrate, "96 Kbps");
     const QString opus = tmp.filePath("one.opus");
-    QCOMPARE(conversion->ConvertOneFile(opus, source, "Opus").status, ConversionOutcome::Converted);
+    QCOMPARE(conversion->ConvertOneFile(opus, source, OutputFormat::Opus).status, ConversionOutcome::Converted);
     QCOMPARE(ui.Edit3->text(), "opusenc --bitrate 96 --quiet - \"" + opus + "\"");
 }
 
@@ -417,11 +410,10 @@ void ConvertWidgetsTest::convertOneFileCancel()
     QFETCH(bool, deleteOnCancel);
     QFETCH(bool, existed);
     QTemporaryDir dir;
-    state.TargetFormat = "Wav";
     // A finished output of an earlier file, then the file that is cancelled: only the
     // cancelled conversion's own output goes.
     const QString first = dir.filePath("first.wav");
-    QCOMPARE(conversion->ConvertOneFile(first, source, "Wav").status, ConversionOutcome::Converted);
+    QCOMPARE(conversion->ConvertOneFile(first, source, OutputFormat::Wav).status, ConversionOutcome::Converted);
     const QString second = dir.filePath("second.wav");
     if (existed) {
         QFile user(second);
@@ -436,25 +428,24 @@ void ConvertWidgetsTest::convertOneFileCancel()
     connect(form3->ProgressBar1, &QProgressBar::valueChanged, form3.get(), [&] { ++blocksSeen; });
     // Cancel arrives while the first block's events are pumped.
     QTimer::singleShot(0, form3->BitBtn1, &QPushButton::click);
-    const ConversionOutcome outcome = conversion->ConvertOneFile(second, source, "Wav");
+    const ConversionOutcome outcome = conversion->ConvertOneFile(second, source, OutputFormat::Wav);
     QCOMPARE(outcome.status, ConversionOutcome::Cancelled);
     QVERIFY(blocksSeen <= 1);
     QVERIFY(form3->CancelRequested);
     QVERIFY(window->isEnabled());
     QVERIFY(QFileInfo::exists(first));
     QCOMPARE(QFileInfo::exists(second), !deleteOnCancel);
-    QCOMPARE(state.ActiveChannel, 0u);
+    QVERIFY(!preview.isOpen());
     // The next file starts with the flag cleared.
-    QCOMPARE(conversion->ConvertOneFile(dir.filePath("third.wav"), source, "Wav").status, ConversionOutcome::Converted);
+    QCOMPARE(conversion->ConvertOneFile(dir.filePath("third.wav"), source, OutputFormat::Wav).status, ConversionOutcome::Converted);
     QVERIFY(!form3->CancelRequested);
 }
 
 void ConvertWidgetsTest::convertOneFileUnresolvable()
 {
-    state.TargetFormat = "Wma";
     ui.ComboBox3->clear();
     const QString output = tmp.filePath("none.wma");
-    const ConversionOutcome outcome = conversion->ConvertOneFile(output, source, "Wma");
+    const ConversionOutcome outcome = conversion->ConvertOneFile(output, source, OutputFormat::Wma);
     QCOMPARE(outcome.status, ConversionOutcome::Failed);
     QVERIFY(!outcome.reason.isEmpty());
     QVERIFY(!QFileInfo::exists(output));

@@ -238,8 +238,8 @@ void TestListAnalysis::targetModeInPreviewAndBatch()
     QVERIFY(w->player->OpenForPreview(fast));
     QCOMPARE(ui.Label1->text(), QStringLiteral("Tempo 75.0%"));
     QCOMPARE(ui.Label9->text(), QStringLiteral("Key +2"));
-    QCOMPARE(w->state.KeyShift, 2);
-    QCOMPARE(w->state.TempoFactor, float(100.0 / 75.0));
+    QCOMPARE(w->preview.sound().keyShift, 2);
+    QCOMPARE(w->preview.timeFactor(), float(100.0 / 75.0));
     QVERIFY(w->player->OpenForPreview(quiet));
     QCOMPARE(ui.Label1->text(), QStringLiteral("Tempo 100.0%"));
     ui.CheckBoxToBpm->setChecked(false);

@@ -1,12 +1,13 @@
 // A player strip of its own for the player tests: the main window's controls built on a
-// plain window, shared state, the player controller, the engine on its "no sound" device,
-// a message-box double, and generated tone files.
+// plain window, the preview over the engine on its "no sound" device (or over an engine the
+// test gives), the player controller, a message-box double, and generated tone files.
 #pragma once
 
-#include "shared/core/appstate.h"
 #include "shared/core/dialogs.h"
 #include "app/mainformbuilder.h"
 #include "engine/bass.h"
+#include "player/core/preview.h"
+#include "player/enginepreview.h"
 #include "player/playercontroller.h"
 #include "support/audiofixtures.h"
 #include "support/testdialogs.h"
@@ -29,23 +30,23 @@
 constexpr double kAheadWhilePlaying = 0.8;  // source seconds
 
 struct PlayerHarness {
+    EnginePreview engine;
     QMainWindow window;
     MainFormUi ui;
-    AppState state;
     RecordingDialogs log;
+    player::Preview preview;
     std::unique_ptr<PlayerController> player;
 
-    PlayerHarness()
+    explicit PlayerHarness(player::PreviewEngine* over = nullptr) : preview(over ? *over : engine)
     {
         buildMainForm(&window, ui);
         setDialogs(&log);
-        player = std::make_unique<PlayerController>(ui, ui, ui, ui, state);
+        player = std::make_unique<PlayerController>(ui, ui, ui, ui, preview);
     }
     ~PlayerHarness()
     {
         player.reset();
-        if (state.ActiveChannel)
-            BASS_StreamFree(state.ActiveChannel);
+        preview.close();
         setDialogs(nullptr);
     }
 
@@ -69,11 +70,7 @@ struct PlayerHarness {
     QString panel(int i) const { return ui.StatusPanel[i]->text(); }
 
     // The engine's position of the preview stream in source seconds; -1 without a stream.
-    double sourceSeconds() const
-    {
-        const QWORD pos = BASS_ChannelGetPosition(state.ActiveChannel, BASS_POS_BYTE);
-        return pos == QWORD(-1) ? -1.0 : BASS_ChannelBytes2Seconds(state.ActiveChannel, pos);
-    }
+    double sourceSeconds() const { return preview.sourceSeconds(); }
 };
 
 // Tone files made once per test program.

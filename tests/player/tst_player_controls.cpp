@@ -1,8 +1,8 @@
 // Tempo, key and volume of the player strip: what reaches the preview stream, the resets
 // from the link labels, and how the position slider and total time follow the tempo.
 //
-// The engine's tempo/pitch and volume setters are wrapped at link time (see CMakeLists):
-// every call still goes to the real engine, and the test sees the values it was given.
+// The preview runs over a recording engine: every stream is the real engine's, and the
+// test sees each key, tempo and volume given to it, with the stream it went to.
 #include "playerharness.h"
 
 #include <QElapsedTimer>
@@ -11,43 +11,80 @@
 
 namespace {
 
-struct TempoCall {
-    DWORD handle;
-    float tempo, rate, pitch;
+struct SoundCall {
+    char what;     // 'k' key (semitones), 't' tempo (percent), 'v' volume
+    int stream;    // the stream's number: 1 for the first opened, and so on
+    double value;
 };
-struct VolumeCall {
-    DWORD handle;
-    int freq, volume, pan;
+std::vector<SoundCall> g_calls;
+
+std::vector<SoundCall> callsOf(char what)
+{
+    std::vector<SoundCall> calls;
+    for (const SoundCall& c : g_calls)
+        if (c.what == what)
+            calls.push_back(c);
+    return calls;
+}
+
+// A real stream that records the sound it is given.
+class RecordingStream : public player::PreviewStream {
+public:
+    RecordingStream(std::unique_ptr<player::PreviewStream> real, int number) : real(std::move(real)), number(number) {}
+    std::optional<quint64> lengthBytes() const override { return real->lengthBytes(); }
+    std::optional<quint64> positionBytes() const override { return real->positionBytes(); }
+    bool setPositionBytes(quint64 bytes) override { return real->setPositionBytes(bytes); }
+    double bytesToSeconds(quint64 bytes) const override { return real->bytesToSeconds(bytes); }
+    std::optional<quint64> secondsToBytes(double seconds) const override { return real->secondsToBytes(seconds); }
+    quint32 frameBytes() const override { return real->frameBytes(); }
+    std::optional<player::PreviewFault> play(bool restart) override { return real->play(restart); }
+    void pause() override { real->pause(); }
+    void stop() override { real->stop(); }
+    bool isPlaying() const override { return real->isPlaying(); }
+    bool isAlive() const override { return real->isAlive(); }
+    void setKey(int semitones) override
+    {
+        g_calls.push_back({'k', number, double(semitones)});
+        real->setKey(semitones);
+    }
+    void setTempo(double percent) override
+    {
+        g_calls.push_back({'t', number, percent});
+        real->setTempo(percent);
+    }
+    void setVolume(int volume) override
+    {
+        g_calls.push_back({'v', number, double(volume)});
+        real->setVolume(volume);
+    }
+
+private:
+    std::unique_ptr<player::PreviewStream> real;
+    int number;
 };
-std::vector<TempoCall> g_tempoCalls;
-std::vector<VolumeCall> g_volumeCalls;
+
+class RecordingEngine : public player::PreviewEngine {
+public:
+    Opened open(const QString& path, std::function<void()> onEnd) override
+    {
+        Opened opened = real.open(path, std::move(onEnd));
+        if (opened.stream)
+            opened.stream = std::make_unique<RecordingStream>(std::move(opened.stream), ++streams);
+        return opened;
+    }
+    int streams = 0;  // the number of the stream opened last
+
+private:
+    EnginePreview real;
+};
 
 }  // namespace
-
-extern "C" {
-BOOL __real_BASS_FX_TempoSet(HSTREAM chan, float tempo, float rate, float pitch);
-BOOL __wrap_BASS_FX_TempoSet(HSTREAM chan, float tempo, float rate, float pitch)
-{
-    g_tempoCalls.push_back({chan, tempo, rate, pitch});
-    return __real_BASS_FX_TempoSet(chan, tempo, rate, pitch);
-}
-BOOL __real_BASS_ChannelSetAttributes(DWORD handle, int freq, int volume, int pan);
-BOOL __wrap_BASS_ChannelSetAttributes(DWORD handle, int freq, int volume, int pan)
-{
-    g_volumeCalls.push_back({handle, freq, volume, pan});
-    return __real_BASS_ChannelSetAttributes(handle, freq, volume, pan);
-}
-}
 
 class TestPlayerControls : public QObject {
     Q_OBJECT
     ToneFiles files;
 
-    static void clearCalls()
-    {
-        g_tempoCalls.clear();
-        g_volumeCalls.clear();
-    }
+    static void clearCalls() { g_calls.clear(); }
 
 private slots:
     void initTestCase()
@@ -72,33 +109,27 @@ private slots:
 
 void TestPlayerControls::openAppliesKeyTempoVolumeInOrder()
 {
-    PlayerHarness h;
+    RecordingEngine engine;
+    PlayerHarness h(&engine);
     // Controls changed while nothing is loaded keep their values for the next open.
     h.ui.ComboBox4->setCurrentIndex(15);   // +3
     h.ui.ThinTrackBar2->setValue(125);     // +25%
     h.ui.ThinTrackBar4->setValue(30);      // volume 70
-    QCOMPARE(h.state.KeyShift, 3);
-    clearCalls();
+    QCOMPARE(h.preview.sound().keyShift, 3);
+    QVERIFY(g_calls.empty());  // no stream yet
 
     QVERIFY(h.player->OpenForPreview(files.twoSeconds));
-    const DWORD s = h.state.ActiveChannel;
-    QCOMPARE(g_tempoCalls.size(), size_t(2));
-    // Key first (tempo left as it is), then tempo (pitch left as it is).
-    QCOMPARE(g_tempoCalls[0].handle, s);
-    QCOMPARE(g_tempoCalls[0].tempo, -100.0f);
-    QCOMPARE(g_tempoCalls[0].rate, 0.0f);
-    QCOMPARE(g_tempoCalls[0].pitch, 3.0f);
-    QCOMPARE(g_tempoCalls[1].handle, s);
-    QCOMPARE(g_tempoCalls[1].tempo, 25.0f);
-    QCOMPARE(g_tempoCalls[1].rate, 0.0f);
-    QCOMPARE(g_tempoCalls[1].pitch, -100.0f);
-    QCOMPARE(g_volumeCalls.size(), size_t(1));
-    QCOMPARE(g_volumeCalls[0].handle, s);
-    QCOMPARE(g_volumeCalls[0].freq, -1);
-    QCOMPARE(g_volumeCalls[0].volume, 70);
-    QCOMPARE(g_volumeCalls[0].pan, -101);
-    QCOMPARE(h.state.TempoPercent, 25);
-    QCOMPARE(h.state.TempoFactor, 0.8f);
+    // Key, then tempo, then volume, all to the new stream.
+    QCOMPARE(g_calls.size(), size_t(3));
+    const char order[] = {'k', 't', 'v'};
+    const double values[] = {3, 125, 70};
+    for (size_t i = 0; i < 3; ++i) {
+        QCOMPARE(g_calls[i].what, order[i]);
+        QCOMPARE(g_calls[i].stream, engine.streams);
+        QCOMPARE(g_calls[i].value, values[i]);
+    }
+    QCOMPARE(h.preview.sound().tempoPercent, 125.0);
+    QCOMPARE(h.preview.timeFactor(), 0.8f);
 }
 
 void TestPlayerControls::keyGoesToStream_data()
@@ -117,24 +148,24 @@ void TestPlayerControls::keyGoesToStream()
     QFETCH(int, index);
     QFETCH(int, shift);
     QFETCH(QString, text);
-    PlayerHarness h;
+    RecordingEngine engine;
+    PlayerHarness h(&engine);
     QVERIFY(h.player->OpenForPreview(files.twoSeconds));
     clearCalls();
     h.ui.ComboBox4->setCurrentIndex(index);
     QCOMPARE(h.ui.ComboBox4->currentText(), text);
-    QCOMPARE(h.state.KeyShift, shift);
-    QVERIFY(!g_tempoCalls.empty());
-    const TempoCall& c = g_tempoCalls.back();
-    QCOMPARE(c.handle, h.state.ActiveChannel);
-    QCOMPARE(c.tempo, -100.0f);
-    QCOMPARE(c.rate, 0.0f);
-    QCOMPARE(c.pitch, float(shift));
+    QCOMPARE(h.preview.sound().keyShift, shift);
+    QCOMPARE(callsOf('t').size(), size_t(0));  // the tempo is left as it is
+    QVERIFY(!callsOf('k').empty());
+    QCOMPARE(callsOf('k').back().stream, engine.streams);
+    QCOMPARE(callsOf('k').back().value, double(shift));
 
     // Choosing from the drop-down applies it too (the close-up handler).
     clearCalls();
     emit h.ui.ComboBox4->activated(index);
-    QCOMPARE(g_tempoCalls.size(), size_t(1));
-    QCOMPARE(g_tempoCalls[0].pitch, float(shift));
+    QCOMPARE(g_calls.size(), size_t(1));
+    QCOMPARE(g_calls[0].what, 'k');
+    QCOMPARE(g_calls[0].value, double(shift));
 }
 
 void TestPlayerControls::volumeGoesToStream_data()
@@ -150,49 +181,50 @@ void TestPlayerControls::volumeGoesToStream()
 {
     QFETCH(int, position);
     QFETCH(int, volume);
-    PlayerHarness h;
+    RecordingEngine engine;
+    PlayerHarness h(&engine);
     h.select(h.addRow(files.twoSeconds));
     h.ui.BitBtn10->click();  // applied to a playing stream
     clearCalls();
     h.ui.ThinTrackBar4->setValue(position);
-    QCOMPARE(g_volumeCalls.size(), size_t(1));
-    QCOMPARE(g_volumeCalls[0].handle, h.state.ActiveChannel);
-    QCOMPARE(g_volumeCalls[0].freq, -1);
-    QCOMPARE(g_volumeCalls[0].volume, volume);
-    QCOMPARE(g_volumeCalls[0].pan, -101);
+    QCOMPARE(g_calls.size(), size_t(1));
+    QCOMPARE(g_calls[0].what, 'v');
+    QCOMPARE(g_calls[0].stream, engine.streams);
+    QCOMPARE(g_calls[0].value, double(volume));
     h.ui.BitBtn11->click();
 }
 
 void TestPlayerControls::resets()
 {
-    PlayerHarness h;
+    RecordingEngine engine;
+    PlayerHarness h(&engine);
     QVERIFY(h.player->OpenForPreview(files.twoSeconds));
-    const DWORD s = h.state.ActiveChannel;
 
     // "Key" applies the original key even when it is already selected.
     clearCalls();
     h.ui.Label9->clicked();
     QCOMPARE(h.ui.ComboBox4->currentIndex(), 12);
-    QCOMPARE(h.state.KeyShift, 0);
-    QVERIFY(!g_tempoCalls.empty());
-    QCOMPARE(g_tempoCalls.back().handle, s);
-    QCOMPARE(g_tempoCalls.back().pitch, 0.0f);
+    QCOMPARE(h.preview.sound().keyShift, 0);
+    QVERIFY(!callsOf('k').empty());
+    QCOMPARE(callsOf('k').back().stream, engine.streams);
+    QCOMPARE(callsOf('k').back().value, 0.0);
     h.ui.ComboBox4->setCurrentIndex(3);
     clearCalls();
     h.ui.Label9->clicked();
     QCOMPARE(h.ui.ComboBox4->currentText(), QStringLiteral("Original Key"));
-    QCOMPARE(g_tempoCalls.back().pitch, 0.0f);
+    QCOMPARE(callsOf('k').back().value, 0.0);
 
     // "Vol" returns to 50; clicking it again changes nothing.
     h.ui.ThinTrackBar4->setValue(0);
     clearCalls();
     h.ui.Label27->clicked();
     QCOMPARE(h.ui.ThinTrackBar4->value(), 50);
-    QCOMPARE(g_volumeCalls.size(), size_t(1));
-    QCOMPARE(g_volumeCalls[0].volume, 50);
+    QCOMPARE(g_calls.size(), size_t(1));
+    QCOMPARE(g_calls[0].what, 'v');
+    QCOMPARE(g_calls[0].value, 50.0);
     clearCalls();
     h.ui.Label27->clicked();
-    QVERIFY(g_volumeCalls.empty());
+    QVERIFY(g_calls.empty());
 
     // "Tempo 100%" returns to 100; at 100 already it does nothing.
     h.ui.ThinTrackBar2->setValue(180);
@@ -201,28 +233,29 @@ void TestPlayerControls::resets()
     h.ui.Label1->clicked();
     QCOMPARE(h.ui.ThinTrackBar2->value(), 100);
     QCOMPARE(h.ui.Label1->text(), QStringLiteral("Tempo 100%"));
-    QCOMPARE(g_tempoCalls.size(), size_t(1));
-    QCOMPARE(g_tempoCalls[0].tempo, 0.0f);
-    QCOMPARE(g_tempoCalls[0].pitch, -100.0f);
-    QCOMPARE(h.state.TempoFactor, 1.0f);
+    QCOMPARE(g_calls.size(), size_t(1));
+    QCOMPARE(g_calls[0].what, 't');
+    QCOMPARE(g_calls[0].value, 100.0);
+    QCOMPARE(h.preview.timeFactor(), 1.0f);
     clearCalls();
     h.ui.Label1->clicked();
-    QVERIFY(g_tempoCalls.empty());
+    QVERIFY(g_calls.empty());
 }
 
 // The tempo reaches the playing stream at once: at 200% the source runs twice as fast.
 void TestPlayerControls::tempoGoesToStreamAndChangesPlaybackSpeed()
 {
-    PlayerHarness h;
+    RecordingEngine engine;
+    PlayerHarness h(&engine);
     h.select(h.addRow(files.sixtySeconds));
     h.ui.BitBtn10->click();
-    QTRY_COMPARE(BASS_ChannelIsActive(h.state.ActiveChannel), DWORD(BASS_ACTIVE_PLAYING));
+    QTRY_VERIFY(h.preview.isPlaying());
     clearCalls();
     h.ui.ThinTrackBar2->setValue(200);
-    QCOMPARE(g_tempoCalls.size(), size_t(1));
-    QCOMPARE(g_tempoCalls[0].handle, h.state.ActiveChannel);
-    QCOMPARE(g_tempoCalls[0].tempo, 100.0f);
-    QCOMPARE(g_tempoCalls[0].pitch, -100.0f);
+    QCOMPARE(g_calls.size(), size_t(1));
+    QCOMPARE(g_calls[0].what, 't');
+    QCOMPARE(g_calls[0].stream, engine.streams);
+    QCOMPARE(g_calls[0].value, 200.0);
 
     QTest::qWait(300);  // settle past the audio already buffered
     QElapsedTimer wall;
@@ -277,7 +310,7 @@ void TestPlayerControls::tempoChangeAfterStop()
     QCOMPARE(h.slider(), 0);
     for (int i = 0; i < 3; ++i)
         QVERIFY(h.panel(i).isEmpty());
-    QCOMPARE(h.state.TotalTimeText, QStringLiteral("00:30"));
+    QCOMPARE(h.preview.totalTimeText(), QStringLiteral("00:30"));
     QCOMPARE(h.player->Guard, 0);
 }
 
@@ -286,7 +319,7 @@ void TestPlayerControls::tempoChangeBeforeAnyOpen()
     PlayerHarness h;
     h.ui.ThinTrackBar2->setValue(150);
     QCOMPARE(h.ui.Label1->text(), QStringLiteral("Tempo 150%"));
-    QCOMPARE(h.state.TempoPercent, 50);
+    QCOMPARE(h.preview.sound().tempoPercent, 150.0);
     QCOMPARE(h.slider(), 0);
     QCOMPARE(h.ui.ThinTrackBar1->maximum(), 100);  // nothing loaded: the initial maximum stays
     // The slider ignores drags until playback starts.

@@ -85,23 +85,21 @@ void TestPlayerTransport::openLoadsWithoutPlaying()
 {
     PlayerHarness h;
     QVERIFY(h.player->OpenForPreview(files.sixtySeconds));
-    QVERIFY(h.state.ActiveChannel != 0);
-    QCOMPARE(h.state.LoadedFilePath, files.sixtySeconds);
-    QCOMPARE(h.state.PreviewLengthMs, 60000);
-    QCOMPARE(h.state.TotalTimeText, QStringLiteral("01:00"));
+    QVERIFY(h.preview.isOpen());
+    QCOMPARE(h.preview.path(), files.sixtySeconds);
+    QCOMPARE(h.preview.lengthMs(), 60000);
+    QCOMPARE(h.preview.totalTimeText(), QStringLiteral("01:00"));
     QCOMPARE(h.ui.ThinTrackBar1->maximum(), 60);
     QCOMPARE(h.slider(), 0);
     QCOMPARE(h.ui.btnOpen->text(), files.sixtySeconds);
     QCOMPARE(h.caption(), QStringLiteral("Play"));
     QVERIFY(!h.ui.Timer1->isActive());
-    QCOMPARE(BASS_ChannelIsActive(h.state.ActiveChannel), DWORD(BASS_ACTIVE_STOPPED));
+    QVERIFY(!h.preview.isPlaying());
 
-    // Opening again replaces the stream: the old handle is freed.
-    const HSTREAM first = h.state.ActiveChannel;
+    // Opening again replaces the stream.
+    const std::uint64_t first = h.preview.streamId();
     QVERIFY(h.player->OpenForPreview(files.twoSeconds));
-    QVERIFY(h.state.ActiveChannel != first);
-    BASS_CHANNELINFO info{};
-    QVERIFY(!BASS_ChannelGetInfo(first, &info));
+    QVERIFY(h.preview.streamId() != first);
     QCOMPARE(h.ui.ThinTrackBar1->maximum(), 2);
     QCOMPARE(h.ui.btnOpen->text(), files.twoSeconds);
 }
@@ -132,12 +130,12 @@ void TestPlayerTransport::lengthFollowsTempo()
         PlayerHarness h;
         h.ui.ThinTrackBar2->setValue(tempo);
         QVERIFY(h.player->OpenForPreview(file));
-        QCOMPARE(h.state.PreviewLengthMs, ninety ? 91000 : 60000);
-        QCOMPARE(h.state.TempoFactor, float(100.0 / tempo));
-        QCOMPARE(h.state.TempoPercent, tempo - 100);
+        QCOMPARE(h.preview.lengthMs(), ninety ? 91000 : 60000);
+        QCOMPARE(h.preview.timeFactor(), float(100.0 / tempo));
+        QCOMPARE(h.preview.sound().tempoPercent, double(tempo));
         QCOMPARE(h.player->ScaledLengthSeconds(), sliderMax);
         QCOMPARE(h.ui.ThinTrackBar1->maximum(), sliderMax);
-        QCOMPARE(h.state.TotalTimeText, total);
+        QCOMPARE(h.preview.totalTimeText(), total);
     }
     // Tempo changed while the file is loaded.
     {
@@ -146,7 +144,7 @@ void TestPlayerTransport::lengthFollowsTempo()
         h.ui.ThinTrackBar2->setValue(tempo);
         QCOMPARE(h.ui.Label1->text(), QStringLiteral("Tempo %1%").arg(tempo));
         QCOMPARE(h.ui.ThinTrackBar1->maximum(), sliderMax);
-        QCOMPARE(h.state.TotalTimeText, total);
+        QCOMPARE(h.preview.totalTimeText(), total);
         QCOMPARE(h.slider(), 0);
     }
 }
@@ -182,14 +180,14 @@ void TestPlayerTransport::playPauseResumeAtSlider()
     h.ui.BitBtn10->click();
     QCOMPARE(h.caption(), QStringLiteral("Pause"));
     QVERIFY(h.ui.Timer1->isActive());
-    QCOMPARE(h.state.LoadedFilePath, files.sixtySeconds);
-    const HSTREAM stream = h.state.ActiveChannel;
-    QTRY_COMPARE(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_PLAYING));
+    QCOMPARE(h.preview.path(), files.sixtySeconds);
+    const std::uint64_t stream = h.preview.streamId();
+    QTRY_VERIFY(h.preview.isPlaying());
 
     h.ui.BitBtn10->click();  // Pause
     QCOMPARE(h.caption(), QStringLiteral("Play"));
     QVERIFY(!h.ui.Timer1->isActive());
-    QCOMPARE(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_PAUSED));
+    QVERIFY(!h.preview.isPlaying());
     const int pausedAt = h.slider();
 
     // The user drags the slider while paused, then resumes: the same stream continues at
@@ -198,7 +196,7 @@ void TestPlayerTransport::playPauseResumeAtSlider()
     QVERIFY(pausedAt != 10);
     h.ui.BitBtn10->click();
     QCOMPARE(h.caption(), QStringLiteral("Pause"));
-    QCOMPARE(h.state.ActiveChannel, stream);
+    QCOMPARE(h.preview.streamId(), stream);
     const double at = h.sourceSeconds();
     QVERIFY2(at >= 20.0 && at < 20.0 + kAheadWhilePlaying, qPrintable(QString::number(at)));
     QCOMPARE(h.slider(), 10);
@@ -240,7 +238,7 @@ void TestPlayerTransport::stopReturnsToStartAndNextPlayReopens()
     h.select(h.addRow(files.sixtySeconds));
     h.ui.BitBtn10->click();
     QTRY_COMPARE(h.ui.Timer1->interval(), 1000);
-    const HSTREAM stream = h.state.ActiveChannel;
+    const std::uint64_t stream = h.preview.streamId();
     h.ui.ThinTrackBar1->setValue(30);
 
     h.ui.BitBtn11->click();
@@ -249,13 +247,13 @@ void TestPlayerTransport::stopReturnsToStartAndNextPlayReopens()
     QCOMPARE(h.slider(), 0);
     for (int i = 0; i < 3; ++i)
         QVERIFY(h.panel(i).isEmpty());
-    QCOMPARE(h.state.ActiveChannel, stream);  // still loaded
-    QCOMPARE(h.state.LoadedFilePath, files.sixtySeconds);
+    QCOMPARE(h.preview.streamId(), stream);  // still loaded
+    QCOMPARE(h.preview.path(), files.sixtySeconds);
     QCOMPARE(h.sourceSeconds(), 0.0);
-    QCOMPARE(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_STOPPED));
+    QVERIFY(!h.preview.isPlaying());
 
     h.ui.BitBtn10->click();
-    QVERIFY(h.state.ActiveChannel != stream);  // opened afresh
+    QVERIFY(h.preview.streamId() != stream);  // opened afresh
     QCOMPARE(h.caption(), QStringLiteral("Pause"));
     h.ui.BitBtn11->click();
     // Stop with nothing loaded is harmless.
@@ -275,7 +273,7 @@ void TestPlayerTransport::playAfterPauseOnAnotherRowOpensIt()
     h.ui.BitBtn10->click();  // Pause at 20
     h.select(two);
     h.ui.BitBtn10->click();
-    QCOMPARE(h.state.LoadedFilePath, files.twoSeconds);
+    QCOMPARE(h.preview.path(), files.twoSeconds);
     QCOMPARE(h.ui.ThinTrackBar1->maximum(), 2);
     QCOMPARE(h.slider(), 0);
     QVERIFY(h.sourceSeconds() < kAheadWhilePlaying);
@@ -290,18 +288,17 @@ void TestPlayerTransport::playAfterConversionReopens()
     h.ui.BitBtn10->click();
     h.ui.ThinTrackBar1->setValue(20);
     h.ui.BitBtn10->click();  // Pause at 20
-    const HSTREAM before = h.state.ActiveChannel;
+    const std::uint64_t before = h.preview.streamId();
 
-    // A conversion frees the preview stream and leaves the handle empty.
-    BASS_StreamFree(h.state.ActiveChannel);
-    h.state.ActiveChannel = 0;
+    // A conversion frees the preview stream.
+    h.preview.close();
 
     h.ui.BitBtn10->click();
-    QVERIFY(h.state.ActiveChannel != 0);
-    QVERIFY(h.state.ActiveChannel != before);
+    QVERIFY(h.preview.isOpen());
+    QVERIFY(h.preview.streamId() != before);
     QCOMPARE(h.caption(), QStringLiteral("Pause"));
     QCOMPARE(h.slider(), 0);
-    QTRY_COMPARE(BASS_ChannelIsActive(h.state.ActiveChannel), DWORD(BASS_ACTIVE_PLAYING));
+    QTRY_VERIFY(h.preview.isPlaying());
     h.ui.BitBtn11->click();
 }
 
@@ -310,13 +307,13 @@ void TestPlayerTransport::playNeedsSelectedRow()
     PlayerHarness h;
     h.ui.BitBtn10->click();  // empty list
     QCOMPARE(h.caption(), QStringLiteral("Play"));
-    QCOMPARE(h.state.ActiveChannel, HSTREAM(0));
+    QVERIFY(!h.preview.isOpen());
     h.addRow(files.twoSeconds);
     h.ui.ListView1->clearSelection();
     h.ui.BitBtn10->click();  // a row, none selected
     QCOMPARE(h.caption(), QStringLiteral("Play"));
-    QCOMPARE(h.state.ActiveChannel, HSTREAM(0));
-    QVERIFY(h.state.LoadedFilePath.isEmpty());
+    QVERIFY(!h.preview.isOpen());
+    QVERIFY(h.preview.path().isEmpty());
     QVERIFY(!h.ui.Timer1->isActive());
 }
 
@@ -329,7 +326,7 @@ void TestPlayerTransport::endOfStreamStopsOnUserInterfaceThread()
     QObject::connect(h.player.get(), &PlayerController::previewEnded, h.player.get(),
                      [&endedOn] { endedOn = QThread::currentThread(); });
     h.ui.BitBtn10->click();
-    const HSTREAM stream = h.state.ActiveChannel;
+    const std::uint64_t stream = h.preview.streamId();
 
     // While the user-interface thread is busy the stream ends; nothing changes until the
     // notification is handled there.
@@ -342,7 +339,7 @@ void TestPlayerTransport::endOfStreamStopsOnUserInterfaceThread()
     QVERIFY(!h.ui.Timer1->isActive());
     QCOMPARE(h.slider(), 0);
     QVERIFY(h.panel(0).isEmpty());
-    QCOMPARE(h.state.ActiveChannel, stream);  // Stopped: still loaded
+    QCOMPARE(h.preview.streamId(), stream);  // Stopped: still loaded
     QCOMPARE(h.sourceSeconds(), 0.0);
 
     // It plays to the end again after a Play.
@@ -372,20 +369,19 @@ void TestPlayerTransport::lateEndNotificationIsIgnored()
 
     if (what == 0) {
         QVERIFY(h.player->OpenForPreview(files.sixtySeconds));
-        QVERIFY(BASS_ChannelPlay(h.state.ActiveChannel, FALSE));
+        QVERIFY(!h.preview.play());
     } else if (what == 1) {
-        BASS_StreamFree(h.state.ActiveChannel);
-        h.state.ActiveChannel = 0;
+        h.preview.close();
     } else if (what == 2) {
         h.player.reset();
     } else {
-        QVERIFY(BASS_ChannelPlay(h.state.ActiveChannel, TRUE));
+        QVERIFY(!h.preview.play(true));
     }
     QTest::qWait(300);
     QCOMPARE(ended.count(), 0);
     QCOMPARE(h.caption(), QStringLiteral("Pause"));
     if (what == 0 || what == 3)
-        QCOMPARE(BASS_ChannelIsActive(h.state.ActiveChannel), DWORD(BASS_ACTIVE_PLAYING));
+        QVERIFY(h.preview.isPlaying());
     if (h.player)
         h.ui.BitBtn11->click();
 }
@@ -409,21 +405,21 @@ void TestPlayerTransport::doubleClickPlaysRowFromStart()
     QVERIFY(rect.isValid());
     QTest::mouseClick(h.ui.ListView1->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(h.ui.ListView1->viewport(), Qt::LeftButton, {}, rect.center());
-    QCOMPARE(h.state.LoadedFilePath, files.twoSeconds);
+    QCOMPARE(h.preview.path(), files.twoSeconds);
     QCOMPARE(h.caption(), QStringLiteral("Pause"));
     QVERIFY(h.ui.Timer1->isActive());
     QVERIFY(h.slider() <= 1);
     QCOMPARE(h.ui.ThinTrackBar1->maximum(), 2);
     QVERIFY(h.sourceSeconds() < kAheadWhilePlaying);
-    QTRY_COMPARE(BASS_ChannelIsActive(h.state.ActiveChannel), DWORD(BASS_ACTIVE_PLAYING));
+    QTRY_VERIFY(h.preview.isPlaying());
 
     // No selected row: a double click does nothing.
     h.ui.BitBtn11->click();
     h.ui.ListView1->clearSelection();
-    const HSTREAM loaded = h.state.ActiveChannel;
+    const std::uint64_t loaded = h.preview.streamId();
     h.player->ListView1DblClick();
     QCOMPARE(h.caption(), QStringLiteral("Play"));
-    QCOMPARE(h.state.ActiveChannel, loaded);
+    QCOMPARE(h.preview.streamId(), loaded);
 }
 
 void TestPlayerTransport::unplayableFileIsReported_data()
@@ -457,8 +453,8 @@ void TestPlayerTransport::unplayableFileIsReported()
 
     QCOMPARE(h.caption(), QStringLiteral("Play"));
     QVERIFY(!h.ui.Timer1->isActive());
-    QCOMPARE(h.state.ActiveChannel, HSTREAM(0));
-    QCOMPARE(h.state.LoadedFilePath, path);
+    QVERIFY(!h.preview.isOpen());
+    QCOMPARE(h.preview.path(), path);
     QCOMPARE(h.slider(), 0);
     QCOMPARE(h.ui.ThinTrackBar1->maximum(), maxBefore);
     QCOMPARE(h.log.messages.size(), 1);
@@ -515,7 +511,7 @@ void TestPlayerTransport::failedPlayIsReported()
     h.ui.BitBtn10->click();
     QCOMPARE(h.caption(), QStringLiteral("Play"));
     QVERIFY(!h.ui.Timer1->isActive());
-    QCOMPARE(BASS_ChannelIsActive(h.state.ActiveChannel), DWORD(BASS_ACTIVE_STOPPED));
+    QVERIFY(!h.preview.isPlaying());
     if (noDevice) {
         QCOMPARE(h.ui.StatusBar1->currentMessage(), QStringLiteral("No sound device"));
         QVERIFY(h.log.messages.isEmpty());

@@ -69,9 +69,9 @@ void TestPlayerWindow::removeKeepsPlayingRemoveAllStops()
 
     ui.BitBtn10->click();
     QCOMPARE(ui.BitBtn10->text(), QStringLiteral("Pause"));
-    QCOMPARE(w->state.LoadedFilePath, a);
-    const HSTREAM stream = w->state.ActiveChannel;
-    QTRY_COMPARE(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_PLAYING));
+    QCOMPARE(w->preview.path(), a);
+    const std::uint64_t stream = w->preview.streamId();
+    QTRY_VERIFY(w->preview.isPlaying());
 
     // Remove deletes the checked row, the playing one, and leaves the preview alone.
     first->setCheckState(0, Qt::Checked);
@@ -79,8 +79,8 @@ void TestPlayerWindow::removeKeepsPlayingRemoveAllStops()
     QCOMPARE(ui.ListView1->topLevelItemCount(), 1);
     QCOMPARE(ui.BitBtn10->text(), QStringLiteral("Pause"));
     QVERIFY(ui.Timer1->isActive());
-    QCOMPARE(w->state.ActiveChannel, stream);
-    QCOMPARE(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_PLAYING));
+    QCOMPARE(w->preview.streamId(), stream);
+    QVERIFY(w->preview.isPlaying());
 
     // Remove all stops it.
     ui.BitBtn4->click();
@@ -88,7 +88,7 @@ void TestPlayerWindow::removeKeepsPlayingRemoveAllStops()
     QCOMPARE(ui.BitBtn10->text(), QStringLiteral("Play"));
     QVERIFY(!ui.Timer1->isActive());
     QCOMPARE(ui.ThinTrackBar1->value(), 0);
-    QCOMPARE(BASS_ChannelIsActive(stream), DWORD(BASS_ACTIVE_STOPPED));
+    QVERIFY(!w->preview.isPlaying());
     for (QLabel* panel : ui.StatusPanel)
         QVERIFY(panel->text().isEmpty());
 
@@ -110,12 +110,12 @@ void TestPlayerWindow::doubleClickInTheWindow()
     const QPoint at(ui.ListView1->header()->sectionPosition(1) + 5, rect.center().y());
     QTest::mouseClick(ui.ListView1->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(ui.ListView1->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(w->state.LoadedFilePath, b);
+    QCOMPARE(w->preview.path(), b);
     QCOMPARE(ui.BitBtn10->text(), QStringLiteral("Pause"));
     QCOMPARE(ui.btnOpen->text(), b);
     QTRY_COMPARE(ui.StatusPanel[2]->text(), QStringLiteral("zweiter Ton – ü.wav"));
     QCOMPARE(ui.StatusPanel[0]->text(), QStringLiteral("00:00 / 00:03"));
-    QTRY_COMPARE(BASS_ChannelIsActive(w->state.ActiveChannel), DWORD(BASS_ACTIVE_PLAYING));
+    QTRY_VERIFY(w->preview.isPlaying());
     ui.BitBtn11->click();
 }
 
@@ -125,9 +125,9 @@ void TestPlayerWindow::closingWhilePlaying()
     QVERIFY(w);
     w->ui.ListView1->setCurrentItem(w->ui.ListView1->topLevelItem(0));
     w->ui.BitBtn10->click();
-    QTRY_COMPARE(BASS_ChannelIsActive(w->state.ActiveChannel), DWORD(BASS_ACTIVE_PLAYING));
+    QTRY_VERIFY(w->preview.isPlaying());
     w->close();
-    QCOMPARE(w->state.ActiveChannel, HSTREAM(0));
+    QVERIFY(!w->preview.isOpen());
     QTest::qWait(50);  // a tick after the engine closed only moves the display
     w.reset();
 }

@@ -149,10 +149,10 @@ void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
     const QStringList lines = settingsfile::ReadSettingsLines(settingsFile());
     QCOMPARE(savedFormat(lines), OutputFormat::Ogg);
     for (const QString& format : targetFormats()) {
-        ConversionSettings window;
         QString reason;
-        w->state.TargetFormat = format;
-        QVERIFY2(w->conversion->PrepareSettings(format, window, reason), qPrintable(reason));
+        const std::optional<ConversionSettings> prepared = w->conversion->SettingsFor(*parseOutputFormat(format), reason);
+        QVERIFY2(prepared, qPrintable(reason));
+        const ConversionSettings& window = *prepared;
         const ConversionSettings saved = savedTarget(lines, *parseOutputFormat(format));
         QCOMPARE(saved.rate, window.rate);
         QCOMPARE(saved.channels, window.channels);

@@ -131,12 +131,12 @@ void TestTestPage::openReportsFailureAndEmptiesPlayer()
     QCOMPARE(ui.ListView1->topLevelItemCount(), 1);
     ui.ListView1->topLevelItem(0)->setSelected(true);
     QVERIFY(w->player->OpenForPreview(tone_));
-    QVERIFY(w->state.ActiveChannel != 0);
+    QVERIFY(w->preview.isOpen());
 
     w.dialogs.messages.clear();
     QTest::mouseClick(ui.btnOpen, Qt::LeftButton);
     QCOMPARE(w->state.OpenedFilePath, tone_);
-    QCOMPARE(w->state.ActiveChannel, 0u);
+    QVERIFY(!w->preview.isOpen());
     QCOMPARE(ui.btnOpen->text(), QString("click here to open a file..."));
     QCOMPARE(ui.lbTitle->text(), QString());
     QCOMPARE(w.dialogs.messages.size(), 1);
@@ -145,8 +145,8 @@ void TestTestPage::openReportsFailureAndEmptiesPlayer()
 
     // The next Play opens the selected row afresh.
     QTest::mouseClick(ui.BitBtn10, Qt::LeftButton);
-    QVERIFY(w->state.ActiveChannel != 0);
-    QCOMPARE(w->state.LoadedFilePath, tone_);
+    QVERIFY(w->preview.isOpen());
+    QCOMPARE(w->preview.path(), tone_);
 }
 
 void TestTestPage::openCancelledChangesNothing()
@@ -193,14 +193,13 @@ void TestTestPage::exportIntoSettingsFolderFailsAndLeavesItAlone()
     const QByteArray sourceDigest = digest(tone_);
 
     QTest::mouseClick(ui.Button1, Qt::LeftButton);
-    QCOMPARE(w->state.TargetFormat, format);
     QCOMPARE(w->testPage->LastExport.status, ConversionOutcome::Failed);
     QVERIFY(QFileInfo(folder).isDir());
     QCOMPARE(folderListing(folder), before);
     QCOMPARE(digest(folder + "keep.txt"), QCryptographicHash::hash("kept", QCryptographicHash::Sha1));
     QCOMPARE(digest(tone_), sourceDigest);
     QVERIFY(!w->progress->isVisible());
-    QCOMPARE(w->state.ActiveChannel, 0u);
+    QVERIFY(!w->preview.isOpen());
     if (format == "Mp3") QVERIFY(ui.Edit3->text().contains("lame"));
     QFile::remove(folder + "keep.txt");
 }
@@ -244,13 +243,13 @@ void TestTestPage::playAndStopMidiBrowserSelection()
 
     // Nothing selected: an empty path, nothing plays, nothing is said.
     QTest::mouseClick(ui.Button4, Qt::LeftButton);
-    QCOMPARE(w->state.LoadedFilePath, QString());
+    QCOMPARE(w->preview.path(), QString());
 
     ui.FileListBox1->setCurrentRow(1);
     const QString chosen = ui.FileListBox1->currentItem()->data(Qt::UserRole).toString();
     QTest::mouseClick(ui.Button4, Qt::LeftButton);
-    QCOMPARE(w->state.LoadedFilePath, chosen);
-    QCOMPARE(w->state.ActiveChannel, 0u);  // no MIDI decoder
+    QCOMPARE(w->preview.path(), chosen);
+    QVERIFY(!w->preview.isOpen());  // no MIDI decoder
     QCOMPARE(ui.BitBtn10->text(), QString("Play"));
     QVERIFY(!ui.Timer1->isActive());
     QVERIFY(w.dialogs.messages.isEmpty());
@@ -264,10 +263,10 @@ void TestTestPage::stopStopsPreviewStream()
     Window w;
     auto& ui = w->ui;
     QVERIFY(w->player->OpenForPreview(wav));
-    QVERIFY(BASS_ChannelPlay(w->state.ActiveChannel, TRUE));
-    QCOMPARE(BASS_ChannelIsActive(w->state.ActiveChannel), DWORD(BASS_ACTIVE_PLAYING));
+    QVERIFY(!w->preview.play(true));
+    QVERIFY(w->preview.isPlaying());
     QTest::mouseClick(ui.Button5, Qt::LeftButton);
-    QCOMPARE(BASS_ChannelIsActive(w->state.ActiveChannel), DWORD(BASS_ACTIVE_STOPPED));
+    QVERIFY(!w->preview.isPlaying());
 }
 
 void TestTestPage::scrollBars()
@@ -281,12 +280,16 @@ void TestTestPage::scrollBars()
     QCOMPARE(ui.Label2->text(), QString("5"));
 
     // A 60 s file at tempo 100%: the display alone follows the second factor.
-    w->state.PreviewLengthMs = 60000;
+    QTemporaryDir folder;
+    const QString minute = folder.filePath("minute.wav");
+    QVERIFY(fixtures::writeToneWav(minute, {.frequency = 440, .seconds = 60.0, .rate = 8000, .channels = 1}));
+    QVERIFY(w->player->OpenForPreview(minute));
     ui.ScrollBar2->setValue(200);
-    QCOMPARE(w->state.TempoFactor, 0.5f);
-    QCOMPARE(w->state.TotalTimeText, FormatTimeText(30000));
+    QCOMPARE(w->preview.timeFactor(), 0.5f);
+    QCOMPARE(w->preview.totalTimeText(), FormatTimeText(30000));
     ui.ScrollBar2->setValue(25);
-    QCOMPARE(w->state.TotalTimeText, FormatTimeText(240000));
+    QCOMPARE(w->preview.totalTimeText(), FormatTimeText(240000));
+    QCOMPARE(w->preview.sound().tempoPercent, 100.0);
     QCOMPARE(ui.ThinTrackBar2->value(), 100);
 
     // "get tempo" stays as it is.

@@ -1,6 +1,7 @@
 #include "convert/core/savedsettings.h"
 
 #include "convert/core/targetsettings.h"
+#include "engine/engine.h"
 #include "settings/core/settingsfile.h"
 
 #include <QtGlobal>
@@ -72,9 +73,7 @@ int savedMp3Kbps(const QStringList& lines, int rate)
 QList<int> wmaKbpsFor(int rate, int channels)
 {
     QList<int> kbps;
-    if (rate <= 0 || channels <= 0)
-        return kbps;
-    for (const QString& item : wmaBitrateItems(BASS_WMA_EncodeGetRates(DWORD(rate), DWORD(channels), 0)))
+    for (const QString& item : wmaBitrateItems(engine::wmaBitrates(rate, channels)))
         kbps << ItemNumber(item).value_or(0);
     return kbps;
 }

@@ -54,13 +54,14 @@ QStringList opusBitrateItems()
     return items;
 }
 
-QStringList wmaBitrateItems(const DWORD* rates)
+QStringList wmaBitrateItems(const std::vector<int>& rates)
 {
     QStringList items;
-    if (!rates)
-        return items;
-    for (const DWORD* r = rates; *r > 1000; ++r)
-        items << QString::number(*r / 1000) + QStringLiteral(" Kbps");
+    for (const int r : rates) {
+        if (r <= 1000)
+            break;
+        items << QString::number(r / 1000) + QStringLiteral(" Kbps");
+    }
     return items;
 }
 

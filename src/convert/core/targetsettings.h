@@ -3,13 +3,13 @@
 #pragma once
 
 #include "convert/core/outputformat.h"
-#include "engine/bass.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <iterator>
 #include <optional>
+#include <vector>
 
 // The number of a list item: the text before its first blank (the whole text when it has
 // none) read as a decimal integer. "44100 Hz" gives 44100, "128 Kbps" gives 128; an empty
@@ -76,10 +76,10 @@ inline const QStringList& mp3BitrateItems(int rate)
 // stereo only; other rates keep channels.
 inline int wmaChannelsFor(int rate, int channels) { return rate == 11025 ? 1 : rate == 48000 ? 2 : channels; }
 
-// The WMA bit-rate items for a 0-terminated engine table (bits/s): each entry above 1000,
-// in the table's order, as "<entry / 1000> Kbps"; the first entry of 1000 or less ends
-// the list. A null table gives no items.
-QStringList wmaBitrateItems(const DWORD* rates);
+// The WMA bit-rate items for the engine's list (bits/s, engine::wmaBitrates): each entry
+// above 1000, in the list's order, as "<entry / 1000> Kbps"; the first entry of 1000 or
+// less ends the items.
+QStringList wmaBitrateItems(const std::vector<int>& rates);
 
 // The loudness targets the Format page offers after "Keep as is", in its list's order (LUFS).
 inline constexpr int kLoudnessTargetsLufs[] = {-14, -16, -18, -23};

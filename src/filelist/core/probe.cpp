@@ -4,24 +4,27 @@
 
 #include <cmath>
 
-qint64 StreamLengthMs(DWORD handle)
+namespace {
+
+qint64 roundedMs(double seconds)
 {
-    const QWORD bytes = BASS_ChannelGetLength(handle, BASS_POS_BYTE);
-    if (bytes == QWORD(-1))
-        return -1;
-    const double seconds = BASS_ChannelBytes2Seconds(handle, bytes);
     if (!(seconds >= 0))
         return -1;
     return qint64(std::nearbyint(seconds)) * 1000;  // default rounding: ties to even
 }
 
+}  // namespace
+
+qint64 StreamLengthMs(const engine::StreamRef& stream)
+{
+    const engine::Result<double> seconds = stream.lengthSeconds();
+    return seconds ? roundedMs(*seconds) : -1;
+}
+
 qint64 ProbeLengthMs(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const HSTREAM probe = BASS_StreamCreateFile(FALSE, name.constData(), 0, 0, BASS_STREAM_DECODE | BASS_STREAM_STATEDLENGTH);
-    if (!probe)
-        return -1;
-    const qint64 result = StreamLengthMs(probe);
-    BASS_StreamFree(probe);
-    return result;
+    engine::FileOptions options;
+    options.wmaHeaderLength = true;
+    const engine::Result<engine::Stream> probe = engine::openFile(QFile::encodeName(path).toStdString(), options);
+    return probe ? StreamLengthMs(*probe) : -1;
 }

@@ -99,9 +99,3 @@ void SortedStringList::clear()
         index_->clear();
 }
 
-void AppState::freeActiveChannel()
-{
-    if (ActiveChannel)
-        BASS_StreamFree(ActiveChannel);
-    ActiveChannel = 0;
-}

@@ -2,8 +2,6 @@
 // user-interface thread; the main window owns the one instance.
 #pragma once
 
-#include "engine/bass.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -57,30 +55,12 @@ private:
 };
 
 struct AppState {
-    BYTE EditionFlag = 0;          // 0 primary branding, 1 alternate
+    int EditionFlag = 0;           // 0 primary branding, 1 alternate
     QString SettingsFolder;        // ends with "/"
-
-    HSTREAM ActiveChannel = 0;     // the preview stream (conversions keep chains of their own)
-    // Frees ActiveChannel (if any) and forgets it; freeing an already freed handle does nothing.
-    void freeActiveChannel();
-    HPLUGIN WmaPlugin = 0;
-    HPLUGIN AacPlugin = 0;
-
-    float TempoFactor = 1.0f;      // 100 / tempo slider position
-    int TempoPercent = 0;          // tempo slider position - 100
-    int KeyShift = 0;              // key item index - 12
-
-    QString TargetFormat;          // "Wav", "Mp3", "Wma", "Ogg", "Flac", "Opus"
-    int TargetRate = 0;
-    int TargetBitrate = 0;
-    int TargetChannels = 0;
 
     SortedStringList KnownPaths;
     SortedStringList QueuedPaths;
     SortedStringList SettingsLines;
 
-    QString LoadedFilePath;
-    int PreviewLengthMs = 0;
-    QString TotalTimeText;
     QString OpenedFilePath;        // test page
 };

@@ -1,6 +1,6 @@
 #include "shared/core/deviceopener.h"
 
-#include "engine/bass.h"
+#include "engine/engine.h"
 
 DeviceOpener::DeviceOpener(QObject* parent) : QObject(parent) {}
 
@@ -15,8 +15,9 @@ void DeviceOpener::start(int device, unsigned rate)
         return;
     pending_ = true;
     thread_ = std::thread([this, device, rate] {
-        const bool opened = BASS_Init(device, rate, 0, nullptr, nullptr) != FALSE;
-        const int code = BASS_ErrorGetCode();
+        const engine::Status status = engine::openDevice(engine::OutputDevice(device), int(rate));
+        const bool opened = status.ok();
+        const int code = status.error().number();
         opened_ = opened;
         // Qt drops the call if this object is gone by the time it would run; the
         // destructor joins this thread first, so the object outlives the post itself.

@@ -16,7 +16,7 @@ public:
     // time); an outcome not yet delivered is dropped.
     ~DeviceOpener() override;
 
-    // Starts BASS_Init(device, rate) on the opening thread. Once only.
+    // Starts engine::openDevice(device, rate) on the opening thread. Once only.
     void start(int device, unsigned rate);
     // Started, and settled() not emitted yet.
     bool pending() const { return pending_; }

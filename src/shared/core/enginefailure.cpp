@@ -1,20 +1,18 @@
 #include "shared/core/enginefailure.h"
 
-#include "engine/bass.h"
+EngineFailure::EngineFailure(const engine::Error& error)
+    : code(error.number()), detail(QString::fromStdString(error.detail).simplified())
+{
+}
 
 EngineFailure EngineFailure::last()
 {
-    EngineFailure f;
-    f.code = BASS_ErrorGetCode();
-    const char* d = BASS_ErrorGetDetail();
-    f.detail = d ? QString::fromUtf8(d).simplified() : QString();
-    return f;
+    return EngineFailure(engine::Error::last());
 }
 
 QString EngineFailure::text() const
 {
-    const char* t = BASS_ErrorGetText(code);
-    QString s = t ? QString::fromUtf8(t).simplified() : QString();
+    QString s = QString::fromStdString(engine::Error{engine::ErrorCode(code), {}}.sentence()).simplified();
     if (s.endsWith(QLatin1Char('.')))
         s.chop(1);
     if (!detail.isEmpty())
