@@ -7,6 +7,7 @@
 // Prints: case=drop_<N> stall_max_ms= drop_ms= fill_ms= reference_ms= ratio= and the processor time
 // of both (fill_cpu_ms= reference_cpu_ms= cpu_ratio=: the window's own cost, whatever else runs)
 #include "batch/windowharness.h"
+#include "engine/engine.h"
 #include "filelist/core/probe.h"
 #include "support/audiofixtures.h"
 
@@ -76,8 +77,8 @@ int main(int argc, char** argv)
     }
 
     // The reference: every file measured in turn, in one thread, without a window.
-    BASS_PluginLoad("basswma.dll", 0);
-    BASS_PluginLoad("bassaac.dll", 0);
+    engine::Plugin::load("basswma.dll").keep();
+    engine::Plugin::load("bassaac.dll").keep();
     QElapsedTimer clock;
     double cpuAtStart = processCpuMs();
     clock.start();
