@@ -202,6 +202,40 @@ void TempoKeyDetector::State::feedDecimated(const double* x, std::size_t n)
     }
 }
 
+namespace {
+
+// Whether beat intervals (onset frames, in order) keep one tempo: each third of the piece has
+// about the same typical interval, or twice it (a tracker that switches to double time for
+// a while); a piece that changes tempo has two.
+bool keepsOneTempo(const std::vector<double>& intervals)
+{
+    double thirds[3];
+    for (int t = 0; t < 3; ++t) {
+        const std::size_t from = intervals.size() * std::size_t(t) / 3, to = intervals.size() * std::size_t(t + 1) / 3;
+        const double m = median(std::vector<double>(intervals.begin() + std::ptrdiff_t(from),
+                                                    intervals.begin() + std::ptrdiff_t(to)));
+        double total = 0;
+        int n = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            if (std::abs(intervals[i] - m) <= 0.05 * m) {
+                total += intervals[i];
+                ++n;
+            }
+        }
+        thirds[t] = n ? total / n : m;
+    }
+    // The tracker may switch to double time for a while: that is no change of tempo.
+    for (int a = 0; a < 3; ++a) {
+        for (int b = 0; b < 3; ++b) {
+            const double ratio = thirds[a] / thirds[b];
+            if (ratio > 1.1 && std::abs(ratio - 2.0) > 0.08) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<double> TempoKeyDetector::bpm()
 {
     State& s = *state_;
@@ -269,28 +303,7 @@ std::optional<double> TempoKeyDetector::bpm()
     // about the same typical interval (a piece that changes tempo has two).
     s.confidence = double(steady) / double(intervals.size());
     if (s.confidence < kMinBeatConfidence) return std::nullopt;
-    double thirds[3];
-    for (int t = 0; t < 3; ++t) {
-        const std::size_t from = intervals.size() * std::size_t(t) / 3, to = intervals.size() * std::size_t(t + 1) / 3;
-        const double m = median(std::vector<double>(intervals.begin() + std::ptrdiff_t(from),
-                                                    intervals.begin() + std::ptrdiff_t(to)));
-        double total = 0;
-        int n = 0;
-        for (std::size_t i = from; i < to; ++i) {
-            if (std::abs(intervals[i] - m) <= 0.05 * m) {
-                total += intervals[i];
-                ++n;
-            }
-        }
-        thirds[t] = n ? total / n : m;
-    }
-    // The tracker may switch to double time for a while: that is no change of tempo.
-    for (int a = 0; a < 3; ++a) {
-        for (int b = 0; b < 3; ++b) {
-            const double ratio = thirds[a] / thirds[b];
-            if (ratio > 1.1 && std::abs(ratio - 2.0) > 0.08) return std::nullopt;
-        }
-    }
+    if (!keepsOneTempo(intervals)) return std::nullopt;
 
     // The tracker may follow every other beat, or beats and off-beats; the tempo heard is the
     // one whose beats carry onsets of like strength, with weaker ones between them. Beats

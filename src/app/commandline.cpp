@@ -15,6 +15,25 @@ QString absolutePath(const QString& argument, const QDir& workingFolder)
     return QDir::cleanPath(workingFolder.absoluteFilePath(path));
 }
 
+// Qt's own options (-platform xcb, -style fusion, ...) are for the application object,
+// which takes them out of argv later; accepted by parser without a word in the help.
+void acceptQtOptions(QCommandLineParser& parser)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                             "qwindowicon", "qwindowtitle", "style", "stylesheet", "session", "display", "geometry",
+                             "title", "name", "visual", "qmljsdebugger"}) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments, const QString& workingFolder)
@@ -35,24 +54,10 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& workin
                                         QStringLiteral("Convert the named files without a window; "
                                                        "\"--convert --help\" lists its options.")));
     parser.addPositionalArgument(QStringLiteral("files"),
-                                 QStringLiteral("Audio files (MP3, WAV, OGG, WMA, AAC, MP4, M4A, MP2) to add."),
+                                 QStringLiteral("Audio files (MP3, WAV, OGG, WMA, AAC, MP4, M4A, MP2, FLAC, Opus, AIFF, WavPack) to add."),
                                  QStringLiteral("[files...]"));
 
-    // Qt's own options (-platform xcb, -style fusion, ...) are for the application object,
-    // which takes them out of argv later; accepted here without a word in the help.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-                             "qwindowicon", "qwindowtitle", "style", "stylesheet", "session", "display", "geometry",
-                             "title", "name", "visual", "qmljsdebugger"}) {
-        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
-    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
-        QCommandLineOption option(QString::fromLatin1(name));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
+    acceptQtOptions(parser);
 
     CommandLine result;
     const QString program = arguments.isEmpty() ? QStringLiteral("zephra-audio-converter")

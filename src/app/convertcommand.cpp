@@ -297,6 +297,36 @@ QStringList expandInputs(const QStringList& inputs, TerminalSide& side)
     return sources;
 }
 
+// The batch's files with their output names; with a target tempo or key, each is analysed
+// on its own worker before it converts.
+QList<BatchItem> batchItems(const QStringList& sources, const ConvertRequest& request)
+{
+    QList<BatchItem> items;
+    const PathIdentitySet sourceSet(sources);
+    for (const QString& source : sources) {
+        const auto namesASource = [&](const QString& path) { return sourceSet.contains(path) || SameFile(path, source); };
+        items.append({source, BuildOutputPath(source, request.destination, request.folder,
+                                              outputFormatText(request.settings.format), namesASource)});
+    }
+
+    // A target tempo or key: each file is analysed on its own worker before it converts.
+    if (request.targetBpm || request.targetKey) {
+        tempokey::Target target;
+        target.bpm = request.targetBpm;
+        target.key = request.targetKey;
+        target.fixedTempoPercent = request.settings.tempoPosition;
+        target.fixedKeyShift = request.settings.keyShift;
+        const unsigned parts = (request.targetBpm ? analysis::Tempo : 0u) | (request.targetKey ? analysis::Key : 0u);
+        for (BatchItem& item : items) {
+            item.planOnWorker = [source = item.source, target, parts](const std::atomic<bool>& stop) {
+                const analysis::FileAnalysis found = analysis::analyzeFile(source, parts, &stop);
+                return tempokey::planFile(found.bpm, found.key, target);
+            };
+        }
+    }
+    return items;
+}
+
 }  // namespace
 
 int runConvertCommand(int argc, char* argv[])
@@ -340,29 +370,7 @@ int runConvertCommand(int argc, char* argv[])
         return 1;
     }
 
-    QList<BatchItem> items;
-    const PathIdentitySet sourceSet(sources);
-    for (const QString& source : sources) {
-        const auto namesASource = [&](const QString& path) { return sourceSet.contains(path) || SameFile(path, source); };
-        items.append({source, BuildOutputPath(source, request.destination, request.folder,
-                                              outputFormatText(request.settings.format), namesASource)});
-    }
-
-    // A target tempo or key: each file is analysed on its own worker before it converts.
-    if (request.targetBpm || request.targetKey) {
-        tempokey::Target target;
-        target.bpm = request.targetBpm;
-        target.key = request.targetKey;
-        target.fixedTempoPercent = request.settings.tempoPosition;
-        target.fixedKeyShift = request.settings.keyShift;
-        const unsigned parts = (request.targetBpm ? analysis::Tempo : 0u) | (request.targetKey ? analysis::Key : 0u);
-        for (BatchItem& item : items) {
-            item.planOnWorker = [source = item.source, target, parts](const std::atomic<bool>& stop) {
-                const analysis::FileAnalysis found = analysis::analyzeFile(source, parts, &stop);
-                return tempokey::planFile(found.bpm, found.key, target);
-            };
-        }
-    }
+    const QList<BatchItem> items = batchItems(sources, request);
 
     // A signal that came while the inputs were read counts too.
     if (stops.drain())
