@@ -12,12 +12,12 @@ namespace player {
 Preview::Preview(PreviewEngine& engine, QObject* parent) : QObject(parent), m_engine(engine) {}
 
 // The stream goes first: after its destructor no end notification can post to this object.
-Preview::~Preview() { m_stream.reset(); }
+Preview::~Preview() { ActiveChannel.reset(); }
 
 bool Preview::open(const QString& path, const PreviewSound& sound)
 {
     m_path = path;
-    m_stream.reset();
+    ActiveChannel.reset();
     m_sound = sound;
     const std::uint64_t id = ++m_streamId;
     PreviewEngine::Opened opened = m_engine.open(path, [this, id] {
@@ -31,22 +31,22 @@ bool Preview::open(const QString& path, const PreviewSound& sound)
         return false;
     }
     m_error.clear();
-    m_stream = std::move(opened.stream);
-    m_stream->setKey(m_sound.keyShift);
-    m_stream->setTempo(m_sound.tempoPercent);
-    m_stream->setVolume(m_sound.volume);
+    ActiveChannel = std::move(opened.stream);
+    ActiveChannel->setKey(m_sound.keyShift);
+    ActiveChannel->setTempo(m_sound.tempoPercent);
+    ActiveChannel->setVolume(m_sound.volume);
     return true;
 }
 
-void Preview::close() { m_stream.reset(); }
+void Preview::close() { ActiveChannel.reset(); }
 
-bool Preview::isOpen() const { return m_stream && m_stream->isAlive(); }
+bool Preview::isOpen() const { return ActiveChannel && ActiveChannel->isAlive(); }
 
 std::optional<PreviewFault> Preview::play(bool restart)
 {
-    if (!m_stream)
+    if (!ActiveChannel)
         return PreviewFault{false, QStringLiteral("No file is loaded.")};
-    std::optional<PreviewFault> fault = m_stream->play(restart);
+    std::optional<PreviewFault> fault = ActiveChannel->play(restart);
     if (fault)
         m_error = fault->text;
     return fault;
@@ -54,40 +54,40 @@ std::optional<PreviewFault> Preview::play(bool restart)
 
 void Preview::pause()
 {
-    if (m_stream)
-        m_stream->pause();
+    if (ActiveChannel)
+        ActiveChannel->pause();
 }
 
 void Preview::stop()
 {
-    if (!m_stream)
+    if (!ActiveChannel)
         return;
-    m_stream->stop();
-    m_stream->setPositionBytes(0);
+    ActiveChannel->stop();
+    ActiveChannel->setPositionBytes(0);
 }
 
-bool Preview::isPlaying() const { return m_stream && m_stream->isPlaying(); }
+bool Preview::isPlaying() const { return ActiveChannel && ActiveChannel->isPlaying(); }
 
 void Preview::setKey(int semitones)
 {
     m_sound.keyShift = semitones;
-    if (m_stream)
-        m_stream->setKey(semitones);
+    if (ActiveChannel)
+        ActiveChannel->setKey(semitones);
 }
 
 void Preview::setTempo(double percent)
 {
     m_sound.tempoPercent = percent;
-    if (m_stream)
-        m_stream->setTempo(percent);
+    if (ActiveChannel)
+        ActiveChannel->setTempo(percent);
     setFactor(float(100.0 / percent));
 }
 
 void Preview::setVolume(int volume)
 {
     m_sound.volume = volume;
-    if (m_stream)
-        m_stream->setVolume(volume);
+    if (ActiveChannel)
+        ActiveChannel->setVolume(volume);
 }
 
 void Preview::setTimeFactor(float factor) { setFactor(factor); }
@@ -100,13 +100,13 @@ void Preview::setFactor(float factor)
 
 int Preview::playedLengthSeconds() const
 {
-    if (!m_stream)
+    if (!ActiveChannel)
         return -1;
-    const std::optional<quint64> bytes = m_stream->lengthBytes();
+    const std::optional<quint64> bytes = ActiveChannel->lengthBytes();
     if (!bytes)
         return -1;
     const qint64 scaled = ScaleBytesTruncated(*bytes, m_timeFactor);
-    const float seconds = float(m_stream->bytesToSeconds(quint64(scaled)));
+    const float seconds = float(ActiveChannel->bytesToSeconds(quint64(scaled)));
     if (!(seconds >= 0.0f))
         return -1;
     if (seconds >= float(std::numeric_limits<int>::max()))
@@ -116,35 +116,35 @@ int Preview::playedLengthSeconds() const
 
 void Preview::seekPlayed(int seconds)
 {
-    if (!m_stream)
+    if (!ActiveChannel)
         return;
-    if (const std::optional<quint64> played = m_stream->secondsToBytes(double(seconds)))
-        m_stream->setPositionBytes(SourceBytesForPlayed(*played, m_timeFactor, m_stream->frameBytes()));
+    if (const std::optional<quint64> played = ActiveChannel->secondsToBytes(double(seconds)))
+        ActiveChannel->setPositionBytes(SourceBytesForPlayed(*played, m_timeFactor, ActiveChannel->frameBytes()));
 }
 
 std::optional<int> Preview::playedPositionSeconds() const
 {
-    if (!m_stream)
+    if (!ActiveChannel)
         return std::nullopt;
-    const std::optional<quint64> bytes = m_stream->positionBytes();
+    const std::optional<quint64> bytes = ActiveChannel->positionBytes();
     if (!bytes)
         return std::nullopt;
-    return PlayedSecondsRounded(m_stream->bytesToSeconds(*bytes), m_timeFactor);
+    return PlayedSecondsRounded(ActiveChannel->bytesToSeconds(*bytes), m_timeFactor);
 }
 
 double Preview::sourceSeconds() const
 {
-    if (!m_stream)
+    if (!ActiveChannel)
         return -1.0;
-    const std::optional<quint64> bytes = m_stream->positionBytes();
-    return bytes ? m_stream->bytesToSeconds(*bytes) : -1.0;
+    const std::optional<quint64> bytes = ActiveChannel->positionBytes();
+    return bytes ? ActiveChannel->bytesToSeconds(*bytes) : -1.0;
 }
 
 void Preview::onEnd(std::uint64_t id)
 {
     // A late notification for a stream that was freed or replaced since does nothing; nor
     // does one for a stream that has been started again since it ended.
-    if (!m_stream || id != m_streamId || m_stream->isPlaying())
+    if (!ActiveChannel || id != m_streamId || ActiveChannel->isPlaying())
         return;
     emit ended();
 }

@@ -92,7 +92,7 @@ public:
     // A stream is held and the engine still knows it.
     bool isOpen() const;
     // Changes with every stream opened; 0 while none is held.
-    std::uint64_t streamId() const { return m_stream ? m_streamId : 0; }
+    std::uint64_t streamId() const { return ActiveChannel ? m_streamId : 0; }
     const QString& path() const { return m_path; }
     // The engine's sentence for the last open or play that failed; empty after a success.
     const QString& error() const { return m_error; }
@@ -135,7 +135,8 @@ private:
     void onEnd(std::uint64_t id);
 
     PreviewEngine& m_engine;
-    std::unique_ptr<PreviewStream> m_stream;
+    // The preview's stream: its one owner.
+    std::unique_ptr<PreviewStream> ActiveChannel;
     std::uint64_t m_streamId = 0;
     QString m_path;
     QString m_error;
