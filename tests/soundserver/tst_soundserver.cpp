@@ -217,14 +217,15 @@ void TestSoundServer::edgesHeard()
     QVERIFY2(std::fabs(span.seconds - 2.0) < 0.010, qPrintable(QString("length %1 s").arg(span.seconds)));
     // Each loud edge as long as it was written: none of it cut, none of it repeated. The
     // loudest samples of five whole periods span 10 ms less a quarter period (0.5 ms).
-    const Heard start = loudSpan(fixtures::Decoded{heard.rate, 1, {heard.samples.begin() + span.first,
-                                                                   heard.samples.begin() + span.first + heard.rate / 20}},
-                                 0.6f);
-    const Heard finish = loudSpan(fixtures::Decoded{heard.rate, 1, {heard.samples.begin() + span.last - heard.rate / 20,
-                                                                    heard.samples.begin() + span.last + 1}},
-                                  0.6f);
-    QVERIFY2(std::fabs(start.seconds - 0.0095) < 0.001, qPrintable(QString("first 10 ms heard as %1 s").arg(start.seconds)));
-    QVERIFY2(std::fabs(finish.seconds - 0.0095) < 0.001, qPrintable(QString("last 10 ms heard as %1 s").arg(finish.seconds)));
+    const auto part = [&](long long begin, long long end) {
+        return fixtures::Decoded{heard.rate, 1, {heard.samples.begin() + begin, heard.samples.begin() + end}};
+    };
+    const long long window = heard.rate / 20;
+    const Heard start = loudSpan(part(span.first, span.first + window), 0.6f);
+    const Heard finish = loudSpan(part(span.last + 1 - window, span.last + 1), 0.6f);
+    const auto whole = [](const Heard& edge) { return std::fabs(edge.seconds - 0.0095) < 0.001; };
+    QVERIFY2(whole(start), qPrintable(QString("the first 10 ms heard as %1 s").arg(start.seconds)));
+    QVERIFY2(whole(finish), qPrintable(QString("the last 10 ms heard as %1 s").arg(finish.seconds)));
     // The end is announced once its sound has been played (the recorder's arrival times are
     // late by its own few milliseconds, never early).
     const double lastBeforeEnd =
