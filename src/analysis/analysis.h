@@ -37,15 +37,18 @@ struct Loudness {
     double truePeakDbtp = 0;    // true peak, dBTP
 };
 
-// Measures EBU R128 loudness (libebur128) of interleaved float audio fed in blocks: the
-// source list's analysis and the conversion's normalisation, which measures the audio after
-// its tempo and key stage. Not thread-safe; one meter per stream.
+// Measures EBU R128 loudness of interleaved float audio fed in blocks: the source list's
+// analysis and the conversion's normalisation, which measures the audio after its tempo and
+// key stage. The integrated loudness and the true peak are measured here, as libebur128
+// measures them but several times faster; the range and the momentary and short-term
+// loudness by libebur128. Not thread-safe; one meter per stream.
 class LoudnessMeter {
 public:
     // channels 1..8 (a mono stream counts as one channel heard from both sides, as EBU R128
     // asks for a mono programme); rate in Hz. valid() is false when the meter cannot run.
-    // range false: the loudness range is not measured (result's rangeLu is 0), which spares a
-    // third of the loudness measuring's time (normalising needs only loudness and peak).
+    // range false: the loudness range, momentary and short-term loudness are not measured
+    // (result's rangeLu is 0, momentaryLufs and shortTermLufs empty), which spares most of
+    // the measuring's time: normalising needs only the loudness and the peak.
     LoudnessMeter(int channels, int rate, bool range = true);
     ~LoudnessMeter();
     LoudnessMeter(const LoudnessMeter&) = delete;
@@ -59,7 +62,7 @@ public:
     // The highest true peak of any channel so far, as a linear factor (1.0 = 0 dBTP).
     double truePeakLinear() const;
     // The momentary (last 400 ms) and short-term (last 3 s) loudness at this point of the
-    // stream, LUFS; empty while that stretch is silent.
+    // stream, LUFS; empty while that stretch is silent, and from a meter without range.
     std::optional<double> momentaryLufs() const;
     std::optional<double> shortTermLufs() const;
 

@@ -126,11 +126,158 @@ private:
     float peak_ = 0;
 };
 
+// The integrated loudness (ITU-R BS.1770-4, EBU R128): the K-weighting filter, the mean
+// square of 400 ms blocks every 100 ms weighted per channel, the absolute gate at -70 LUFS
+// and the relative gate 10 LU below the mean of the blocks above it. The same filter
+// coefficients, blocks, channel weights and gates as libebur128, whose own pass takes about
+// as long as decoding an MP3: it filters sample by sample through its channel map and sums
+// every sample's square once for each of the four blocks it falls in. Here each channel is
+// filtered in a tight loop, squares are summed once per 100 ms, and a block is four such sums.
+class GatedLoudness {
+public:
+    GatedLoudness(int channels, int rate)
+        : channels_(std::size_t(channels)), subFrames_(std::size_t(std::max(1, (rate + 5) / 10)))
+    {
+        // The high shelf (the head's effect), then the high pass (RLB weighting).
+        double f0 = 1681.974450955533, gain = 3.999843853973347, q = 0.7071752369554196;
+        double k = std::tan(std::numbers::pi * f0 / double(rate));
+        const double vh = std::pow(10.0, gain / 20.0), vb = std::pow(vh, 0.4996667741545416);
+        double a0 = 1.0 + k / q + k * k;
+        shelf_ = {(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+                  2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+        f0 = 38.13547087602444, q = 0.5003270373238773;
+        k = std::tan(std::numbers::pi * f0 / double(rate));
+        a0 = 1.0 + k / q + k * k;
+        highPass_ = {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+        // libebur128's default channel map: left, right, centre, LFE (left out), left and
+        // right surround (+1.5 dB), the rest left out; a mono programme counts twice.
+        weights_.assign(channels_, 0.0);
+        for (std::size_t c = 0; c < channels_; ++c)
+            weights_[c] = channels_ == 1 ? 2.0 : c < 3 ? 1.0 : c == 4 || c == 5 ? 1.41 : 0.0;
+        if (channels_ == 4)
+            weights_ = {1.0, 1.0, 1.41, 1.41};
+        else if (channels_ == 5)
+            weights_ = {1.0, 1.0, 1.0, 1.41, 1.41};
+        state_.assign(channels_ * 4, 0.0);
+        squares_.assign(channels_, 0.0);
+    }
+
+    void add(const float* interleaved, std::size_t frames)
+    {
+        while (frames > 0) {
+            const std::size_t n = std::min(frames, subFrames_ - filled_);
+            if (channels_ == 2)
+                filter<2>(interleaved, n, 2, state_.data(), squares_.data());
+            else
+                for (std::size_t c = 0; c < channels_; ++c)
+                    filter<1>(interleaved + c, n, channels_, state_.data() + 4 * c, squares_.data() + c);
+            interleaved += n * channels_;
+            frames -= n;
+            if ((filled_ += n) == subFrames_)
+                closeSubBlock();
+        }
+    }
+
+    // The mean squares of the blocks above the absolute gate so far.
+    const std::vector<double>& blocks() const { return blocks_; }
+
+    // The integrated loudness of the blocks of several meters taken together, LUFS; empty
+    // when none is above the gates.
+    static std::optional<double> integrated(const std::vector<const std::vector<double>*>& all)
+    {
+        double sum = 0;
+        std::size_t count = 0;
+        for (const auto* blocks : all)
+            for (const double e : *blocks)
+                sum += e, ++count;
+        if (count == 0)
+            return std::nullopt;
+        const double relativeGate = sum / double(count) * 0.1;  // -10 LU
+        sum = 0, count = 0;
+        for (const auto* blocks : all)
+            for (const double e : *blocks)
+                if (e >= relativeGate)
+                    sum += e, ++count;
+        if (count == 0)
+            return std::nullopt;
+        return 10.0 * std::log10(sum / double(count)) - 0.691;
+    }
+
+private:
+    struct Biquad {
+        double b0, b1, b2, a1, a2;
+    };
+
+    // Both stages over n frames of C channels from x on, a frame every stride samples
+    // (transposed direct form II), adding each filtered sample's square to its channel's sum.
+    // Channels filtered in one loop overlap their recursions.
+    template <std::size_t C>
+    void filter(const float* x, std::size_t n, std::size_t stride, double* state, double* squares) const
+    {
+        const Biquad s = shelf_, h = highPass_;
+        double z[C][4], sq[C];
+        for (std::size_t c = 0; c < C; ++c) {
+            std::copy_n(state + 4 * c, 4, z[c]);
+            sq[c] = squares[c];
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t c = 0; c < C; ++c) {
+                const double in = double(x[i * stride + c]);
+                const double m = s.b0 * in + z[c][0];
+                z[c][0] = s.b1 * in - s.a1 * m + z[c][1];
+                z[c][1] = s.b2 * in - s.a2 * m;
+                const double y = h.b0 * m + z[c][2];
+                z[c][2] = h.b1 * m - h.a1 * y + z[c][3];
+                z[c][3] = h.b2 * m - h.a2 * y;
+                sq[c] += y * y;
+            }
+        for (std::size_t c = 0; c < C; ++c) {
+            std::copy_n(z[c], 4, state + 4 * c);
+            squares[c] = sq[c];
+        }
+    }
+
+    void closeSubBlock()
+    {
+        double energy = 0;
+        for (std::size_t c = 0; c < channels_; ++c) {
+            energy += weights_[c] * squares_[c];
+            squares_[c] = 0;
+        }
+        // Digital silence lets the filters decay into subnormal numbers, which are slow.
+        for (double& z : state_)
+            if (std::abs(z) < 1e-200)
+                z = 0;
+        filled_ = 0;
+        recent_[subBlocks_++ % 4] = energy;
+        if (subBlocks_ < 4)
+            return;
+        const double block = (recent_[0] + recent_[1] + recent_[2] + recent_[3]) / double(4 * subFrames_);
+        if (block >= kAbsoluteGate)
+            blocks_.push_back(block);
+    }
+
+    // -70 LUFS as a mean square.
+    static inline const double kAbsoluteGate = std::pow(10.0, (-70.0 + 0.691) / 10.0);
+
+    std::size_t channels_;
+    std::size_t subFrames_;  // frames in 100 ms, rounded as libebur128 does
+    Biquad shelf_{}, highPass_{};
+    std::vector<double> weights_;
+    std::vector<double> state_;    // per channel: the shelf's two delays, the high pass's two
+    std::vector<double> squares_;  // per channel: the sum of squares of this 100 ms so far
+    std::size_t filled_ = 0;       // frames of this 100 ms so far
+    std::size_t subBlocks_ = 0;
+    double recent_[4] = {};
+    std::vector<double> blocks_;
+};
+
 }  // namespace
 
 struct LoudnessMeter::State {
-    ebur128_state* meter = nullptr;
+    ebur128_state* meter = nullptr;  // range, momentary and short-term loudness
     int channels = 0;
+    std::unique_ptr<GatedLoudness> integrated;
     std::unique_ptr<TruePeakScanner> truePeak;
     ~State()
     {
@@ -141,26 +288,29 @@ struct LoudnessMeter::State {
 LoudnessMeter::LoudnessMeter(int channels, int rate, bool range) : state_(std::make_unique<State>())
 {
     if (channels < 1 || channels > 8 || rate < 1) return;
-    // libebur128 measures loudness and range; the true peak is ours (TruePeakScanner), the
-    // same filter but skipping what cannot raise the peak.
-    state_->meter = ebur128_init(unsigned(channels), static_cast<unsigned long>(rate),
-                                 range ? EBUR128_MODE_I | EBUR128_MODE_LRA : EBUR128_MODE_I);
-    if (!state_->meter) return;
+    // The integrated loudness and the true peak are ours (GatedLoudness, TruePeakScanner);
+    // libebur128 measures the range and the momentary and short-term loudness.
+    if (range) {
+        state_->meter = ebur128_init(unsigned(channels), static_cast<unsigned long>(rate), EBUR128_MODE_LRA);
+        if (!state_->meter) return;
+        // A mono programme is heard on both loudspeakers: libebur128 weighs such a channel
+        // as two ("dual mono"), which is what EBU Tech 3341's mono cases expect.
+        if (channels == 1) ebur128_set_channel(state_->meter, 0, EBUR128_DUAL_MONO);
+    }
     state_->channels = channels;
+    state_->integrated = std::make_unique<GatedLoudness>(channels, rate);
     state_->truePeak = std::make_unique<TruePeakScanner>(channels, rate);
-    // A mono programme is heard on both loudspeakers: libebur128 weighs such a channel
-    // as two ("dual mono"), which is what EBU Tech 3341's mono cases expect.
-    if (channels == 1) ebur128_set_channel(state_->meter, 0, EBUR128_DUAL_MONO);
 }
 
 LoudnessMeter::~LoudnessMeter() = default;
 
-bool LoudnessMeter::valid() const { return state_->meter != nullptr; }
+bool LoudnessMeter::valid() const { return state_->integrated != nullptr; }
 
 void LoudnessMeter::add(const float* interleaved, std::size_t frames)
 {
-    if (!state_->meter || frames == 0) return;
-    ebur128_add_frames_float(state_->meter, interleaved, frames);
+    if (!state_->integrated || frames == 0) return;
+    if (state_->meter) ebur128_add_frames_float(state_->meter, interleaved, frames);
+    state_->integrated->add(interleaved, frames);
     state_->truePeak->add(interleaved, frames);
 }
 
@@ -184,13 +334,13 @@ std::optional<double> LoudnessMeter::shortTermLufs() const
 
 std::optional<Loudness> LoudnessMeter::result() const
 {
-    if (!state_->meter) return std::nullopt;
+    if (!state_->integrated) return std::nullopt;
+    const std::optional<double> integrated = GatedLoudness::integrated({&state_->integrated->blocks()});
+    if (!integrated) return std::nullopt;
     Loudness out;
-    if (ebur128_loudness_global(state_->meter, &out.integratedLufs) != EBUR128_SUCCESS ||
-        !std::isfinite(out.integratedLufs))
-        return std::nullopt;
-    if ((state_->meter->mode & EBUR128_MODE_LRA) != EBUR128_MODE_LRA
-        || ebur128_loudness_range(state_->meter, &out.rangeLu) != EBUR128_SUCCESS || !std::isfinite(out.rangeLu))
+    out.integratedLufs = *integrated;
+    if (!state_->meter || ebur128_loudness_range(state_->meter, &out.rangeLu) != EBUR128_SUCCESS
+        || !std::isfinite(out.rangeLu))
         out.rangeLu = 0;
     const double peak = truePeakLinear();
     out.truePeakDbtp = peak > 0 ? 20.0 * std::log10(peak) : -HUGE_VAL;
@@ -199,15 +349,10 @@ std::optional<Loudness> LoudnessMeter::result() const
 
 std::optional<double> LoudnessMeter::combinedIntegrated(const std::vector<const LoudnessMeter*>& meters)
 {
-    std::vector<ebur128_state*> states;
+    std::vector<const std::vector<double>*> blocks;
     for (const LoudnessMeter* m : meters)
-        if (m && m->state_->meter) states.push_back(m->state_->meter);
-    if (states.empty()) return std::nullopt;
-    double lufs = 0;
-    if (ebur128_loudness_global_multiple(states.data(), states.size(), &lufs) != EBUR128_SUCCESS ||
-        !std::isfinite(lufs))
-        return std::nullopt;
-    return lufs;
+        if (m && m->state_->integrated) blocks.push_back(&m->state_->integrated->blocks());
+    return GatedLoudness::integrated(blocks);
 }
 
 }  // namespace analysis

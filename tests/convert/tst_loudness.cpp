@@ -245,6 +245,83 @@ private slots:
         QVERIFY2(std::abs(l.integratedLufs - expected) <= 0.1, qPrintable(QString::number(l.integratedLufs)));
     }
 
+    // The integrated loudness reads as libebur128's own over the same audio fed in blocks of
+    // odd sizes: every channel layout (its default map: LFE and the 7th and 8th channels left
+    // out, surrounds at +1.5 dB), odd and high rates, noise whose level jumps across both
+    // gates, a stretch shorter than one block, and a tone after a long digital silence. The
+    // album figure (several meters together) reads as libebur128's over their states.
+    void integratedAsLibebur128_data()
+    {
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<double>("leadingSilence");
+        for (const int channels : {1, 2, 3, 4, 5, 6, 8})
+            QTest::addRow("%d channels, 44100 Hz", channels) << channels << 44100 << 6.0 << 0.0;
+        for (const int rate : {8000, 11025, 22050, 96000, 192000})
+            QTest::addRow("stereo, %d Hz", rate) << 2 << rate << 6.0 << 0.0;
+        QTest::newRow("shorter than one block") << 2 << 48000 << 0.35 << 0.0;
+        QTest::newRow("after 20 s of digital silence") << 2 << 44100 << 3.0 << 20.0;
+    }
+    void integratedAsLibebur128()
+    {
+        QFETCH(int, channels);
+        QFETCH(int, rate);
+        QFETCH(double, seconds);
+        QFETCH(double, leadingSilence);
+        // Noise in steps of level every 0.7 s (-75 to -5 dBFS) per channel, differently per
+        // channel; the first channel also carries a low tone that the high pass weighs down.
+        const auto silent = std::size_t(leadingSilence * rate);
+        const auto frames = silent + std::size_t(seconds * rate);
+        std::vector<float> samples(frames * std::size_t(channels), 0.0f);
+        std::uint32_t seed = 12345;
+        for (std::size_t f = silent; f < frames; ++f) {
+            const double t = double(f - silent) / rate;
+            for (int c = 0; c < channels; ++c) {
+                const int step = (int(t / 0.7) * 5 + c * 3) % 8;
+                const double level = std::pow(10.0, (-75.0 + 10.0 * step) / 20.0);
+                seed = seed * 1664525u + 1013904223u;
+                double v = level * (double(seed >> 8) / 8388608.0 - 1.0);
+                if (c == 0) v += 0.1 * std::sin(2 * std::numbers::pi * 30.0 * t);
+                samples[f * std::size_t(channels) + std::size_t(c)] = float(v);
+            }
+        }
+        const std::size_t half = frames / 2;
+        analysis::LoudnessMeter whole(channels, rate), first(channels, rate, false), second(channels, rate, false);
+        ebur128_state* reference = ebur128_init(unsigned(channels), unsigned(rate), EBUR128_MODE_I);
+        ebur128_state* referenceFirst = ebur128_init(unsigned(channels), unsigned(rate), EBUR128_MODE_I);
+        ebur128_state* referenceSecond = ebur128_init(unsigned(channels), unsigned(rate), EBUR128_MODE_I);
+        QVERIFY(reference && referenceFirst && referenceSecond);
+        if (channels == 1)
+            for (ebur128_state* st : {reference, referenceFirst, referenceSecond})
+                ebur128_set_channel(st, 0, EBUR128_DUAL_MONO);
+        for (std::size_t at = 0, block = 1; at < frames; at += block, block = block * 7 % 5003 + 1) {
+            const std::size_t n = std::min(block, frames - at);
+            const float* from = samples.data() + at * std::size_t(channels);
+            whole.add(from, n);
+            ebur128_add_frames_float(reference, from, n);
+            (at < half ? first : second).add(from, n);
+            ebur128_add_frames_float(at < half ? referenceFirst : referenceSecond, from, n);
+        }
+        double theirs = 0, theirsTogether = 0;
+        ebur128_state* both[] = {referenceFirst, referenceSecond};
+        QCOMPARE(ebur128_loudness_global(reference, &theirs), int(EBUR128_SUCCESS));
+        QCOMPARE(ebur128_loudness_global_multiple(both, 2, &theirsTogether), int(EBUR128_SUCCESS));
+        for (ebur128_state* st : {reference, referenceFirst, referenceSecond})
+            ebur128_destroy(&st);
+        const std::optional<analysis::Loudness> ours = whole.result();
+        const std::optional<double> oursTogether = analysis::LoudnessMeter::combinedIntegrated({&first, &second});
+        if (!std::isfinite(theirs)) {
+            QVERIFY(!ours && !oursTogether);
+            return;
+        }
+        QVERIFY(ours && oursTogether);
+        QVERIFY2(std::abs(ours->integratedLufs - theirs) < 0.001,
+                 qPrintable(QStringLiteral("%1 against %2").arg(ours->integratedLufs).arg(theirs)));
+        QVERIFY2(std::abs(*oursTogether - theirsTogether) < 0.001,
+                 qPrintable(QStringLiteral("%1 against %2").arg(*oursTogether).arg(theirsTogether)));
+    }
+
     // Peaks between samples (EBU Tech 3341 cases 15-23): a sine whose samples miss its crest
     // reads at the crest's level (+0.2 / -0.4 dB), not at its highest sample; above full
     // scale too (the float path never clips); and one louder period inside a quieter tone,

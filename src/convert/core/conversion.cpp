@@ -730,7 +730,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     // The ReplayGain figures are those of the audio the encoder takes.
     std::shared_ptr<analysis::LoudnessMeter> meter;
     if (s.replayGainTags)
-        meter = std::make_shared<analysis::LoudnessMeter>(chain.info.channels, chain.info.rate);
+        meter = std::make_shared<analysis::LoudnessMeter>(chain.info.channels, chain.info.rate, false);
 
     OutputEncoder encoder;
     if (QString why = startEncoder(p, s, chain, output, sink, encoder); !why.isEmpty()) {
