@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,6 +58,14 @@ public:
     bool valid() const;
     // frames of `channels` interleaved samples each (full scale = 1.0).
     void add(const float* interleaved, std::size_t frames);
+    // The audio just before a stretch of a programme measured by this meter, whose true peak
+    // another meter measures (the stretch before, measured side by side): it counts for the
+    // loudness blocks only. Begun blockStepFrames() * 3 frames before the stretch, on a
+    // multiple of blockStepFrames() from the programme's start, the blocks of all the
+    // stretches' meters are those of one meter over the whole (combinedIntegrated).
+    void addLeadIn(const float* interleaved, std::size_t frames);
+    // The loudness blocks' step (100 ms) in frames at rate, rounded as libebur128 rounds it.
+    static std::size_t blockStepFrames(int rate);
     // The figures so far; empty while no gating block is above the absolute gate (silence).
     std::optional<Loudness> result() const;
     // The highest true peak of any channel so far, as a linear factor (1.0 = 0 dBTP).
@@ -119,6 +128,19 @@ private:
 };
 
 enum Part : unsigned { Tempo = 1, Key = 2, LoudnessPart = 4, AllParts = 7 };
+
+// The loudness of a whole file as a normalisation needs it: integrated loudness and true
+// peak (no range), decoded in up to `stretches` stretches side by side (none shorter than
+// 10 s), each by a decoder and a meter of its own on a thread of its own, the first on the
+// calling thread; the blocks and peaks are those of one pass over the whole. step, called on
+// the calling thread after each of its reads and every 20 ms while it waits for the others,
+// is given the share read so far (0..100) and ends the measuring when it returns false.
+struct LoudnessPass {
+    enum Outcome { Measured, Cancelled, Failed } outcome = Failed;  // Failed: the file could
+                                                                    // not be read to its end
+    std::optional<Loudness> loudness;  // Measured: empty for audio without audible content
+};
+LoudnessPass measureLoudness(const QString& path, int stretches, const std::function<bool(int percent)>& step);
 
 // Decodes path once and measures the parts asked for. The engine must be initialised.
 // cancel, when given and set meanwhile, ends the call early with an error "cancelled".

@@ -64,6 +64,18 @@ public:
         }
     }
 
+    // Takes frames as the history of what follows, without looking at their peak.
+    void prime(const float* interleaved, std::size_t frames)
+    {
+        const std::size_t back = reachBack_, keep = std::min(frames, back);
+        for (std::size_t c = 0; c < channels_; ++c) {
+            float* history = history_.data() + c * back;
+            std::copy(history + keep, history + back, history);
+            for (std::size_t i = 0; i < keep; ++i)
+                history[back - keep + i] = interleaved[(frames - keep + i) * channels_ + c];
+        }
+    }
+
     double peak() const { return double(peak_); }
 
 private:
@@ -136,7 +148,7 @@ private:
 class GatedLoudness {
 public:
     GatedLoudness(int channels, int rate)
-        : channels_(std::size_t(channels)), subFrames_(std::size_t(std::max(1, (rate + 5) / 10)))
+        : channels_(std::size_t(channels)), subFrames_(LoudnessMeter::blockStepFrames(rate))
     {
         // The high shelf (the head's effect), then the high pass (RLB weighting).
         double f0 = 1681.974450955533, gain = 3.999843853973347, q = 0.7071752369554196;
@@ -313,6 +325,16 @@ void LoudnessMeter::add(const float* interleaved, std::size_t frames)
     state_->integrated->add(interleaved, frames);
     state_->truePeak->add(interleaved, frames);
 }
+
+void LoudnessMeter::addLeadIn(const float* interleaved, std::size_t frames)
+{
+    if (!state_->integrated || frames == 0) return;
+    if (state_->meter) ebur128_add_frames_float(state_->meter, interleaved, frames);
+    state_->integrated->add(interleaved, frames);
+    state_->truePeak->prime(interleaved, frames);
+}
+
+std::size_t LoudnessMeter::blockStepFrames(int rate) { return std::size_t(std::max(1, (rate + 5) / 10)); }
 
 double LoudnessMeter::truePeakLinear() const { return state_->truePeak ? state_->truePeak->peak() : 0.0; }
 

@@ -287,8 +287,16 @@ bool FileDecoder::seekNow(std::int64_t target)
         m_nextSample = entry.sample;
     }
     if (err < 0) {
+        // From far enough before the target for the codec to have settled again by then
+        // (Opus: 80 ms); what comes before the target is decoded and dropped.
+        const AVCodecParameters* par = stream->codecpar;
+        const std::int64_t preroll =
+            par->seek_preroll > 0 && par->sample_rate > 0
+                ? av_rescale(par->seek_preroll, std::int64_t(format().rate), par->sample_rate)
+                : 0;
         const std::int64_t first = m_firstPts == AV_NOPTS_VALUE ? 0 : m_firstPts;
-        const std::int64_t ts = first + av_rescale_q(target, AVRational{1, int(format().rate)}, stream->time_base);
+        const std::int64_t ts = first + av_rescale_q(std::max<std::int64_t>(0, target - preroll),
+                                                     AVRational{1, int(format().rate)}, stream->time_base);
         err = av_seek_frame(m_fmt.get(), m_stream, ts, AVSEEK_FLAG_BACKWARD);
         m_nextSample = target;
     }

@@ -182,7 +182,8 @@ std::shared_ptr<FileDecoder> FileDecoder::open(const std::string& path, DWORD fl
     } else if (asf) {
         dec->m_statedLength = dec->statedLength();
     } else {
-        dec->m_length = containerLength >= 0 ? containerLength : dec->scanLength();
+        // A raw stream's count is a demuxing pass, which gives its seek index for nothing.
+        dec->m_length = containerLength >= 0 ? containerLength : dec->scanLength(dec->m_rawStream ? &dec->m_index : nullptr);
     }
     if (dec->m_clipToLength && dec->m_length < 0)
         dec->m_clipToLength = false;

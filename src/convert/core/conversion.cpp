@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -286,6 +287,23 @@ Measurement measureChain(Chain& c, ConversionSink& sink)
     return m;
 }
 
+// The measuring pass over the source alone, in stretches decoded side by side: false when
+// that could not be done (the file then gets the one pass through the chain, which names
+// what went wrong).
+bool measureSource(const QString& source, ConversionSink& caller, Measurement& m)
+{
+    ProgressSpan firstHalf(caller, 0, 50);
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const analysis::LoudnessPass pass = analysis::measureLoudness(source, std::min(cores, 4), [&](int percent) {
+        firstHalf.progress(percent);
+        firstHalf.pump();
+        return !stopRequested(firstHalf);
+    });
+    m.cancelled = pass.outcome == analysis::LoudnessPass::Cancelled;
+    m.loudness = pass.loudness;
+    return pass.outcome != analysis::LoudnessPass::Failed;
+}
+
 // ---- the steps of one conversion ----
 // convertFile runs them in this order: checkSettings, checkNames, openChain, claimOutput,
 // normaliseLoudness (with a loudness target), startEncoder, pull, finishEncoder, tagOutput.
@@ -387,10 +405,14 @@ Ended normaliseLoudness(const Plan& p, const QString& source, ConversionSettings
                         ConversionSink& caller, ProgressSpan& converting, QStringList& notes)
 {
     Measurement measured;
-    if (s.sourceLoudness && s.effectiveTempoPercent() == 100 && s.keyShift == 0 && !chain.useMixer) {
-        measured.loudness = s.sourceLoudness;  // the chain passes the source's own audio on
+    // At 100 % and key 0, without resampling or remixing, the chain passes the source's own
+    // audio on: its loudness is the source's, as the source list measured it, or measured
+    // here on every core.
+    const bool sourceAsIs = s.effectiveTempoPercent() == 100 && s.keyShift == 0 && !chain.useMixer;
+    if (sourceAsIs && s.sourceLoudness) {
+        measured.loudness = s.sourceLoudness;
         converting.cover(0, 100);
-    } else {
+    } else if (!(sourceAsIs && measureSource(source, caller, measured))) {
         Chain measuring;
         if (const QString why = openChain(p.srcFile, source, s, p.floatSource, p.rateOfSource, measuring);
             !why.isEmpty())
