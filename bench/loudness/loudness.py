@@ -28,7 +28,7 @@ import tempfile
 PROGRAM = sys.argv[1]
 args = sys.argv[2:]
 RUNS = int(args[args.index("--runs") + 1]) if "--runs" in args else 3
-MINUTES = float(args[args.index("--minutes") + 1]) if "--minutes" in args else 3.0
+MINUTES = float(args[args.index("--minutes") + 1]) if "--minutes" in args else 10.0
 failures = []
 
 
