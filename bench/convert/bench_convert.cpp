@@ -4,6 +4,10 @@
 // Usage:
 //   bench_convert run [--cache DIR] [--runs N] [--long]
 //       Prints, per case:  case=<name> xrt=<ours> ref_xrt=<reference> ratio=<ours/reference wall time>
+//                          startup_ms=<our process's start alone: loading its libraries, FFmpeg's
+//                          among them, and starting the engine> in_process_ratio=<ours less
+//                          that start / reference: the conversion as a running program (the
+//                          window, a batch, one --convert of several files) does it>
 //       then               peak_rss_mb=<largest conversion process>
 //       and with --long    peak_rss_60min_mb=<the mp3_t100 case on a 60-minute source>
 //       With mp3_t100, also case=mp3_t100_tags (the same from a source with every tag and a
@@ -23,6 +27,8 @@
 //       batch from the window gets it.
 //   bench_convert batch <workers> <output folder> <source>...
 //       One batch to MP3 128 kbps (what the batch case starts).
+//   bench_convert startup
+//       Starts and ends as a conversion process does, converting nothing (startup_ms=).
 //   bench_convert convert <source> <output> <format> <rate> <channels> <bitrate> <quality> <tempo> <key> <stretcher>
 //                 [<LUFS> [<source LUFS> <source dBTP>]]
 //       One conversion (what "run" starts for each case); stretcher "hq" (High quality) or
@@ -351,8 +357,10 @@ int runMain(const QStringList& args)
             continue;
         const QString outOurs = outDir + "/ours." + c.ext;
         const QString outRef = outDir + "/ref." + c.ext;
-        double bestOurs = 1e30, bestRef = 1e30;
+        double bestOurs = 1e30, bestRef = 1e30, bestStartup = 1e30;
         for (int r = 0; r < runs; ++r) {
+            const Measured startup = runProcess({self.toStdString(), "startup"});
+            bestStartup = std::min(bestStartup, startup.ok ? startup.seconds : 1e30);
             const Measured o = ours(self, c, c.fromWav ? wav : src, outOurs);
             const Measured ref = runShell(referenceCommand(c, src, wav, outRef));
             if (!o.ok || !ref.ok) {
@@ -373,8 +381,9 @@ int runMain(const QStringList& args)
         QFile::remove(outOurs);
         QFile::remove(outRef);
         if (bestOurs < 1e30)
-            std::printf("case=%s xrt=%.1f ref_xrt=%.1f ratio=%.3f\n", c.name, audioSeconds / bestOurs,
-                        audioSeconds / bestRef, bestOurs / bestRef);
+            std::printf("case=%s xrt=%.1f ref_xrt=%.1f ratio=%.3f startup_ms=%.0f in_process_ratio=%.3f\n", c.name,
+                        audioSeconds / bestOurs, audioSeconds / bestRef, bestOurs / bestRef, bestStartup * 1000.0,
+                        (bestOurs - bestStartup) / bestRef);
         std::fflush(stdout);
     }
     if (only.isEmpty() || only.contains(QStringLiteral("mp3_t100")) || only.contains(QStringLiteral("mp3_t100_tags")))
@@ -421,6 +430,13 @@ int main(int argc, char** argv)
         return convertMain(args);
     if (args.size() >= 2 && args[1] == "run")
         return runMain(args);
+    if (args.size() == 2 && args[1] == "startup") {
+        // What a conversion process does before it converts: load, start the engine, stop it.
+        if (!BASS_Init(0, 44100, 0, nullptr, nullptr))
+            return 1;
+        BASS_Free();
+        return 0;
+    }
     if (args.size() >= 2 && args[1] == "batch")
         return bench::batchConvertMain(args);
     std::fprintf(stderr, "usage: bench_convert run [--cache DIR] [--runs N] [--long] | convert ...\n");
