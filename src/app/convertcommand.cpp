@@ -7,6 +7,7 @@
 #include "convert/core/tempokeyplan.h"
 #include "engine/engine.h"
 #include "filelist/core/filelistlogic.h"
+#include "filelist/core/listanalysis.h"
 #include "settings/core/settingsfile.h"
 #include "shared/core/pathidentity.h"
 
@@ -297,8 +298,8 @@ QStringList expandInputs(const QStringList& inputs, TerminalSide& side)
     return sources;
 }
 
-// The batch's files with their output names; with a target tempo or key, each is analysed
-// on its own worker before it converts.
+// The batch's files with their output names and the loudness the analysis cache knows of
+// them; with a target tempo or key, each is analysed on its own worker before it converts.
 QList<BatchItem> batchItems(const QStringList& sources, const ConvertRequest& request)
 {
     QList<BatchItem> items;
@@ -307,6 +308,17 @@ QList<BatchItem> batchItems(const QStringList& sources, const ConvertRequest& re
         const auto namesASource = [&](const QString& path) { return sourceSet.contains(path) || SameFile(path, source); };
         items.append({source, BuildOutputPath(source, request.destination, request.folder,
                                               outputFormatText(request.settings.format), namesASource)});
+    }
+
+    // A loudness target: a file the source list has measured (the analysis cache knows it by
+    // path, size and modification time) is not measured again where its audio goes through
+    // unchanged.
+    if (request.settings.loudnessTargetLufs) {
+        AnalysisCache cache(AnalysisCache::defaultPath());
+        for (BatchItem& item : items)
+            if (const std::optional<FileFigures> known = cache.find(FileIdentity::of(item.source));
+                known && known->loudnessLufs && known->truePeakDbtp)
+                item.sourceLoudness = analysis::Loudness{*known->loudnessLufs, 0, *known->truePeakDbtp};
     }
 
     // A target tempo or key: each file is analysed on its own worker before it converts.

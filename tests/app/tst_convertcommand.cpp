@@ -2,10 +2,12 @@
 // WAYLAND_DISPLAY and QT_QPA_PLATFORM unset) while another copy holds the single-instance
 // lock. Outputs are decoded back and measured; standard output stays empty throughout.
 #include "analysis/analysis.h"
+#include "filelist/core/listanalysis.h"
 #include "convert/core/convertoptions.h"
 #include "settings/core/settingsfile.h"
 #include "support/audiofixtures.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -83,6 +85,8 @@ private slots:
     void savedSettings();
     void stopSignal_data();
     void stopSignal();
+    void cachedLoudness_data();
+    void cachedLoudness();
 
 private:
     QProcessEnvironment environment() const;
@@ -435,6 +439,52 @@ void TestConvertCommand::savedSettings()
     r = run({"-c", "tone.wav"});
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.errors.contains("--to DIR or --same-folder"), qPrintable(r.errors));
+}
+
+// A file the source list has measured is not measured again for a loudness target: its
+// figures come from the analysis cache (here 6 LU quieter than the file, so that the output
+// comes out 6 LU above the target); once the file has changed, it is measured.
+void TestConvertCommand::cachedLoudness_data()
+{
+    QTest::addColumn<bool>("changedSince");
+    QTest::addColumn<double>("lufs");
+    QTest::newRow("as the list measured it") << false << -10.0;
+    QTest::newRow("changed since") << true << -16.0;
+}
+
+void TestConvertCommand::cachedLoudness()
+{
+    QFETCH(bool, changedSince);
+    QFETCH(double, lufs);
+    const QString source = work_ + "/cached.wav";
+    fixtures::Tone tone;
+    tone.seconds = kToneSeconds;
+    QFile::remove(source);
+    QVERIFY(fixtures::writeToneWav(source, tone));
+    const fixtures::Decoded d = fixtures::decodeFile(source);
+    analysis::LoudnessMeter meter(d.channels, d.rate);
+    meter.add(d.samples.data(), std::size_t(d.frames()));
+    const std::optional<analysis::Loudness> measured = meter.result();
+    QVERIFY(measured);
+
+    const QString cachePath = tmp_.filePath(".cache/ZephraAudioConverter/analysis.tsv");
+    QFile::remove(cachePath);
+    {
+        AnalysisCache cache(cachePath);
+        FileFigures figures;
+        figures.loudnessLufs = measured->integratedLufs - 6;
+        figures.truePeakDbtp = measured->truePeakDbtp - 6;
+        cache.store(FileIdentity::of(source), figures);
+        QVERIFY(cache.save());
+    }
+    if (changedSince) {
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
+    const Run r = run({"-c", "--loudness", "-16", "--to", "@out", "cached.wav"});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    checkAudio(tmp_.filePath("out/cached.wav"), 44100, 2, kToneSeconds, lufs);
 }
 
 void TestConvertCommand::stopSignal_data()
