@@ -84,6 +84,31 @@ std::vector<float> markedEdges(int rate, double seconds)
     return samples;
 }
 
+// Plays stream while rec records, until its end is announced (at most 15 s) and 300 ms
+// after (what the server still held), then frees it. from: rec's first frame of the playing;
+// endedAt: when the end was announced. False when it did not play or never ended.
+bool playToEnd(HSTREAM stream, fixtures::Recorder& rec, std::size_t& from,
+               std::chrono::steady_clock::time_point& endedAt)
+{
+    EndFlag end;
+    if (!BASS_ChannelSetSync(stream, BASS_SYNC_END, 0, &EndFlag::proc, &end)) {
+        BASS_StreamFree(stream);
+        return false;
+    }
+    from = rec.frames();
+    const bool playing = BASS_ChannelPlay(stream, FALSE);
+    QElapsedTimer clock;
+    clock.start();
+    while (playing && end.count == 0 && clock.elapsed() < 15000)
+        rec.poll(10);
+    endedAt = std::chrono::steady_clock::now();
+    if (end.count > 0)
+        rec.recordFor(300);
+    BASS_StreamFree(stream);
+    rec.stop();
+    return end.count > 0;
+}
+
 }  // namespace
 
 class TestSoundServer : public QObject {
@@ -139,21 +164,11 @@ void TestSoundServer::heardAsSet()
     QFETCH(int, volume);
     const HSTREAM stream = openPreview(twoSeconds, tempo, key, volume);
     QVERIFY(stream);
-    EndFlag end;
-    QVERIFY(BASS_ChannelSetSync(stream, BASS_SYNC_END, 0, &EndFlag::proc, &end));
-
     fixtures::Recorder rec;
     QVERIFY(rec.start());
-    const std::size_t from = rec.frames();
-    QVERIFY(BASS_ChannelPlay(stream, FALSE));
-    QElapsedTimer clock;
-    clock.start();
-    while (end.count == 0 && clock.elapsed() < 15000)
-        rec.poll(10);
-    QVERIFY(end.count > 0);
-    rec.recordFor(300);  // what the server still held
-    BASS_StreamFree(stream);
-    rec.stop();
+    std::size_t from = 0;
+    std::chrono::steady_clock::time_point endedAt;
+    QVERIFY(playToEnd(stream, rec, from, endedAt));
 
     const fixtures::Decoded heard = rec.heard(from);
     const Heard span = loudSpan(heard, 0.05f);
@@ -194,22 +209,11 @@ void TestSoundServer::edgesHeard()
     const HSTREAM stream = tempoStage ? openPreview(path, 100, 0, 100)
                                       : BASS_StreamCreateFile(FALSE, QFile::encodeName(path).constData(), 0, 0, 0);
     QVERIFY(stream);
-    EndFlag end;
-    QVERIFY(BASS_ChannelSetSync(stream, BASS_SYNC_END, 0, &EndFlag::proc, &end));
-
     fixtures::Recorder rec;
     QVERIFY(rec.start());
-    const std::size_t from = rec.frames();
-    QVERIFY(BASS_ChannelPlay(stream, FALSE));
-    QElapsedTimer clock;
-    clock.start();
-    while (end.count == 0 && clock.elapsed() < 15000)
-        rec.poll(10);
-    QVERIFY(end.count > 0);
-    const auto endedAt = std::chrono::steady_clock::now();
-    rec.recordFor(300);
-    BASS_StreamFree(stream);
-    rec.stop();
+    std::size_t from = 0;
+    std::chrono::steady_clock::time_point endedAt;
+    QVERIFY(playToEnd(stream, rec, from, endedAt));
 
     const fixtures::Decoded heard = rec.heard(from);
     const Heard span = loudSpan(heard, 0.05f);
