@@ -290,15 +290,19 @@ Result<Stream> openMixer(int rate, int channels, const MixerOptions& options)
 
 // ---- encoders ------------------------------------------------------------------------------
 
-Result<Encoder> Encoder::startWav(const StreamRef& stream, const std::string& path)
+Result<Encoder> Encoder::adopt(std::uint32_t h)
 {
-    const HENCODE h = BASS_Encode_Start(stream.handle_, path.c_str(), BASS_ENCODE_PCM, nullptr, nullptr);
     if (!h)
         return Error::last();
     Encoder e;
     e.handle_.reset(h);
     e.started_ = h;
     return e;
+}
+
+Result<Encoder> Encoder::startWav(const StreamRef& stream, const std::string& path)
+{
+    return adopt(BASS_Encode_Start(stream.handle_, path.c_str(), BASS_ENCODE_PCM, nullptr, nullptr));
 }
 
 Result<Encoder> Encoder::startProgram(const StreamRef& stream, const std::vector<std::string>& argv,
@@ -309,14 +313,8 @@ Result<Encoder> Encoder::startProgram(const StreamRef& stream, const std::vector
     for (const std::string& a : argv)
         args.push_back(a.c_str());
     args.push_back(nullptr);
-    const HENCODE h =
-        BASS_Encode_StartArgv(stream.handle_, args.data(), input == ProgramInput::Pcm24 ? DWORD(BASS_ENCODE_24BIT) : 0u);
-    if (!h)
-        return Error::last();
-    Encoder e;
-    e.handle_.reset(h);
-    e.started_ = h;
-    return e;
+    return adopt(
+        BASS_Encode_StartArgv(stream.handle_, args.data(), input == ProgramInput::Pcm24 ? DWORD(BASS_ENCODE_24BIT) : 0u));
 }
 
 Status Encoder::setTimeouts(std::chrono::milliseconds stall, std::chrono::milliseconds exit)

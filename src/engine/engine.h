@@ -341,6 +341,9 @@ public:
     Status finish();
 
 private:
+    // The encoder the engine started as h, or the engine's failure when h is 0.
+    static Result<Encoder> adopt(std::uint32_t h);
+
     // Declared first, destroyed last: ending an encoder may still run its wait procedure.
     std::unique_ptr<std::function<bool()>> waitProc_;
     detail::Owned<&detail::dropEncoder> handle_;
