@@ -22,7 +22,10 @@ constexpr int kMaxBadPackets = 200;
 
 }  // namespace
 
-FileDecoder::FileDecoder(SampleFormat format, DWORD flags) : Channel(format, flags) {}
+FileDecoder::FileDecoder(SampleFormat format, DWORD flags)
+    : Channel(format, flags), m_readAhead(kReadAheadBytes, format.frameBytes())
+{
+}
 
 FileDecoder::~FileDecoder()
 {

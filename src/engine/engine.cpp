@@ -196,6 +196,11 @@ Status StreamRef::setPitch(float semitones)
     return statusOf(BASS_FX_TempoSet(handle_, -100.0f, 0.0f, semitones));
 }
 
+Status StreamRef::setLoop(std::uint64_t startBytes, std::uint64_t endBytes)
+{
+    return statusOf(BASS_StreamSetLoop(handle_, startBytes, endBytes));
+}
+
 Status StreamRef::addSource(const StreamRef& source)
 {
     return statusOf(BASS_Mixer_StreamAddChannel(handle_, source.handle_, BASS_MIXER_DOWNMIX));

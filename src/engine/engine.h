@@ -245,6 +245,11 @@ public:
     // (-12..+12); each leaves the other as it is. Applies at once.
     Status setTempoChange(float percent);
     Status setPitch(float semitones);
+    // A file stream, or a tempo stage over one: plays [startBytes, endBytes) over and over,
+    // the return sample-continuous in the stream (the stage stretches straight through it);
+    // the position follows it back. Applies at once, without a gap, also while playing.
+    // startBytes >= endBytes ends the loop.
+    Status setLoop(std::uint64_t startBytes, std::uint64_t endBytes);
     // A mixer: source joins it (not owned: it must outlive the mixer), mixed down when it
     // has more channels.
     Status addSource(const StreamRef& source);
