@@ -51,6 +51,7 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
             close();
     });
     player = std::make_unique<PlayerController>(ui, ui, ui, ui, preview);
+    player->InstallShortcuts();
     wireTargetMode();
     settings = std::make_unique<SettingsStore>(ui, state);
     help = std::make_unique<ContextHelp>(ui, state);

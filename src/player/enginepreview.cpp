@@ -42,6 +42,7 @@ public:
     void setKey(int semitones) override { (void)m_stream.setPitch(float(semitones)); }
     void setTempo(double percent) override { (void)m_stream.setTempoChange(float(percent - 100)); }
     void setVolume(int volume) override { (void)m_stream.setVolume(volume); }
+    bool setLoopBytes(quint64 start, quint64 end) override { return m_stream.setLoop(start, end).ok(); }
 
 private:
     engine::Stream m_stream;

@@ -40,7 +40,22 @@ void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& 
     ui.ThinTrackBar1 = named(new TThinTrackBar(Qt::Horizontal, central), "ThinTrackBar1");
     ui.ThinTrackBar1->setRange(0, 100);
     ui.ThinTrackBar1->setValue(0);
-    lay->place(ui.ThinTrackBar1, QRect(8, top + 36, 300, 24), AnLeft | AnBottom);
+    lay->place(ui.ThinTrackBar1, QRect(8, top + 36, 210, 24), AnLeft | AnBottom);
+
+    // The A-B loop, right of the position.
+    ui.ButtonA = button(central, "ButtonA", "A");
+    ui.ButtonA->setAccessibleName("Set loop start");
+    ui.ButtonA->setToolTip("Set the loop's start (A) at the play position  [");
+    lay->place(ui.ButtonA, QRect(222, top + 38, 26, 22), AnLeft | AnBottom);
+    ui.ButtonB = button(central, "ButtonB", "B");
+    ui.ButtonB->setAccessibleName("Set loop end");
+    ui.ButtonB->setToolTip("Set the loop's end (B) at the play position  ]");
+    lay->place(ui.ButtonB, QRect(250, top + 38, 26, 22), AnLeft | AnBottom);
+    ui.ButtonLoop = button(central, "ButtonLoop", "Loop");
+    ui.ButtonLoop->setCheckable(true);
+    ui.ButtonLoop->setAccessibleName("Loop");
+    ui.ButtonLoop->setToolTip("Repeat from B back to A while playing  L");
+    lay->place(ui.ButtonLoop, QRect(278, top + 38, 44, 22), AnLeft | AnBottom);
 
     ui.Label27 = named(new LinkLabel("Vol", central), "Label27");
     ui.Label27->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
