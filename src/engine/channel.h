@@ -60,7 +60,9 @@ inline float fromInt16(std::int16_t v)
 
 // Something that receives every block pulled from a channel (WAV writer, external
 // encoder process). Defined in encoder.h.
+inline namespace channel_encoders {
 class Encoder;
+}
 
 class Channel {
 public:

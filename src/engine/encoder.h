@@ -19,6 +19,11 @@ struct EncoderTimeouts {
 // Runs on the waiting thread in every slice of a wait on an encoder; FALSE cancels.
 using EncodeWaitProc = BOOL (*)(HENCODE handle, void* user);
 
+// In a namespace of its own: engine.h's engine::Encoder, the C++ layer's owner of a
+// handle, is another class, and two classes of one name would share their inline members
+// (the linker keeps one destructor for both).
+inline namespace channel_encoders {
+
 class Encoder {
 public:
     virtual ~Encoder() = default;
@@ -36,6 +41,8 @@ public:
     virtual void cancel() {}
     DWORD handle = 0;
 };
+
+}  // namespace channel_encoders
 
 // The most audio a RIFF WAV file can state (its sizes are 32-bit): a little under 4 GiB.
 inline constexpr std::uint64_t kMaxWavDataBytes = 0xFFFFFFFFull - 36;
