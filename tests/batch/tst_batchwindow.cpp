@@ -296,9 +296,9 @@ void TestBatchWindow::everyFailedFileIsNamed()
         QVERIFY(writeText(bad.last(), QByteArray(1000, 'z')));
     }
     for (int i = 0; i < 8; ++i)
-        silent << tone(QStringLiteral("quiet%1.wav").arg(i), 0.05, 0);
+        silent << tone(QStringLiteral("quiet%1.wav").arg(i), 0.5, 0);
     for (int i = 0; i < 69; ++i)
-        sources << tone(QStringLiteral("good%1.wav").arg(i, 2, 10, QLatin1Char('0')), 0.02);
+        sources << tone(QStringLiteral("good%1.wav").arg(i, 2, 10, QLatin1Char('0')), 0.5);
     QVERIFY(!sources.contains(QString()) && !silent.contains(QString()));
     sources += bad + silent;
     Window w;

@@ -84,7 +84,7 @@ DetailsBox::DetailsBox(QMessageBox::Icon icon, const QString& caption, const QSt
     for (const QString& line : text.split(QLatin1Char('\n')))
         widest = std::max(widest, metrics.horizontalAdvance(line));
     area->textWidth = std::clamp(widest + metrics.averageCharWidth(), 25 * metrics.averageCharWidth(),
-                                 80 * metrics.averageCharWidth());
+                                 100 * metrics.averageCharWidth());
     area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     grid->addWidget(area, 0, 1);
 
@@ -92,16 +92,19 @@ DetailsBox::DetailsBox(QMessageBox::Icon icon, const QString& caption, const QSt
     if (!details.isEmpty()) {
         detailsView_ = new QPlainTextEdit(details, this);
         detailsView_->setReadOnly(true);
-        detailsView_->setLineWrapMode(QPlainTextEdit::NoWrap);
+        // Long paths and reasons wrap, so nothing needs a sideways scroll.
+        detailsView_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        detailsView_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         detailsView_->setAccessibleName(QStringLiteral("Details"));
         detailsView_->setAccessibleDescription(QStringLiteral("Every file with its whole reason"));
         detailsView_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         detailsView_->hide();
         grid->addWidget(detailsView_, 1, 0, 1, 2);
         detailsButton_ = buttons->addButton(QStringLiteral("&Show Details..."), QDialogButtonBox::ActionRole);
-        detailsButton_->setCheckable(true);
         detailsButton_->setAccessibleDescription(QStringLiteral("Shows or hides every file with its whole reason"));
-        connect(detailsButton_, &QAbstractButton::toggled, this, &DetailsBox::showDetails);
+        // A plain button whose caption tells what it does next, as a screen reader hears it.
+        connect(detailsButton_, &QAbstractButton::clicked, this,
+                [this] { showDetails(!detailsView_->isVisibleTo(this)); });
         copyButton_ = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
         copyButton_->setAccessibleDescription(QStringLiteral("Copies the message and every file's reason"));
         connect(copyButton_, &QAbstractButton::clicked, this,
