@@ -149,7 +149,23 @@ quint32 crcOf(QByteArrayView data)
 QByteArray encoded(const QString& text) { return QUrl::toPercentEncoding(text, "/ "); }
 QString decoded(QByteArrayView field)
 {
+    if (!field.contains('%'))
+        return QString::fromUtf8(field);
     return QString::fromUtf8(QByteArray::fromPercentEncoding(field.toByteArray()));
+}
+
+// A key as the cache writes it (keyName's text, encoded); nothing for anything else.
+std::optional<analysis::MusicalKey> storedKey(QByteArrayView field)
+{
+    static const QHash<QByteArray, analysis::MusicalKey> keys = [] {
+        QHash<QByteArray, analysis::MusicalKey> all;
+        for (int tonic = 0; tonic < 12; ++tonic)
+            for (bool minor : {false, true})
+                all.insert(encoded(analysis::keyName({tonic, minor})), {tonic, minor});
+        return all;
+    }();
+    const auto it = keys.constFind(field.toByteArray());
+    return it == keys.cend() ? std::nullopt : std::optional<analysis::MusicalKey>(*it);
 }
 
 QByteArray number(const std::optional<double>& v) { return v ? QByteArray::number(*v, 'g', 10) : QByteArray(); }
@@ -301,7 +317,7 @@ void AnalysisCache::parse(const QByteArray& data, qint64 offset, bool skipPendin
             || !readFigure(f[Peak], kLowestPeakDbtp, kHighestPeakDbtp, figures.truePeakDbtp))
             continue;
         if (!f[Key].isEmpty()) {
-            figures.key = analysis::parseKeyName(decoded(f[Key]));
+            figures.key = storedKey(f[Key]);
             if (!figures.key)
                 continue;
         }
