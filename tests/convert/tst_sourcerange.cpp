@@ -193,6 +193,11 @@ private slots:
         QVERIFY2(o.reason.contains("after the end of \"ramp.wav\" (0:10.000)"), qPrintable(o.reason));
         QVERIFY(!QFileInfo::exists(after));
 
+        s.range = SourceRange{10.5, std::nullopt};
+        o = convertFile(after, ramp, s, sink);
+        QCOMPARE(o.status, ConversionOutcome::Failed);
+        QVERIFY2(o.reason.contains("after the end of"), qPrintable(o.reason));
+
         s.range = SourceRange{3.0, 3.0};
         o = convertFile(after, ramp, s, sink);
         QCOMPARE(o.status, ConversionOutcome::Failed);

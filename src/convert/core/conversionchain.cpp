@@ -57,7 +57,7 @@ QString setRange(const QString& source, const SourceRange& r, Chain& c)
     const std::uint64_t length = *lengthBytes / frameBytes;
     const std::uint64_t first = frameAt(r.startSeconds);
     std::uint64_t end = r.endSeconds ? frameAt(*r.endSeconds) : length;
-    if (!(r.startSeconds >= 0) || (r.endSeconds && !(*r.endSeconds > r.startSeconds)) || end <= first)
+    if (!(r.startSeconds >= 0) || (r.endSeconds && (!(*r.endSeconds > r.startSeconds) || end <= first)))
         return QStringLiteral("The part %1 to %2 of %3 is empty; its end must come after its start.")
             .arg(rangeTime(r.startSeconds), r.endSeconds ? rangeTime(*r.endSeconds) : QStringLiteral("the end"),
                  nameOf(source));
