@@ -311,8 +311,8 @@ QList<BatchItem> batchItems(const QStringList& sources, const ConvertRequest& re
     }
 
     // A loudness target: a file the source list has measured (the analysis cache knows it by
-    // path, size and modification time) is not measured again where its audio goes through
-    // unchanged.
+    // its full identity, measured by this version's analysis) is not measured again where its
+    // audio goes through unchanged.
     if (request.settings.loudnessTargetLufs) {
         AnalysisCache cache(AnalysisCache::defaultPath());
         for (BatchItem& item : items)
