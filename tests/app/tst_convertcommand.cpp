@@ -119,6 +119,11 @@ void TestConvertCommand::initTestCase()
     QVERIFY(fixtures::makeToneFile(work_ + "/album/b.mp3", tone));
     QVERIFY(fixtures::writeToneWav(work_ + "/album/sub/c.wav", tone));
     QVERIFY(fixtures::writeSamplesWav(work_ + "/beat.wav", 44100, 2, beatPiece()));
+    QVERIFY(QDir().mkpath(work_ + "/linked"));
+    QVERIFY(fixtures::writeToneWav(work_ + "/linked/x.wav", tone));
+    QCOMPARE(::link(QFile::encodeName(work_ + "/linked/x.wav").constData(),
+                    QFile::encodeName(work_ + "/linked/y.wav").constData()),
+             0);
     QFile text(work_ + "/album/notes.txt");
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("not audio\n");
@@ -275,6 +280,12 @@ void TestConvertCommand::commandLine_data()
     QTest::newRow("a file named twice, converted once")
         << QStringList{"-c", "--to", "@out", "tone.wav", "album/../tone.wav"} << 0
         << QStringList{"@out/tone.wav 44100 2 " + tone} << "1 converted\n";
+    QTest::newRow("hard links to one file, converted once")
+        << QStringList{"-c", "--to", "@out", "linked/x.wav", "linked/y.wav"} << 0
+        << QStringList{"@out/x.wav 44100 2 " + tone, "-@out/y.wav"} << "1 converted\n";
+    QTest::newRow("a folder that takes no files: the true reason")
+        << QStringList{"-c", "--to", "/proc", "tone.wav"} << 1 << QStringList{}
+        << "tone.wav: failed: Cannot write \"tone.wav\" in \"/proc\": the folder takes no new files";
     QTest::newRow("missing file, the others converted")
         << QStringList{"-c", "--to", "@out", "missing.wav", "tone.wav"} << 1
         << QStringList{"@out/tone.wav 44100 2 " + tone} << "missing.wav: failed: no such file";
@@ -538,6 +549,7 @@ void TestConvertCommand::stopSignal_data()
     QTest::addColumn<int>("signal");
     QTest::newRow("SIGINT") << int(SIGINT);
     QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
 }
 
 void TestConvertCommand::stopSignal()
