@@ -4,7 +4,7 @@
 // read back with TagLib and ffprobe. Outputs are decoded with FFmpeg and measured again.
 #include "analysis/analysis.h"
 #include "convert/core/batch.h"
-#include "convert/core/commands.h"
+#include "convert/core/encoders.h"
 #include "convert/core/conversion.h"
 #include "engine/bass.h"
 #include "support/audiofixtures.h"

@@ -1,6 +1,6 @@
 #include "convert/core/conversion.h"
 
-#include "convert/core/commands.h"
+#include "convert/core/encoders.h"
 #include "convert/core/conversionsteps.h"
 #include "convert/core/outputfile.h"
 #include "convert/core/targetsettings.h"
@@ -25,7 +25,7 @@ namespace {
 QString checkSettings(ConversionSettings& s, Plan& p)
 {
     const OutputFormat format = p.format = s.format;
-    p.program = programFor(format);
+    p.program = encoderProgramFor(format);
     // Opus is always fed the source's rate (opusenc encodes at 48 kHz and records it); FLAC
     // when asked to keep it.
     p.rateOfSource = format == OutputFormat::Opus || (format == OutputFormat::Flac && s.rate == 0);

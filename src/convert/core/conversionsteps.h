@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 
 #include "convert/core/conversion.h"
+#include "convert/core/encoders.h"
 #include "convert/core/outputfile.h"
 
 #include <QByteArray>
@@ -25,15 +26,6 @@ struct Tags;
 }
 
 namespace conversionstep {
-
-struct EncoderProgram {
-    const char* program;  // looked up in PATH
-    const char* label;    // "MP3"
-    const char* package;  // the Debian package that installs it
-};
-
-// The program that writes format; none for WAV and WMA, which the engine writes itself.
-const EncoderProgram* programFor(OutputFormat format);
 
 // The chain of a conversion: decoder [-> resampling mixer] -> tempo and key stage (float),
 // owned here as one: the stage on top is freed first (with the stages it owns), then the
