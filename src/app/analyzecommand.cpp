@@ -2,8 +2,8 @@
 
 #include "analysis/analysis.h"
 #include "engine/engine.h"
+#include "shared/core/cores.h"
 
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -30,7 +30,7 @@ int runAnalyzeCommand(const QStringList& files, std::FILE* out, std::FILE* err)
     std::vector<analysis::FileAnalysis> results(std::size_t(files.size()));
     std::atomic<std::size_t> next{0};
     const std::size_t workers =
-        std::min<std::size_t>(std::max(1, QThread::idealThreadCount()), std::max<std::size_t>(1, results.size()));
+        std::min<std::size_t>(std::size_t(usableCores()), std::max<std::size_t>(1, results.size()));
     {
         std::vector<std::jthread> pool;
         for (std::size_t w = 0; w < workers; ++w) {

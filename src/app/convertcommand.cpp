@@ -2,7 +2,9 @@
 
 #include "analysis/analysis.h"
 #include "convert/core/batch.h"
+#include "convert/core/batchsetup.h"
 #include "convert/core/convertoptions.h"
+#include "convert/listfigures.h"
 #include "convert/core/naming.h"
 #include "convert/core/tempokeyplan.h"
 #include "engine/engine.h"
@@ -298,45 +300,35 @@ QStringList expandInputs(const QStringList& inputs, TerminalSide& side)
     return sources;
 }
 
-// The batch's files with their output names and the loudness the analysis cache knows of
-// them; with a target tempo or key, each is analysed on its own worker before it converts.
+// The batch's files with their output names and what the analysis cache knows of them (the
+// loudness for a target, the tempo and key in target mode); in target mode a file the cache
+// does not know is analysed on its own worker before it converts, in one pass that measures
+// its loudness too when a loudness target needs it.
 QList<BatchItem> batchItems(const QStringList& sources, const ConvertRequest& request)
 {
-    QList<BatchItem> items;
-    const PathIdentitySet sourceSet(sources);
-    for (const QString& source : sources) {
-        const auto namesASource = [&](const QString& path) { return sourceSet.contains(path) || SameFile(path, source); };
-        items.append({source, BuildOutputPath(source, request.destination, request.folder,
-                                              outputFormatText(request.settings.format), namesASource)});
-    }
-
-    // A loudness target: a file the source list has measured (the analysis cache knows it by
-    // path, size and modification time) is not measured again where its audio goes through
-    // unchanged.
-    if (request.settings.loudnessTargetLufs) {
-        AnalysisCache cache(AnalysisCache::defaultPath());
-        for (BatchItem& item : items)
-            if (const std::optional<FileFigures> known = cache.find(FileIdentity::of(item.source));
-                known && known->loudnessLufs && known->truePeakDbtp)
-                item.sourceLoudness = analysis::Loudness{*known->loudnessLufs, 0, *known->truePeakDbtp};
-    }
-
-    // A target tempo or key: each file is analysed on its own worker before it converts.
-    if (request.targetBpm || request.targetKey) {
-        tempokey::Target target;
-        target.bpm = request.targetBpm;
-        target.key = request.targetKey;
-        target.fixedTempoPercent = request.settings.tempoPosition;
-        target.fixedKeyShift = request.settings.keyShift;
-        const unsigned parts = (request.targetBpm ? analysis::Tempo : 0u) | (request.targetKey ? analysis::Key : 0u);
-        for (BatchItem& item : items) {
-            item.planOnWorker = [source = item.source, target, parts](const std::atomic<bool>& stop) {
-                const analysis::FileAnalysis found = analysis::analyzeFile(source, parts, &stop);
-                return tempokey::planFile(found.bpm, found.key, target);
-            };
-        }
-    }
-    return items;
+    BatchSetup setup;
+    setup.destination = request.destination;
+    setup.folder = request.folder;
+    setup.settings = request.settings;
+    setup.target.bpm = request.targetBpm;
+    setup.target.key = request.targetKey;
+    setup.target.fixedTempoPercent = request.settings.tempoPosition;
+    setup.target.fixedKeyShift = request.settings.keyShift;
+    std::shared_ptr<AnalysisCache> cache;
+    if (request.settings.loudnessTargetLufs || request.targetBpm || request.targetKey)
+        cache = std::make_shared<AnalysisCache>(AnalysisCache::defaultPath());
+    if (cache)
+        setup.known = [cache](const QString& source) -> std::optional<KnownFigures> {
+            const std::optional<FileFigures> known = cache->find(FileIdentity::of(source));
+            if (!known)
+                return std::nullopt;
+            return knownFigures(*known);
+        };
+    setup.analyse = [](const QString& source, unsigned parts, const std::atomic<bool>& stop) {
+        const analysis::FileAnalysis found = analysis::analyzeFile(source, parts, &stop);
+        return KnownFigures{found.bpm, found.key, found.loudness};
+    };
+    return setUpBatch(sources, setup);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ public:
     // and asks the questions.
     void RunBatch();
     // The output path for one source, in the destination page's mode, for the format chosen
-    // on the Files page; the queued paths count as the batch's sources.
+    // on the Files page, as a batch over the queued paths names it.
     QString BuildOutputPath(const QString& source) const;
     // The format chosen on the Files page.
     OutputFormat chosenFormat() const;
@@ -110,7 +110,7 @@ private:
     void batchEnded();
     QString failureReport(int queued) const;
     QString notesReport() const;
-    void planTempoAndKey(QList<BatchItem>& items, const tempokey::Target& target) const;
+    DestinationMode destinationMode() const;
     QString reportDetails() const;
 
     DestinationPageUi& ui;
@@ -128,7 +128,6 @@ private:
     QMetaObject::Connection tickConnection;
     QList<Failure> failures;
     QList<Failure> notes;
-    PathIdentitySet batchSources;  // the running batch's sources
     int workerLimit = 0;
     struct WindowSide;
     std::unique_ptr<WindowSide> side;

@@ -2,6 +2,7 @@
 
 #include "analysis/analysis.h"
 #include "convert/core/naming.h"
+#include "shared/core/cores.h"
 #include "tags/tags.h"
 
 #include <QFileInfo>
@@ -10,8 +11,6 @@
 
 #include <algorithm>
 #include <exception>
-
-#include <sched.h>
 
 BatchPrompt::~BatchPrompt() = default;
 BatchProgress::~BatchProgress() = default;
@@ -53,12 +52,7 @@ ConversionOutcome convertGuarded(const BatchItem& item, const ConversionSettings
 
 int Batch::defaultWorkers()
 {
-    // The cores this process may run on (taskset and cgroup limits included).
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return std::max(1, CPU_COUNT(&set));
-    return std::max(1, QThread::idealThreadCount());
+    return usableCores();
 }
 
 Batch::Batch(QList<BatchItem> items, BatchOptions options, BatchPrompt& prompt, BatchProgress& progress,
@@ -77,6 +71,7 @@ Batch::Batch(QList<BatchItem> items, BatchOptions options, BatchPrompt& prompt, 
       threads_(std::size_t(items_.size())),
       meters_(std::size_t(items_.size()))
 {
+    threadsPerWorker_ = std::max(1, usableCores() / std::max(1, std::min(workers_, int(items_.size()))));
     timer_->setInterval(kProgressIntervalMs);
     connect(timer_, &QTimer::timeout, this, &Batch::reportProgress);
 }
@@ -226,6 +221,7 @@ void Batch::startFile(int index)
         ConversionOutcome outcome;
         try {
             ConversionSettings own = settings;
+            own.threads = threadsPerWorker_;
             if (item.plan || item.planOnWorker) {
                 const tempokey::Plan plan = item.plan ? *item.plan : item.planOnWorker(stop_);
                 own = tempokey::withPlan(settings, plan);
@@ -233,6 +229,8 @@ void Batch::startFile(int index)
             }
             if (item.sourceLoudness)
                 own.sourceLoudness = item.sourceLoudness;
+            else if (item.measuredLoudness && *item.measuredLoudness)
+                own.sourceLoudness = *item.measuredLoudness;
             outcome = convertGuarded(item, own, sink);
         } catch (...) {
             outcome = {ConversionOutcome::Failed, QStringLiteral("The tempo and key of the file could not be worked out.")};

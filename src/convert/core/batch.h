@@ -80,6 +80,9 @@ struct BatchItem {
     std::function<tempokey::Plan(const std::atomic<bool>& stop)> planOnWorker;
     // The source's loudness when already measured (ConversionSettings::sourceLoudness).
     std::optional<analysis::Loudness> sourceLoudness;
+    // Filled by planOnWorker when its analysis measured the loudness too: the conversion
+    // then takes it as sourceLoudness rather than decoding the file once more for it.
+    std::shared_ptr<std::optional<analysis::Loudness>> measuredLoudness;
 };
 
 struct BatchFileResult {
@@ -120,6 +123,9 @@ public:
     // The outputs this batch started, with what their paths held before.
     const OutputLedger& outputs() const { return ledger_; }
     int workerLimit() const { return workers_; }
+    // The threads each worker may keep busy, its own and its measuring threads together:
+    // the usable cores shared among the workers that can run at once, at least 1.
+    int threadsPerWorker() const { return threadsPerWorker_; }
 
     // One per core, as the machine reports it.
     static int defaultWorkers();
@@ -152,6 +158,7 @@ private:
     BatchPrompt& prompt_;
     BatchProgress& progress_;
     int workers_ = 1;
+    int threadsPerWorker_ = 1;
 
     std::vector<BatchFileResult> results_;
     std::vector<Phase> phase_;

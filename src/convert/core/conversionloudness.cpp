@@ -1,10 +1,10 @@
 #include "convert/core/conversionsteps.h"
 
 #include "analysis/analysis.h"
+#include "shared/core/cores.h"
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 namespace conversionstep {
 
@@ -47,11 +47,10 @@ Measurement measureChain(Chain& c, ConversionSink& sink)
 // The measuring pass over the source alone, in stretches decoded side by side: false when
 // that could not be done (the file then gets the one pass through the chain, which names
 // what went wrong).
-bool measureSource(const QString& source, ConversionSink& caller, Measurement& m)
+bool measureSource(const QString& source, int threads, ConversionSink& caller, Measurement& m)
 {
     ProgressSpan firstHalf(caller, 0, 50);
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    const analysis::LoudnessPass pass = analysis::measureLoudness(source, std::min(cores, 4), [&](int percent) {
+    const analysis::LoudnessPass pass = analysis::measureLoudness(source, std::min(threads, 4), [&](int percent) {
         firstHalf.progress(percent);
         firstHalf.pump();
         return !stopRequested(firstHalf);
@@ -80,7 +79,7 @@ Ended normaliseLoudness(const Plan& p, const QString& source, ConversionSettings
     if (sourceAsIs && s.sourceLoudness) {
         measured.loudness = s.sourceLoudness;
         converting.cover(0, 100);
-    } else if (!(sourceAsIs && measureSource(source, caller, measured))) {
+    } else if (!(sourceAsIs && measureSource(source, s.threads > 0 ? s.threads : usableCores(), caller, measured))) {
         Chain measuring;
         if (const QString why = openChain(p.srcFile, source, s, p.floatSource, p.rateOfSource, measuring);
             !why.isEmpty())
