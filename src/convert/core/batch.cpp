@@ -231,6 +231,10 @@ void Batch::startFile(int index)
                 own.sourceLoudness = item.sourceLoudness;
             else if (item.measuredLoudness && *item.measuredLoudness)
                 own.sourceLoudness = *item.measuredLoudness;
+            if (item.range)
+                own.range = item.range;
+            if (item.tagOverride)
+                own.tagOverride = item.tagOverride;
             outcome = convertGuarded(item, own, sink);
         } catch (...) {
             outcome = {ConversionOutcome::Failed, QStringLiteral("The tempo and key of the file could not be worked out.")};

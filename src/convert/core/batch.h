@@ -83,6 +83,10 @@ struct BatchItem {
     // Filled by planOnWorker when its analysis measured the loudness too: the conversion
     // then takes it as sourceLoudness rather than decoding the file once more for it.
     std::shared_ptr<std::optional<analysis::Loudness>> measuredLoudness;
+    // Only this part of the source (ConversionSettings::range): a track of a CD image, a loop.
+    std::optional<SourceRange> range;
+    // Tags that replace the source's own (ConversionSettings::tagOverride).
+    std::optional<TagOverride> tagOverride;
 };
 
 struct BatchFileResult {

@@ -136,6 +136,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     Pulled pulled = pull(p, chain, encoder, meter.get(), sink, output, source);
     finishEncoder(p, encoder, sink, output, source, pulled);
     const QString shortfall = shortfallNote(chain.source);
+    const QString rangeNote = chain.rangeNote;
     chain.close();
 
     if (pulled.cancelled) {
@@ -147,5 +148,6 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     if (!pulled.failure.isEmpty())
         return fail(pulled.failure);
     notes.prepend(shortfall);
+    notes.prepend(rangeNote);
     return tagOutput(p, source, s, std::move(meter), notes);
 }
