@@ -204,8 +204,6 @@ void BatchController::finishBatch()
     window.TForm1->setEnabled(true);
 }
 
-}
-
 void BatchController::RunBatch()
 {
     if (!active) {
