@@ -112,19 +112,19 @@ bool Channel::ended()
     return endedImpl();
 }
 
-void Channel::attachEncoder(std::shared_ptr<Encoder> encoder)
+void Channel::attachEncoder(std::shared_ptr<ChannelEncoder> encoder)
 {
     std::lock_guard lock(m_mutex);
     m_encoders.push_back(std::move(encoder));
 }
 
-std::vector<std::shared_ptr<Encoder>> Channel::detachEncoders()
+std::vector<std::shared_ptr<ChannelEncoder>> Channel::detachEncoders()
 {
     std::lock_guard lock(m_mutex);
     return std::exchange(m_encoders, {});
 }
 
-bool Channel::detachEncoder(const Encoder* encoder)
+bool Channel::detachEncoder(const ChannelEncoder* encoder)
 {
     std::lock_guard lock(m_mutex);
     auto it = std::find_if(m_encoders.begin(), m_encoders.end(), [&](const auto& e) { return e.get() == encoder; });
@@ -134,7 +134,7 @@ bool Channel::detachEncoder(const Encoder* encoder)
     return true;
 }
 
-std::vector<std::shared_ptr<Encoder>> Channel::encoders()
+std::vector<std::shared_ptr<ChannelEncoder>> Channel::encoders()
 {
     std::lock_guard lock(m_mutex);
     return m_encoders;

@@ -68,7 +68,7 @@ bool isProgressLine(const std::string& line)
 // short slices: between them the waiting thread's wait procedure runs (it may cancel),
 // Cancel (from any thread) is seen, and the time limits are checked. The program is
 // always reaped; its standard error is read to its end before its outcome is judged.
-class ProcessEncoder final : public Encoder {
+class ProcessEncoder final : public ChannelEncoder {
 public:
     ProcessEncoder(SampleFormat format, int bits) : m_format(format), m_bits(bits) {}
     ~ProcessEncoder() override
@@ -460,7 +460,7 @@ private:
 
 }  // namespace
 
-std::shared_ptr<Encoder> createProcessEncoder(const std::vector<std::string>& argv, const SampleFormat& format,
+std::shared_ptr<ChannelEncoder> createProcessEncoder(const std::vector<std::string>& argv, const SampleFormat& format,
                                               int bits)
 {
     auto enc = std::make_shared<ProcessEncoder>(format, bits == 24 ? 24 : 16);
