@@ -532,7 +532,7 @@ void TestConvertCommand::stopSignal()
         checkAudio(tmp_.filePath("out/" + name), 44100, 2, tone.seconds * 100 / 150);
 }
 
-// An output damaged after its own line and before the album step (the second, longer file
+// An output replaced after its own line and before the album step (the second, longer file
 // still converting): the album figures cannot be written to it; the run names the file and
 // exits 1.
 void TestConvertCommand::albumTagFailure()
@@ -557,10 +557,8 @@ void TestConvertCommand::albumTagFailure()
         errors += QString::fromLocal8Bit(p.readAllStandardError());
     }
     QVERIFY2(errors.contains("first.wav: converted") && !errors.contains("second.wav:"), qPrintable(errors));
-    QFile damaged(tmp_.filePath("out/first.mp3"));
-    QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    damaged.write(QByteArray(4096, 'x'));
-    damaged.close();
+    // Replaced by a folder of that name: no tag can be written to it.
+    QVERIFY(QFile::remove(tmp_.filePath("out/first.mp3")) && QDir().mkdir(tmp_.filePath("out/first.mp3")));
     QVERIFY(p.waitForFinished(120000));
     errors += QString::fromLocal8Bit(p.readAllStandardError());
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
