@@ -93,7 +93,7 @@ private:
     {
         char buf[32];
         if (bytes >= (1ull << 30))
-            std::snprintf(buf, sizeof buf, "%.0f GiB", double(bytes) / double(1ull << 30));
+            std::snprintf(buf, sizeof buf, "%llu GiB", static_cast<unsigned long long>((bytes + (1ull << 29)) >> 30));
         else
             std::snprintf(buf, sizeof buf, "%llu bytes", static_cast<unsigned long long>(bytes));
         return buf;

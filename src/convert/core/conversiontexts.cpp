@@ -37,9 +37,13 @@ ConversionOutcome failed(const QString& reason) { return {ConversionOutcome::Fai
 QString cannotWrite(const QString& output, int err)
 {
     const QFileInfo info(output);
-    if (err == ENOENT || err == ENOTDIR)
+    // A folder that exists and still gives ENOENT takes no new files (/proc, /sys).
+    if ((err == ENOENT || err == ENOTDIR) && !QFileInfo(info.absolutePath()).isDir())
         return QStringLiteral("The folder %1 does not exist; choose an existing destination folder.")
             .arg(quoted(info.absolutePath()));
+    if (err == ENOENT)
+        return QStringLiteral("Cannot write %1 in %2: the folder takes no new files; choose a folder you can write to.")
+            .arg(quoted(info.fileName()), quoted(info.absolutePath()));
     if (err == EACCES || err == EPERM || err == EROFS)
         return QStringLiteral("Cannot write %1 in %2: %3; choose a folder you can write to.")
             .arg(quoted(info.fileName()), quoted(info.absolutePath()), QString::fromLocal8Bit(std::strerror(err)));
@@ -61,10 +65,15 @@ QString shortfallNote(const engine::StreamRef& decoder)
     const std::optional<engine::Shortfall> cut = decoder.shortfall();
     if (!cut)
         return {};
-    const auto ms = [](double seconds) { return int(std::lround(seconds * 1000.0)); };
-    const int end = ms(cut->endSeconds), stated = ms(cut->statedSeconds);
+    // Seconds with two decimals where minutes and seconds would read "00:00" or hide a short
+    // file's cut (under 2 s, all three); minutes and seconds otherwise.
+    const bool brief = cut->statedSeconds < 2.0;
+    const auto text = [brief](double seconds) {
+        return brief || seconds < 1.0 ? QString::number(seconds, 'f', 2) + QStringLiteral(" s")
+                                      : FormatTimeText(int(std::lround(seconds * 1000.0)));
+    };
     return QStringLiteral("the source ends at %1 of the %2 it states: %3 is missing (the file is incomplete)")
-        .arg(FormatTimeText(end), FormatTimeText(stated), FormatTimeText(stated - end));
+        .arg(text(cut->endSeconds), text(cut->statedSeconds), text(cut->statedSeconds - cut->endSeconds));
 }
 
 QString damagedNote(const engine::StreamRef& decoder)

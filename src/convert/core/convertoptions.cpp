@@ -2,6 +2,7 @@
 
 #include "convert/core/savedsettings.h"
 #include "convert/core/targetsettings.h"
+#include "shared/core/audioextensions.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -376,9 +377,10 @@ QString helpText(const QString& program, const QCommandLineParser& parser)
                "Usage: %1 --convert [options] FILE...\n"
                "Converts audio files from a terminal or a script, without a window: the same conversion,\n"
                "naming and tags as the window's Convert. A named folder stands for the supported audio\n"
-               "files directly in it (mp3 wav ogg wma aac mp4 m4a mp2; not its subfolders). A source is\n"
-               "never overwritten: an output that would take its place gets \"-CONVERTED\" in its name.\n\n")
-               .arg(program)
+               "files directly in it (not its subfolders):\n  %2\n"
+               "A file named twice (under any spelling, also through links) is converted once. A source\n"
+               "is never overwritten: an output that would take its place gets \"-CONVERTED\" in its name.\n\n")
+               .arg(program, SupportedExtensions().join(QLatin1Char(' ')))
         + options
         + QStringLiteral(
               "\n\nOptions left out take the values the window saved last (the output format, the Format and\n"
@@ -389,11 +391,13 @@ QString helpText(const QString& program, const QCommandLineParser& parser)
               "An output that exists already is skipped and reported unless --overwrite or --skip-existing\n"
               "is given; the program never asks.\n\n"
               "Standard error shows one line per file as it ends (\"converted\", \"skipped: exists\",\n"
-              "\"failed: reason\"), and a progress line when it is a terminal. Standard output stays empty.\n\n"
+              "\"failed: reason\"), and a progress line when it is a terminal. Standard output stays empty.\n"
+              "Names in these lines are escaped as a TSV reader takes them: tab, newline, carriage return\n"
+              "and backslash as \\t, \\n, \\r and \\\\, a byte that is not UTF-8 as \\xE9.\n\n"
               "Exit status: 0 every file converted or skipped by --skip-existing; 1 a file failed, or an\n"
               "existing output was skipped without --skip-existing; 2 a usage error; 130 interrupted\n"
-              "(Ctrl-C or SIGTERM): running conversions stop, their partial outputs are removed, finished\n"
-              "outputs stay.\n");
+              "(Ctrl-C, SIGTERM or SIGHUP): running conversions stop, their partial outputs are removed,\n"
+              "finished outputs stay.\n");
 }
 
 }  // namespace
