@@ -96,6 +96,9 @@ public:
     bool setPosition(QWORD bytes);
     // True once read() has returned 0 because the data is exhausted (a mixer never ends).
     bool ended();
+    // Where the channel ends (BASS_POS_END): read() delivers nothing from there on, and
+    // length() reports no more; (QWORD)-1 ends it where its data ends.
+    void setEnd(QWORD bytes);
 
     // A factor every delivered sample is multiplied by before the encoders take the block
     // (BASS_ChannelSetGain); exactly 1 skips the multiplication.
@@ -153,6 +156,7 @@ private:
     DWORD m_handle = 0;
     std::atomic<bool> m_freed{false};
     std::atomic<float> m_gain{1.0f};
+    QWORD m_end = QWORD(-1);  // under m_mutex
     std::recursive_mutex m_mutex;
     std::vector<std::shared_ptr<ChannelEncoder>> m_encoders;
 };

@@ -2,6 +2,7 @@
 // WAYLAND_DISPLAY and QT_QPA_PLATFORM unset) while another copy holds the single-instance
 // lock. Outputs are decoded back and measured; standard output stays empty throughout.
 #include "analysis/analysis.h"
+#include "filelist/core/filelistlogic.h"
 #include "filelist/core/listanalysis.h"
 #include "convert/core/convertoptions.h"
 #include "settings/core/settingsfile.h"
@@ -266,6 +267,15 @@ void TestConvertCommand::commandLine_data()
     QTest::newRow("key, stereo")
         << QStringList{"-c", "--key", "-12", "--stereo", "--high-quality", "--to", "@out", "tone.wav"} << 0
         << QStringList{"@out/tone.wav 44100 2 " + tone} << "";
+    QTest::newRow("a part: --start and --end")
+        << QStringList{"-c", "--start", "0.25", "--end", "0:00.750", "--to", "@out", "tone.wav"} << 0
+        << QStringList{"@out/tone.wav 44100 2 0.5"} << "";
+    QTest::newRow("a part: from --start to the end, at 50 %")
+        << QStringList{"-c", "--start", "0:00.6", "--tempo", "50", "--to", "@out", "tone.wav"} << 0
+        << QStringList{"@out/tone.wav 44100 2 0.8"} << "";
+    QTest::newRow("a part after the end fails")
+        << QStringList{"-c", "--start", "5", "--to", "@out", "tone.wav"} << 1 << QStringList{"-@out/tone.wav"}
+        << "lies after the end of \"tone.wav\" (0:01.000)";
     QTest::newRow("folder: its audio files, not its subfolders")
         << QStringList{"-c", "--format", "mp3", "--to", "@out", "album"} << 0
         << QStringList{"@out/a.mp3 44100 2 " + tone, "@out/b.mp3 44100 2 " + tone, "-@out/c.mp3", "-@out/notes.mp3"}
@@ -322,6 +332,9 @@ void TestConvertCommand::commandLine_data()
         {"mono and stereo", {"--mono", "--stereo"}, "--mono and --stereo cannot be given together"},
         {"overwrite and skip", {"--overwrite", "--skip-existing"}, "--overwrite and --skip-existing cannot be given together"},
         {"unknown option", {"--speed", "2"}, "Unknown option 'speed'"},
+        {"start", {"--start", "1:75"}, "--start 1:75: must be seconds (\"75.5\") or minutes and seconds"},
+        {"start negative", {"--start", "-2"}, "--start -2: must be seconds"},
+        {"end before start", {"--start", "0.5", "--end", "0:00.4"}, "--end 0:00.4: must come after --start"},
     };
     for (const auto& u : usage)
         QTest::newRow(u.name) << (QStringList{"-c"} + u.args + QStringList{"tone.wav"}) << 2 << QStringList{}
@@ -366,6 +379,8 @@ void TestConvertCommand::help()
     for (const ConvertOption& option : convertOptions())
         QVERIFY2(text.contains("--" + option.names.first()), qPrintable(option.names.first()));
     QVERIFY(text.contains("Exit status"));
+    // Every extension a folder's files are taken by, from the one list.
+    QVERIFY2(text.contains(SupportedExtensions().join(' ')), qPrintable(text));
     // The window's help names the command.
     const Run window = run({"--help"});
     QCOMPARE(window.exitCode, 0);

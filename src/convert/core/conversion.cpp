@@ -158,6 +158,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     const Pulled pulled = encode(chain, sink);
     const QString shortfall = shortfallNote(chain.source);
     const QString damaged = damagedNote(chain.source);
+    const QString rangeNote = chain.rangeNote;
     chain.close();
     if (pulled.cancelled)
         return cancelled();
@@ -185,5 +186,6 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     }
     notes.prepend(damaged);
     notes.prepend(shortfall);
+    notes.prepend(rangeNote);
     return tagOutput(p, source, s, std::move(meter), notes);
 }

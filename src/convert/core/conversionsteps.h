@@ -46,6 +46,8 @@ struct Chain {
     bool useMixer = false;        // progress is then the decoder's position in the mixer
     engine::StreamInfo info;      // of the top stage: the output's rate and channels, float
     engine::StreamInfo sourceInfo;  // of the decoder: the source's own rate, channels and bits
+    std::uint64_t startBytes = 0;   // of the decoder: where a range starts
+    QString rangeNote;              // a range that ends after the source does
 
     void close()
     {

@@ -8,6 +8,24 @@
 
 namespace conversionstep {
 
+namespace {
+
+// The fields the override gives replace the source's.
+void overrideTags(tags::Tags& t, const TagOverride& o)
+{
+    for (const auto& [from, to] : {std::pair{&o.title, &t.title}, {&o.artist, &t.artist}, {&o.album, &t.album},
+                                   {&o.albumArtist, &t.albumArtist}, {&o.date, &t.date}, {&o.genre, &t.genre},
+                                   {&o.composer, &t.composer}})
+        if (!from->isEmpty())
+            *to = *from;
+    if (o.track > 0)
+        t.track = o.track;
+    if (o.trackTotal > 0)
+        t.trackTotal = o.trackTotal;
+}
+
+}  // namespace
+
 // The output's BPM and key tags: the figures the settings give, or else the source's own
 // tags moved by the tempo and key change. A tag that cannot be read as a figure is left out
 // once the audio changes, rather than copied as a wrong one.
@@ -41,7 +59,11 @@ ConversionOutcome tagOutput(const Plan& p, const QString& source, const Conversi
 {
     ConversionOutcome done{ConversionOutcome::Converted, {}, {}};
     const QString out = QFile::decodeName(p.outFile);
-    const auto moveTags = [&s](tags::Tags& t) { moveTempoAndKeyTags(t, s); };
+    const auto moveTags = [&s](tags::Tags& t) {
+        if (s.tagOverride)
+            overrideTags(t, *s.tagOverride);
+        moveTempoAndKeyTags(t, s);
+    };
     if (meter) {
         tags::ReplayGain gain;
         if (const std::optional<analysis::Loudness> l = meter->result()) {

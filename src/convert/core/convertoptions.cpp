@@ -221,6 +221,29 @@ std::vector<ConvertOption> makeOptions()
                         return QString();
                     },
                     {QStringLiteral("fast")}});
+    rows.push_back({{QStringLiteral("start")}, QStringLiteral("TIME"),
+                    QStringLiteral("Convert each source from this time on: seconds (\"75.5\") or minutes and "
+                                   "seconds (\"1:15.500\"), exact to the sample (default: its beginning)."),
+                    [](S& s, const QString& v) {
+                        const std::optional<double> t = parseSourceTime(v);
+                        if (!t)
+                            return QStringLiteral("must be seconds (\"75.5\") or minutes and seconds (\"1:15.500\")");
+                        s.request.settings.range = SourceRange{*t, std::nullopt};
+                        return QString();
+                    }});
+    rows.push_back({{QStringLiteral("end")}, QStringLiteral("TIME"),
+                    QStringLiteral("Convert each source up to this time, as --start takes it (default: its end)."),
+                    [](S& s, const QString& v) {
+                        const std::optional<double> t = parseSourceTime(v);
+                        if (!t)
+                            return QStringLiteral("must be seconds (\"75.5\") or minutes and seconds (\"1:15.500\")");
+                        SourceRange r = s.request.settings.range.value_or(SourceRange{});
+                        if (!(*t > r.startSeconds))
+                            return QStringLiteral("must come after --start");
+                        r.endSeconds = *t;
+                        s.request.settings.range = r;
+                        return QString();
+                    }});
     rows.push_back({{QStringLiteral("to")}, QStringLiteral("DIR"),
                     QStringLiteral("Write the outputs into DIR, an existing folder (default: beside each source)."),
                     [](S& s, const QString& v) {
@@ -401,6 +424,31 @@ QString helpText(const QString& program, const QCommandLineParser& parser)
 }
 
 }  // namespace
+
+std::optional<double> parseSourceTime(const QString& text)
+{
+    const QStringList parts = text.trimmed().split(QLatin1Char(':'));
+    if (parts.size() > 3)
+        return std::nullopt;
+    double seconds = 0;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        const bool last = i == parts.size() - 1;
+        // Digits only (a decimal point in the seconds): no sign, exponent or spaces.
+        if (part.isEmpty() || part.count(QLatin1Char('.')) > (last ? 1 : 0) || part == QLatin1String("."))
+            return std::nullopt;
+        for (const QChar c : part)
+            if (!c.isDigit() && c != QLatin1Char('.'))
+                return std::nullopt;
+        bool ok = false;
+        const double value = part.toDouble(&ok);
+        // Minutes and seconds after the first field stay below 60.
+        if (!ok || (i > 0 && value >= 60))
+            return std::nullopt;
+        seconds = seconds * 60 + value;
+    }
+    return seconds;
+}
 
 const std::vector<ConvertOption>& convertOptions()
 {
