@@ -110,7 +110,7 @@ public:
 
     // frames of mono audio (full scale = 1.0).
     void add(const float* mono, std::size_t frames);
-    // After the last add: the tempo in BPM (60..180 where the beat allows), empty when the
+    // After the last add: the tempo in BPM (58..200 where the beat allows), empty when the
     // audio is shorter than kMinTempoSeconds, has no steady beat or changes tempo.
     std::optional<double> bpm();
     // After the last add: the key, empty when nothing tonal was heard.
