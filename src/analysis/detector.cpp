@@ -1,5 +1,6 @@
-// Tempo and key of mono audio. The audio is decimated first (to 11-12 kHz: onsets and the
-// pitches of a key need nothing above), then:
+// Tempo and key of mono audio. The audio is decimated first (its rate halved, at most to an
+// eighth, while it stays at or above 11 025 Hz: 11-12 kHz from 44.1 to 96 kHz; onsets and
+// the pitches of a key need nothing above), then:
 // - tempo: qm-dsp's complex-domain onset detection function and its two-state beat tracker
 //   (TempoTrackV2), the tempo taken from the tracked beats and accepted only when the beats
 //   keep one period and stand out of the onset function;

@@ -1,15 +1,24 @@
 #include "app/analyzecommand.h"
 
 #include "analysis/analysis.h"
+#include "app/enginesession.h"
+#include "app/stopsignals.h"
+#include "app/terminaltext.h"
 #include "engine/engine.h"
 
+#include <QFile>
+#include <QStringList>
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <atomic>
 #include <cmath>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,38 +27,135 @@ QString figure(double value)
     return std::isfinite(value) ? QString::number(value, 'f', 1) : QString();
 }
 
+// What the decoded audio holds, for the reasons of empty figures.
+struct Content {
+    double seconds = 0;
+    bool silent = true;
+    bool nonFinite = false;
+};
+
+// With scan, the file is decoded to its end; else only its stated length is read.
+Content contentOf(const QString& path, bool scan, const std::atomic<bool>& stop)
+{
+    Content content;
+    engine::FileOptions options;
+    options.samples = engine::Samples::Float;
+    engine::Result<engine::Stream> stream = engine::openFile(QFile::encodeName(path).toStdString(), options);
+    const engine::Result<engine::StreamInfo> info =
+        stream ? stream->info() : engine::Result<engine::StreamInfo>(stream.error());
+    if (!info || info->channels < 1 || info->rate < 1)
+        return content;
+    if (!scan) {
+        const engine::Result<double> seconds = stream->lengthSeconds();
+        content.seconds = seconds ? *seconds : 0;
+        content.silent = false;
+        return content;
+    }
+    std::vector<float> block(4096 * std::size_t(info->channels));
+    std::uint64_t frames = 0;
+    while (!stop.load(std::memory_order_relaxed)) {
+        const engine::Result<std::size_t> bytes = stream->read(block.data(), block.size() * sizeof(float));
+        if (!bytes || (*bytes == 0 && stream->ended()))
+            break;
+        const std::size_t n = *bytes / sizeof(float);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!std::isfinite(block[i]))
+                content.nonFinite = true;
+            else if (block[i] != 0.0f)
+                content.silent = false;
+        }
+        frames += n / std::size_t(info->channels);
+    }
+    content.seconds = double(frames) / info->rate;
+    return content;
+}
+
+// Why the figures of a file analysed without error are empty; empty when none is.
+QString noteFor(const analysis::FileAnalysis& r, const QString& path, const std::atomic<bool>& stop)
+{
+    const bool loudnessShown = r.loudness && std::isfinite(r.loudness->integratedLufs)
+        && std::isfinite(r.loudness->rangeLu) && std::isfinite(r.loudness->truePeakDbtp);
+    if (loudnessShown && r.bpm && r.key)
+        return {};
+    // Only a missing loudness needs the samples themselves.
+    const Content content = contentOf(path, !loudnessShown, stop);
+    if (content.nonFinite)
+        return QStringLiteral("the audio holds samples that are not finite (Inf or NaN): they have no loudness");
+    if (content.silent)
+        return QStringLiteral("digital silence: no loudness, tempo or key");
+    QStringList notes;
+    if (!loudnessShown)
+        notes << (content.seconds < 0.4 ? QStringLiteral("shorter than 400 ms, the loudness meter's first block")
+                                        : QStringLiteral("no loudness above the meter's -70 LUFS gate"));
+    if (!r.bpm)
+        notes << (content.seconds < analysis::TempoKeyDetector::kMinTempoSeconds
+                      ? QStringLiteral("shorter than %1 s: no tempo").arg(analysis::TempoKeyDetector::kMinTempoSeconds)
+                      : QStringLiteral("no steady beat: no tempo"));
+    if (!r.key)
+        notes << QStringLiteral("no tonal content: no key");
+    return notes.join(QStringLiteral("; "));
+}
+
+struct Row {
+    analysis::FileAnalysis analysis;
+    QString note;
+};
+
 }  // namespace
 
-int runAnalyzeCommand(const QStringList& files, std::FILE* out, std::FILE* err)
+int runAnalyzeCommand(const QList<QByteArray>& files, std::FILE* out, std::FILE* err)
 {
+    // Before the engine starts: a stop signal from now on ends the command with its status.
+    const StopSignals stops;
+    const std::atomic<bool>& stop = StopSignals::stopped();
+    const auto interrupted = [&] {
+        std::fputs("interrupted\n", err);
+        return kInterruptedStatus;
+    };
     // Decoding needs the engine, not a sound device.
-    if (const engine::Status opened = engine::openDevice(engine::OutputDevice::NoSound); !opened) {
-        std::fprintf(err, "the audio engine could not be started (error %d)\n", opened.error().number());
+    const EngineSession engine;
+    if (!engine.ok()) {
+        std::fprintf(err, "the audio engine could not be started: %s\n", engine.error().sentence().c_str());
         return 1;
     }
-    std::vector<analysis::FileAnalysis> results(std::size_t(files.size()));
+    std::vector<Row> rows(std::size_t(files.size()));
     std::atomic<std::size_t> next{0};
     const std::size_t workers =
-        std::min<std::size_t>(std::max(1, QThread::idealThreadCount()), std::max<std::size_t>(1, results.size()));
+        std::min<std::size_t>(std::max(1, QThread::idealThreadCount()), std::max<std::size_t>(1, rows.size()));
     {
         std::vector<std::jthread> pool;
         for (std::size_t w = 0; w < workers; ++w) {
             pool.emplace_back([&] {
-                for (std::size_t i = next++; i < results.size(); i = next++)
-                    results[i] = analysis::analyzeFile(files[qsizetype(i)]);
+                for (std::size_t i = next++; i < rows.size() && !stop.load(); i = next++) {
+                    const QByteArray& name = files[qsizetype(i)];
+                    if (!isValidUtf8(name)) {
+                        struct stat st {};
+                        rows[i].analysis.error =
+                            ::stat(name.constData(), &st) == 0
+                                ? QStringLiteral("the name is not valid UTF-8; rename the file to analyse it")
+                                : QStringLiteral("cannot be opened: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+                        continue;
+                    }
+                    const QString path = QFile::decodeName(name);
+                    rows[i].analysis = analysis::analyzeFile(path, analysis::AllParts, &stop);
+                    if (rows[i].analysis.error.isEmpty() && !stop.load())
+                        rows[i].note = noteFor(rows[i].analysis, path, stop);
+                }
             });
         }
     }
-    engine::closeDevice();
+    if (stop.load())
+        return interrupted();
 
     int status = 0;
-    std::fputs("file\tbpm\tkey\tloudness_lufs\trange_lu\ttrue_peak_dbtp\n", out);
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        const analysis::FileAnalysis& r = results[i];
-        const QString& file = files[qsizetype(i)];
-        QStringList fields{file, QString(), QString(), QString(), QString(), QString()};
+    QByteArray table = "file\tbpm\tkey\tloudness_lufs\trange_lu\ttrue_peak_dbtp\tnote\n";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const analysis::FileAnalysis& r = rows[i].analysis;
+        const QString name = escapedName(files[qsizetype(i)]);
+        QStringList fields{name, QString(), QString(), QString(), QString(), QString(), QString()};
         if (!r.error.isEmpty()) {
-            std::fprintf(err, "%s: %s\n", file.toLocal8Bit().constData(), r.error.toLocal8Bit().constData());
+            std::fprintf(err, "%s: %s\n", name.toUtf8().constData(), escapedField(r.error).toUtf8().constData());
+            fields[6] = escapedField(r.error);
             status = 1;
         } else {
             if (r.bpm) fields[1] = figure(*r.bpm);
@@ -59,9 +165,13 @@ int runAnalyzeCommand(const QStringList& files, std::FILE* out, std::FILE* err)
                 fields[4] = figure(r.loudness->rangeLu);
                 fields[5] = figure(r.loudness->truePeakDbtp);
             }
+            fields[6] = escapedField(rows[i].note);
         }
-        std::fprintf(out, "%s\n", fields.join(QLatin1Char('\t')).toLocal8Bit().constData());
+        table += fields.join(QLatin1Char('\t')).toUtf8() + '\n';
     }
-    std::fflush(out);
+    if (const QString failed = writeOutput(out, table); !failed.isEmpty()) {
+        std::fprintf(err, "the table could not be written: %s\n", failed.toUtf8().constData());
+        return 1;
+    }
     return status;
 }

@@ -6,6 +6,7 @@
 #include "convert/core/convertoptions.h"
 #include "app/instancechannel.h"
 #include "app/singleinstance.h"
+#include "app/terminaltext.h"
 #include "app/mainwindow.h"
 #include "shared/core/dialogs.h"
 #include "shared/core/strman.h"
@@ -83,17 +84,38 @@ int runApplication(int argc, char* argv[])
     if (isConvertCommand(arguments)) return runConvertCommand(argc, argv);
     const CommandLine commandLine = parseCommandLine(arguments, QDir::currentPath());
     if (commandLine.exitNow) {
-        std::fputs(commandLine.message.toLocal8Bit().constData(), commandLine.exitCode == 0 ? stdout : stderr);
+        std::FILE* out = commandLine.exitCode == 0 ? stdout : stderr;
+        if (const QString failed = writeOutput(out, commandLine.message.toUtf8()); !failed.isEmpty()) {
+            std::fprintf(stderr, "zephra-audio-converter: standard output could not be written: %s\n",
+                         failed.toUtf8().constData());
+            return commandLine.exitCode == 0 ? 1 : commandLine.exitCode;
+        }
         return commandLine.exitCode;
     }
-    // --analyze prints its table and ends: no window, no display, no other copy asked.
-    if (commandLine.analyze) return runAnalyzeCommand(commandLine.analyzeFiles);
+    // --analyze prints its table and ends: no window, no display, no other copy asked. Its
+    // files go on as the bytes they were given as (a name need not be UTF-8).
+    if (commandLine.analyze) {
+        QList<QByteArray> files;
+        int from = 1;
+        for (const QString& file : commandLine.analyzeFiles) {
+            QByteArray bytes = QFile::encodeName(file);
+            for (int i = from; i < argc; ++i) {
+                if (QFile::decodeName(argv[i]) == file) {
+                    bytes = argv[i];
+                    from = i + 1;
+                    break;
+                }
+            }
+            files << bytes;
+        }
+        return runAnalyzeCommand(files);
+    }
 
-    // 1. Module start-up (the text helpers' shared object exists for the whole process).
+    // The text helpers' shared object lives for the whole process.
     StartHelpModule();
 
-    // 2. Single instance: a second copy ends silently, before any window; files it was
-    // given go to the running copy first.
+    // A second copy ends silently, before any window; files it was given go to the running
+    // copy first.
     const InstanceGuard guard = acquireSingleInstance();
     if (guard == InstanceGuard::AlreadyRunning) {
         if (commandLine.files.isEmpty()) return 0;
@@ -106,7 +128,6 @@ int runApplication(int argc, char* argv[])
 
     int result = 0;
     {
-        // 3. The application object and its title.
         ZephraApplication app(argc, argv);
         setApplicationTitle(QStringLiteral("Norvale Audio Converter"));
 
@@ -126,14 +147,14 @@ int runApplication(int argc, char* argv[])
             std::fprintf(stderr, "zephra-audio-converter: files from other copies cannot be taken: %s\n",
                          instanceSocketPath().toLocal8Bit().constData());
 
-        // 4. The windows: main window (its creation step runs now), then the hidden ones.
+        // The main window runs its creation step in its constructor; the hidden windows
+        // follow, and the files wait until all of them exist.
         TForm1 form;
         form.CreateSecondaryWindows();
         form.show();
         window = &form;
         form.OpenFiles(commandLine.files + handedOver);
 
-        // 5. The message loop, until the main window closes.
         result = app.exec();
         window = nullptr;
     }

@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "shared/core/audioextensions.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -45,16 +47,22 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& workin
                        "they are handed to the running copy."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption analyze(QStringLiteral("analyze"),
-                                     QStringLiteral("Print each named file's tempo (BPM), key and loudness as a "
-                                                    "tab-separated table, without opening a window."));
+    const QCommandLineOption analyze(
+        QStringLiteral("analyze"),
+        QStringLiteral("Print each named file's tempo (BPM), key and loudness as a tab-separated table, "
+                       "without opening a window: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, "
+                       "note (why a figure is empty). Names and notes are escaped as a TSV reader takes them: "
+                       "tab, newline, carriage return and backslash as \\t, \\n, \\r and \\\\, a byte "
+                       "that is not UTF-8 as \\xE9. Exit status 1 when a file or the table failed, 130 when "
+                       "interrupted (Ctrl-C, SIGTERM, SIGHUP)."));
     parser.addOption(analyze);
     // Read before this parser (isConvertCommand); listed here so that --help names it.
     parser.addOption(QCommandLineOption({QStringLiteral("c"), QStringLiteral("convert")},
                                         QStringLiteral("Convert the named files without a window; "
                                                        "\"--convert --help\" lists its options.")));
     parser.addPositionalArgument(QStringLiteral("files"),
-                                 QStringLiteral("Audio files (MP3, WAV, OGG, WMA, AAC, MP4, M4A, MP2, FLAC, Opus, AIFF, WavPack) to add."),
+                                 QStringLiteral("Audio files (%1) to add.")
+                                     .arg(SupportedExtensions().join(QLatin1Char(' '))),
                                  QStringLiteral("[files...]"));
 
     acceptQtOptions(parser);

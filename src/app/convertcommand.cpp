@@ -1,6 +1,9 @@
 #include "app/convertcommand.h"
 
 #include "analysis/analysis.h"
+#include "app/enginesession.h"
+#include "app/stopsignals.h"
+#include "app/terminaltext.h"
 #include "convert/core/batch.h"
 #include "convert/core/convertoptions.h"
 #include "convert/core/naming.h"
@@ -20,104 +23,25 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <fcntl.h>
+#include <cstring>
+#include <dirent.h>
+#include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kInterrupted = 130;
-
 void writeError(const QString& text)
 {
-    const QByteArray bytes = text.toLocal8Bit();
+    const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }
 
-// The write end of the self-pipe the stop signals are passed through.
-int g_stopPipe = -1;
-
-extern "C" void onStopSignal(int)
-{
-    const int saved = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_stopPipe, &byte, 1);  // full pipe: one byte is enough
-    errno = saved;
-}
-
-// SIGINT and SIGTERM become a byte in a pipe that the event loop reads; the handlers do
-// nothing else. A closed standard error must not end the program midway: SIGPIPE is
-// ignored (encoder programs get it back at their start). The previous handlers come back
-// on destruction.
-class StopSignals {
-public:
-    StopSignals()
-    {
-        if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) {
-            fds_[0] = fds_[1] = -1;
-            return;
-        }
-        g_stopPipe = fds_[1];
-        struct sigaction action {};
-        action.sa_handler = onStopSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        ::sigaction(SIGINT, &action, &oldInt_);
-        ::sigaction(SIGTERM, &action, &oldTerm_);
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        ::sigaction(SIGPIPE, &ignore, &oldPipe_);
-    }
-    ~StopSignals()
-    {
-        if (fds_[0] < 0)
-            return;
-        ::sigaction(SIGINT, &oldInt_, nullptr);
-        ::sigaction(SIGTERM, &oldTerm_, nullptr);
-        ::sigaction(SIGPIPE, &oldPipe_, nullptr);
-        g_stopPipe = -1;
-        ::close(fds_[0]);
-        ::close(fds_[1]);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-    int readEnd() const { return fds_[0]; }
-    // Empties the pipe; true when a signal arrived since the last call.
-    bool drain() const
-    {
-        bool any = false;
-        char buffer[64];
-        while (fds_[0] >= 0 && ::read(fds_[0], buffer, sizeof buffer) > 0)
-            any = true;
-        return any;
-    }
-
-private:
-    int fds_[2] = {-1, -1};
-    struct sigaction oldInt_ {}, oldTerm_ {}, oldPipe_ {};
-};
-
-// The engine on its no-sound device for as long as the command runs.
-class EngineSession {
-public:
-    EngineSession() : opened_(engine::openDevice(engine::OutputDevice::NoSound)) {}
-    ~EngineSession()
-    {
-        if (opened_)
-            engine::closeDevice();
-    }
-    EngineSession(const EngineSession&) = delete;
-    EngineSession& operator=(const EngineSession&) = delete;
-    bool ok() const { return opened_.ok(); }
-    const engine::Error& error() const { return opened_.error(); }
-
-private:
-    engine::Status opened_;
-};
+// Why a file cannot be taken, for a name whose bytes are not UTF-8: Qt holds names as
+// UTF-8 text, and such a name would reach the file system as another name.
+const QString kUndecodableName = QStringLiteral("the name is not valid UTF-8; rename the file to convert it");
 
 // The batch's prompt and progress on standard error: one line per file as it ends, and a
 // progress line kept on the terminal's last line when standard error is a terminal.
@@ -155,7 +79,7 @@ public:
     {
         ++skipped_;
         line(QStringLiteral("%1: skipped: exists (%2)%3")
-                 .arg(source, output,
+                 .arg(escapedField(source), escapedField(output),
                       existing_ == ExistingOutputs::Report ? QStringLiteral("; --overwrite replaces it") : QString()));
     }
 
@@ -171,7 +95,8 @@ public:
         case BatchFileResult::Converted:
             ++converted_;
             line(QStringLiteral("%1: converted -> %2%3")
-                     .arg(source, item.output, r.notes.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(r.notes)));
+                     .arg(escapedField(source), escapedField(item.output),
+                          r.notes.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(escapedField(r.notes))));
             break;
         case BatchFileResult::Failed:
             // An encoder program that a terminal's Ctrl-C reached first fails its file: after
@@ -180,7 +105,7 @@ public:
                 cancelledLine(source);
             } else {
                 ++failed_;
-                line(QStringLiteral("%1: failed: %2").arg(source, r.reason));
+                line(QStringLiteral("%1: failed: %2").arg(escapedField(source), escapedField(r.reason)));
             }
             break;
         case BatchFileResult::Cancelled:
@@ -196,11 +121,12 @@ public:
 
     bool deleteOutputsOnCancel() override { return false; }
 
-    // A file that never reached the batch (missing, no audio in a folder).
-    void failedBefore(const QString& path, const QString& reason)
+    // A file that never reached the batch (missing, no audio in a folder), by its name as
+    // shown (escaped).
+    void failedBefore(const QString& shown, const QString& reason)
     {
         ++failed_;
-        line(QStringLiteral("%1: failed: %2").arg(path, reason));
+        line(QStringLiteral("%1: failed: %2").arg(shown, escapedField(reason)));
     }
 
     void summary(bool interrupted)
@@ -220,7 +146,7 @@ public:
     int skipped() const { return skipped_; }
 
 private:
-    void cancelledLine(const QString& source) { line(QStringLiteral("%1: cancelled").arg(source)); }
+    void cancelledLine(const QString& source) { line(QStringLiteral("%1: cancelled").arg(escapedField(source))); }
 
     void line(const QString& text)
     {
@@ -257,24 +183,66 @@ private:
     int converted_ = 0, skipped_ = 0, failed_ = 0;
 };
 
-// The sources the inputs stand for, in order, each path once (under any spelling: links to
-// folders, ".."): a file as named, a folder's supported audio files (not its subfolders) by
-// name. Hard links are names of their own, each with its output. Inputs that give none are
-// reported.
-QStringList expandInputs(const QStringList& inputs, TerminalSide& side)
+// Why path cannot be taken, from errno of a failed stat.
+QString missingReason(int err)
+{
+    if (err == ENOENT || err == ENOTDIR)
+        return QStringLiteral("no such file or folder");
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// The names in folder (bytes) that are not UTF-8 and end in a supported extension, regular
+// files (Qt's listing leaves them out); in name order.
+QList<QByteArray> undecodableAudioFiles(const QString& folder)
+{
+    QList<QByteArray> names;
+    const QByteArray path = QFile::encodeName(folder);
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        struct stat st {};
+        if (!isValidUtf8(name) && IsSupportedExtension(QString::fromLatin1(name))
+            && ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
+            names << path + '/' + name;
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The sources the inputs stand for, in order, each file once (under any spelling: links,
+// hard links, ".."): a file as named, a folder's supported audio files (not its subfolders)
+// by name. Inputs that give none are reported; so is a name that is not UTF-8, named
+// (rawArguments holds the command line's own bytes) or in a folder.
+QStringList expandInputs(const QStringList& inputs, const QList<QByteArray>& rawArguments, TerminalSide& side)
 {
     QStringList sources;
-    QSet<QString> seen;
+    std::set<std::pair<dev_t, ino_t>> seen;
     auto take = [&](const QString& path) {
-        if (!seen.contains(CanonicalPathForm(path))) {
-            seen.insert(CanonicalPathForm(path));
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || seen.insert({st.st_dev, st.st_ino}).second)
             sources << path;
-        }
     };
     for (const QString& input : inputs) {
+        // A name Qt could not decode: the command line's bytes it came from.
+        if (input.contains(QChar::ReplacementCharacter)) {
+            const auto raw = std::find_if(rawArguments.begin(), rawArguments.end(), [&](const QByteArray& bytes) {
+                return !isValidUtf8(bytes)
+                    && QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(bytes))) == input;
+            });
+            if (raw != rawArguments.end()) {
+                struct stat st {};
+                side.failedBefore(escapedName(*raw),
+                                  ::stat(raw->constData(), &st) == 0 ? kUndecodableName : missingReason(errno));
+                continue;
+            }
+        }
         const QFileInfo info(input);
-        if (!info.exists()) {
-            side.failedBefore(input, QStringLiteral("no such file or folder"));
+        struct stat st {};
+        if (::stat(QFile::encodeName(input).constData(), &st) != 0) {
+            side.failedBefore(escapedField(input), missingReason(errno));
         } else if (info.isDir()) {
             const QFileInfoList entries =
                 QDir(input).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
@@ -285,12 +253,16 @@ QStringList expandInputs(const QStringList& inputs, TerminalSide& side)
                     ++found;
                 }
             }
+            for (const QByteArray& name : undecodableAudioFiles(input)) {
+                side.failedBefore(escapedName(name), kUndecodableName);
+                ++found;
+            }
             if (found == 0)
-                side.failedBefore(input, QStringLiteral("a folder with no audio files (%1)")
-                                             .arg(SupportedExtensions().join(QLatin1Char(' '))));
+                side.failedBefore(escapedField(input), QStringLiteral("a folder with no audio files (%1)")
+                                                            .arg(SupportedExtensions().join(QLatin1Char(' '))));
         } else if (!info.isFile()) {
             // A pipe or a device could keep the decoder waiting for ever.
-            side.failedBefore(input, QStringLiteral("not a regular file"));
+            side.failedBefore(escapedField(input), QStringLiteral("not a regular file"));
         } else {
             take(input);
         }
@@ -311,8 +283,8 @@ QList<BatchItem> batchItems(const QStringList& sources, const ConvertRequest& re
     }
 
     // A loudness target: a file the source list has measured (the analysis cache knows it by
-    // path, size and modification time) is not measured again where its audio goes through
-    // unchanged.
+    // its full identity, measured by this version's analysis) is not measured again where its
+    // audio goes through unchanged.
     if (request.settings.loudnessTargetLufs) {
         AnalysisCache cache(AnalysisCache::defaultPath());
         for (BatchItem& item : items)
@@ -343,13 +315,22 @@ QList<BatchItem> batchItems(const QStringList& sources, const ConvertRequest& re
 
 int runConvertCommand(int argc, char* argv[])
 {
+    // First of all: a stop signal from now on ends the command as an interruption.
+    StopSignals stops(StopSignals::BrokenPipe::Ignore);
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
+    QList<QByteArray> rawArguments;
+    for (int i = 0; i < argc; ++i) {
         arguments << QFile::decodeName(argv[i]);
+        rawArguments << QByteArray(argv[i]);
+    }
     const ConvertCommandLine commandLine = parseConvertCommandLine(
         arguments, QDir::currentPath(), [] { return settingsfile::ReadSettingsLines(settingsfile::SettingsFilePath()); });
     if (commandLine.outcome == ConvertCommandLine::Help) {
-        std::fputs(commandLine.message.toLocal8Bit().constData(), stdout);
+        if (const QString failed = writeOutput(stdout, commandLine.message.toUtf8()); !failed.isEmpty()) {
+            writeError(QStringLiteral("%1: standard output could not be written: %2\n")
+                           .arg(QFileInfo(arguments.first()).fileName(), failed));
+            return 1;
+        }
         return 0;
     }
     if (commandLine.outcome == ConvertCommandLine::UsageError) {
@@ -358,7 +339,6 @@ int runConvertCommand(int argc, char* argv[])
     }
     const ConvertRequest& request = commandLine.request;
 
-    StopSignals stops;
     QCoreApplication app(argc, argv);
     bool interrupted = false;
     Batch* running = nullptr;
@@ -372,7 +352,7 @@ int runConvertCommand(int argc, char* argv[])
     });
 
     TerminalSide side(::isatty(STDERR_FILENO) == 1, request.existing);
-    const QStringList sources = expandInputs(request.inputs, side);
+    const QStringList sources = expandInputs(request.inputs, rawArguments, side);
 
     EngineSession engine;
     if (!engine.ok()) {
@@ -406,7 +386,7 @@ int runConvertCommand(int argc, char* argv[])
         interrupted = true;
     side.summary(interrupted);
     if (interrupted)
-        return kInterrupted;
+        return kInterruptedStatus;
     if (side.failed() > 0 || (side.skipped() > 0 && request.existing == ExistingOutputs::Report))
         return 1;
     return 0;

@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/enginesession.h"
 #include "app/mainformbuilder.h"
 #include "shared/core/dialogs.h"
 #include "shared/widgets/qtdialogs.h"
@@ -176,10 +177,7 @@ void TForm1::FormCreate()
     }
     // The test page's reverb slider starts at 10.
     ui.tbrReverb->setValue(10);
-    // Plug-ins, by bare file name, loaded for the rest of the process (every window decodes
-    // with them); a missing one is not reported.
-    engine::Plugin::load("basswma.dll").keep();
-    engine::Plugin::load("bassaac.dll").keep();
+    loadEnginePlugins();
 }
 
 void TForm1::EngineSettled(bool opened, int code)

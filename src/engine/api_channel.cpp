@@ -180,6 +180,11 @@ BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode)
     auto ch = findChannel(handle);
     if (!ch)
         return FALSE;
+    if (mode == BASS_POS_END) {
+        ch->setEnd(pos);
+        setOk();
+        return TRUE;
+    }
     if (mode != BASS_POS_BYTE) {
         setError(BASS_ERROR_NOTAVAIL);
         return FALSE;

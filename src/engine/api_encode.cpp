@@ -11,14 +11,14 @@ using namespace engine;
 namespace {
 
 struct Attached {
-    std::weak_ptr<Encoder> encoder;
+    std::weak_ptr<ChannelEncoder> encoder;
     DWORD channel;
 };
 
 std::mutex g_mutex;
 std::map<HENCODE, Attached> g_encoders;
 
-HENCODE attach(const std::shared_ptr<Channel>& channel, std::shared_ptr<Encoder> encoder)
+HENCODE attach(const std::shared_ptr<Channel>& channel, std::shared_ptr<ChannelEncoder> encoder)
 {
     const HENCODE h = allocateHandle();
     encoder->handle = h;
@@ -34,7 +34,7 @@ HENCODE attach(const std::shared_ptr<Channel>& channel, std::shared_ptr<Encoder>
 }
 
 // The encoders a handle names: a channel's, or one encoder; empty with the error set.
-std::vector<std::shared_ptr<Encoder>> encodersOf(DWORD handle)
+std::vector<std::shared_ptr<ChannelEncoder>> encodersOf(DWORD handle)
 {
     {
         std::lock_guard lock(g_mutex);
@@ -111,7 +111,7 @@ HENCODE BASS_Encode_StartArgv(DWORD handle, const char* const* argv, DWORD flags
 
 BOOL BASS_Encode_Stop(DWORD handle)
 {
-    std::vector<std::shared_ptr<Encoder>> stopping;
+    std::vector<std::shared_ptr<ChannelEncoder>> stopping;
     if (auto ch = findChannel(handle)) {
         stopping = ch->detachEncoders();
     } else {
@@ -161,17 +161,17 @@ BOOL BASS_Encode_SetTimeouts(DWORD handle, DWORD stallMs, DWORD exitMs)
     t.stallMs = stallMs;
     t.exitMs = exitMs;
     t.killMs = 0;
-    return forEncoders(handle, [&](Encoder& e) { e.setTimeouts(t); });
+    return forEncoders(handle, [&](ChannelEncoder& e) { e.setTimeouts(t); });
 }
 
 BOOL BASS_Encode_SetWaitProc(DWORD handle, ENCODEWAITPROC proc, void* user)
 {
-    return forEncoders(handle, [&](Encoder& e) { e.setWaitProc(proc, user); });
+    return forEncoders(handle, [&](ChannelEncoder& e) { e.setWaitProc(proc, user); });
 }
 
 BOOL BASS_Encode_Cancel(DWORD handle)
 {
-    return forEncoders(handle, [](Encoder& e) { e.cancel(); });
+    return forEncoders(handle, [](ChannelEncoder& e) { e.cancel(); });
 }
 
 }  // extern "C"

@@ -83,6 +83,7 @@ enum : DWORD {
     BASS_ENCODE_24BIT = 0x4000000,
     BASS_SYNC_END = 2,              // BASS_ChannelSetSync: the end of playback
     BASS_POS_BYTE = 0,
+    BASS_POS_END = 0x10,  // BASS_ChannelSetPosition: where the channel ends, in bytes
 };
 
 // BASS_ChannelIsActive results.

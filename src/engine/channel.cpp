@@ -59,6 +59,10 @@ std::int64_t Channel::read(void* buffer, std::uint64_t bytes)
 {
     std::lock_guard lock(m_mutex);
     bytes -= bytes % m_format.frameBytes();
+    if (m_end != QWORD(-1)) {
+        const QWORD at = positionImpl();
+        bytes = at >= m_end ? 0 : std::min<std::uint64_t>(bytes, m_end - at);
+    }
     if (bytes == 0) {
         setOk();
         return 0;
@@ -91,7 +95,11 @@ std::int64_t Channel::read(void* buffer, std::uint64_t bytes)
 QWORD Channel::length()
 {
     std::lock_guard lock(m_mutex);
-    return lengthImpl();
+    const QWORD length = lengthImpl();
+    if (m_end == QWORD(-1))
+        return length;
+    setOk();
+    return length == QWORD(-1) ? m_end : std::min(length, m_end);
 }
 
 QWORD Channel::position()
@@ -109,22 +117,28 @@ bool Channel::setPosition(QWORD bytes)
 bool Channel::ended()
 {
     std::lock_guard lock(m_mutex);
-    return endedImpl();
+    return endedImpl() || (m_end != QWORD(-1) && positionImpl() >= m_end);
 }
 
-void Channel::attachEncoder(std::shared_ptr<Encoder> encoder)
+void Channel::setEnd(QWORD bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_end = bytes == QWORD(-1) ? bytes : bytes - bytes % m_format.frameBytes();
+}
+
+void Channel::attachEncoder(std::shared_ptr<ChannelEncoder> encoder)
 {
     std::lock_guard lock(m_mutex);
     m_encoders.push_back(std::move(encoder));
 }
 
-std::vector<std::shared_ptr<Encoder>> Channel::detachEncoders()
+std::vector<std::shared_ptr<ChannelEncoder>> Channel::detachEncoders()
 {
     std::lock_guard lock(m_mutex);
     return std::exchange(m_encoders, {});
 }
 
-bool Channel::detachEncoder(const Encoder* encoder)
+bool Channel::detachEncoder(const ChannelEncoder* encoder)
 {
     std::lock_guard lock(m_mutex);
     auto it = std::find_if(m_encoders.begin(), m_encoders.end(), [&](const auto& e) { return e.get() == encoder; });
@@ -134,7 +148,7 @@ bool Channel::detachEncoder(const Encoder* encoder)
     return true;
 }
 
-std::vector<std::shared_ptr<Encoder>> Channel::encoders()
+std::vector<std::shared_ptr<ChannelEncoder>> Channel::encoders()
 {
     std::lock_guard lock(m_mutex);
     return m_encoders;

@@ -60,7 +60,7 @@ inline float fromInt16(std::int16_t v)
 
 // Something that receives every block pulled from a channel (WAV writer, external
 // encoder process). Defined in encoder.h.
-class Encoder;
+class ChannelEncoder;
 
 class Channel {
 public:
@@ -91,6 +91,9 @@ public:
     bool setPosition(QWORD bytes);
     // True once read() has returned 0 because the data is exhausted (a mixer never ends).
     bool ended();
+    // Where the channel ends (BASS_POS_END): read() delivers nothing from there on, and
+    // length() reports no more; (QWORD)-1 ends it where its data ends.
+    void setEnd(QWORD bytes);
 
     // A factor every delivered sample is multiplied by before the encoders take the block
     // (BASS_ChannelSetGain); exactly 1 skips the multiplication.
@@ -98,12 +101,12 @@ public:
 
     // Encoders attached with BASS_Encode_Start*. detachEncoders hands them back so that
     // the caller can finish them outside the channel's lock.
-    void attachEncoder(std::shared_ptr<Encoder> encoder);
-    std::vector<std::shared_ptr<Encoder>> detachEncoders();
+    void attachEncoder(std::shared_ptr<ChannelEncoder> encoder);
+    std::vector<std::shared_ptr<ChannelEncoder>> detachEncoders();
     // Detaches one encoder; false when it is not attached here.
-    bool detachEncoder(const Encoder* encoder);
+    bool detachEncoder(const ChannelEncoder* encoder);
     bool hasEncoders();
-    std::vector<std::shared_ptr<Encoder>> encoders();
+    std::vector<std::shared_ptr<ChannelEncoder>> encoders();
 
     // Bits per sample of the file's own encoding (a file decoder); 0 when it has none.
     virtual DWORD sourceBits() const { return 0; }
@@ -148,8 +151,9 @@ private:
     DWORD m_handle = 0;
     std::atomic<bool> m_freed{false};
     std::atomic<float> m_gain{1.0f};
+    QWORD m_end = QWORD(-1);  // under m_mutex
     std::recursive_mutex m_mutex;
-    std::vector<std::shared_ptr<Encoder>> m_encoders;
+    std::vector<std::shared_ptr<ChannelEncoder>> m_encoders;
 };
 
 // ---- handle registry (thread-safe) ----------------------------------------------------

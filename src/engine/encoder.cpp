@@ -23,7 +23,7 @@ void put32(std::vector<std::uint8_t>& v, std::size_t at, std::uint32_t x)
         v[at + std::size_t(i)] = std::uint8_t(x >> (8 * i));
 }
 
-class WavWriter final : public Encoder {
+class WavWriter final : public ChannelEncoder {
 public:
     WavWriter(std::FILE* file, SampleFormat format, std::uint64_t maxDataBytes)
         : m_file(file), m_format(format), m_maxDataBytes(maxDataBytes)
@@ -90,7 +90,7 @@ private:
     {
         char buf[32];
         if (bytes >= (1ull << 30))
-            std::snprintf(buf, sizeof buf, "%.0f GiB", double(bytes) / double(1ull << 30));
+            std::snprintf(buf, sizeof buf, "%llu GiB", static_cast<unsigned long long>((bytes + (1ull << 29)) >> 30));
         else
             std::snprintf(buf, sizeof buf, "%llu bytes", static_cast<unsigned long long>(bytes));
         return buf;
@@ -171,7 +171,7 @@ std::vector<std::uint8_t> wavHeader(DWORD rate, DWORD channels, std::uint32_t da
     return h;
 }
 
-std::shared_ptr<Encoder> createWavWriter(const std::string& path, const SampleFormat& format, std::uint64_t maxDataBytes)
+std::shared_ptr<ChannelEncoder> createWavWriter(const std::string& path, const SampleFormat& format, std::uint64_t maxDataBytes)
 {
     std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "wbe");
     if (!f) {

@@ -19,9 +19,9 @@ struct EncoderTimeouts {
 // Runs on the waiting thread in every slice of a wait on an encoder; FALSE cancels.
 using EncodeWaitProc = BOOL (*)(HENCODE handle, void* user);
 
-class Encoder {
+class ChannelEncoder {
 public:
-    virtual ~Encoder() = default;
+    virtual ~ChannelEncoder() = default;
     // Takes one block in the channel's format. False with the thread's error set
     // (BASS_ERROR_WRITE / BASS_ERROR_ENCODER) once the output has failed.
     virtual bool write(const void* data, std::size_t bytes) = 0;
@@ -44,13 +44,13 @@ inline constexpr std::uint64_t kMaxWavDataBytes = 0xFFFFFFFFull - 36;
 // nullptr with BASS_ERROR_CREATE when the file cannot be created. A block that would take
 // the audio past maxDataBytes (at most kMaxWavDataBytes; smaller in tests) fails with
 // BASS_ERROR_WRITE: a longer file would be cut short by players.
-std::shared_ptr<Encoder> createWavWriter(const std::string& path, const SampleFormat& format,
+std::shared_ptr<ChannelEncoder> createWavWriter(const std::string& path, const SampleFormat& format,
                                          std::uint64_t maxDataBytes = kMaxWavDataBytes);
 
 // Starts argv (argv[0] looked up in PATH, no shell) with a WAV stream of the channel's
 // audio on its standard input, 16-bit PCM (or 24-bit: bits 24). nullptr with
 // BASS_ERROR_NOPROGRAM when the program cannot be started.
-std::shared_ptr<Encoder> createProcessEncoder(const std::vector<std::string>& argv, const SampleFormat& format,
+std::shared_ptr<ChannelEncoder> createProcessEncoder(const std::vector<std::string>& argv, const SampleFormat& format,
                                               int bits = 16);
 
 // Splits a command line into arguments: white space separates, double quotes group

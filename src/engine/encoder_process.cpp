@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -68,7 +69,7 @@ bool isProgressLine(const std::string& line)
 // short slices: between them the waiting thread's wait procedure runs (it may cancel),
 // Cancel (from any thread) is seen, and the time limits are checked. The program is
 // always reaped; its standard error is read to its end before its outcome is judged.
-class ProcessEncoder final : public Encoder {
+class ProcessEncoder final : public ChannelEncoder {
 public:
     ProcessEncoder(SampleFormat format, int bits) : m_format(format), m_bits(bits) {}
     ~ProcessEncoder() override
@@ -245,11 +246,13 @@ private:
     static constexpr int kSliceMs = 50;
     static constexpr std::size_t kSendBytes = 64 * 1024;
 
+    // "2.5 s" whatever the locale (printf's %f would write "2,5 s" under a German one).
     static std::string secondsText(std::uint32_t ms)
     {
         char buf[32];
-        std::snprintf(buf, sizeof buf, ms % 1000 ? "%.1f s" : "%.0f s", ms / 1000.0);
-        return buf;
+        const auto [end, ec] = ms % 1000 ? std::to_chars(buf, buf + sizeof buf, ms / 1000.0, std::chars_format::fixed, 1)
+                                         : std::to_chars(buf, buf + sizeof buf, ms / 1000);
+        return std::string(buf, ec == std::errc() ? end : buf) + " s";
     }
 
     static void closeFd(int& fd)
@@ -460,7 +463,7 @@ private:
 
 }  // namespace
 
-std::shared_ptr<Encoder> createProcessEncoder(const std::vector<std::string>& argv, const SampleFormat& format,
+std::shared_ptr<ChannelEncoder> createProcessEncoder(const std::vector<std::string>& argv, const SampleFormat& format,
                                               int bits)
 {
     auto enc = std::make_shared<ProcessEncoder>(format, bits == 24 ? 24 : 16);

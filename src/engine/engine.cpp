@@ -95,6 +95,11 @@ Status StreamRef::setPositionBytes(std::uint64_t bytes)
     return statusOf(BASS_ChannelSetPosition(handle_, bytes, BASS_POS_BYTE));
 }
 
+Status StreamRef::setEndBytes(std::uint64_t bytes)
+{
+    return statusOf(BASS_ChannelSetPosition(handle_, bytes, BASS_POS_END));
+}
+
 Result<double> StreamRef::seconds(std::uint64_t bytes) const
 {
     const double s = BASS_ChannelBytes2Seconds(handle_, bytes);

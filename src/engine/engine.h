@@ -213,6 +213,9 @@ public:
     // A mixer's source: the bytes of it (in its own format) the mixer has consumed.
     Result<std::uint64_t> mixerPositionBytes() const;
     Status setPositionBytes(std::uint64_t bytes);
+    // Reads deliver nothing from bytes on and the length is no more than that (a part of a
+    // file); UINT64_MAX: to the end of the data.
+    Status setEndBytes(std::uint64_t bytes);
     Result<double> seconds(std::uint64_t bytes) const;
     // Rounded to the nearest whole frame, so that seconds() gives the time back.
     Result<std::uint64_t> bytes(double seconds) const;

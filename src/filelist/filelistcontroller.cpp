@@ -68,10 +68,27 @@ std::function<FileFigures(const QString&, const std::atomic<bool>&)> FileListCon
     };
 }
 
-std::optional<FileFigures> FileListController::FiguresOf(const QString& path) const
+std::optional<FileFigures> FileListController::FiguresOf(const QString& path)
 {
-    const auto it = figuresByPath.constFind(path);
-    return it == figuresByPath.cend() ? std::nullopt : std::optional<FileFigures>(*it);
+    QTreeWidgetItem* item = rowByPath.value(path);
+    const auto it = item ? figures.constFind(item) : figures.cend();
+    if (it == figures.cend())
+        return std::nullopt;
+    if (it->identity == FileIdentity::of(path))
+        return *it;
+    // Edited (or replaced) since it was analysed: its figures are measured again.
+    figures.erase(it);
+    rowByPath.remove(path);
+    for (int column : {BpmColumn, KeyColumn, LoudnessColumn}) {
+        item->setText(column, QString());
+        item->setToolTip(column, QString());
+        item->setData(column, Qt::AccessibleDescriptionRole, QVariant());
+    }
+    if (const LengthMeasurer::Ticket ticket = measurer.requestAnalysis(path)) {
+        analysing.insert(ticket, item);
+        analysisOf.insert(item, ticket);
+    }
+    return std::nullopt;
 }
 
 bool FileListController::IsSupportedExtension(const QString& path)
@@ -142,7 +159,7 @@ void FileListController::analysisArrived(LengthMeasurer::Ticket ticket, const Fi
         return;
     analysisOf.remove(item);
     figures.insert(item, f);
-    figuresByPath.insert(item->text(PathColumn), f);
+    rowByPath.insert(item->text(PathColumn), item);
     item->setText(BpmColumn, BpmText(f));
     item->setText(KeyColumn, KeyText(f));
     item->setText(LoudnessColumn, LoudnessText(f));
@@ -172,7 +189,7 @@ void FileListController::deleteRow(QTreeWidgetItem* item)
         analysisOf.erase(analysis);
     }
     figures.remove(item);
-    figuresByPath.remove(item->text(PathColumn));
+    rowByPath.remove(item->text(PathColumn));
     delete item;
 }
 
@@ -200,7 +217,7 @@ void FileListController::BitBtn4Click()
     analysing.clear();
     analysisOf.clear();
     figures.clear();
-    figuresByPath.clear();
+    rowByPath.clear();
     ui.ListView1->clear();
     stopPreview();
     UpdateConvertButton();

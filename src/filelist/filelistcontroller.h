@@ -62,9 +62,10 @@ public:
     // Rows whose tempo, key and loudness are still being analysed.
     int pendingAnalyses() const { return int(analysing.size()); }
 
-    // What the analysis found in a listed file (path as its Path cell holds it); empty while
-    // it is being analysed or when the file is not listed.
-    std::optional<FileFigures> FiguresOf(const QString& path) const;
+    // What the analysis found in a listed file (path as its Path cell holds it), when the file
+    // is still the one analysed (FileIdentity); empty while it is being analysed or when the
+    // file is not listed. A file edited since is analysed again (its cells emptied meanwhile).
+    std::optional<FileFigures> FiguresOf(const QString& path);
     // Analyses a file as the list does, through the same cache: for a file not analysed yet
     // when a batch needs it. Runs on any thread; the function stays valid after the list.
     std::function<FileFigures(const QString& path, const std::atomic<bool>& cancel)> Analyser() const;
@@ -92,7 +93,7 @@ private:
     QHash<LengthMeasurer::Ticket, QTreeWidgetItem*> analysing;
     QHash<QTreeWidgetItem*, LengthMeasurer::Ticket> analysisOf;
     QHash<const QTreeWidgetItem*, FileFigures> figures;
-    QHash<QString, FileFigures> figuresByPath;  // the same, by Path cell
+    QHash<QString, QTreeWidgetItem*> rowByPath;  // the rows of figures, by Path cell
     std::shared_ptr<AnalysisCache> cache;
     AnalyzeFunction analyze;
     std::function<void()> stopPreview;

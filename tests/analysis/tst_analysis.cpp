@@ -194,15 +194,18 @@ private slots:
         QVERIFY(run.waitForFinished(120000));
         const QStringList lines = QString::fromLocal8Bit(run.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
-        QCOMPARE(lines[0], QStringLiteral("file\tbpm\tkey\tloudness_lufs\trange_lu\ttrue_peak_dbtp"));
+        QCOMPARE(lines[0], QStringLiteral("file\tbpm\tkey\tloudness_lufs\trange_lu\ttrue_peak_dbtp\tnote"));
         const QStringList first = lines[1].split('\t');
-        QCOMPARE(first.size(), 6);
+        QCOMPARE(first.size(), 7);
         QCOMPARE(first[0], beat);
         QCOMPARE(first[1], QStringLiteral("128.0"));
         QCOMPARE(first[2], QStringLiteral("E major"));
-        QCOMPARE(lines[2], bad + QStringLiteral("\t\t\t\t\t"));
+        const QStringList second = lines[2].split('\t');
+        QCOMPARE(second.mid(0, 6), QStringList({bad, QString(), QString(), QString(), QString(), QString()}));
+        QVERIFY(second[6].startsWith(QStringLiteral("cannot be opened")));  // the reason, as on standard error
         const QStringList third = lines[3].split('\t');
         QCOMPARE(third[1], QString());  // a steady tone has no beat
+        QCOMPARE(third[6], QStringLiteral("shorter than 8 s: no tempo"));
         QCOMPARE(third[3], QStringLiteral("-20.0"));
         QCOMPARE(third[5], QStringLiteral("-20.0"));
         QVERIFY(QString::fromLocal8Bit(run.readAllStandardError()).startsWith(bad + QStringLiteral(": ")));

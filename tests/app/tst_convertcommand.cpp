@@ -6,6 +6,7 @@
 #include "convert/core/convertoptions.h"
 #include "settings/core/settingsfile.h"
 #include "support/audiofixtures.h"
+#include "support/cachefile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -117,6 +119,11 @@ void TestConvertCommand::initTestCase()
     QVERIFY(fixtures::makeToneFile(work_ + "/album/b.mp3", tone));
     QVERIFY(fixtures::writeToneWav(work_ + "/album/sub/c.wav", tone));
     QVERIFY(fixtures::writeSamplesWav(work_ + "/beat.wav", 44100, 2, beatPiece()));
+    QVERIFY(QDir().mkpath(work_ + "/linked"));
+    QVERIFY(fixtures::writeToneWav(work_ + "/linked/x.wav", tone));
+    QCOMPARE(::link(QFile::encodeName(work_ + "/linked/x.wav").constData(),
+                    QFile::encodeName(work_ + "/linked/y.wav").constData()),
+             0);
     QFile text(work_ + "/album/notes.txt");
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("not audio\n");
@@ -257,6 +264,15 @@ void TestConvertCommand::commandLine_data()
     QTest::newRow("key, stereo")
         << QStringList{"-c", "--key", "-12", "--stereo", "--high-quality", "--to", "@out", "tone.wav"} << 0
         << QStringList{"@out/tone.wav 44100 2 " + tone} << "";
+    QTest::newRow("a part: --start and --end")
+        << QStringList{"-c", "--start", "0.25", "--end", "0:00.750", "--to", "@out", "tone.wav"} << 0
+        << QStringList{"@out/tone.wav 44100 2 0.5"} << "";
+    QTest::newRow("a part: from --start to the end, at 50 %")
+        << QStringList{"-c", "--start", "0:00.6", "--tempo", "50", "--to", "@out", "tone.wav"} << 0
+        << QStringList{"@out/tone.wav 44100 2 0.8"} << "";
+    QTest::newRow("a part after the end fails")
+        << QStringList{"-c", "--start", "5", "--to", "@out", "tone.wav"} << 1 << QStringList{"-@out/tone.wav"}
+        << "lies after the end of \"tone.wav\" (0:01.000)";
     QTest::newRow("folder: its audio files, not its subfolders")
         << QStringList{"-c", "--format", "mp3", "--to", "@out", "album"} << 0
         << QStringList{"@out/a.mp3 44100 2 " + tone, "@out/b.mp3 44100 2 " + tone, "-@out/c.mp3", "-@out/notes.mp3"}
@@ -264,6 +280,12 @@ void TestConvertCommand::commandLine_data()
     QTest::newRow("a file named twice, converted once")
         << QStringList{"-c", "--to", "@out", "tone.wav", "album/../tone.wav"} << 0
         << QStringList{"@out/tone.wav 44100 2 " + tone} << "1 converted\n";
+    QTest::newRow("hard links to one file, converted once")
+        << QStringList{"-c", "--to", "@out", "linked/x.wav", "linked/y.wav"} << 0
+        << QStringList{"@out/x.wav 44100 2 " + tone, "-@out/y.wav"} << "1 converted\n";
+    QTest::newRow("a folder that takes no files: the true reason")
+        << QStringList{"-c", "--to", "/proc", "tone.wav"} << 1 << QStringList{}
+        << "tone.wav: failed: Cannot write \"tone.wav\" in \"/proc\": the folder takes no new files";
     QTest::newRow("missing file, the others converted")
         << QStringList{"-c", "--to", "@out", "missing.wav", "tone.wav"} << 1
         << QStringList{"@out/tone.wav 44100 2 " + tone} << "missing.wav: failed: no such file";
@@ -307,6 +329,9 @@ void TestConvertCommand::commandLine_data()
         {"mono and stereo", {"--mono", "--stereo"}, "--mono and --stereo cannot be given together"},
         {"overwrite and skip", {"--overwrite", "--skip-existing"}, "--overwrite and --skip-existing cannot be given together"},
         {"unknown option", {"--speed", "2"}, "Unknown option 'speed'"},
+        {"start", {"--start", "1:75"}, "--start 1:75: must be seconds (\"75.5\") or minutes and seconds"},
+        {"start negative", {"--start", "-2"}, "--start -2: must be seconds"},
+        {"end before start", {"--start", "0.5", "--end", "0:00.4"}, "--end 0:00.4: must come after --start"},
     };
     for (const auto& u : usage)
         QTest::newRow(u.name) << (QStringList{"-c"} + u.args + QStringList{"tone.wav"}) << 2 << QStringList{}
@@ -443,18 +468,29 @@ void TestConvertCommand::savedSettings()
 
 // A file the source list has measured is not measured again for a loudness target: its
 // figures come from the analysis cache (here 6 LU quieter than the file, so that the output
-// comes out 6 LU above the target); once the file has changed, it is measured.
+// comes out 6 LU above the target). Figures the cache cannot vouch for are never used, the
+// file is measured instead: the file changed since (even in place, its size and time kept),
+// figures of an older analysis, a cache cut inside its last field (a true peak of -38.4
+// read as -3), hand-edited loudness figures, and a FIFO at the cache's path (which must not
+// block the run).
 void TestConvertCommand::cachedLoudness_data()
 {
-    QTest::addColumn<bool>("changedSince");
+    QTest::addColumn<QString>("damage");
     QTest::addColumn<double>("lufs");
-    QTest::newRow("as the list measured it") << false << -10.0;
-    QTest::newRow("changed since") << true << -16.0;
+    QTest::newRow("as the list measured it") << "" << -10.0;
+    QTest::newRow("changed since") << "older time" << -16.0;
+    QTest::newRow("edited in place, size and time kept") << "edited" << -16.0;
+    QTest::newRow("an older analysis") << "version" << -16.0;
+    QTest::newRow("cut inside its last field") << "cut" << -16.0;
+    for (const char* v : {"-1e-300", "1e308", "-1e308"})
+        QTest::addRow("loudness hand-edited to %s", v) << QString::fromLatin1(v) << -16.0;
+    QTest::newRow("loudness 1e308 with its checksum") << "1e308 checksum" << -16.0;
+    QTest::newRow("a FIFO at the cache's path") << "fifo" << -16.0;
 }
 
 void TestConvertCommand::cachedLoudness()
 {
-    QFETCH(bool, changedSince);
+    QFETCH(QString, damage);
     QFETCH(double, lufs);
     const QString source = work_ + "/cached.wav";
     fixtures::Tone tone;
@@ -473,17 +509,38 @@ void TestConvertCommand::cachedLoudness()
         AnalysisCache cache(cachePath);
         FileFigures figures;
         figures.loudnessLufs = measured->integratedLufs - 6;
-        figures.truePeakDbtp = measured->truePeakDbtp - 6;
+        figures.truePeakDbtp = damage == "cut" ? -38.4 : measured->truePeakDbtp - 6;
         cache.store(FileIdentity::of(source), figures);
         QVERIFY(cache.save());
     }
-    if (changedSince) {
+    if (damage == "older time") {
         QFile file(source);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    } else if (damage == "edited") {
+        struct stat before;
+        QCOMPARE(::stat(QFile::encodeName(source).constData(), &before), 0);
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(before.st_size - 2));
+        QCOMPARE(file.write(QByteArray(2, '\0')), 2);
+        file.close();
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(source).constData(), times, 0), 0);
+    } else if (damage == "version") {
+        QVERIFY(cachefile::editField(cachePath, cachefile::Version, QByteArray::number(analysis::kFiguresVersion - 1), true));
+    } else if (damage == "cut") {
+        QVERIFY(cachefile::cutInside(cachePath, "-38.4", 2));
+    } else if (damage == "fifo") {
+        QVERIFY(QFile::remove(cachePath));
+        QCOMPARE(::mkfifo(QFile::encodeName(cachePath).constData(), 0600), 0);
+    } else if (!damage.isEmpty()) {
+        const QStringList edit = damage.split(' ');
+        QVERIFY(cachefile::editField(cachePath, cachefile::Lufs, edit[0].toLatin1(), edit.size() > 1));
     }
     const Run r = run({"-c", "--loudness", "-16", "--to", "@out", "cached.wav"});
+    QFile::remove(cachePath);
     QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    QVERIFY2(!r.errors.contains("000000"), qPrintable(r.errors));  // no figure of 300 digits
     checkAudio(tmp_.filePath("out/cached.wav"), 44100, 2, kToneSeconds, lufs);
 }
 
@@ -492,6 +549,7 @@ void TestConvertCommand::stopSignal_data()
     QTest::addColumn<int>("signal");
     QTest::newRow("SIGINT") << int(SIGINT);
     QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
 }
 
 void TestConvertCommand::stopSignal()

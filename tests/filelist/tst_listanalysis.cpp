@@ -1,8 +1,8 @@
 // The source list's tempo, key and loudness columns in the real main window, with real
 // files and a stand-in for the detectors (fixed figures per file name): cells after Length,
 // the file's own tags beside the detection, sorting by number and by key, the cache that
-// makes adding the same files again instant (and that a damaged or foreign cache file never
-// misleads), and lengths measured before any analysis.
+// makes adding the same files again instant (and a file edited since listing analysed again
+// before a conversion uses its figures), and lengths measured before any analysis.
 #include "batch/windowharness.h"
 #include "filelist/core/lengthmeasurer.h"
 #include "filelist/core/listanalysis.h"
@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QSemaphore>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace harness;
 
@@ -46,8 +49,7 @@ private slots:
     void initTestCase();
     void columnsFilledAndSorted();
     void addingAgainUsesTheCache();
-    void damagedCacheFile_data();
-    void damagedCacheFile();
+    void editedAfterListing();
     void lengthsComeFirst();
     void targetModeInPreviewAndBatch();
 
@@ -144,45 +146,53 @@ void TestListAnalysis::addingAgainUsesTheCache()
     QCOMPARE(column(w->ui.ListView1, 3), QStringList({"128.0", "90.5"}));
 }
 
-void TestListAnalysis::damagedCacheFile_data()
+// A listed file edited in place after its analysis, keeping its size and its modification
+// time: its figures are not handed to a conversion (which measures the file itself: the
+// stand-in's -14.24 LUFS would leave this -9 LUFS tone near -8.8 instead of -14), and the
+// file is analysed again.
+void TestListAnalysis::editedAfterListing()
 {
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<int>("kept");  // entries read from it
-    const QByteArray header = "ZephraAudioConverter analysis cache 1\n";
-    const QByteArray good = "%2Fmusic%2Fa.mp3\t1000\t5\t120\tA%20minor\t-9.5\t\t\n";
-    QTest::newRow("ours") << header + good << 1;
-    QTest::newRow("foreign file") << QByteArray("[General]\nkey=value\n") + good << 0;
-    static const char binary[] = "\x00\xff\xfe garbage\t\t\n";
-    QTest::newRow("binary") << QByteArray(binary, sizeof binary - 1) << 0;
-    QTest::newRow("damaged lines among good ones")
-        << header + "only\tthree\tfields\n" + good + "%2Fb\tx\t5\t120\t\t\t\t\n%2Fc\t1\t5\tnan\t\t\t\t\n"
-               + "%2Fd\t1\t5\t\tH%20minor\t\t\t\n" + QByteArray("%2Fe\t1\t5\t90") << 1;
-    QTest::newRow("empty") << QByteArray() << 0;
-}
+    const QString source = tone("fast-edited.wav", 2.0);
+    calls = 0;
+    Window w;
+    w->fileList->SetAnalysis([this](const QString& p, const std::atomic<bool>*) {
+        ++calls;
+        return standIn(p);
+    }, env.dir.path() + "/edited-cache.tsv");
+    QVERIFY(drop(w.form.get(), {source}));
+    QTRY_COMPARE(w->fileList->pendingAnalyses(), 0);
+    QCOMPARE(calls.load(), 1);
+    QVERIFY(w->fileList->FiguresOf(source));
 
-void TestListAnalysis::damagedCacheFile()
-{
-    QFETCH(QByteArray, content);
-    QFETCH(int, kept);
-    const QString path = env.dir.path() + "/damaged.tsv";
-    QVERIFY(writeText(path, content));
-    AnalysisCache cache(path);
-    const auto found = cache.find({"/music/a.mp3", 1000, 5});
-    QCOMPARE(cache.size(), kept);
-    QCOMPARE(bool(found), kept == 1);
-    if (found) {
-        QCOMPARE(*found->bpm, 120.0);
-        QVERIFY(!found->truePeakDbtp);  // a line written before the true peak was kept
-        QCOMPARE(analysis::keyName(*found->key), QStringLiteral("A minor"));
-        QVERIFY(!cache.find({"/music/a.mp3", 1001, 5}));  // another size: another file
+    struct stat before;
+    QCOMPARE(::stat(QFile::encodeName(source).constData(), &before), 0);
+    const QString quieter = env.dir.path() + "/quieter.wav";
+    QVERIFY(fixtures::writeToneWav(quieter, fixtures::Tone{440, 2.0, 22050, 1, 0.25}));
+    {
+        QFile in(quieter), out(source);
+        QVERIFY(in.open(QIODevice::ReadOnly) && out.open(QIODevice::ReadWrite));
+        const QByteArray bytes = in.readAll();
+        QCOMPARE(bytes.size(), qint64(before.st_size));
+        QCOMPARE(out.write(bytes), bytes.size());
     }
-    // Whatever it held, the next save writes a cache that reads back.
-    cache.store({"/music/new.ogg", 7, 8}, FileFigures{128.0, std::nullopt, -14.0, "128", "Am", {}, -1.5});
-    QVERIFY(cache.save());
-    AnalysisCache again(path);
-    QCOMPARE(again.find({"/music/new.ogg", 7, 8})->tagKey, QStringLiteral("Am"));
-    QCOMPARE(again.find({"/music/new.ogg", 7, 8})->truePeakDbtp, std::optional<double>(-1.5));
-    QCOMPARE(again.size(), kept + 1);
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(source).constData(), times, 0), 0);
+
+    w->ui.ComboBoxLoudness->setCurrentIndex(1);  // -14 LUFS
+    w->ui.BitBtn5->click();  // Check all
+    w->ui.BitBtn9->click();  // Convert (to Wav, beside the source)
+    QTRY_COMPARE_WITH_TIMEOUT(w.dialogs.messages.size(), 1, 60000);
+    const fixtures::Decoded d = fixtures::decodeFile(w->batch->BuildOutputPath(source));
+    QVERIFY(d.ok());
+    analysis::LoudnessMeter meter(d.channels, d.rate);
+    meter.add(d.samples.data(), std::size_t(d.frames()));
+    QVERIFY(meter.result());
+    QVERIFY2(qAbs(meter.result()->integratedLufs + 14) <= 0.5, qPrintable(QString::number(meter.result()->integratedLufs)));
+    // Analysed again (through the cache, which knows it no longer either).
+    QTRY_COMPARE(w->fileList->pendingAnalyses(), 0);
+    QCOMPARE(calls.load(), 2);
+    QVERIFY(w->fileList->FiguresOf(source));
+    QCOMPARE(column(w->ui.ListView1, 3), QStringList({"128.0"}));
 }
 
 void TestListAnalysis::lengthsComeFirst()

@@ -233,6 +233,10 @@ void Batch::startFile(int index)
             }
             if (item.sourceLoudness)
                 own.sourceLoudness = item.sourceLoudness;
+            if (item.range)
+                own.range = item.range;
+            if (item.tagOverride)
+                own.tagOverride = item.tagOverride;
             outcome = convertGuarded(item, own, sink);
         } catch (...) {
             outcome = {ConversionOutcome::Failed, QStringLiteral("The tempo and key of the file could not be worked out.")};

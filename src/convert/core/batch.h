@@ -80,6 +80,10 @@ struct BatchItem {
     std::function<tempokey::Plan(const std::atomic<bool>& stop)> planOnWorker;
     // The source's loudness when already measured (ConversionSettings::sourceLoudness).
     std::optional<analysis::Loudness> sourceLoudness;
+    // Only this part of the source (ConversionSettings::range): a track of a CD image, a loop.
+    std::optional<SourceRange> range;
+    // Tags that replace the source's own (ConversionSettings::tagOverride).
+    std::optional<TagOverride> tagOverride;
 };
 
 struct BatchFileResult {

@@ -19,6 +19,25 @@ class LoudnessMeter;
 struct Loudness;
 }  // namespace analysis
 
+// A part of a source, [start, end) in the source's own time: the frames from
+// round(start * rate) up to (not including) round(end * rate) at the source's rate, found by
+// the decoder's exact positions. No end: to the source's end.
+struct SourceRange {
+    double startSeconds = 0;
+    std::optional<double> endSeconds;
+
+    bool operator==(const SourceRange&) const = default;
+};
+
+// Tags an output takes instead of its source's own (a track of a CD image: its sheet's); a
+// field left empty (or 0) keeps what the source holds.
+struct TagOverride {
+    QString title, artist, album, albumArtist, date, genre, composer;
+    int track = 0, trackTotal = 0;
+
+    bool operator==(const TagOverride&) const = default;
+};
+
 struct ConversionSettings {
     OutputFormat format = OutputFormat::Wav;
     int rate = 44100;      // Hz; 0: the source's rate (Flac); Opus always takes the source's
@@ -56,6 +75,10 @@ struct ConversionSettings {
     // the source's own BPM and key tags are moved by the tempo and key change.
     std::optional<double> outputBpm;
     std::optional<analysis::MusicalKey> outputKey;
+    // Only this part of the source is converted (a track of a CD image, a loop); the output's
+    // length is the range's at tempo 100 %, the range's divided by the tempo otherwise.
+    std::optional<SourceRange> range;
+    std::optional<TagOverride> tagOverride;
 
     // The tempo in percent the conversion runs at.
     double effectiveTempoPercent() const { return tempoPercent > 0 ? tempoPercent : double(tempoPosition); }

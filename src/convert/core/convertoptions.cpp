@@ -2,6 +2,7 @@
 
 #include "convert/core/savedsettings.h"
 #include "convert/core/targetsettings.h"
+#include "shared/core/audioextensions.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -220,6 +221,29 @@ std::vector<ConvertOption> makeOptions()
                         return QString();
                     },
                     {QStringLiteral("fast")}});
+    rows.push_back({{QStringLiteral("start")}, QStringLiteral("TIME"),
+                    QStringLiteral("Convert each source from this time on: seconds (\"75.5\") or minutes and "
+                                   "seconds (\"1:15.500\"), exact to the sample (default: its beginning)."),
+                    [](S& s, const QString& v) {
+                        const std::optional<double> t = parseSourceTime(v);
+                        if (!t)
+                            return QStringLiteral("must be seconds (\"75.5\") or minutes and seconds (\"1:15.500\")");
+                        s.request.settings.range = SourceRange{*t, std::nullopt};
+                        return QString();
+                    }});
+    rows.push_back({{QStringLiteral("end")}, QStringLiteral("TIME"),
+                    QStringLiteral("Convert each source up to this time, as --start takes it (default: its end)."),
+                    [](S& s, const QString& v) {
+                        const std::optional<double> t = parseSourceTime(v);
+                        if (!t)
+                            return QStringLiteral("must be seconds (\"75.5\") or minutes and seconds (\"1:15.500\")");
+                        SourceRange r = s.request.settings.range.value_or(SourceRange{});
+                        if (!(*t > r.startSeconds))
+                            return QStringLiteral("must come after --start");
+                        r.endSeconds = *t;
+                        s.request.settings.range = r;
+                        return QString();
+                    }});
     rows.push_back({{QStringLiteral("to")}, QStringLiteral("DIR"),
                     QStringLiteral("Write the outputs into DIR, an existing folder (default: beside each source)."),
                     [](S& s, const QString& v) {
@@ -376,9 +400,10 @@ QString helpText(const QString& program, const QCommandLineParser& parser)
                "Usage: %1 --convert [options] FILE...\n"
                "Converts audio files from a terminal or a script, without a window: the same conversion,\n"
                "naming and tags as the window's Convert. A named folder stands for the supported audio\n"
-               "files directly in it (mp3 wav ogg wma aac mp4 m4a mp2; not its subfolders). A source is\n"
-               "never overwritten: an output that would take its place gets \"-CONVERTED\" in its name.\n\n")
-               .arg(program)
+               "files directly in it (not its subfolders):\n  %2\n"
+               "A file named twice (under any spelling, also through links) is converted once. A source\n"
+               "is never overwritten: an output that would take its place gets \"-CONVERTED\" in its name.\n\n")
+               .arg(program, SupportedExtensions().join(QLatin1Char(' ')))
         + options
         + QStringLiteral(
               "\n\nOptions left out take the values the window saved last (the output format, the Format and\n"
@@ -389,14 +414,41 @@ QString helpText(const QString& program, const QCommandLineParser& parser)
               "An output that exists already is skipped and reported unless --overwrite or --skip-existing\n"
               "is given; the program never asks.\n\n"
               "Standard error shows one line per file as it ends (\"converted\", \"skipped: exists\",\n"
-              "\"failed: reason\"), and a progress line when it is a terminal. Standard output stays empty.\n\n"
+              "\"failed: reason\"), and a progress line when it is a terminal. Standard output stays empty.\n"
+              "Names in these lines are escaped as a TSV reader takes them: tab, newline, carriage return\n"
+              "and backslash as \\t, \\n, \\r and \\\\, a byte that is not UTF-8 as \\xE9.\n\n"
               "Exit status: 0 every file converted or skipped by --skip-existing; 1 a file failed, or an\n"
               "existing output was skipped without --skip-existing; 2 a usage error; 130 interrupted\n"
-              "(Ctrl-C or SIGTERM): running conversions stop, their partial outputs are removed, finished\n"
-              "outputs stay.\n");
+              "(Ctrl-C, SIGTERM or SIGHUP): running conversions stop, their partial outputs are removed,\n"
+              "finished outputs stay.\n");
 }
 
 }  // namespace
+
+std::optional<double> parseSourceTime(const QString& text)
+{
+    const QStringList parts = text.trimmed().split(QLatin1Char(':'));
+    if (parts.size() > 3)
+        return std::nullopt;
+    double seconds = 0;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        const bool last = i == parts.size() - 1;
+        // Digits only (a decimal point in the seconds): no sign, exponent or spaces.
+        if (part.isEmpty() || part.count(QLatin1Char('.')) > (last ? 1 : 0) || part == QLatin1String("."))
+            return std::nullopt;
+        for (const QChar c : part)
+            if (!c.isDigit() && c != QLatin1Char('.'))
+                return std::nullopt;
+        bool ok = false;
+        const double value = part.toDouble(&ok);
+        // Minutes and seconds after the first field stay below 60.
+        if (!ok || (i > 0 && value >= 60))
+            return std::nullopt;
+        seconds = seconds * 60 + value;
+    }
+    return seconds;
+}
 
 const std::vector<ConvertOption>& convertOptions()
 {

@@ -62,6 +62,11 @@ struct ConvertOption {
     QStringList conflicts{};  // options that cannot be given with this one
 };
 
+// A time in a source as --start and --end take it: seconds with decimals ("75.5"), or
+// minutes and seconds ("1:15.500"), or hours, minutes and seconds ("1:01:15.5"); empty when
+// it is none of these or negative.
+std::optional<double> parseSourceTime(const QString& text);
+
 // Every option of the command, in the order they apply.
 const std::vector<ConvertOption>& convertOptions();
 

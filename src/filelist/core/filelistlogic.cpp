@@ -2,12 +2,6 @@
 
 #include "shared/core/strman.h"
 
-const QStringList& SupportedExtensions()
-{
-    static const QStringList list{"mp3", "wav", "ogg", "wma", "aac", "mp4", "m4a", "mp2", "flac", "opus", "aif", "aiff", "wv"};
-    return list;
-}
-
 QString SupportedFilesFilter()
 {
     QStringList patterns;

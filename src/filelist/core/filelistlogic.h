@@ -2,11 +2,10 @@
 // the Length cell text. No widgets.
 #pragma once
 
+#include "shared/core/audioextensions.h"
+
 #include <QString>
 #include <QStringList>
-
-// The extensions a dropped file may have, in this order.
-const QStringList& SupportedExtensions();
 
 // The open dialog's filter: "Supported Audio files (*.mp3 *.wav ... *.mp2)".
 QString SupportedFilesFilter();

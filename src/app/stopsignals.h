@@ -1,0 +1,35 @@
+// The stop signals of the commands without a window: SIGINT (Ctrl-C), SIGTERM and SIGHUP (a
+// closed terminal) become a byte in a pipe an event loop can watch, and a flag workers can
+// poll; the handlers do nothing else. Made before anything slow starts, so that a signal
+// at any moment ends the command as an interruption rather than by the signal's default.
+#pragma once
+
+#include <atomic>
+
+#include <signal.h>
+
+class StopSignals {
+public:
+    enum class BrokenPipe { Default, Ignore };
+    // With BrokenPipe::Ignore a closed output is a write error instead of the end of the
+    // process (encoder programs get the default back at their start).
+    explicit StopSignals(BrokenPipe pipe = BrokenPipe::Default);
+    // The previous handlers come back.
+    ~StopSignals();
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    int readEnd() const { return fds_[0]; }
+    // Empties the pipe; true when a signal arrived since the last call.
+    bool drain() const;
+    // Set from the first signal on, for workers to poll; never cleared.
+    static const std::atomic<bool>& stopped();
+
+private:
+    int fds_[2] = {-1, -1};
+    bool pipeIgnored_ = false;
+    struct sigaction oldStop_[3] {}, oldPipe_ {};
+};
+
+// The exit status of a command a stop signal ended, as a shell reports Ctrl-C.
+inline constexpr int kInterruptedStatus = 130;
