@@ -122,6 +122,22 @@ public:
 
     bool deleteOutputsOnCancel() override { return false; }
 
+    // Once the batch has finished: the converted files whose album ReplayGain figures could
+    // not be written (the album step runs after every file's own line).
+    void albumFailures()
+    {
+        if (!batch_)
+            return;
+        for (std::size_t i = 0; i < batch_->results().size(); ++i) {
+            const BatchFileResult& r = batch_->results()[i];
+            if (r.albumFailure.isEmpty())
+                continue;
+            ++albumFailed_;
+            line(QStringLiteral("%1: failed: album ReplayGain not written: %2")
+                     .arg(escapedField(batch_->items().at(int(i)).source), escapedField(r.albumFailure)));
+        }
+    }
+
     // A file that never reached the batch (missing, no audio in a folder), by its name as
     // shown (escaped).
     void failedBefore(const QString& shown, const QString& reason)
@@ -138,12 +154,14 @@ public:
             parts << QStringLiteral("%1 skipped").arg(skipped_);
         if (failed_)
             parts << QStringLiteral("%1 failed").arg(failed_);
+        if (albumFailed_)
+            parts << QStringLiteral("%1 without album ReplayGain").arg(albumFailed_);
         if (interrupted)
             parts << QStringLiteral("interrupted");
         line(parts.join(QStringLiteral(", ")));
     }
 
-    int failed() const { return failed_; }
+    int failed() const { return failed_ + albumFailed_; }
     int skipped() const { return skipped_; }
 
 private:
@@ -181,7 +199,7 @@ private:
     int running_ = 0;
     int percent_ = 0;
     bool shown_ = false;
-    int converted_ = 0, skipped_ = 0, failed_ = 0;
+    int converted_ = 0, skipped_ = 0, failed_ = 0, albumFailed_ = 0;
 };
 
 // Why path cannot be taken, from errno of a failed stat.
@@ -383,6 +401,7 @@ int runConvertCommand(int argc, char* argv[])
         QCoreApplication::exec();
         running = nullptr;
         side.clearProgress();
+        side.albumFailures();
         side.detach();
     }
     if (stops.drain())

@@ -78,6 +78,10 @@ BatchController::BatchController(DestinationPageUi& ui_, FilesPageUi& files_, Ma
     connect(ui.RadioButton1, &QRadioButton::toggled, this, &BatchController::RadioButton1Click);
     connect(ui.RadioButton2, &QRadioButton::toggled, this, &BatchController::RadioButton2Click);
     connect(ui.BitBtn1, &QPushButton::clicked, this, &BatchController::BitBtn1Click);
+    connect(progress.ProgressBar1, &QProgressBar::valueChanged, this, [this](int percent) {
+        if (looping)
+            emit progressed(percent);
+    });
     updateDestinationControls();
 }
 
@@ -229,6 +233,7 @@ void BatchController::RunBatch()
     }
 
     looping = true;
+    clock.start();
     const OutputFormat format = chosenFormat();
     progress.setWindowTitle(QStringLiteral("Converting to ") + outputFormatText(format) + QStringLiteral(" format"));
     prompt.Tag = -1;
@@ -274,6 +279,7 @@ void BatchController::RunBatch()
 void BatchController::batchEnded()
 {
     const int count = run ? int(run->items().size()) : 0;
+    int converted = 0, skipped = 0;
     if (run) {
         for (int i = 0; i < count; ++i) {
             const BatchFileResult& r = run->results().at(std::size_t(i));
@@ -281,10 +287,13 @@ void BatchController::batchEnded()
                 failures.append({run->items().at(i).source, r.reason});
             else if (r.state == BatchFileResult::Converted && !r.notes.isEmpty())
                 notes.append({run->items().at(i).source, r.notes});
+            converted += r.state == BatchFileResult::Converted;
+            skipped += r.state == BatchFileResult::Skipped;
         }
     }
     const bool cancelled = !run || run->wasCancelled();
     finishBatch();
+    emit concluded(converted, int(failures.size()), skipped, clock.elapsed(), cancelled);
     if (cancelled) {
         // Cancel: no closing message; the progress window is closed and the main window
         // back already.

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -90,6 +91,7 @@ private slots:
     void stopSignal();
     void cachedLoudness_data();
     void cachedLoudness();
+    void albumTagFailure();
 
 private:
     QProcessEnvironment environment() const;
@@ -589,6 +591,43 @@ void TestConvertCommand::stopSignal()
     QVERIFY(!left.contains("s3.wav"));
     for (const QString& name : left)
         checkAudio(tmp_.filePath("out/" + name), 44100, 2, tone.seconds * 100 / 150);
+}
+
+// An output replaced after its own line and before the album step (the second, longer file
+// still converting): the album figures cannot be written to it; the run names the file and
+// exits 1.
+void TestConvertCommand::albumTagFailure()
+{
+    const QString sources = tmp_.filePath("out/album sources");
+    QVERIFY(QDir().mkpath(sources));
+    fixtures::Tone tone;
+    tone.seconds = 1.0;
+    QVERIFY(fixtures::writeToneWav(sources + "/first.wav", tone));
+    tone.seconds = 90.0;
+    QVERIFY(fixtures::writeToneWav(sources + "/second.wav", tone));
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.setWorkingDirectory(work_);
+    p.start(ZEPHRA_EXE, expanded({"-c", "--format", "mp3", "--replaygain", "--jobs", "1", "--to", "@out",
+                                  sources + "/first.wav", sources + "/second.wav"}));
+    QVERIFY(p.waitForStarted());
+    QString errors;
+    QDeadlineTimer deadline(60000);
+    while (!errors.contains("first.wav: converted") && p.state() == QProcess::Running && !deadline.hasExpired()) {
+        p.waitForReadyRead(1000);
+        errors += QString::fromLocal8Bit(p.readAllStandardError());
+    }
+    QVERIFY2(errors.contains("first.wav: converted") && !errors.contains("second.wav:"), qPrintable(errors));
+    // Replaced by a folder of that name: no tag can be written to it.
+    QVERIFY(QFile::remove(tmp_.filePath("out/first.mp3")) && QDir().mkdir(tmp_.filePath("out/first.mp3")));
+    QVERIFY(p.waitForFinished(120000));
+    errors += QString::fromLocal8Bit(p.readAllStandardError());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p.exitCode() == 1, qPrintable(errors));
+    QVERIFY2(QRegularExpression("first\\.wav: failed: album ReplayGain not written: .*first\\.mp3").match(errors).hasMatch(),
+             qPrintable(errors));
+    QVERIFY2(errors.contains("second.wav: converted") && !errors.contains("second.wav: failed"), qPrintable(errors));
+    QVERIFY2(errors.trimmed().endsWith("2 converted, 1 without album ReplayGain"), qPrintable(errors));
 }
 
 QTEST_GUILESS_MAIN(TestConvertCommand)

@@ -90,6 +90,8 @@ struct BatchFileResult {
     enum State { NotReached, Skipped, Converted, Failed, Cancelled } state = NotReached;
     QString reason;  // Failed: one line the user can act on
     QString notes;   // Converted with something to know ("tags not copied: ...")
+    // Converted, but its album's ReplayGain figures could not be written: why (also in notes).
+    QString albumFailure;
 };
 
 struct BatchOptions {
@@ -131,8 +133,8 @@ public:
 signals:
     // Every file is decided and no conversion runs any more (also after Cancel, once the
     // running conversions have stopped and the outputs are deleted when asked). With
-    // ReplayGain tags and every output in one folder, the album's gain and peak over the
-    // converted files are in their tags by then.
+    // ReplayGain tags, each album's gain and peak over its converted files are in their tags
+    // by then (an album: the files of one source folder with one album tag and album artist).
     void finished();
 
 private:
@@ -187,5 +189,5 @@ private:
     std::thread albumThread_;
     bool albumRunning_ = false;
     bool albumDone_ = false;
-    std::vector<std::pair<int, QString>> albumNotes_;
+    std::vector<std::pair<int, QString>> albumNotes_;  // files whose album figures failed, why
 };
