@@ -110,7 +110,7 @@ public:
 
     // frames of mono audio (full scale = 1.0).
     void add(const float* mono, std::size_t frames);
-    // After the last add: the tempo in BPM (60..180 where the beat allows), empty when the
+    // After the last add: the tempo in BPM (58..200 where the beat allows), empty when the
     // audio is shorter than kMinTempoSeconds, has no steady beat or changes tempo.
     std::optional<double> bpm();
     // After the last add: the key, empty when nothing tonal was heard.
@@ -132,7 +132,7 @@ enum Part : unsigned { Tempo = 1, Key = 2, LoudnessPart = 4, AllParts = 7 };
 // The version of the figures analyzeFile reports (tempo, key, loudness, true peak). Bump it
 // whenever the detectors or the loudness meter change what they find in a file: figures kept
 // from another version are measured again, never used.
-inline constexpr int kFiguresVersion = 2;
+inline constexpr int kFiguresVersion = 3;
 
 // The loudness of a whole file as a normalisation needs it: integrated loudness and true
 // peak (no range), decoded in up to `stretches` stretches side by side (none shorter than
