@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -93,6 +94,9 @@ struct FileAnalysis {
     std::optional<MusicalKey> key;
     // Empty for a file without audible content (digital silence).
     std::optional<Loudness> loudness;
+    // Samples of a float source that were not finite or far beyond full scale: the decoder
+    // delivers them as silence, so the figures are those of the audio without them.
+    std::uint64_t damagedSamples = 0;
     // Not empty when the file could not be decoded to its end: one line the user can act on;
     // the other fields are then empty.
     QString error;
