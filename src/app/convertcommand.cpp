@@ -5,7 +5,9 @@
 #include "app/stopsignals.h"
 #include "app/terminaltext.h"
 #include "convert/core/batch.h"
+#include "convert/core/batchsetup.h"
 #include "convert/core/convertoptions.h"
+#include "convert/listfigures.h"
 #include "convert/core/naming.h"
 #include "convert/core/tempokeyplan.h"
 #include "engine/engine.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <QSocketNotifier>
 
@@ -121,6 +124,22 @@ public:
 
     bool deleteOutputsOnCancel() override { return false; }
 
+    // Once the batch has finished: the converted files whose album ReplayGain figures could
+    // not be written (the album step runs after every file's own line).
+    void albumFailures()
+    {
+        if (!batch_)
+            return;
+        for (std::size_t i = 0; i < batch_->results().size(); ++i) {
+            const BatchFileResult& r = batch_->results()[i];
+            if (r.albumFailure.isEmpty())
+                continue;
+            ++albumFailed_;
+            line(QStringLiteral("%1: failed: album ReplayGain not written: %2")
+                     .arg(escapedField(batch_->items().at(int(i)).source), escapedField(r.albumFailure)));
+        }
+    }
+
     // A file that never reached the batch (missing, no audio in a folder), by its name as
     // shown (escaped).
     void failedBefore(const QString& shown, const QString& reason)
@@ -137,12 +156,14 @@ public:
             parts << QStringLiteral("%1 skipped").arg(skipped_);
         if (failed_)
             parts << QStringLiteral("%1 failed").arg(failed_);
+        if (albumFailed_)
+            parts << QStringLiteral("%1 without album ReplayGain").arg(albumFailed_);
         if (interrupted)
             parts << QStringLiteral("interrupted");
         line(parts.join(QStringLiteral(", ")));
     }
 
-    int failed() const { return failed_; }
+    int failed() const { return failed_ + albumFailed_; }
     int skipped() const { return skipped_; }
 
 private:
@@ -180,7 +201,7 @@ private:
     int running_ = 0;
     int percent_ = 0;
     bool shown_ = false;
-    int converted_ = 0, skipped_ = 0, failed_ = 0;
+    int converted_ = 0, skipped_ = 0, failed_ = 0, albumFailed_ = 0;
 };
 
 // Why path cannot be taken, from errno of a failed stat.
@@ -270,45 +291,35 @@ QStringList expandInputs(const QStringList& inputs, const QList<QByteArray>& raw
     return sources;
 }
 
-// The batch's files with their output names and the loudness the analysis cache knows of
-// them; with a target tempo or key, each is analysed on its own worker before it converts.
+// The batch's files with their output names and what the analysis cache knows of them (the
+// loudness for a target, the tempo and key in target mode); in target mode a file the cache
+// does not know is analysed on its own worker before it converts, in one pass that measures
+// its loudness too when a loudness target needs it.
 QList<BatchItem> batchItems(const QStringList& sources, const ConvertRequest& request)
 {
-    QList<BatchItem> items;
-    const PathIdentitySet sourceSet(sources);
-    for (const QString& source : sources) {
-        const auto namesASource = [&](const QString& path) { return sourceSet.contains(path) || SameFile(path, source); };
-        items.append({source, BuildOutputPath(source, request.destination, request.folder,
-                                              outputFormatText(request.settings.format), namesASource)});
-    }
-
-    // A loudness target: a file the source list has measured (the analysis cache knows it by
-    // its full identity, measured by this version's analysis) is not measured again where its
-    // audio goes through unchanged.
-    if (request.settings.loudnessTargetLufs) {
-        AnalysisCache cache(AnalysisCache::defaultPath());
-        for (BatchItem& item : items)
-            if (const std::optional<FileFigures> known = cache.find(FileIdentity::of(item.source));
-                known && known->loudnessLufs && known->truePeakDbtp)
-                item.sourceLoudness = analysis::Loudness{*known->loudnessLufs, 0, *known->truePeakDbtp};
-    }
-
-    // A target tempo or key: each file is analysed on its own worker before it converts.
-    if (request.targetBpm || request.targetKey) {
-        tempokey::Target target;
-        target.bpm = request.targetBpm;
-        target.key = request.targetKey;
-        target.fixedTempoPercent = request.settings.tempoPosition;
-        target.fixedKeyShift = request.settings.keyShift;
-        const unsigned parts = (request.targetBpm ? analysis::Tempo : 0u) | (request.targetKey ? analysis::Key : 0u);
-        for (BatchItem& item : items) {
-            item.planOnWorker = [source = item.source, target, parts](const std::atomic<bool>& stop) {
-                const analysis::FileAnalysis found = analysis::analyzeFile(source, parts, &stop);
-                return tempokey::planFile(found.bpm, found.key, target);
-            };
-        }
-    }
-    return items;
+    BatchSetup setup;
+    setup.destination = request.destination;
+    setup.folder = request.folder;
+    setup.settings = request.settings;
+    setup.target.bpm = request.targetBpm;
+    setup.target.key = request.targetKey;
+    setup.target.fixedTempoPercent = request.settings.tempoPosition;
+    setup.target.fixedKeyShift = request.settings.keyShift;
+    std::shared_ptr<AnalysisCache> cache;
+    if (request.settings.loudnessTargetLufs || request.targetBpm || request.targetKey)
+        cache = std::make_shared<AnalysisCache>(AnalysisCache::defaultPath());
+    if (cache)
+        setup.known = [cache](const QString& source) -> std::optional<KnownFigures> {
+            const std::optional<FileFigures> known = cache->find(FileIdentity::of(source));
+            if (!known)
+                return std::nullopt;
+            return knownFigures(*known);
+        };
+    setup.analyse = [](const QString& source, unsigned parts, const std::atomic<bool>& stop) {
+        const analysis::FileAnalysis found = analysis::analyzeFile(source, parts, &stop);
+        return KnownFigures{found.bpm, found.key, found.loudness};
+    };
+    return setUpBatch(sources, setup);
 }
 
 }  // namespace
@@ -340,6 +351,8 @@ int runConvertCommand(int argc, char* argv[])
     const ConvertRequest& request = commandLine.request;
 
     QCoreApplication app(argc, argv);
+    // Scripts read these lines: numbers and times as in the C locale, whatever the user's.
+    QLocale::setDefault(QLocale::c());
     bool interrupted = false;
     Batch* running = nullptr;
     QSocketNotifier notifier(stops.readEnd(), QSocketNotifier::Read);
@@ -380,6 +393,7 @@ int runConvertCommand(int argc, char* argv[])
         QCoreApplication::exec();
         running = nullptr;
         side.clearProgress();
+        side.albumFailures();
         side.detach();
     }
     if (stops.drain())

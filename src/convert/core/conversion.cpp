@@ -1,6 +1,6 @@
 #include "convert/core/conversion.h"
 
-#include "convert/core/commands.h"
+#include "convert/core/encoders.h"
 #include "convert/core/conversionsteps.h"
 #include "convert/core/outputfile.h"
 #include "convert/core/targetsettings.h"
@@ -25,12 +25,13 @@ namespace {
 QString checkSettings(ConversionSettings& s, Plan& p)
 {
     const OutputFormat format = p.format = s.format;
-    p.program = programFor(format);
+    p.program = encoderProgramFor(format);
     // Opus is always fed the source's rate (opusenc encodes at 48 kHz and records it); FLAC
     // when asked to keep it.
     p.rateOfSource = format == OutputFormat::Opus || (format == OutputFormat::Flac && s.rate == 0);
-    // FLAC and Opus decode to float: a 24-bit source keeps its resolution to the encoder.
-    p.floatSource = format == OutputFormat::Flac || format == OutputFormat::Opus;
+    // Every format decodes to float: a float source above full scale keeps its shape until
+    // the loudness gain (only the encoder's input clips), a 24-bit one its resolution.
+    p.floatSource = true;
     if (format == OutputFormat::Opus && s.opusBitrate == 0)
         s.opusBitrate = defaultOpusKbps(s.channels) * 1000;
     if (format == OutputFormat::Flac && (s.flacLevel < 0 || s.flacLevel > 8))
@@ -52,8 +53,9 @@ QString checkSettings(ConversionSettings& s, Plan& p)
 }
 
 // Check, the names: sets p's file names and the stamp of what the output's path holds now;
-// the output must be a new or regular file other than the source, and the encoder program
-// installed. Touches no file. Returns why not, or an empty text.
+// the output must be a new or regular file (or a symbolic link, which claimOutput replaces)
+// other than the source, and the encoder program installed. Touches no file. Returns why
+// not, or an empty text.
 QString checkNames(const QString& output, const QString& source, Plan& p)
 {
     p.outFile = encodeOutputPath(output);
@@ -64,9 +66,9 @@ QString checkNames(const QString& output, const QString& source, Plan& p)
     const QString outName = quoted(QFile::decodeName(p.outFile));
     if (p.before.isFolder())
         return QStringLiteral("The output %1 is a folder; choose another output name.").arg(outName);
-    if (p.before.exists() && !p.before.isRegularFile())
+    if (p.before.exists() && !p.before.isRegularFile() && !p.before.isLink())
         return QStringLiteral("The output %1 is not a regular file; choose another output name.").arg(outName);
-    if (p.before.sameFileAs(OutputStamp::of(p.srcFile)))
+    if (p.before.sameFileAs(OutputStamp::following(p.srcFile)))
         return QStringLiteral("The output %1 is the source file itself; a source is never overwritten.")
             .arg(nameOf(source));
     if (p.program && QStandardPaths::findExecutable(QLatin1String(p.program->program)).isEmpty())
@@ -76,11 +78,16 @@ QString checkNames(const QString& output, const QString& source, Plan& p)
 
 // Opens the output for writing once and closes it again, before any encoder starts, so
 // that a folder that is missing or read-only gets a clear reason. Creates the file when it
-// is missing (the caller's stamp decides whether it is removed). Returns why it cannot be
-// written, or an empty text.
+// is missing (the caller's stamp decides whether it is removed). A symbolic link at the name
+// is replaced by the file, never followed: the encoder programs open the name themselves and
+// would write wherever it points. Returns why it cannot be written, or an empty text.
 QString claimOutput(const QString& output, const QByteArray& outFile)
 {
-    const int fd = ::open(outFile.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    struct stat link {};
+    if (::lstat(outFile.constData(), &link) == 0 && S_ISLNK(link.st_mode) && ::unlink(outFile.constData()) != 0)
+        return cannotWrite(output, errno);
+    const int fd =
+        ::open(outFile.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0666);
     if (fd < 0)
         return cannotWrite(output, errno);
     ::close(fd);
@@ -114,8 +121,9 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     };
 
     QStringList notes;
+    std::optional<LoudnessGain> gain;
     if (normalise) {
-        const Ended measured = normaliseLoudness(p, source, s, chain, caller, sink, notes);
+        const Ended measured = normaliseLoudness(p, source, s, chain, caller, sink, notes, gain);
         if (measured.cancelled) {
             removeIfTouched(p.outFile, p.before);
             return {ConversionOutcome::Cancelled, {}};
@@ -123,30 +131,60 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
         if (!measured.failure.isEmpty())
             return fail(measured.failure);
     }
-    // The ReplayGain figures are those of the audio the encoder takes.
+    // One pass of a chain's audio through the encoder into the output. The ReplayGain
+    // figures are those of the audio the encoder takes.
     std::shared_ptr<analysis::LoudnessMeter> meter;
-    if (s.replayGainTags)
-        meter = std::make_shared<analysis::LoudnessMeter>(chain.info.channels, chain.info.rate, false);
-
-    OutputEncoder encoder;
-    if (QString why = startEncoder(p, s, chain, output, sink, encoder); !why.isEmpty()) {
-        chain.close();
-        return fail(why);
-    }
-    Pulled pulled = pull(p, chain, encoder, meter.get(), sink, output, source);
-    finishEncoder(p, encoder, sink, output, source, pulled);
-    const QString shortfall = shortfallNote(chain.source);
-    const QString rangeNote = chain.rangeNote;
-    chain.close();
-
-    if (pulled.cancelled) {
-        // An encoder program's output is incomplete; the WAV and WMA writers' stays.
+    const auto encode = [&](Chain& c, ConversionSink& to) {
+        meter.reset();
+        if (s.replayGainTags)
+            meter = std::make_shared<analysis::LoudnessMeter>(c.info.channels, c.info.rate, false);
+        OutputEncoder encoder;
+        if (QString why = startEncoder(p, s, c, output, to, encoder); !why.isEmpty()) {
+            Pulled r;
+            r.failure = why;
+            return r;
+        }
+        Pulled r = pull(p, c, encoder, meter.get(), to, output, source);
+        finishEncoder(p, encoder, to, output, source, r);
+        return r;
+    };
+    // An encoder program's output is incomplete after a Cancel; the WAV and WMA writers' stays.
+    const auto cancelled = [&]() -> ConversionOutcome {
         if (p.program)
             removeIfTouched(p.outFile, p.before);
         return {ConversionOutcome::Cancelled, {}};
-    }
+    };
+
+    const Pulled pulled = encode(chain, sink);
+    const QString shortfall = shortfallNote(chain.source);
+    const QString damaged = damagedNote(chain.source);
+    const QString rangeNote = chain.rangeNote;
+    chain.close();
+    if (pulled.cancelled)
+        return cancelled();
     if (!pulled.failure.isEmpty())
         return fail(pulled.failure);
+
+    if (gain) {
+        // The figures of the file written: a lossy one is measured, and written once more with
+        // the gain corrected when it misses them (progress stays at its end meanwhile).
+        ProgressSpan done(caller, 100, 0);
+        const WrittenCheck checked = checkWritten(p, s, *gain, done, [&](double gainDb) -> Ended {
+            Chain again;
+            QString why = openChain(p.srcFile, source, s, p.floatSource, p.rateOfSource, again);
+            if (why.isEmpty())
+                why = setLoudnessGain(source, again, gainDb);
+            if (!why.isEmpty())
+                return {false, why};
+            return encode(again, done);
+        });
+        if (checked.cancelled)
+            return cancelled();
+        if (!checked.failure.isEmpty())
+            return fail(checked.failure);
+        notes << loudnessNotes(*gain, s, checked.written);
+    }
+    notes.prepend(damaged);
     notes.prepend(shortfall);
     notes.prepend(rangeNote);
     return tagOutput(p, source, s, std::move(meter), notes);

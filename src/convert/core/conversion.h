@@ -68,6 +68,9 @@ struct ConversionSettings {
     std::optional<analysis::Loudness> sourceLoudness;
     // ReplayGain 2.0 track gain and peak of the output's audio written to its tags.
     bool replayGainTags = false;
+    // The threads this conversion may keep busy, its own included (a batch shares the
+    // usable cores among its workers); 0: every usable core.
+    int threads = 0;
     // Above 0: the tempo in percent, 50..200 and not rounded (a target BPM), used instead of
     // tempoPosition.
     double tempoPercent = 0;
