@@ -84,6 +84,10 @@ enum : DWORD {
     BASS_SYNC_END = 2,              // BASS_ChannelSetSync: the end of playback
     BASS_POS_BYTE = 0,
     BASS_POS_END = 0x10,  // BASS_ChannelSetPosition: where the channel ends, in bytes
+    // The engine's own, BASS_ChannelGetPosition: the position of what the output is playing
+    // now, behind the decoding position by the audio buffered for the output; the decoding
+    // position for a stream that is not being played.
+    BASS_POS_HEARD = 0x20,
 };
 
 // BASS_ChannelIsActive results.

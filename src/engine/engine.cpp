@@ -85,6 +85,11 @@ Result<std::uint64_t> StreamRef::positionBytes() const
     return bytesOf(BASS_ChannelGetPosition(handle_, BASS_POS_BYTE));
 }
 
+Result<std::uint64_t> StreamRef::heardPositionBytes() const
+{
+    return bytesOf(BASS_ChannelGetPosition(handle_, BASS_POS_HEARD));
+}
+
 Result<std::uint64_t> StreamRef::mixerPositionBytes() const
 {
     return bytesOf(BASS_Mixer_ChannelGetPosition(handle_));

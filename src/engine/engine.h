@@ -217,6 +217,9 @@ public:
 
     Result<std::uint64_t> lengthBytes() const;
     Result<std::uint64_t> positionBytes() const;
+    // While playing or paused: the position of what the output plays now (positionBytes,
+    // where decoding is, runs ahead of it by the audio buffered for the output).
+    Result<std::uint64_t> heardPositionBytes() const;
     // A mixer's source: the bytes of it (in its own format) the mixer has consumed.
     Result<std::uint64_t> mixerPositionBytes() const;
     Status setPositionBytes(std::uint64_t bytes);

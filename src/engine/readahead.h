@@ -236,8 +236,8 @@ public:
             m_loopStart = looping ? start : -1;
             m_loopEnd = looping ? end : -1;
             std::int64_t next = m_takenEnd >= 0 ? m_takenEnd : readPos;
-            if (looping && next == end)
-                next = start;
+            if (looping && next >= end)
+                next = start;  // decoded past the new end already: back to the start
             std::size_t kept = 0;
             if (m_frameBytes > 0) {
                 for (; kept < m_blocks.size(); ++kept) {
@@ -266,7 +266,9 @@ public:
             m_bytes = 0;
             for (std::size_t i = 0; i < m_blocks.size(); ++i)
                 m_bytes += m_blocks[i].size() - (i == 0 ? m_frontTaken : 0);
-            m_resting = false;
+            // take() wakes only a resting producer: a queue kept full must rest, or the
+            // producer would sleep through the reader emptying it.
+            m_resting = m_bytes >= m_capacity;
             m_seekTarget = next;
             m_done = false;
             generation = ++m_generation;

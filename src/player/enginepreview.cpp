@@ -19,6 +19,7 @@ public:
 
     std::optional<quint64> lengthBytes() const override { return known(m_stream.lengthBytes()); }
     std::optional<quint64> positionBytes() const override { return known(m_stream.positionBytes()); }
+    std::optional<quint64> heardPositionBytes() const override { return known(m_stream.heardPositionBytes()); }
     bool setPositionBytes(quint64 bytes) override { return m_stream.setPositionBytes(bytes).ok(); }
     double bytesToSeconds(quint64 bytes) const override { return m_stream.seconds(bytes).value_or(-1.0); }
     std::optional<quint64> secondsToBytes(double seconds) const override { return known(m_stream.bytes(seconds)); }

@@ -73,7 +73,7 @@ void PlayerController::SeekBy(double seconds)
     if (!preview.isOpen())
         return;
     const double length = preview.sourceLengthSeconds();
-    double to = std::max(0.0, preview.sourceSeconds() + seconds);
+    double to = std::max(0.0, preview.heardSourceSeconds() + seconds);
     if (length > 0)
         to = std::min(to, length);
     preview.seekSource(to);
@@ -99,7 +99,7 @@ void PlayerController::showLoopEdit(player::LoopEdit edit)
         return t ? QStringLiteral("%1:%2").arg(int(*t) / 60, 2, 10, QChar('0')).arg(std::fmod(*t, 60.0), 4, 'f', 1, QChar('0'))
                  : QStringLiteral("--:--");
     };
-    window.StatusBar1->showMessage(QStringLiteral("Loop %1 - %2").arg(time(m_loop.a()), time(m_loop.b())), 4000);
+    window.StatusBar1->showMessage(tr("Loop %1 - %2").arg(time(m_loop.a()), time(m_loop.b())), 4000);
 }
 
 void PlayerController::ButtonAClick()
@@ -107,7 +107,7 @@ void PlayerController::ButtonAClick()
     if (!preview.isOpen())
         return;
     m_loopPath = preview.path();
-    const player::LoopEdit edit = m_loop.setA(preview.sourceSeconds());
+    const player::LoopEdit edit = m_loop.setA(preview.heardSourceSeconds());
     showLoopEdit(edit);
     applyLoop();
 }
@@ -117,7 +117,7 @@ void PlayerController::ButtonBClick()
     if (!preview.isOpen())
         return;
     m_loopPath = preview.path();
-    const player::LoopEdit edit = m_loop.setB(preview.sourceSeconds());
+    const player::LoopEdit edit = m_loop.setB(preview.heardSourceSeconds());
     showLoopEdit(edit);
     applyLoop();
 }

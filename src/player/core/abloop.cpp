@@ -1,5 +1,7 @@
 #include "player/core/abloop.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +13,7 @@ QString loopEditText(LoopEdit edit)
     case LoopEdit::Set:
         return {};
     case LoopEdit::TooShort:
-        return QStringLiteral("Loop too short");
+        return QCoreApplication::translate("AbLoop", "Loop too short");
     }
     return {};
 }
@@ -116,7 +118,7 @@ double TempoTrainer::tempoAfter(int passes) const
 
 QString TempoTrainer::statusText(int passes) const
 {
-    return QStringLiteral("Trainer: %1% (pass %2)").arg(std::lround(tempoAfter(passes))).arg(passes + 1);
+    return QCoreApplication::translate("AbLoop", "Trainer: %1% (pass %2)").arg(std::lround(tempoAfter(passes))).arg(passes + 1);
 }
 
 }  // namespace player

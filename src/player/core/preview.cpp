@@ -142,6 +142,14 @@ double Preview::sourceSeconds() const
     return bytes ? ActiveChannel->bytesToSeconds(*bytes) : -1.0;
 }
 
+double Preview::heardSourceSeconds() const
+{
+    if (!ActiveChannel)
+        return -1.0;
+    const std::optional<quint64> bytes = ActiveChannel->heardPositionBytes();
+    return bytes ? ActiveChannel->bytesToSeconds(*bytes) : -1.0;
+}
+
 double Preview::sourceLengthSeconds() const
 {
     if (!ActiveChannel)
@@ -170,7 +178,7 @@ bool Preview::setLoop(std::optional<LoopRegion> region)
     const std::optional<quint64> b = ActiveChannel->secondsToBytes(region->end);
     if (!a || !b)
         return false;
-    const double at = sourceSeconds();
+    const double at = heardSourceSeconds();
     if (at < region->start || at >= region->end)
         seekSource(region->start);
     return ActiveChannel->setLoopBytes(*a, *b);

@@ -38,6 +38,9 @@ public:
     virtual ~PreviewStream() = default;
     virtual std::optional<quint64> lengthBytes() const = 0;
     virtual std::optional<quint64> positionBytes() const = 0;
+    // The position of what is heard now (behind positionBytes by the audio buffered for the
+    // output while playing or paused).
+    virtual std::optional<quint64> heardPositionBytes() const { return positionBytes(); }
     virtual bool setPositionBytes(quint64 bytes) = 0;
     virtual double bytesToSeconds(quint64 bytes) const = 0;
     virtual std::optional<quint64> secondsToBytes(double seconds) const = 0;
@@ -135,6 +138,9 @@ public:
     std::optional<int> playedPositionSeconds() const;
     // The engine's position in source seconds; -1 without a stream.
     double sourceSeconds() const;
+    // The position heard now in source seconds (where A and B are set, and where the
+    // waveform's cursor stands); -1 without a stream.
+    double heardSourceSeconds() const;
     // The loaded file's length in source seconds; -1 without a stream or a known length.
     double sourceLengthSeconds() const;
     // Moves to a place in source seconds (on a whole frame).
