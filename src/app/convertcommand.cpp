@@ -6,10 +6,12 @@
 #include "app/terminaltext.h"
 #include "convert/core/batch.h"
 #include "convert/core/convertoptions.h"
+#include "convert/core/cuesheet.h"
 #include "convert/core/naming.h"
 #include "convert/core/tempokeyplan.h"
 #include "engine/engine.h"
 #include "filelist/core/filelistlogic.h"
+#include "filelist/core/foldercollect.h"
 #include "filelist/core/listanalysis.h"
 #include "settings/core/settingsfile.h"
 #include "shared/core/pathidentity.h"
@@ -56,7 +58,7 @@ public:
     {
         batch_ = &batch;
         for (int i = 0; i < batch.items().size(); ++i)
-            index_.insert(batch.items().at(i).source, i);
+            index_.insert(batch.items().at(i).name(), i);
         count_ = int(batch.items().size());
     }
 
@@ -212,18 +214,58 @@ QList<QByteArray> undecodableAudioFiles(const QString& folder)
     return names;
 }
 
+// A source of the batch: a file, or a track of a CD image (a part of its file, named and
+// tagged from the sheet).
+struct InputSource {
+    QString path;
+    QString label;     // a track: "disc.cue, track 03"
+    QString nameFrom;  // a track: the path its output is named after ("folder/03 - Title.cue")
+    std::optional<SourceRange> range;
+    std::optional<TagOverride> tags;
+};
+
 // The sources the inputs stand for, in order, each file once (under any spelling: links,
-// hard links, ".."): a file as named, a folder's supported audio files (not its subfolders)
-// by name. Inputs that give none are reported; so is a name that is not UTF-8, named
-// (rawArguments holds the command line's own bytes) or in a folder.
-QStringList expandInputs(const QStringList& inputs, const QList<QByteArray>& rawArguments, TerminalSide& side)
+// hard links, ".."): a file as named, a folder's supported audio files by name (with
+// recursive, its subfolders' too, hidden ones left out), a cue sheet's tracks, and for an
+// image with its sheet beside it the sheet's tracks. Inputs that give none are reported; so
+// is a name that is not UTF-8, named (rawArguments holds the command line's own bytes) or in
+// a folder.
+QList<InputSource> expandInputs(const QStringList& inputs, const QList<QByteArray>& rawArguments, bool recursive,
+                                TerminalSide& side)
 {
-    QStringList sources;
+    QList<InputSource> sources;
     std::set<std::pair<dev_t, ino_t>> seen;
+    QSet<QString> seenTracks;
+    const auto takeSheet = [&](const QString& sheetPath, const QString& named) {
+        QString error;
+        const std::optional<CueSheet> sheet = readCueSheet(sheetPath, error);
+        if (!sheet) {
+            side.failedBefore(escapedField(named), error);
+            return;
+        }
+        for (const CueTrack& track : sheet->tracks) {
+            const QString key = CanonicalPathForm(sheet->path) + QStringLiteral("#%1").arg(track.number);
+            if (seenTracks.contains(key))
+                continue;
+            seenTracks.insert(key);
+            InputSource in;
+            in.path = track.file;
+            in.label = QStringLiteral("%1, track %2").arg(sheetPath).arg(track.number, 2, 10, QLatin1Char('0'));
+            in.nameFrom = QFileInfo(sheet->path).absolutePath() + QLatin1Char('/') + cueTrackName(track)
+                        + QStringLiteral(".cue");
+            in.range = track.range();
+            in.tags = cueTrackTags(*sheet, track);
+            sources << in;
+        }
+    };
     auto take = [&](const QString& path) {
+        if (const QString sheet = cueSheetBeside(path); !sheet.isEmpty()) {
+            takeSheet(sheet, path);
+            return;
+        }
         struct stat st {};
         if (::stat(QFile::encodeName(path).constData(), &st) != 0 || seen.insert({st.st_dev, st.st_ino}).second)
-            sources << path;
+            sources << InputSource{path, {}, {}, {}, {}};
     };
     for (const QString& input : inputs) {
         // A name Qt could not decode: the command line's bytes it came from.
@@ -243,6 +285,13 @@ QStringList expandInputs(const QStringList& inputs, const QList<QByteArray>& raw
         struct stat st {};
         if (::stat(QFile::encodeName(input).constData(), &st) != 0) {
             side.failedBefore(escapedField(input), missingReason(errno));
+        } else if (info.isDir() && recursive) {
+            const FolderScan scan = collectAudioFiles(input, true);
+            for (const QString& file : scan.files)
+                take(file);
+            if (scan.files.isEmpty())
+                side.failedBefore(escapedField(input), QStringLiteral("a folder with no audio files below it (%1)")
+                                                            .arg(SupportedExtensions().join(QLatin1Char(' '))));
         } else if (info.isDir()) {
             const QFileInfoList entries =
                 QDir(input).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
@@ -263,6 +312,8 @@ QStringList expandInputs(const QStringList& inputs, const QList<QByteArray>& raw
         } else if (!info.isFile()) {
             // A pipe or a device could keep the decoder waiting for ever.
             side.failedBefore(escapedField(input), QStringLiteral("not a regular file"));
+        } else if (info.suffix().compare(QLatin1String("cue"), Qt::CaseInsensitive) == 0) {
+            takeSheet(input, input);
         } else {
             take(input);
         }
@@ -272,14 +323,22 @@ QStringList expandInputs(const QStringList& inputs, const QList<QByteArray>& raw
 
 // The batch's files with their output names and the loudness the analysis cache knows of
 // them; with a target tempo or key, each is analysed on its own worker before it converts.
-QList<BatchItem> batchItems(const QStringList& sources, const ConvertRequest& request)
+QList<BatchItem> batchItems(const QList<InputSource>& inputs, const ConvertRequest& request)
 {
     QList<BatchItem> items;
+    QStringList sources;
+    for (const InputSource& in : inputs)
+        sources << in.path;
     const PathIdentitySet sourceSet(sources);
-    for (const QString& source : sources) {
+    for (const InputSource& in : inputs) {
+        const QString& source = in.path;
         const auto namesASource = [&](const QString& path) { return sourceSet.contains(path) || SameFile(path, source); };
-        items.append({source, BuildOutputPath(source, request.destination, request.folder,
-                                              outputFormatText(request.settings.format), namesASource)});
+        BatchItem item(source, BuildOutputPath(in.nameFrom.isEmpty() ? source : in.nameFrom, request.destination,
+                                               request.folder, outputFormatText(request.settings.format), namesASource));
+        item.label = in.label;
+        item.range = in.range;
+        item.tagOverride = in.tags;
+        items.append(item);
     }
 
     // A loudness target: a file the source list has measured (the analysis cache knows it by
@@ -288,7 +347,9 @@ QList<BatchItem> batchItems(const QStringList& sources, const ConvertRequest& re
     if (request.settings.loudnessTargetLufs) {
         AnalysisCache cache(AnalysisCache::defaultPath());
         for (BatchItem& item : items)
-            if (const std::optional<FileFigures> known = cache.find(FileIdentity::of(item.source));
+            if (item.range || request.settings.range)
+                continue;  // a part's loudness is not the file's
+            else if (const std::optional<FileFigures> known = cache.find(FileIdentity::of(item.source));
                 known && known->loudnessLufs && known->truePeakDbtp)
                 item.sourceLoudness = analysis::Loudness{*known->loudnessLufs, 0, *known->truePeakDbtp};
     }
@@ -352,7 +413,7 @@ int runConvertCommand(int argc, char* argv[])
     });
 
     TerminalSide side(::isatty(STDERR_FILENO) == 1, request.existing);
-    const QStringList sources = expandInputs(request.inputs, rawArguments, side);
+    const QList<InputSource> sources = expandInputs(request.inputs, rawArguments, request.recursive, side);
 
     EngineSession engine;
     if (!engine.ok()) {

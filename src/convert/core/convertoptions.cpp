@@ -6,9 +6,11 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -275,6 +277,29 @@ std::vector<ConvertOption> makeOptions()
                         return QString();
                     },
                     {QStringLiteral("overwrite")}});
+    rows.push_back({{QStringLiteral("recursive"), QStringLiteral("r")}, {},
+                    QStringLiteral("A folder stands for the audio files in its subfolders too, in name order "
+                                   "(hidden files and folders left out)."),
+                    [](S& s, const QString&) {
+                        s.request.recursive = true;
+                        return QString();
+                    }});
+    rows.push_back({{QStringLiteral("files-from")}, QStringLiteral("FILE"),
+                    QStringLiteral("Also convert the files named in FILE, one per line (\"-\": standard input), so "
+                                   "that GNU Parallel or xargs can hand each machine its share."),
+                    [](S& s, const QString& v) {
+                        if (v.isEmpty())
+                            return QStringLiteral("must be a file, or - for standard input");
+                        s.filesFrom = v;
+                        return QString();
+                    }});
+    rows.push_back({{QStringLiteral("null"), QStringLiteral("0")}, {},
+                    QStringLiteral("The names of --files-from end with a NUL character instead of a newline "
+                                   "(find -print0), so that any name can be given."),
+                    [](S& s, const QString&) {
+                        s.nullSeparated = true;
+                        return QString();
+                    }});
     rows.push_back({{QStringLiteral("jobs")}, QStringLiteral("N"),
                     QStringLiteral("Files converted at once, 1 to %1 (default: one per processor core).").arg(kMaxJobs),
                     [](S& s, const QString& v) { return wholeInRange(v, 1, kMaxJobs, s.request.jobs); }});
@@ -400,9 +425,13 @@ QString helpText(const QString& program, const QCommandLineParser& parser)
                "Usage: %1 --convert [options] FILE...\n"
                "Converts audio files from a terminal or a script, without a window: the same conversion,\n"
                "naming and tags as the window's Convert. A named folder stands for the supported audio\n"
-               "files directly in it (not its subfolders):\n  %2\n"
+               "files directly in it (with --recursive, below it):\n  %2\n"
+               "A cue sheet (or a CD image with its sheet beside it) stands for the sheet's tracks, each\n"
+               "named and tagged from the sheet.\n"
                "A file named twice (under any spelling, also through links) is converted once. A source\n"
-               "is never overwritten: an output that would take its place gets \"-CONVERTED\" in its name.\n\n")
+               "is never overwritten: an output that would take its place gets \"-CONVERTED\" in its name.\n"
+               "Each output is written under a hidden name (\".NAME.zephra-part\") and takes its own name\n"
+               "only when complete, so an interrupted run leaves no cut file that looks finished.\n\n")
                .arg(program, SupportedExtensions().join(QLatin1Char(' ')))
         + options
         + QStringLiteral(
@@ -424,6 +453,15 @@ QString helpText(const QString& program, const QCommandLineParser& parser)
 }
 
 }  // namespace
+
+QStringList splitFileList(const QByteArray& list, bool nullSeparated)
+{
+    QStringList names;
+    for (const QByteArray& name : list.split(nullSeparated ? '\0' : '\n'))
+        if (!name.isEmpty())
+            names << QFile::decodeName(name);
+    return names;
+}
 
 std::optional<double> parseSourceTime(const QString& text)
 {
@@ -524,6 +562,19 @@ ConvertCommandLine parseConvertCommandLine(const QStringList& arguments, const Q
         if (argument.isEmpty())
             return usageError(QStringLiteral("an empty file name was given"));
         state.request.inputs << QDir::cleanPath(folder.absoluteFilePath(argument));
+    }
+    if (state.nullSeparated && state.filesFrom.isEmpty())
+        return usageError(QStringLiteral("--null: only with --files-from"));
+    if (!state.filesFrom.isEmpty()) {
+        QFile list;
+        const bool standardInput = state.filesFrom == QLatin1String("-");
+        const bool opened = standardInput ? list.open(stdin, QIODevice::ReadOnly)
+                                          : (list.setFileName(folder.absoluteFilePath(state.filesFrom)),
+                                             list.open(QIODevice::ReadOnly));
+        if (!opened)
+            return usageError(QStringLiteral("--files-from %1: cannot be read: %2").arg(state.filesFrom, list.errorString()));
+        for (const QString& name : splitFileList(list.readAll(), state.nullSeparated))
+            state.request.inputs << QDir::cleanPath(folder.absoluteFilePath(name));
     }
     for (const QString& why : {finish(state), finishDestination(state, parser)})
         if (!why.isEmpty())
