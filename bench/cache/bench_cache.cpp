@@ -13,11 +13,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -99,12 +102,24 @@ int main(int argc, char** argv)
         return 1;
     print("load", n, msSince(t), readMs, bytes);
 
+    // Lookups, against the same lookups in a plain QHash of the figures by path.
+    std::vector<FileIdentity> ids;
+    ids.reserve(std::size_t(n));
+    QHash<QString, FileFigures> plain;
+    for (int i = 0; i < n; ++i) {
+        ids.push_back(made(i));
+        plain.insert(ids.back().path, figures(i));
+    }
     t.restart();
     int found = 0;
-    for (int i = 0; i < n; ++i)
-        found += cache.find(made(i)) ? 1 : 0;
-    print("find_all", n, msSince(t), readMs, bytes);
-    if (found != n)
+    for (const FileIdentity& id : ids)
+        found += plain.contains(id.path) ? 1 : 0;
+    const double hashMs = msSince(t);
+    t.restart();
+    for (const FileIdentity& id : ids)
+        found += cache.find(id) ? 1 : 0;
+    print("find_all", n, msSince(t), hashMs, bytes);
+    if (found != 2 * n)
         return 1;
 
     // The reference of an update: the whole file written anew.

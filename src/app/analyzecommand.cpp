@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QStringList>
 #include <QThread>
 
@@ -107,6 +108,8 @@ int runAnalyzeCommand(const QList<QByteArray>& files, std::FILE* out, std::FILE*
 {
     // Before the engine starts: a stop signal from now on ends the command with its status.
     const StopSignals stops;
+    // Scripts read the table and the reasons: numbers and times as in the C locale.
+    QLocale::setDefault(QLocale::c());
     const std::atomic<bool>& stop = StopSignals::stopped();
     const auto interrupted = [&] {
         std::fputs("interrupted\n", err);

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <QSocketNotifier>
 
@@ -401,6 +402,8 @@ int runConvertCommand(int argc, char* argv[])
     const ConvertRequest& request = commandLine.request;
 
     QCoreApplication app(argc, argv);
+    // Scripts read these lines: numbers and times as in the C locale, whatever the user's.
+    QLocale::setDefault(QLocale::c());
     bool interrupted = false;
     Batch* running = nullptr;
     QSocketNotifier notifier(stops.readEnd(), QSocketNotifier::Read);

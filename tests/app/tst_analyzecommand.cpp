@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QThread>
 #include <QtTest>
 
@@ -134,7 +135,8 @@ private slots:
     void namesReadBack();
     void undecodableNames_data();
     void undecodableNames();
-    void germanLocale();
+    void locales_data();
+    void locales();
     void fullOutput_data();
     void fullOutput();
     void earlySignal_data();
@@ -340,16 +342,25 @@ void TestAnalyzeCommand::undecodableNames()
     QVERIFY(::access(name.constData(), R_OK) == 0);
 }
 
-// Figures and notes with "." whatever the locale's decimal separator.
-void TestAnalyzeCommand::germanLocale()
+// Figures and notes with "." and times with ":" whatever the locale's separators: German
+// writes "2,5", Finnish "2,5" and "0.05" for five seconds past midnight.
+void TestAnalyzeCommand::locales_data()
 {
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("German") << "de_DE";
+    QTest::newRow("Finnish") << "fi_FI";
+}
+
+void TestAnalyzeCommand::locales()
+{
+    QFETCH(QString, locale);
     const QString locales = tmp_.filePath("locales");
     QVERIFY(QDir().mkpath(locales));
     // Compiled here from the system's locale sources (package locales), into a folder of the test's own.
-    QVERIFY(fixtures::runProgram("localedef", {"-i", "de_DE", "-f", "UTF-8", locales + "/de_DE.UTF-8"}));
+    QVERIFY(fixtures::runProgram("localedef", {"-i", locale, "-f", "UTF-8", locales + "/" + locale + ".UTF-8"}));
     QProcessEnvironment env = environment();
     env.insert("LOCPATH", locales);
-    env.insert("LC_ALL", "de_DE.UTF-8");
+    env.insert("LC_ALL", locale + ".UTF-8");
     {
         QProcess printf;
         printf.setProcessEnvironment(env);
@@ -358,7 +369,20 @@ void TestAnalyzeCommand::germanLocale()
         QCOMPARE(printf.readAllStandardOutput(), QByteArray("2,5"));  // the locale is in force
     }
     const QString beat = work_ + "/beat.wav";
-    QVERIFY(fixtures::writeSamplesWav(beat, 44100, 2, longPiece(12)));
+    if (!QFileInfo::exists(beat))
+        QVERIFY(fixtures::writeSamplesWav(beat, 44100, 2, longPiece(12)));
+    // A 5 s WAV whose header states 60 s: its note gives times.
+    const QString cut = work_ + "/cut.wav";
+    if (!QFileInfo::exists(cut)) {
+        fixtures::Tone tone;
+        tone.seconds = 5.0;
+        QVERIFY(fixtures::writeToneWav(cut, tone));
+        QFile f(cut);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const quint32 data = qToLittleEndian(quint32(60 * 44100 * 4)), riff = qToLittleEndian(quint32(36 + 60 * 44100 * 4));
+        QVERIFY(f.seek(4) && f.write(reinterpret_cast<const char*>(&riff), 4) == 4);
+        QVERIFY(f.seek(40) && f.write(reinterpret_cast<const char*>(&data), 4) == 4);
+    }
 
     const Run analyzed = run({"--analyze", beat, work_ + "/tone.wav"}, env);
     QVERIFY2(analyzed.exitCode == 0, analyzed.errors.constData());
@@ -372,12 +396,13 @@ void TestAnalyzeCommand::germanLocale()
 
     // 300 BPM is beyond the tempo range for the beat's 120: the note gives the tempo reached.
     const Run converted = run({"--convert", "--defaults", "--format", "wav", "--to-bpm", "300", "--loudness", "-23",
-                               "--to", out_, beat},
+                               "--overwrite", "--to", out_, beat, cut},
                               env);
     QVERIFY2(converted.exitCode == 0, converted.errors.constData());
     const QString errors = QString::fromUtf8(converted.errors);
     QVERIFY2(errors.contains(QRegularExpression("\\d\\.\\d")), qPrintable(errors));
     QVERIFY2(!errors.contains(QRegularExpression("\\d,\\d")), qPrintable(errors));
+    QVERIFY2(errors.contains("the source ends at 00:05 of the 01:00 it states"), qPrintable(errors));
 }
 
 // Output that cannot be written is a failure with its reason, not a silent success.

@@ -2,6 +2,7 @@
 // WAYLAND_DISPLAY and QT_QPA_PLATFORM unset) while another copy holds the single-instance
 // lock. Outputs are decoded back and measured; standard output stays empty throughout.
 #include "analysis/analysis.h"
+#include "filelist/core/filelistlogic.h"
 #include "filelist/core/listanalysis.h"
 #include "convert/core/convertoptions.h"
 #include "settings/core/settingsfile.h"
@@ -383,6 +384,8 @@ void TestConvertCommand::help()
     for (const ConvertOption& option : convertOptions())
         QVERIFY2(text.contains("--" + option.names.first()), qPrintable(option.names.first()));
     QVERIFY(text.contains("Exit status"));
+    // Every extension a folder's files are taken by, from the one list.
+    QVERIFY2(text.contains(SupportedExtensions().join(' ')), qPrintable(text));
     // The window's help names the command.
     const Run window = run({"--help"});
     QCOMPARE(window.exitCode, 0);

@@ -117,6 +117,7 @@ private slots:
     void sourceCutShortFails();
     void sourceEndingEarlyIsNoted_data();
     void sourceEndingEarlyIsNoted();
+    void subSecondShortfallIsNoted();
     void stuckEncoderFails_data();
     void stuckEncoderFails();
     void cancelEndsAStuckEncoder();

@@ -272,6 +272,30 @@ void ConversionTest::sourceEndingEarlyIsNoted()
                                                "(the file is incomplete)"));
 }
 
+// A file under a second that holds less than it states: the note gives seconds, where
+// minutes and seconds would read "00:00" throughout.
+void ConversionTest::subSecondShortfallIsNoted()
+{
+    const QString source = tmp.filePath(QStringLiteral("sub-second.wav"));
+    QVERIFY(fixtures::writeToneWav(source, Tone{440, 0.2, 44100, 2, 0.5, 0}));
+    QFile f(source);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const quint32 data = quint32(0.9 * 44100 * 4);
+    const auto le32 = [](quint32 v) {
+        const quint32 le = qToLittleEndian(v);
+        return QByteArray(reinterpret_cast<const char*>(&le), 4);
+    };
+    QVERIFY(f.seek(4) && f.write(le32(36 + data)) == 4);
+    QVERIFY(f.seek(40) && f.write(le32(data)) == 4);
+    f.close();
+    NullConversionSink sink;
+    const ConversionOutcome outcome =
+        convertFile(tmp.filePath(QStringLiteral("sub-second-out.wav")), source, settingsFor("Wav", 44100, 2), sink);
+    QVERIFY2(outcome.status == ConversionOutcome::Converted, qPrintable(outcome.reason));
+    QCOMPARE(outcome.notes, QStringLiteral("the source ends at 0.20 s of the 0.90 s it states: 0.70 s is missing "
+                                           "(the file is incomplete)"));
+}
+
 namespace {
 // A folder with a fake encoder program `name` (a shell script) first in PATH while alive.
 class FakeEncoder {

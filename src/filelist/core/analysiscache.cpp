@@ -149,7 +149,23 @@ quint32 crcOf(QByteArrayView data)
 QByteArray encoded(const QString& text) { return QUrl::toPercentEncoding(text, "/ "); }
 QString decoded(QByteArrayView field)
 {
+    if (!field.contains('%'))
+        return QString::fromUtf8(field);
     return QString::fromUtf8(QByteArray::fromPercentEncoding(field.toByteArray()));
+}
+
+// A key as the cache writes it (keyName's text, encoded); nothing for anything else.
+std::optional<analysis::MusicalKey> storedKey(QByteArrayView field)
+{
+    static const QHash<QByteArray, analysis::MusicalKey> keys = [] {
+        QHash<QByteArray, analysis::MusicalKey> all;
+        for (int tonic = 0; tonic < 12; ++tonic)
+            for (bool minor : {false, true})
+                all.insert(encoded(analysis::keyName({tonic, minor})), {tonic, minor});
+        return all;
+    }();
+    const auto it = keys.constFind(field.toByteArray());
+    return it == keys.cend() ? std::nullopt : std::optional<analysis::MusicalKey>(*it);
 }
 
 QByteArray number(const std::optional<double>& v) { return v ? QByteArray::number(*v, 'g', 10) : QByteArray(); }
@@ -167,7 +183,20 @@ bool readFigure(QByteArrayView field, double low, double high, std::optional<dou
     return true;
 }
 
-QByteArray figuresLine(const QString& path, const FileIdentity& id, const FileFigures& f)
+// Figures a cache line could hold: a figure outside the ranges is not kept (it would be read
+// back as damaged).
+bool storable(const FileFigures& f)
+{
+    const auto within = [](const std::optional<double>& v, double low, double high) {
+        return !v || (std::isfinite(*v) && *v >= low && *v <= high);
+    };
+    return within(f.bpm, kLowestBpm, kHighestBpm) && within(f.loudnessLufs, kLowestLufs, kHighestLufs)
+           && within(f.truePeakDbtp, kLowestPeakDbtp, kHighestPeakDbtp);
+}
+
+}  // namespace
+
+QByteArray AnalysisCache::figuresLine(const QString& path, const FileIdentity& id, const FileFigures& f)
 {
     QByteArray line = kFiguresKind;
     line += '\t' + encoded(path) + '\t' + QByteArray::number(analysis::kFiguresVersion) + '\t'
@@ -180,24 +209,47 @@ QByteArray figuresLine(const QString& path, const FileIdentity& id, const FileFi
     return line;
 }
 
-// Figures a cache line could hold: a figure outside the ranges is not kept (it would be read
-// back as damaged).
-bool storable(const FileFigures& f)
+AnalysisCache::Entry AnalysisCache::entryOf(const FileIdentity& file, const FileFigures& f, quint64 used)
 {
-    const auto within = [](const std::optional<double>& v, double low, double high) {
-        return !v || (std::isfinite(*v) && *v >= low && *v <= high);
-    };
-    return within(f.bpm, kLowestBpm, kHighestBpm) && within(f.loudnessLufs, kLowestLufs, kHighestLufs)
-           && within(f.truePeakDbtp, kLowestPeakDbtp, kHighestPeakDbtp);
+    Entry e;
+    e.size = file.size;
+    e.modifiedNs = file.modifiedNs;
+    e.changedNs = file.changedNs;
+    e.device = file.device;
+    e.inode = file.inode;
+    e.bpm = f.bpm.value_or(qQNaN());
+    e.lufs = f.loudnessLufs.value_or(qQNaN());
+    e.peak = f.truePeakDbtp.value_or(qQNaN());
+    if (f.key) {
+        e.tonic = qint8(f.key->tonic);
+        e.minor = f.key->minor;
+    }
+    e.tagBpm = f.tagBpm;
+    e.tagKey = f.tagKey;
+    e.used = used;
+    return e;
 }
 
-bool sameFile(const FileIdentity& a, const FileIdentity& b)
+FileFigures AnalysisCache::figuresOf(const Entry& e, const FileIdentity& file)
 {
-    return a.size == b.size && a.modifiedNs == b.modifiedNs && a.changedNs == b.changedNs && a.device == b.device
-           && a.inode == b.inode;
+    const auto known = [](double v) { return std::isnan(v) ? std::nullopt : std::optional<double>(v); };
+    FileFigures f;
+    f.bpm = known(e.bpm);
+    f.loudnessLufs = known(e.lufs);
+    f.truePeakDbtp = known(e.peak);
+    if (e.tonic >= 0)
+        f.key = analysis::MusicalKey{e.tonic, e.minor};
+    f.tagBpm = e.tagBpm;
+    f.tagKey = e.tagKey;
+    f.identity = file;
+    return f;
 }
 
-}  // namespace
+bool AnalysisCache::sameFile(const Entry& e, const FileIdentity& file)
+{
+    return e.size == file.size && e.modifiedNs == file.modifiedNs && e.changedNs == file.changedNs
+           && e.device == file.device && e.inode == file.inode;
+}
 
 FileIdentity FileIdentity::of(const QString& path)
 {
@@ -252,6 +304,8 @@ void AnalysisCache::parse(const QByteArray& data, qint64 offset, bool skipPendin
         if (!headerOk_)
             return;
         at = end + 1;
+        // Lines are over 100 bytes: room for all of them at once rather than growing by rehashes.
+        entries_.reserve(std::max(entries_.size(), qsizetype(data.size() / 100)));
     }
     std::array<QByteArrayView, kFields> f;
     for (qsizetype end; (end = data.indexOf('\n', at)) >= 0; at = end + 1) {
@@ -287,28 +341,29 @@ void AnalysisCache::parse(const QByteArray& data, qint64 offset, bool skipPendin
         const QString path = decoded(f[Path]);
         if (path.isEmpty() || (skipPending && pendingPaths_.contains(path)))
             continue;
-        Entry e;
+        FileIdentity id;
+        FileFigures figures;
         bool ok[5] = {};
-        e.identity.device = f[Device].toULongLong(&ok[0]);
-        e.identity.inode = f[Inode].toULongLong(&ok[1]);
-        e.identity.size = f[Size].toLongLong(&ok[2]);
-        e.identity.modifiedNs = f[Modified].toLongLong(&ok[3]);
-        e.identity.changedNs = f[Changed].toLongLong(&ok[4]);
-        FileFigures& figures = e.figures;
-        if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }) || e.identity.size < 0
+        id.device = f[Device].toULongLong(&ok[0]);
+        id.inode = f[Inode].toULongLong(&ok[1]);
+        id.size = f[Size].toLongLong(&ok[2]);
+        id.modifiedNs = f[Modified].toLongLong(&ok[3]);
+        id.changedNs = f[Changed].toLongLong(&ok[4]);
+        if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }) || id.size < 0
             || !readFigure(f[Bpm], kLowestBpm, kHighestBpm, figures.bpm)
             || !readFigure(f[Lufs], kLowestLufs, kHighestLufs, figures.loudnessLufs)
             || !readFigure(f[Peak], kLowestPeakDbtp, kHighestPeakDbtp, figures.truePeakDbtp))
             continue;
         if (!f[Key].isEmpty()) {
-            figures.key = analysis::parseKeyName(decoded(f[Key]));
+            figures.key = storedKey(f[Key]);
             if (!figures.key)
                 continue;
         }
-        figures.tagBpm = decoded(f[TagBpm]);
-        figures.tagKey = decoded(f[TagKey]);
-        e.used = ++clock_;  // the journal lists the most recent last
-        entries_.insert(path, std::move(e));
+        if (!f[TagBpm].isEmpty())
+            figures.tagBpm = decoded(f[TagBpm]);
+        if (!f[TagKey].isEmpty())
+            figures.tagKey = decoded(f[TagKey]);
+        entries_.insert(path, entryOf(id, figures, ++clock_));  // the journal lists the most recent last
     }
     readOffset_ = offset + at;  // a line not ended yet (being written) is read next time
 }
@@ -318,12 +373,10 @@ std::optional<FileFigures> AnalysisCache::find(const FileIdentity& file)
     QMutexLocker lock(&mutex_);
     load();
     const auto it = entries_.find(file.path);
-    if (!file.exists() || it == entries_.end() || !sameFile(it->identity, file))
+    if (!file.exists() || it == entries_.end() || !sameFile(*it, file))
         return std::nullopt;
     it->used = ++clock_;
-    FileFigures figures = it->figures;
-    figures.identity = file;
-    return figures;
+    return figuresOf(*it, file);
 }
 
 void AnalysisCache::store(const FileIdentity& file, const FileFigures& figures)
@@ -332,10 +385,7 @@ void AnalysisCache::store(const FileIdentity& file, const FileFigures& figures)
         return;
     QMutexLocker lock(&mutex_);
     load();
-    Entry e{file, figures, ++clock_};
-    e.identity.path.clear();
-    e.figures.identity = {};
-    entries_.insert(file.path, std::move(e));
+    entries_.insert(file.path, entryOf(file, figures, ++clock_));
     pending_ += figuresLine(file.path, file, figures);
     pendingPaths_.insert(file.path);
 }
@@ -418,8 +468,14 @@ bool AnalysisCache::rewrite()
     for (const QByteArray& line : std::as_const(others_))
         out += line + '\n';
     for (std::size_t i = dropped; i < order.size(); ++i) {
-        const Entry& e = entries_[order[i].second];
-        out += figuresLine(order[i].second, e.identity, e.figures);
+        const Entry& e = *entries_.constFind(order[i].second);
+        FileIdentity id;
+        id.size = e.size;
+        id.modifiedNs = e.modifiedNs;
+        id.changedNs = e.changedNs;
+        id.device = e.device;
+        id.inode = e.inode;
+        out += figuresLine(order[i].second, id, figuresOf(e, id));
     }
     QSaveFile file(filePath_);
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())

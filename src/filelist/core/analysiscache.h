@@ -84,11 +84,21 @@ public:
     static constexpr int kDefaultMaxEntries = 200000;
 
 private:
+    // One file's entry, compact (a library of 100 000 files is held in memory): a figure not
+    // known is NaN, a key not known has tonic -1.
     struct Entry {
-        FileIdentity identity;  // path empty: the key of entries_ is the path
-        FileFigures figures;    // identity empty
-        quint64 used = 0;       // larger: stored or used more recently
+        qint64 size = 0, modifiedNs = 0, changedNs = 0;
+        quint64 device = 0, inode = 0;
+        double bpm = 0, lufs = 0, peak = 0;
+        qint8 tonic = -1;
+        bool minor = false;
+        QString tagBpm, tagKey;
+        quint64 used = 0;  // larger: stored or used more recently
     };
+    static Entry entryOf(const FileIdentity& file, const FileFigures& figures, quint64 used);
+    static FileFigures figuresOf(const Entry& e, const FileIdentity& file);
+    static bool sameFile(const Entry& e, const FileIdentity& file);
+    static QByteArray figuresLine(const QString& path, const FileIdentity& file, const FileFigures& figures);
     void load();
     // Takes the complete lines of data (the file's bytes from offset on).
     void parse(const QByteArray& data, qint64 offset, bool skipPending);
