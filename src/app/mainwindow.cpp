@@ -54,6 +54,13 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
     player = std::make_unique<PlayerController>(ui, ui, ui, ui, preview);
     wireTargetMode();
     settings = std::make_unique<SettingsStore>(ui, state);
+    // The window's size and place and the list's column widths, after the controls' lines.
+    settings->addLine(
+        QStringLiteral("MainWindowGeometry"), [this] { return QString::fromLatin1(saveGeometry().toBase64()); },
+        [this](const QString& value) { restoreGeometry(QByteArray::fromBase64(value.toLatin1())); });
+    settings->addLine(
+        QStringLiteral("ListColumnWidths"), [this] { return fileList->ColumnWidthsText(); },
+        [this](const QString& value) { fileList->RestoreColumnWidths(value); });
     help = std::make_unique<ContextHelp>(ui, state);
     testPage = std::make_unique<TestPageController>(
         ui, ui, ui, state, preview,
@@ -155,6 +162,9 @@ void TForm1::FormCreate()
     setMinimumWidth(mainFormClientSize().width());
     // Files may be dropped on the window.
     setAcceptDrops(true);
+    // The list's columns fit what they show in the window's font, unless the settings
+    // remember the user's widths.
+    fileList->FitColumnsToContent();
     // The path column follows "Show path" before the settings are restored.
     fileList->CheckBox3Click();
     // The saved settings.

@@ -6,6 +6,7 @@
 #include "shared/core/pathidentity.h"
 #include "convert/conversioncontroller.h"
 #include "convert/core/batch.h"
+#include "convert/core/batchreport.h"
 #include "convert/overwriteprompt.h"
 #include "convert/progresswindow.h"
 #include "player/core/preview.h"
@@ -23,26 +24,6 @@
 #include <QRadioButton>
 
 #include <optional>
-
-namespace {
-
-// At most this many files of each list are named in the closing message's text; every
-// one of them is named, with its reason, in its details.
-constexpr int kReportedFailures = 10;
-
-// Files with their reasons, one indented line each: the first `limit` of them (all with
-// limit -1), then how many more the details name.
-QString listed(const QList<BatchController::Failure>& items, int limit = kReportedFailures)
-{
-    QString text;
-    for (int i = 0; i < items.size() && (limit < 0 || i < limit); ++i)
-        text += QStringLiteral("\n%1\n    %2").arg(items.at(i).source, items.at(i).reason);
-    if (limit >= 0 && items.size() > limit)
-        text += QStringLiteral("\n\n... and %1 more, listed under Show Details.").arg(items.size() - limit);
-    return text;
-}
-
-}  // namespace
 
 // The window's side of a running batch: the overwrite prompt, the progress window's texts
 // and bar, the encoder command on the test page, and "Delete new files on cancel".
@@ -216,21 +197,6 @@ void BatchController::finishBatch()
     window.TForm1->setEnabled(true);
 }
 
-QString BatchController::failureReport(int queued) const
-{
-    QString text = QStringLiteral("%1 of %2 files could not be converted:\n").arg(failures.size()).arg(queued);
-    text += listed(failures);
-    if (failures.size() < queued)
-        text += QStringLiteral("\n\nThe other files were converted or skipped.");
-    return text;
-}
-
-// The converted files that came with a note, after the closing message's first part.
-QString BatchController::notesReport() const
-{
-    return notes.isEmpty() ? QString() : QStringLiteral("\n\nConverted with a note:\n") + listed(notes);
-}
-
 // Each file's own tempo and key, from what the source list's analysis found in it. A file
 // still being analysed in target mode is analysed on its own worker before it converts,
 // under the progress window, never here. Without a target a file gets the slider's tempo
@@ -252,21 +218,6 @@ void BatchController::planTempoAndKey(QList<BatchItem>& items, const tempokey::T
             item.plan = tempokey::planFile(std::nullopt, std::nullopt, target);
         }
     }
-}
-
-// Every failed file and every note with its reason, when the text could not name them all;
-// empty otherwise.
-QString BatchController::reportDetails() const
-{
-    if (failures.size() <= kReportedFailures && notes.size() <= kReportedFailures)
-        return {};
-    QString details;
-    if (!failures.isEmpty())
-        details += QStringLiteral("Could not be converted:\n") + listed(failures, -1);
-    if (!notes.isEmpty())
-        details += (details.isEmpty() ? QString() : QStringLiteral("\n\n")) + QStringLiteral("Converted with a note:\n")
-                 + listed(notes, -1);
-    return details;
 }
 
 void BatchController::RunBatch()
@@ -342,11 +293,7 @@ void BatchController::batchEnded()
         return;
     }
     progress.close();
-    if (failures.isEmpty())
-        dialogs().message(window.TForm1, QStringLiteral("Information"),
-                          QStringLiteral("Completed Running Audio File Convert") + notesReport(), reportDetails(),
-                          Dialogs::Icon::Information);
-    else
-        dialogs().message(window.TForm1, QStringLiteral("Warning!"), failureReport(count) + notesReport(),
-                          reportDetails(), Dialogs::Icon::Warning);
+    const BatchReport report = batchReport(count, failures, notes);
+    dialogs().message(window.TForm1, report.caption, report.text, report.details,
+                      report.warning ? Dialogs::Icon::Warning : Dialogs::Icon::Information);
 }

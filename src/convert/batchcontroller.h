@@ -4,6 +4,7 @@
 #pragma once
 
 #include "shared/core/pathidentity.h"
+#include "convert/core/batchreport.h"
 #include "convert/core/naming.h"
 #include "convert/core/outputformat.h"
 #include "filelist/core/listanalysis.h"
@@ -87,10 +88,7 @@ public:
     // How many files convert at once; 0 (the default) one per core.
     void setWorkerLimit(int workers) { workerLimit = workers; }
 
-    struct Failure {
-        QString source;
-        QString reason;
-    };
+    using Failure = ReportedFile;
     // The files of the last batch that could not be converted.
     const QList<Failure>& lastFailures() const { return failures; }
     // The files of the last batch that were converted with a note ("tags not copied: ...").
@@ -108,10 +106,7 @@ private:
     void updateDestinationControls();
     void finishBatch();
     void batchEnded();
-    QString failureReport(int queued) const;
-    QString notesReport() const;
     void planTempoAndKey(QList<BatchItem>& items, const tempokey::Target& target) const;
-    QString reportDetails() const;
 
     DestinationPageUi& ui;
     FilesPageUi& files;

@@ -4,7 +4,9 @@
 #include "shared/core/dialogs.h"
 #include "shared/widgets/mainform.h"
 #include "shared/core/pathidentity.h"
+#include "analysis/analysis.h"
 #include "filelist/core/filelistlogic.h"
+#include "filelist/core/listanalysis.h"
 #include "shared/core/strman.h"
 
 #include <QCheckBox>
@@ -12,6 +14,7 @@
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -25,7 +28,8 @@ constexpr int kPathColumnWidth = 300;
 
 FileListController::FileListController(FilesPageUi& ui_, MainWindowUi& window_, AppState& state_,
                                        std::function<void()> stopPreview_, QObject* parent)
-    : QObject(parent), ui(ui_), window(window_), state(state_), stopPreview(std::move(stopPreview_))
+    : QObject(parent), ui(ui_), window(window_), state(state_), stopPreview(std::move(stopPreview_)),
+      pathWidth(kPathColumnWidth)
 {
     InstallPathIdentity(state.KnownPaths);
     InstallPathIdentity(state.QueuedPaths);
@@ -38,6 +42,11 @@ FileListController::FileListController(FilesPageUi& ui_, MainWindowUi& window_, 
     connect(ui.BitBtn7, &QPushButton::clicked, this, &FileListController::BitBtn7Click);
     // Every change of the box's state: a click, or the settings file restoring it.
     connect(ui.CheckBox3, &QCheckBox::toggled, this, &FileListController::CheckBox3Click);
+    // The user's width of Path outlives hiding it.
+    connect(ui.ListView1->header(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (column == PathColumn && size > 0 && !ui.ListView1->isColumnHidden(PathColumn))
+            pathWidth = size;
+    });
     connect(ui.ListView1->header(), &QHeaderView::sectionClicked, this, &FileListController::ListView1ColumnClick);
     // Only a check mark changes what Convert may do; a Length cell filled in does not.
     connect(ui.ListView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
@@ -251,10 +260,62 @@ void FileListController::CheckBox3Click()
     QTreeWidget* lv = ui.ListView1;
     if (ui.CheckBox3->isChecked()) {
         lv->setColumnHidden(PathColumn, false);
-        lv->setColumnWidth(PathColumn, kPathColumnWidth);
+        lv->setColumnWidth(PathColumn, pathWidth);
     } else {
         lv->setColumnHidden(PathColumn, true);  // a hidden column is 0 pixels wide
     }
+}
+
+void FileListController::FitColumnsToContent()
+{
+    QTreeWidget* lv = ui.ListView1;
+    const QFontMetrics fm(lv->font());
+    // The widest text each column can show, with room for the cell's margins and grid line.
+    FileFigures wide;
+    wide.bpm = 188.8;
+    wide.loudnessLufs = -88.8;
+    QString widestKey;
+    for (const QString& key : analysis::allKeyNames())
+        if (fm.horizontalAdvance(key) > fm.horizontalAdvance(widestKey))
+            widestKey = key;
+    const std::pair<int, QString> samples[] = {{LengthColumn, LengthText(9 * 3600000LL + 59 * 60000 + 59000)},
+                                               {BpmColumn, BpmText(wide)},
+                                               {KeyColumn, widestKey},
+                                               {LoudnessColumn, LoudnessText(wide)}};
+    const int margins = 2 * (lv->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lv) + 1) + 4;
+    for (const auto& [column, sample] : samples)
+        lv->setColumnWidth(column, std::max(lv->header()->sectionSizeHint(column), fm.horizontalAdvance(sample) + margins));
+}
+
+QString FileListController::ColumnWidthsText() const
+{
+    QStringList widths;
+    for (int column : {LengthColumn, PathColumn, BpmColumn, KeyColumn, LoudnessColumn})
+        widths << QString::number(column == PathColumn ? pathWidth : ui.ListView1->columnWidth(column));
+    return widths.join(QLatin1Char(','));
+}
+
+bool FileListController::RestoreColumnWidths(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 5)
+        return false;
+    int widths[5];
+    for (int i = 0; i < 5; ++i) {
+        bool ok = false;
+        widths[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok || widths[i] < 8 || widths[i] > 4000)
+            return false;
+    }
+    QTreeWidget* lv = ui.ListView1;
+    lv->setColumnWidth(LengthColumn, widths[0]);
+    pathWidth = widths[1];
+    if (!lv->isColumnHidden(PathColumn))
+        lv->setColumnWidth(PathColumn, pathWidth);
+    lv->setColumnWidth(BpmColumn, widths[2]);
+    lv->setColumnWidth(KeyColumn, widths[3]);
+    lv->setColumnWidth(LoudnessColumn, widths[4]);
+    return true;
 }
 
 int FileListController::ListView1Compare(const QTreeWidgetItem* item1, const QTreeWidgetItem* item2) const

@@ -38,7 +38,7 @@ public:
     void BitBtn5Click();  // Check all
     void BitBtn6Click();  // Uncheck all
     void BitBtn7Click();  // Invert
-    void CheckBox3Click();  // "Show path": Path column 300 pixels wide or hidden
+    void CheckBox3Click();  // "Show path": Path column shown (300 pixels wide, or as last left) or hidden
     void ListView1ColumnClick(int column);
     int ListView1Compare(const QTreeWidgetItem* item1, const QTreeWidgetItem* item2) const;
     void ListView1Change();
@@ -56,6 +56,15 @@ public:
     QStringList OpenDialog1Files;
     // The index of the column header last clicked.
     int SortColumn = 0;
+
+    // Length, BPM, Key and Loudness as wide as their header and their widest text, in the
+    // list's font; File takes the rest of the list's width. Called once the list has its font.
+    void FitColumnsToContent();
+    // The widths of Length, Path, BPM, Key and Loudness as the settings file keeps them
+    // ("50,300,45,62,84"), and restored from such a text; false (nothing changed) when it
+    // does not read as one.
+    QString ColumnWidthsText() const;
+    bool RestoreColumnWidths(const QString& text);
 
     // Rows whose Length is still being measured.
     int pendingLengths() const { return int(measuring.size()); }
@@ -97,4 +106,5 @@ private:
     std::shared_ptr<AnalysisCache> cache;
     AnalyzeFunction analyze;
     std::function<void()> stopPreview;
+    int pathWidth;  // the Path column's width whenever it is shown
 };

@@ -53,6 +53,10 @@ void buildFilesPage(QWidget* page, FilesPageUi& ui)
     // The analysis columns are added after Path (its index stays 2) and shown after Length.
     lv->header()->moveSection(2, 5);
     lv->header()->setStretchLastSection(false);
+    // File takes whatever room the window gives the list; the others keep the width their
+    // content needs (FileListController::FitColumnsToContent) or the user's.
+    lv->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    lv->header()->setMinimumSectionSize(24);
     lv->header()->setSectionsClickable(true);
     lv->header()->setSectionsMovable(false);
     lv->setRootIsDecorated(false);

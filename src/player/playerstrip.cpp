@@ -40,7 +40,9 @@ void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& 
     ui.ThinTrackBar1 = named(new TThinTrackBar(Qt::Horizontal, central), "ThinTrackBar1");
     ui.ThinTrackBar1->setRange(0, 100);
     ui.ThinTrackBar1->setValue(0);
-    lay->place(ui.ThinTrackBar1, QRect(8, top + 36, 300, 24), AnLeft | AnBottom);
+    ui.ThinTrackBar1->setAccessibleName("Position");
+    // The position slider takes the room a wider window gives.
+    lay->place(ui.ThinTrackBar1, QRect(8, top + 36, 300, 24), AnLeft | AnRight | AnBottom);
 
     ui.Label27 = named(new LinkLabel("Vol", central), "Label27");
     ui.Label27->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -48,6 +50,7 @@ void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& 
     ui.ThinTrackBar4 = named(new TThinTrackBar(Qt::Vertical, central), "ThinTrackBar4");
     ui.ThinTrackBar4->setRange(0, 100);
     ui.ThinTrackBar4->setValue(50);
+    ui.ThinTrackBar4->setAccessibleName("Volume");
     lay->place(ui.ThinTrackBar4, QRect(330, top + 18, 22, 58), AnRight | AnBottom);
 
     ui.Label9 = named(new LinkLabel("Key", central), "Label9");
@@ -59,6 +62,7 @@ void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& 
     ui.ThinTrackBar2 = named(new TThinTrackBar(Qt::Horizontal, central), "ThinTrackBar2");
     ui.ThinTrackBar2->setRange(50, 200);
     ui.ThinTrackBar2->setValue(100);
+    ui.ThinTrackBar2->setAccessibleName("Tempo");
     lay->place(ui.ThinTrackBar2, QRect(448, top + 48, 115, 24), AnRight | AnBottom);
 
     // Target mode, between Stop and the volume: "to BPM" and "to key" replace the slider's

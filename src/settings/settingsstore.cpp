@@ -36,6 +36,12 @@ SettingsStore::SettingsStore(MainWindowUi& ui, AppState& state, QObject* parent)
 {
 }
 
+void SettingsStore::addLine(const QString& name, std::function<QString()> value,
+                            std::function<void(const QString&)> restore)
+{
+    lines_.append({name, std::move(value), std::move(restore)});
+}
+
 QString SettingsStore::SettingsFilePath() const
 {
     return state_.SettingsFolder + QStringLiteral("settings.dat");
@@ -129,6 +135,8 @@ bool SettingsStore::SaveSettings()
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         encoded.append(settingsfile::EncodeLine(line.left(eq), line.mid(eq + 1)));
     }
+    for (const Line& line : lines_)
+        encoded.append(settingsfile::EncodeLine(line.name, line.value()));
     QSaveFile file(SettingsFilePath());
     if (!file.open(QIODevice::WriteOnly)) return false;
     const QByteArray bytes = settingsfile::BuildFile(encoded);
@@ -153,4 +161,7 @@ void SettingsStore::LoadSettings()
         if (const auto value = settingsfile::FindValue(state_.SettingsLines.items(), c->objectName()))
             Restore(c, *value);
     }
+    for (const Line& line : lines_)
+        if (const auto value = settingsfile::FindValue(lines, line.name))
+            line.restore(*value);
 }

@@ -18,6 +18,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QTabWidget;
 class QWidget;
 
@@ -36,6 +38,11 @@ public:
     // larger than settingsfile::MaxFileSize. A control without a readable value keeps its value.
     void LoadSettings();
 
+    // A line kept besides the controls' (the window's placement, the list's column widths):
+    // written after theirs, in the order added; when the file has it, its value is handed
+    // to restore after the controls are restored. A file without it loads as before.
+    void addLine(const QString& name, std::function<QString()> value, std::function<void(const QString&)> restore);
+
     // The settings controls of pages, in visiting order.
     static QList<QWidget*> SettingsControls(const QTabWidget* pages);
     // The value a control is stored with ("-1"/"0", the selected index, the text).
@@ -44,6 +51,12 @@ public:
     static bool Restore(QWidget* control, const QString& value);
 
 private:
+    struct Line {
+        QString name;
+        std::function<QString()> value;
+        std::function<void(const QString&)> restore;
+    };
     MainWindowUi& ui_;
     AppState& state_;
+    QList<Line> lines_;
 };

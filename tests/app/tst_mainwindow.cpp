@@ -4,6 +4,10 @@
 #include "mainwindowtest.h"
 #include "shared/core/enginefailure.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTreeWidget>
+
 void TestMainWindow::initTestCase()
 {
     tmp_ = std::make_unique<QTemporaryDir>();
@@ -335,7 +339,7 @@ void TestMainWindow::minimumSizeAndLayout()
     auto bottomGap = [](QWidget* w) { return w->parentWidget()->height() - w->geometry().bottom(); };
     struct Snapshot {
         QRect list, groupBox4, groupBox1, play, tempo, help, position;
-        int addGap, showPathRight, showPathBottom, tempoRight, tempoBottom, playBottom, helpRight;
+        int addGap, showPathRight, showPathBottom, tempoRight, tempoBottom, playBottom, helpRight, file;
     };
     auto snap = [&] {
         QApplication::processEvents();
@@ -343,9 +347,22 @@ void TestMainWindow::minimumSizeAndLayout()
                         ui.BitBtn10->geometry(),   ui.ThinTrackBar2->geometry(), ui.Panel5->geometry(),
                         ui.ThinTrackBar1->geometry(), rightGap(ui.BitBtn2), rightGap(ui.CheckBox3),
                         bottomGap(ui.CheckBox3),   rightGap(ui.ThinTrackBar2), bottomGap(ui.ThinTrackBar2),
-                        bottomGap(ui.BitBtn10),    rightGap(ui.Panel5)};
+                        bottomGap(ui.BitBtn10),    rightGap(ui.Panel5), ui.ListView1->columnWidth(0)};
     };
     const Snapshot before = snap();
+    // At the designed size File, Length, BPM, Key and Loudness show whole, without scrolling.
+    {
+        QTreeWidget* lv = ui.ListView1;
+        int right = 0;
+        for (int column : {0, 1, 3, 4, 5}) {
+            QVERIFY(!lv->isColumnHidden(column));
+            QVERIFY2(lv->columnWidth(column) >= lv->header()->sectionSizeHint(column), qPrintable(QString::number(column)));
+            right = std::max(right, lv->header()->sectionViewportPosition(column) + lv->columnWidth(column));
+        }
+        QVERIFY2(right <= lv->viewport()->width(), qPrintable(QStringLiteral("%1 > %2").arg(right).arg(lv->viewport()->width())));
+        QVERIFY(lv->columnWidth(0) >= 120);
+        QCOMPARE(lv->horizontalScrollBar()->maximum(), 0);
+    }
     form.resize(571 + 120, 649 + 80);
     const Snapshot after = snap();
 
@@ -361,7 +378,10 @@ void TestMainWindow::minimumSizeAndLayout()
     // Player strip: Play and position at the bottom left, tempo at the bottom right.
     QCOMPARE(after.play.left(), before.play.left());
     QCOMPARE(after.playBottom, before.playBottom);
-    QCOMPARE(after.position.size(), before.position.size());
+    // The position slider takes the new room; so does the File column.
+    QCOMPARE(after.position.width(), before.position.width() + 120);
+    QCOMPARE(after.position.height(), before.position.height());
+    QCOMPARE(after.file, before.file + 120);
     QCOMPARE(after.tempo.size(), before.tempo.size());
     QCOMPARE(after.tempoRight, before.tempoRight);
     QCOMPARE(after.tempoBottom, before.tempoBottom);

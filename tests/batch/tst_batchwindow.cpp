@@ -274,8 +274,9 @@ void TestBatchWindow::failedFileIsReported()
     const auto& m = w.dialogs.messages[0];
     QVERIFY(m.text != QStringLiteral("Completed Running Audio File Convert"));
     QCOMPARE(m.icon, Dialogs::Icon::Warning);
-    QVERIFY2(m.text.contains(bad) && m.text.contains("1 of 2"), qPrintable(m.text));
-    QVERIFY2(!m.text.contains(good), qPrintable(m.text));
+    QVERIFY2(m.text.contains("\nbad.wav: ") && m.text.contains("1 of 2"), qPrintable(m.text));
+    QVERIFY2(!m.text.contains("good.wav"), qPrintable(m.text));
+    QVERIFY2(m.details.contains(bad), qPrintable(m.details));
     QCOMPARE(w->batch->lastFailures().size(), 1);
     QVERIFY(!w->batch->lastFailures()[0].reason.isEmpty());
     QVERIFY(fixtures::decodeFile(dir + "/good-CONVERTED.wav").ok());
@@ -283,34 +284,56 @@ void TestBatchWindow::failedFileIsReported()
     QCOMPARE(QFileInfo(bad).size(), 20000);
 }
 
-// A batch of 96 files of which 19 cannot be decoded: the text names the first ten and says
-// how many more there are; the details name all 19, each with its reason, in queue order.
+// A batch of 96 files of which 19 cannot be decoded and 8 (silent, under a loudness
+// target) convert with a note: the text gives the counts, names the first few of each with
+// one short reason and says how many more there are; the details name every one, each with
+// its whole reason, in queue order.
 void TestBatchWindow::everyFailedFileIsNamed()
 {
-    QStringList sources, bad;
+    QStringList sources, bad, silent;
     for (int i = 0; i < 19; ++i) {
-        bad << dir + QStringLiteral("/bad%1.wav").arg(i, 2, 10, QLatin1Char('0'));
+        bad << dir + QStringLiteral("/bad%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
         QVERIFY(writeText(bad.last(), QByteArray(1000, 'z')));
     }
-    for (int i = 0; i < 77; ++i)
-        sources << tone(QStringLiteral("good%1.wav").arg(i, 2, 10, QLatin1Char('0')), 0.02);
-    QVERIFY(!sources.contains(QString()));
-    sources += bad;
+    for (int i = 0; i < 8; ++i)
+        silent << tone(QStringLiteral("quiet%1.wav").arg(i), 0.5, 0);
+    for (int i = 0; i < 69; ++i)
+        sources << tone(QStringLiteral("good%1.wav").arg(i, 2, 10, QLatin1Char('0')), 0.5);
+    QVERIFY(!sources.contains(QString()) && !silent.contains(QString()));
+    sources += bad + silent;
     Window w;
     addAndCheck(w, sources);
+    w->ui.ComboBoxLoudness->setCurrentIndex(2);  // a target: a silent file keeps its loudness, with a note
     w->ui.BitBtn9->click();
     QVERIFY(waitForBatchEnd(w));
 
     QCOMPARE(w.dialogs.messages.size(), 1);
     const auto& m = w.dialogs.messages[0];
     QCOMPARE(m.icon, Dialogs::Icon::Warning);
+    QCOMPARE(m.caption, QStringLiteral("Warning!"));
     QVERIFY2(m.text.startsWith("19 of 96 files could not be converted:\n"), qPrintable(m.text));
-    for (int i = 0; i < 19; ++i)
-        QCOMPARE(m.text.contains(bad[i] + "\n    "), i < 10);
-    QVERIFY2(m.text.contains("\n\n... and 9 more, listed under Show Details."), qPrintable(m.text));
+    const QStringList lines = m.text.split('\n');
+    for (int i = 0; i < 19; ++i) {
+        const QString name = QFileInfo(bad[i]).fileName();
+        const QStringList named = lines.filter(QRegularExpression('^' + QRegularExpression::escape(name) + ": "));
+        QCOMPARE(named.size(), i < kNamedFailures ? 1 : 0);
+        if (!named.isEmpty()) {
+            // One short reason: why, once, without the engine's bracketed repetition.
+            const QString line = named.first();
+            QVERIFY2(line.count("not recognised") <= 1 && !line.contains('(') && !line.contains('"' + name + '"'),
+                     qPrintable(line));
+            QVERIFY2(line.size() < 120, qPrintable(line));
+        }
+    }
+    QVERIFY2(m.text.contains("\n... and 14 more, listed under Show Details."), qPrintable(m.text));
+    QVERIFY2(m.text.contains("\n\nConverted with a note:\nquiet0.wav: no audible content"), qPrintable(m.text));
+    QVERIFY2(m.text.contains("\n... and 5 more, listed under Show Details."), qPrintable(m.text));
+    // What fits a screen: the counts and a few lines, however large the batch.
+    QVERIFY2(lines.size() <= 16, qPrintable(m.text));
+
     QVERIFY2(m.details.startsWith("Could not be converted:\n"), qPrintable(m.details));
     qsizetype at = 0;
-    for (const QString& b : bad) {
+    for (const QString& b : bad + silent) {
         const qsizetype found = m.details.indexOf("\n" + b + "\n    ", at);
         QVERIFY2(found > at, qPrintable(b));
         // Each with its reason: the line after the name is not empty.
@@ -319,9 +342,11 @@ void TestBatchWindow::everyFailedFileIsNamed()
                  qPrintable(m.details.mid(found, 200)));
         at = found;
     }
+    QVERIFY(m.details.contains("\n\nConverted with a note:\n"));
     QVERIFY(!m.details.contains("good"));
     QCOMPARE(w->batch->lastFailures().size(), 19);
-    QVERIFY(fixtures::decodeFile(dir + "/good76-CONVERTED.wav").ok());
+    QCOMPARE(w->batch->lastNotes().size(), 8);
+    QVERIFY(fixtures::decodeFile(dir + "/good68-CONVERTED.wav").ok());
 }
 
 // Destinations that are the sources' own folder under another name, and two sources that
@@ -413,16 +438,18 @@ void TestBatchWindow::tagNotesInClosingMessage()
     const auto& m = w.dialogs.messages[0];
     if (withFailure) {
         QCOMPARE(m.icon, Dialogs::Icon::Warning);
-        QVERIFY2(m.text.startsWith("1 of 3 files could not be converted:") && m.text.contains(bad), qPrintable(m.text));
+        QVERIFY2(m.text.startsWith("1 of 3 files could not be converted:") && m.text.contains("\nbad.wav: "), qPrintable(m.text));
     } else {
         QCOMPARE(m.caption, QStringLiteral("Information"));
         QCOMPARE(m.icon, Dialogs::Icon::Information);
         QVERIFY2(m.text.startsWith("Completed Running Audio File Convert\n\nConverted with a note:\n"),
                  qPrintable(m.text));
     }
-    QVERIFY2(m.text.contains(covered + "\n    tags not copied: the picture (17.0 MB) is larger than OGG holds"),
+    QVERIFY2(m.text.contains("\ncovered.wav: tags not copied: the picture (17.0 MB) is larger than OGG holds"),
              qPrintable(m.text));
-    QVERIFY2(!m.text.contains(plain), qPrintable(m.text));
+    QVERIFY2(m.details.contains(covered + "\n    tags not copied: the picture (17.0 MB) is larger than OGG holds"),
+             qPrintable(m.details));
+    QVERIFY2(!m.text.contains("plain.wav"), qPrintable(m.text));
     QCOMPARE(w->batch->lastNotes().size(), 1);
     QCOMPARE(w->batch->lastNotes()[0].source, covered);
 

@@ -448,6 +448,123 @@ def scenario_cancel(work):
                  .contains(pyatspi.STATE_ENABLED), 10)
 
 
+def make_short_wav(path, seconds=0.05, rate=22050, freq=440):
+    """A mono 16-bit sine WAV written directly: many of them in a moment."""
+    import math
+    import struct
+    import wave
+    frames = b"".join(struct.pack("<h", int(8000 * math.sin(2 * math.pi * freq * i / rate)))
+                      for i in range(int(seconds * rate)))
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(frames)
+    return path
+
+
+def screen_size():
+    size = run(["xdotool", "getdisplaygeometry"]).stdout.split()
+    return int(size[0]), int(size[1])
+
+
+def inside_screen(acc):
+    e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    width, height = screen_size()
+    return e.x >= 0 and e.y >= 0 and e.x + e.width <= width and e.y + e.height <= height, (e.x, e.y, e.width, e.height)
+
+
+def shot(name):
+    if SHOTS:
+        run(["import", "-window", "root", os.path.join(SHOTS, name + ".png")])
+
+
+def scenario_closing_report(work):
+    # 100 files, 20 of which cannot be decoded: the closing message fits the screen, its
+    # details scroll, and OK is reached by the mouse.
+    files = []
+    for i in range(100):
+        path = os.path.join(work, f"take{i:03d}" + (".mp3" if i % 5 == 0 else ".wav"))
+        if i % 5 == 0:
+            with open(path, "wb") as f:
+                f.write(b"z" * 1000)
+        else:
+            make_short_wav(path)
+        files.append(path)
+    with program_with(work, files, check_all=True) as app:
+        app.press("push button", "Convert")
+        box = app.dialog("Warning!", 120)
+        text = dialog_text(box)
+        check("20 of 100 files could not be converted:" in text, f"closing message: {text}")
+        check("take000.mp3: " in text and "listed under Show Details" in text, f"closing message: {text}")
+        check(text.count("not recognised") <= 5, f"reasons repeat themselves: {text}")
+        fits, where = inside_screen(box)
+        check(fits, f"the closing message lies outside the screen: {where}")
+        app.press("push button", "Show Details...", box)
+        details = app.need("text", "Details", box)
+        wait_for("the details shown", lambda: details.getState().contains(pyatspi.STATE_SHOWING), 5)
+        time.sleep(0.3)
+        shot("closing_report-details")
+        fits, where = inside_screen(box)
+        check(fits, f"with its details, the closing message lies outside the screen: {where}")
+        ok = app.need("push button", "OK", box)
+        fits, where = inside_screen(ok)
+        check(fits, f"OK lies outside the screen: {where}")
+        app.click(ok)
+        wait_for("the message closed", lambda: app.window("Warning!") is None, 5)
+
+
+def window_id(title):
+    ids = run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"]).stdout.split()
+    return ids[0] if ids else None
+
+
+def extents(acc):
+    e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+def scenario_room_used(work):
+    # At the designed size the list shows its five columns whole; a larger window goes to
+    # the File column and the position slider; the size comes back at the next start.
+    src = make_tone(os.path.join(work, "a rather long file name of a song.wav"), 2)
+    headers = ("File", "Length", "BPM", "Key", "Loudness")
+
+    def header_extents(app):
+        tree = app.need("tree", "", app.main)
+        found = {}
+        for name in headers:
+            cell = wait_for(f"the header '{name}'", lambda: pyatspi.findDescendant(
+                tree, lambda a: a is not None and a.name == name and "header" in a.getRoleName()), 5)
+            found[name] = extents(cell)
+        return extents(tree), found
+
+    with program_with(work, [src]) as app:
+        tree, cells = header_extents(app)
+        for name, (x, y, w, h) in cells.items():
+            check(w > 0 and x >= tree[0] and x + w <= tree[0] + tree[2],
+                  f"the header '{name}' {x},{w} lies outside the list {tree[0]},{tree[2]}")
+        file_before = cells["File"][2]
+        slider = app.need("slider", "Position", app.main)
+        slider_before = extents(slider)[2]
+        main_before = extents(app.main)
+        shot("room_used-default")
+        wid = window_id(App.TITLE)
+        xdo("windowsize", wid, main_before[2] + 300, main_before[3] + 200)
+        wait_for("the window grown", lambda: extents(app.main)[2] >= main_before[2] + 250, 10)
+        time.sleep(0.3)
+        tree, cells = header_extents(app)
+        check(cells["File"][2] >= file_before + 250, f"File {file_before} -> {cells['File'][2]} px")
+        check(extents(slider)[2] >= slider_before + 250, f"the slider {slider_before} -> {extents(slider)[2]} px")
+        for name, (x, y, w, h) in cells.items():
+            check(x + w <= tree[0] + tree[2], f"the header '{name}' lies outside the grown list")
+        grown = extents(app.main)
+        shot("room_used-large")
+    with program_with(work, []) as app:
+        again = wait_for("the size restored", lambda: extents(app.main)[2:] == grown[2:] and extents(app.main), 10)
+        check(extents(app.main)[2:] == grown[2:], f"restored {again}, closed at {grown}")
+
+
 def loudness_of(path):
     """Integrated loudness (LUFS) and true peak (dBTP) of path, as ffmpeg's ebur128 filter
     measures them."""
@@ -590,6 +707,8 @@ SCENARIOS = [
     ("convert_each_format", scenario_convert_each_format, 180),
     ("overwrite_prompt", scenario_overwrite_prompt, 90),
     ("cancel", scenario_cancel, 90),
+    ("room_used", scenario_room_used, 90),
+    ("closing_report", scenario_closing_report, 240),
     ("normalise", scenario_normalise, 90),
     ("play_pause_stop", scenario_play_pause_stop, 60),
     ("about_and_help", scenario_about_and_help, 60),

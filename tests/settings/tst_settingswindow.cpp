@@ -55,7 +55,11 @@ void TestSettingsWindow::firstRunKeepsDefaultsAndWritesEveryControl()
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     const QList<QByteArray> lines = settingsfile::SplitText(settingsfile::ShiftText(bytes.chopped(2), -settingsfile::SettingsShift));
-    QCOMPARE(lines.size(), 39);  // every stored control: the stretcher, the Flac and Opus groups, loudness and target mode
+    // Every stored control (the stretcher, the Flac and Opus groups, loudness and target
+    // mode), then the window's geometry and the list's column widths.
+    QCOMPARE(lines.size(), 41);
+    QVERIFY(settingsfile::DecodeLine(lines[39]).startsWith("MainWindowGeometry="));
+    QCOMPARE(settingsfile::DecodeLine(lines[40]).section('=', 0, 0), QString("ListColumnWidths"));
 }
 
 void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
@@ -102,6 +106,9 @@ void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
         ui.ComboBoxLoudness->setCurrentIndex(3);  // -18 LUFS
         ui.CheckBoxReplayGain->setChecked(true);
         ui.Edit3->setText(QString("oggenc -q 8 - -o \"") + out.path() + "/ü.ogg\"");
+        // A larger window and a wider Length column.
+        w->resize(760, 700);
+        ui.ListView1->setColumnWidth(1, 77);
         w->close();
     }
     Window w;
@@ -109,6 +116,8 @@ void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
     // "Show path": the path column is back.
     QVERIFY(ui.CheckBox3->isChecked());
     QCOMPARE(ui.ListView1->columnWidth(2), 300);
+    QCOMPARE(w->size(), QSize(760, 700));
+    QCOMPARE(ui.ListView1->columnWidth(1), 77);
     QCOMPARE(ui.ComboBox1->currentText(), QString("Ogg"));
     // "Other folder" enables the folder box and Browse, as a click would.
     QVERIFY(ui.RadioButton2->isChecked());

@@ -1,5 +1,7 @@
 #include "shared/widgets/qtdialogs.h"
 
+#include "shared/widgets/detailsbox.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -38,8 +40,12 @@ public:
         case Icon::Critical: qicon = QMessageBox::Critical; break;
         }
         const QString title = caption.isEmpty() ? applicationTitle() : caption;
-        QMessageBox box(qicon, title, text, QMessageBox::Ok, owner);
-        box.setDetailedText(details);  // none: no Show Details... button
+        if (details.isEmpty()) {
+            QMessageBox box(qicon, title, text, QMessageBox::Ok, owner);
+            box.exec();
+            return;
+        }
+        DetailsBox box(qicon, title, text, details, owner);
         box.exec();
     }
 
