@@ -2,7 +2,14 @@
 """The analysis benchmark's pieces: standard MIDI files written here (no packages beyond
 Python's own), rendered with fluidsynth and the General MIDI sound font into a cache folder.
 
-  pieces.py CACHE_DIR [SOUNDFONT]
+  pieces.py tuned|heldout CACHE_DIR [SOUNDFONT]
+
+Two sets. "tuned" is what the detector's constants are chosen on: 48 arrangements in every
+key, two pieces that change tempo, two without a beat, 24 pieces that open off the tonic,
+close on the dominant, fade in and out or modulate and come back, and 12 with recorded
+music's density (even eighths in the accompaniment and the hi-hats, waltzes in 3/4). "heldout" is scored only
+at the end of a change, never tuned on: another generator (its own progressions, instruments,
+drum patterns, tempos 62-188, soft drums) with the same kinds of hard pieces.
 
 Writes CACHE_DIR/<name>.mid and .wav for each piece and CACHE_DIR/truth.tsv
 (name, bpm or "-" where no single tempo is right, key as "A minor" or "-"). A piece already
@@ -43,8 +50,8 @@ class Song:
     def program(self, channel, program):
         self.events.append((0, 1, bytes([0xC0 | channel, program])))
 
-    def control(self, channel, number, value):
-        self.events.append((0, 1, bytes([0xB0 | channel, number, value])))
+    def control(self, channel, number, value, tick=0):
+        self.events.append((tick, 1, bytes([0xB0 | channel, number, max(0, min(127, value))])))
 
     def note(self, channel, tick, length, pitch, velocity):
         if not 0 <= pitch < 128:
@@ -192,6 +199,253 @@ def tonal_piece(rng, tonic, minor, bpm, with_drums, seconds=30.0, tempo_to=None,
     return song
 
 
+def degree_chord(tonic, minor, degree):
+    """chord_tones, with the minor key's VII as the natural subtonic and its III unaltered."""
+    return chord_tones(tonic, minor, degree)
+
+
+def expression_fade(song, rng, bars, bar_ticks, fade_in, fade_out):
+    """Expression (CC 11) ramps on every channel: in over the first two bars, out over the last three."""
+    for ch in (0, 1, 2, 9):
+        song.control(ch, 11, 127, 0)
+        if fade_in:
+            for step in range(16):
+                song.control(ch, 11, 20 + step * 107 // 15, step * 2 * bar_ticks // 16)
+        if fade_out:
+            start = (bars - 3) * bar_ticks
+            for step in range(24):
+                song.control(ch, 11, 127 - step * 117 // 23, start + step * 3 * bar_ticks // 24)
+
+
+class Palette:
+    """What a generator draws its sounds and harmony from."""
+
+    def __init__(self, major, minor, chords, basses, leads, drum_styles):
+        self.major, self.minor = major, minor
+        self.chords, self.basses, self.leads, self.drum_styles = chords, basses, leads, drum_styles
+
+
+TUNED_PALETTE = Palette(PROGRESSIONS_MAJOR, PROGRESSIONS_MINOR, CHORD_PROGRAMS, BASS_PROGRAMS,
+                        LEAD_PROGRAMS, DRUM_STYLES)
+HELDOUT_PALETTE = Palette(
+    [[3, 4, 0, 5], [1, 4, 0, 0], [5, 3, 0, 4], [0, 2, 3, 4], [3, 0, 4, 5], [0, 4, 5, 2, 3, 0, 3, 4]],
+    [[3, 4, 0, 0], [5, 6, 0, 4], [0, 6, 5, 4], [3, 6, 2, 4], [0, 3, 5, 4]],
+    [1, 5, 46, 52, 61, 21, 26, 88],     # bright piano, e-piano 2, harp, choir, brass, accordion, jazz guitar, pad
+    [35, 36, 39, 32],
+    [68, 74, 57, 22, 13, 41, 64, 81],   # oboe, recorder, trombone, harmonica, xylophone, viola, sax, lead
+    ["halftime", "disco", "train", "rim"])
+
+
+def drums_varied(song, rng, start, bars, style, level, beats_per_bar=4):
+    """The held-out generator's drum patterns; level scales every velocity (soft drums)."""
+    ch = 9
+    q = TPQ
+    hit = lambda t, p, v: song.note(ch, t, q // 4, p, int((v + rng.randint(-6, 6)) * level))
+    for bar in range(bars):
+        t0 = start + bar * beats_per_bar * q
+        for beat in range(beats_per_bar):
+            t = t0 + beat * q
+            if style == "halftime":
+                if beat == 0:
+                    hit(t, 36, 105)
+                if beat == 2:
+                    hit(t, 38, 100)
+                for e in range(2):
+                    hit(t + e * q // 2, 42, 70 if e == 0 else 50)
+            elif style == "disco":
+                hit(t, 36, 105)
+                hit(t + q // 2, 46, 80)
+                if beat % 2:
+                    hit(t, 39, 85)
+            elif style == "train":
+                for s in range(4):
+                    hit(t + s * q // 4, 38, 85 if s == 0 else 45)
+                if beat % 2 == 0:
+                    hit(t, 36, 95)
+            else:  # rim: side stick on 2 and 4, kick on 1 and the and of 2, closed hat in quarters
+                hit(t, 42, 70)
+                if beat == 0:
+                    hit(t, 36, 100)
+                if beat == 1:
+                    hit(t + q // 2, 36, 80)
+                if beat % 2:
+                    hit(t, 37, 90)
+
+
+def varied_piece(rng, palette, tonic, minor, bpm, opening, ending, fade, modulate, drum_level, seconds=30.0):
+    """A piece that may open off the tonic ("sub": on IV, "ii": on ii, "vi": on vi), end on
+    the dominant ("dominant") or the tonic, fade in and out, and modulate for its middle third
+    (to the dominant key, or from minor to its relative major) before coming home."""
+    song = Song()
+    bars = max(6, int(round(seconds * bpm / 60 / 4)))
+    song.tempo(0, bpm)
+    song.program(0, rng.choice(palette.chords))
+    song.program(1, rng.choice(palette.basses))
+    song.program(2, rng.choice(palette.leads))
+    for ch in range(3):
+        song.control(ch, 7, [88, 100, 84][ch])
+    prog = rng.choice(palette.minor if minor else palette.major)
+    openers = {"sub": [3, 4], "ii": [1, 4], "vi": [5, 3], "tonic": []}[opening]
+    degrees = openers + [prog[i % len(prog)] for i in range(bars)]
+    degrees = degrees[:bars]
+    degrees[-1] = 4 if ending == "dominant" else 0
+    if ending == "dominant" and bars > 2:
+        degrees[-2] = 3 if rng.random() < 0.5 else 1
+    comp = rng.choice(["block", "arpeggio", "offbeat", "waltzish"])
+    bass_style = rng.choice(["root", "rootfifth", "walking"])
+    q = TPQ
+    bar_ticks = 4 * q
+    for bar, degree in enumerate(degrees):
+        key_tonic, key_minor = tonic, minor
+        if modulate and bars // 3 <= bar < 2 * bars // 3:
+            key_tonic, key_minor = ((tonic + 3) % 12, False) if minor else ((tonic + 7) % 12, False)
+        tones = degree_chord(key_tonic, key_minor, degree)
+        scale = [(key_tonic + d) % 12 for d in (MINOR_SCALE if key_minor else MAJOR_SCALE)]
+        t0 = bar * bar_ticks
+        inversion = rng.randrange(3)
+        voiced = tones[inversion:] + tones[:inversion]
+        base = 52 + ((voiced[0] - 52) % 12)
+        voicing = [base]
+        for tn in voiced[1:]:
+            voicing.append(voicing[-1] + ((tn - voicing[-1]) % 12 or 12))
+        if comp == "block":
+            for beat in (0, 2):
+                for p in voicing:
+                    song.note(0, t0 + beat * q, 2 * q - 30, p, 70 + rng.randint(-6, 6))
+        elif comp == "arpeggio":
+            pattern = voicing + [voicing[0] + 12]
+            for s in range(8):
+                song.note(0, t0 + s * q // 2, q // 2, pattern[[0, 2, 1, 3, 1, 2, 0, 2][s]], 66 + rng.randint(-6, 6))
+        elif comp == "offbeat":
+            for beat in range(4):
+                for p in voicing:
+                    song.note(0, t0 + beat * q + q // 2, q // 3, p, 64 + rng.randint(-6, 6))
+        else:
+            for beat in (1, 2, 3):
+                for p in voicing:
+                    song.note(0, t0 + beat * q, q - 40, p, 62 + rng.randint(-6, 6))
+        root = 40 + ((tones[0] - 40) % 12)  # E2..D#3
+        if bass_style == "root":
+            song.note(1, t0, 2 * q - 20, root, 92)
+            song.note(1, t0 + 2 * q, 2 * q - 20, root, 84)
+        elif bass_style == "rootfifth":
+            for beat in range(4):
+                song.note(1, t0 + beat * q, q - 30, root + (7 if beat % 2 else 0), 90 + rng.randint(-6, 6))
+        else:
+            steps = [root]
+            for _ in range(3):
+                nxt = [p for p in range(steps[-1] - 4, steps[-1] + 5) if p % 12 in scale and p != steps[-1]]
+                steps.append(rng.choice(nxt))
+            for beat, p in enumerate(steps):
+                song.note(1, t0 + beat * q, q - 30, p, 90 + rng.randint(-6, 6))
+        if bar % 4 != 3:
+            t = t0
+            while t < t0 + bar_ticks:
+                strong = (t - t0) % (2 * q) == 0
+                pc = rng.choice(tones) if strong else rng.choice(scale)
+                pitch = 67 + ((pc - 67) % 12)
+                length = rng.choice([q // 2, q, q, 3 * q // 2])
+                song.note(2, t, min(length, t0 + bar_ticks - t) - 10, pitch, 78 + rng.randint(-8, 8))
+                t += length
+    if drum_level > 0:
+        if palette is HELDOUT_PALETTE:
+            drums_varied(song, rng, 0, bars, rng.choice(palette.drum_styles), drum_level)
+        else:
+            drums(song, rng, 0, bars, rng.choice(palette.drum_styles))
+    if fade:
+        expression_fade(song, rng, bars, bar_ticks, True, True)
+    return song
+
+
+def busy_piece(rng, tonic, minor, bpm, meter, seconds=30.0):
+    """Recorded music's density: a strummed or picked accompaniment in even eighths, hi-hats
+    and shakers as loud on the off-beats as on the beats, and in 3/4 the oom-pah-pah of a
+    waltz. The beat is the notated one; its off-beats carry almost as much as it does."""
+    song = Song()
+    q = TPQ
+    bar_ticks = meter * q
+    bars = max(6, int(round(seconds * bpm / 60 / meter)))
+    song.tempo(0, bpm)
+    song.program(0, rng.choice([25, 24, 0, 4, 21]))
+    song.program(1, rng.choice(BASS_PROGRAMS))
+    song.program(2, rng.choice(LEAD_PROGRAMS))
+    prog = rng.choice(PROGRESSIONS_MINOR if minor else PROGRESSIONS_MAJOR)
+    scale = MINOR_SCALE if minor else MAJOR_SCALE
+    for bar in range(bars):
+        tones = chord_tones(tonic, minor, 0 if bar == bars - 1 else prog[bar % len(prog)])
+        t0 = bar * bar_ticks
+        base = 52 + ((tones[0] - 52) % 12)
+        voicing = [base + ((tn - tones[0]) % 12) for tn in tones]
+        root = 40 + ((tones[0] - 40) % 12)
+        if meter == 3:
+            song.note(1, t0, q - 20, root, 96)
+            for beat in (1, 2):
+                for p in voicing:
+                    song.note(0, t0 + beat * q, q // 2, p, 70 + rng.randint(-6, 6))
+        else:
+            for e in range(2 * meter):
+                for p in voicing:
+                    song.note(0, t0 + e * q // 2, q // 2 - 10, p, 66 + rng.randint(-8, 8))
+            for beat in range(meter):
+                song.note(1, t0 + beat * q, q - 30, root + (7 if beat % 2 else 0), 88 + rng.randint(-6, 6))
+        for beat in range(meter):
+            t = t0 + beat * q
+            if beat == 0:
+                song.note(9, t, q // 4, 36, 100 + rng.randint(-6, 6))
+            elif meter == 4 and beat % 2 == 1:
+                song.note(9, t, q // 4, 38, 92 + rng.randint(-6, 6))
+            for e in range(2):
+                song.note(9, t + e * q // 2, q // 4, 42 if meter == 4 else 70, 84 + rng.randint(-8, 8))
+        t = t0
+        while t < t0 + bar_ticks and bar % 4 != 3:
+            pc = rng.choice(tones) if (t - t0) % q == 0 else (tonic + rng.choice(scale)) % 12
+            length = rng.choice([q // 2, q])
+            song.note(2, t, length - 10, 72 + ((pc - 72) % 12), 78 + rng.randint(-8, 8))
+            t += length
+    return song
+
+
+def hard_pieces(prefix, palette, seed, count, bpm_low, bpm_high):
+    """Pieces that open off the tonic, end on the dominant, fade and modulate, in every key."""
+    out = []
+    openings = ["sub", "ii", "vi", "tonic"]
+    for i in range(count):
+        rng = random.Random(seed + i)
+        key = (i * 5 + seed) % 24
+        tonic, minor = key % 12, key >= 12
+        bpm = bpm_low + ((i * 37 + seed) % (bpm_high - bpm_low + 1))
+        opening = openings[i % 4]
+        ending = "dominant" if i % 3 != 2 else "tonic"
+        fade = i % 2 == 0
+        modulate = i % 4 == 1
+        drum_level = [1.0, 0.45, 0.0, 0.7][i % 4] if i % 5 else 0.45
+        song = varied_piece(rng, palette, tonic, minor, bpm, opening, ending, fade, modulate, drum_level)
+        out.append((f"{prefix}{i:02d}", song, float(bpm), key_name(tonic, minor)))
+    return out
+
+
+def heldout_pieces():
+    out = []
+    for i in range(24):
+        key = (i * 11 + 3) % 24
+        tonic, minor = key % 12, key >= 12
+        bpm = 62 + ((i * 47 + 13) % 127)  # 62..188
+        rng = random.Random(5000 + i)
+        drum_level = [1.0, 0.5, 0.8, 0.0][i % 4]
+        song = varied_piece(rng, HELDOUT_PALETTE, tonic, minor, bpm, "tonic", "tonic", False, False, drum_level)
+        out.append((f"h{i:02d}", song, float(bpm), key_name(tonic, minor)))
+    out += hard_pieces("hx", HELDOUT_PALETTE, 6000, 24, 60, 190)
+    for j, (a, b) in enumerate([(84, 120), (150, 110)]):
+        rng = random.Random(7000 + j)
+        tonic, minor = (j * 7 + 4) % 12, j % 2 == 0
+        out.append((f"hchange{j}", tonal_piece(rng, tonic, minor, a, True, tempo_to=b), None, key_name(tonic, minor)))
+    for j in range(2):
+        rng = random.Random(7100 + j)
+        tonic, minor = (j * 5 + 9) % 12, j % 2 == 1
+        out.append((f"hnobeat{j}", tonal_piece(rng, tonic, minor, 40, False, rubato=True), None, key_name(tonic, minor)))
+    return out
+
+
 def key_name(tonic, minor):
     return (MINOR_NAMES if minor else MAJOR_NAMES)[tonic] + (" minor" if minor else " major")
 
@@ -218,17 +472,24 @@ def pieces():
         rng = random.Random(3000 + j)
         tonic, minor = (j * 7 + 2) % 12, j % 2 == 0
         out.append((f"nobeat{j}", tonal_piece(rng, tonic, minor, 40, False, rubato=True), None, key_name(tonic, minor)))
+    out += hard_pieces("x", TUNED_PALETTE, 4000, 24, 60, 190)
+    for i in range(12):
+        rng = random.Random(8000 + i)
+        tonic, minor = (i * 7 + 3) % 12, i % 3 == 2
+        meter = 3 if i % 4 == 3 else 4
+        bpm = 72 + (i * 29) % 64  # 72..135
+        out.append((f"busy{i:02d}", busy_piece(rng, tonic, minor, bpm, meter), float(bpm), key_name(tonic, minor)))
     return out
 
 
 def main():
-    if len(sys.argv) < 2:
+    if len(sys.argv) < 3 or sys.argv[1] not in ("tuned", "heldout"):
         sys.exit(__doc__)
-    cache = sys.argv[1]
-    soundfont = sys.argv[2] if len(sys.argv) > 2 else "/usr/share/sounds/sf2/FluidR3_GM.sf2"
+    cache = sys.argv[2]
+    soundfont = sys.argv[3] if len(sys.argv) > 3 else "/usr/share/sounds/sf2/FluidR3_GM.sf2"
     os.makedirs(cache, exist_ok=True)
     rows = []
-    for name, song, bpm, key in pieces():
+    for name, song, bpm, key in (pieces() if sys.argv[1] == "tuned" else heldout_pieces()):
         mid = os.path.join(cache, name + ".mid")
         wav = os.path.join(cache, name + ".wav")
         song.write(mid)
@@ -238,8 +499,12 @@ def main():
                            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.replace(tmp, wav)
         rows.append(f"{name}\t{'-' if bpm is None else bpm}\t{key or '-'}")
-    with open(os.path.join(cache, "truth.tsv"), "w") as f:
-        f.write("\n".join(rows) + "\n")
+    # Rewritten only when it changes: the benchmark keeps its peers' figures while it stands.
+    truth = os.path.join(cache, "truth.tsv")
+    text = "\n".join(rows) + "\n"
+    if not os.path.exists(truth) or open(truth).read() != text:
+        with open(truth, "w") as f:
+            f.write(text)
 
 
 if __name__ == "__main__":

@@ -216,6 +216,8 @@ FileAnalysis analyzeFile(const QString& path, unsigned parts, const std::atomic<
     }
     if (detector && (parts & Key)) result.key = detector->key();
     if (meter) result.loudness = meter->result();
+    if (const std::optional<engine::DamagedSamples> damaged = stream->damagedSamples())
+        result.damagedSamples = damaged->count;
     return result;
 }
 

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -93,6 +94,9 @@ struct FileAnalysis {
     std::optional<MusicalKey> key;
     // Empty for a file without audible content (digital silence).
     std::optional<Loudness> loudness;
+    // Samples of a float source that were not finite or far beyond full scale: the decoder
+    // delivers them as silence, so the figures are those of the audio without them.
+    std::uint64_t damagedSamples = 0;
     // Not empty when the file could not be decoded to its end: one line the user can act on;
     // the other fields are then empty.
     QString error;
@@ -110,7 +114,7 @@ public:
 
     // frames of mono audio (full scale = 1.0).
     void add(const float* mono, std::size_t frames);
-    // After the last add: the tempo in BPM (60..180 where the beat allows), empty when the
+    // After the last add: the tempo in BPM (58..200 where the beat allows), empty when the
     // audio is shorter than kMinTempoSeconds, has no steady beat or changes tempo.
     std::optional<double> bpm();
     // After the last add: the key, empty when nothing tonal was heard.
@@ -132,7 +136,7 @@ enum Part : unsigned { Tempo = 1, Key = 2, LoudnessPart = 4, AllParts = 7 };
 // The version of the figures analyzeFile reports (tempo, key, loudness, true peak). Bump it
 // whenever the detectors or the loudness meter change what they find in a file: figures kept
 // from another version are measured again, never used.
-inline constexpr int kFiguresVersion = 2;
+inline constexpr int kFiguresVersion = 3;
 
 // The loudness of a whole file as a normalisation needs it: integrated loudness and true
 // peak (no range), decoded in up to `stretches` stretches side by side (none shorter than

@@ -4,12 +4,16 @@
 // - tempo: qm-dsp's complex-domain onset detection function and its two-state beat tracker
 //   (TempoTrackV2), the tempo taken from the tracked beats and accepted only when the beats
 //   keep one period and stand out of the onset function;
-// - key: qm-dsp's constant-Q chromagram summed over the piece, matched against major and
-//   minor key profiles, with the bass line's tonic (over the piece, and at its opening and
-//   close) as a second witness: the profiles alone confuse a key with its relative key.
+// - key: qm-dsp's constant-Q spectrum (three bins a semitone, C2 to C7) summed over the
+//   piece, read in semitones at the recording's own reference pitch, its notes' upper
+//   partials taken out, folded to pitch classes and matched against major and minor key
+//   profiles (keytempo.h holds the decisions).
 #include "analysis/analysis.h"
+#include "analysis/keytempo.h"
 
-#include <qm-dsp/dsp/chromagram/Chromagram.h>
+#include <qm-dsp/base/Window.h>
+#include <qm-dsp/dsp/chromagram/ConstantQ.h>
+#include <qm-dsp/dsp/transforms/FFT.h>
 #include <qm-dsp/dsp/onsets/DetectionFunction.h>
 #include <qm-dsp/dsp/rateconversion/Decimator.h>
 #include <qm-dsp/dsp/tempotracking/TempoTrackV2.h>
@@ -29,33 +33,39 @@ constexpr double kAnalysisRateFloor = 11025.0;
 constexpr unsigned kDecimatedBlock = 256;
 // TempoTrackV2's tempo prior and lag range assume onset frames of 512 samples at 44.1 kHz.
 constexpr double kOnsetFrameSeconds = 512.0 / 44100.0;
-// The range a beat is heard in: a tracked tempo is halved or doubled only within it.
-constexpr double kLowestTempo = 58.0;
-constexpr double kHighestTempo = 185.0;
+// The key's spectrum: C2 (the bass's lowest notes) to C7, three bins a semitone so that the
+// recording's reference pitch can be found to a third of a semitone.
+constexpr double kKeyLowestHz = 65.406;
+constexpr double kKeyHighestHz = 2093.0;
+constexpr unsigned kBinsPerSemitone = 3;
+constexpr unsigned kBinsPerOctave = 12 * kBinsPerSemitone;
+// qm-dsp's sparse-kernel threshold, as its chromagram uses it.
+constexpr double kKernelThreshold = 0.0054;
+// Beat intervals within this share of the typical one keep the beat: about the smallest
+// change of tempo listeners notice.
+constexpr double kSteadyShare = 0.05;
+// Thirds of a piece whose typical intervals differ by more than this ratio (and are not in
+// the 2:1 of a tracker switching to double time, within kDoubleTolerance) change tempo:
+// twice kSteadyShare, so that two steady stretches at the edge of steadiness still agree.
+constexpr double kTempoChangeRatio = 1.1;
+constexpr double kDoubleTolerance = 0.08;
+// A beat's onset is looked for within a tenth of a beat of it: the tracker's beats sit on
+// the onset function's frames (11.6 ms), a tenth of a beat covers a drummer's push and pull.
+constexpr double kBeatWindow = 0.1;
+// A beat whose onset is below a tenth of the typical beat's carries no onset (silence, a
+// fading tail): -20 dB, where the tracker only keeps counting.
+constexpr double kAudibleShare = 0.1;
+// Beats must stand out of the onset function: their onsets at least this many times its
+// mean (a steady tone or chords at uneven times give the tracker beats all the same; the
+// steady pieces of the tuning set stand at 1.86 and above), and the points halfway between
+// them weaker than this share of them (even onsets everywhere: no beat to tap).
+constexpr double kMinBeatContrast = 1.75;
+constexpr double kMaxMidpointShare = 0.92;
 
-// Key profiles (weight of each scale degree from the tonic), major and minor.
-constexpr std::array<double, 12> kMajorProfile = {0.748, 0.060, 0.488, 0.082, 0.670, 0.460,
-                                                  0.096, 0.715, 0.104, 0.366, 0.057, 0.400};
-constexpr std::array<double, 12> kMinorProfile = {0.712, 0.084, 0.474, 0.618, 0.049, 0.460,
-                                                  0.105, 0.747, 0.404, 0.067, 0.133, 0.330};
-
-// How much the bass's share on a key's tonic counts beside the profile's correlation, over
-// the whole piece and over its opening and close.
-constexpr double kBassWeight = 1.0;
-constexpr double kEndsWeight = 2.0;
-
-double correlation(const std::array<double, 12>& a, const std::array<double, 12>& b)
-{
-    const double ma = std::accumulate(a.begin(), a.end(), 0.0) / 12;
-    const double mb = std::accumulate(b.begin(), b.end(), 0.0) / 12;
-    double num = 0, da = 0, db = 0;
-    for (int i = 0; i < 12; ++i) {
-        num += (a[i] - ma) * (b[i] - mb);
-        da += (a[i] - ma) * (a[i] - ma);
-        db += (b[i] - mb) * (b[i] - mb);
-    }
-    return da > 0 && db > 0 ? num / std::sqrt(da * db) : 0;
-}
+// Each frame's magnitudes are compressed, log(1 + k m), before they are summed: a loud
+// sustained chord must not outweigh the quieter notes around it (Müller's logarithmic
+// compression); k chosen on the tuning set (0.913 against 0.899 uncompressed).
+constexpr double kCompression = 300.0;
 
 double median(std::vector<double> v)
 {
@@ -87,12 +97,12 @@ struct TempoKeyDetector::State {
     bool tempoDone = false;
     std::optional<double> tempo;
 
-    // Key: constant-Q chroma frames over a sliding window; 36 bins per octave summed.
-    std::unique_ptr<Chromagram> chroma, bassChroma;
-    unsigned chromaFrame = 0, chromaHop = 0;
-    std::vector<double> chromaWindow;
-    std::array<double, 36> chromaSum{}, bassSum{};
-    std::vector<std::array<double, 36>> bassFrames;
+    // Key: constant-Q spectra of Hamming-windowed frames over a sliding window, summed.
+    std::unique_ptr<ConstantQ> cq;
+    std::unique_ptr<FFTReal> fft;
+    std::unique_ptr<Window<double>> window;
+    unsigned chromaFrame = 0, chromaHop = 0, cqBins = 0;
+    std::vector<double> chromaWindow, frame, re, im, cqRe, cqIm, cqSum;
     int chromaFrames = 0;
 
     void feedDecimated(const double* x, std::size_t n);
@@ -126,19 +136,25 @@ TempoKeyDetector::TempoKeyDetector(int rate, unsigned parts) : state_(std::make_
         s.onsetWindow.reserve(s.onsetFrame * 2);
     }
     if (s.parts & Key) {
-        ChromaConfig config{};
+        CQConfig config{};
         config.FS = unsigned(std::lround(s.analysisRate));
-        config.min = 65.406;  // C2
-        config.max = std::min(2093.0, s.analysisRate / 2.2);  // C7, below the decimated Nyquist
-        config.BPO = 36;
-        config.CQThresh = 0.0054;
-        config.normalise = MathUtilities::NormaliseNone;
-        s.chroma = std::make_unique<Chromagram>(config);
-        // The bass line's notes (C2 to B3) on their own: it dwells on the tonic.
-        config.max = 246.9;
-        s.bassChroma = std::make_unique<Chromagram>(config);
-        s.chromaFrame = s.chroma->getFrameSize();
+        config.min = kKeyLowestHz;
+        config.max = std::min(kKeyHighestHz, s.analysisRate / 2.2);  // below the decimated Nyquist
+        config.BPO = kBinsPerOctave;
+        config.CQThresh = kKernelThreshold;
+        s.cq = std::make_unique<ConstantQ>(config);
+        s.cq->sparsekernel();
+        s.cqBins = unsigned(s.cq->getK());
+        s.chromaFrame = unsigned(s.cq->getfftlength());
         s.chromaHop = s.chromaFrame / 4;
+        s.fft = std::make_unique<FFTReal>(int(s.chromaFrame));
+        s.window = std::make_unique<Window<double>>(HammingWindow, int(s.chromaFrame));
+        s.frame.resize(s.chromaFrame);
+        s.re.resize(s.chromaFrame);
+        s.im.resize(s.chromaFrame);
+        s.cqRe.resize(s.cqBins);
+        s.cqIm.resize(s.cqBins);
+        s.cqSum.assign(s.cqBins, 0.0);
         s.chromaWindow.reserve(s.chromaFrame + kDecimatedBlock);
     }
 }
@@ -186,16 +202,20 @@ void TempoKeyDetector::State::feedDecimated(const double* x, std::size_t n)
         }
         onsetWindow.erase(onsetWindow.begin(), onsetWindow.begin() + std::ptrdiff_t(start));
     }
-    if (chroma) {
+    if (cq) {
         chromaWindow.insert(chromaWindow.end(), x, x + n);
         std::size_t start = 0;
+        const std::size_t half = chromaFrame / 2;
         while (chromaWindow.size() - start >= chromaFrame) {
-            const double* bins = chroma->process(chromaWindow.data() + start);
-            for (int i = 0; i < 36; ++i) chromaSum[std::size_t(i)] += bins[i];
-            const double* bass = bassChroma->process(chromaWindow.data() + start);
-            for (int i = 0; i < 36; ++i) bassSum[std::size_t(i)] += bass[i];
-            bassFrames.emplace_back();
-            std::copy(bass, bass + 36, bassFrames.back().begin());
+            window->cut(chromaWindow.data() + start, frame.data());
+            // The kernel is built for a frame centred at its start (qm-dsp's chromagram rotates too).
+            std::rotate(frame.begin(), frame.begin() + std::ptrdiff_t(half), frame.end());
+            fft->forward(frame.data(), re.data(), im.data());
+            cq->process(re.data(), im.data(), cqRe.data(), cqIm.data());
+            for (unsigned k = 0; k < cqBins; ++k) {
+                const double m = std::hypot(cqRe[k], cqIm[k]);
+                cqSum[k] += std::log1p(kCompression * m);
+            }
             ++chromaFrames;
             start += chromaHop;
         }
@@ -218,7 +238,7 @@ bool keepsOneTempo(const std::vector<double>& intervals)
         double total = 0;
         int n = 0;
         for (std::size_t i = from; i < to; ++i) {
-            if (std::abs(intervals[i] - m) <= 0.05 * m) {
+            if (std::abs(intervals[i] - m) <= kSteadyShare * m) {
                 total += intervals[i];
                 ++n;
             }
@@ -229,7 +249,7 @@ bool keepsOneTempo(const std::vector<double>& intervals)
     for (int a = 0; a < 3; ++a) {
         for (int b = 0; b < 3; ++b) {
             const double ratio = thirds[a] / thirds[b];
-            if (ratio > 1.1 && std::abs(ratio - 2.0) > 0.08) return false;
+            if (ratio > kTempoChangeRatio && std::abs(ratio - 2.0) > kDoubleTolerance) return false;
         }
     }
     return true;
@@ -256,7 +276,7 @@ std::optional<double> TempoKeyDetector::bpm()
     // Beats in silence or a fading tail (the tracker keeps counting there) say nothing of the
     // tempo: only intervals between beats that carry onsets count.
     auto peakNear = [&](double at, double period) {
-        const double w = 0.1 * period;
+        const double w = kBeatWindow * period;
         const auto from = std::size_t(std::max(0.0, std::floor(at - w)));
         const auto to = std::min(df.size(), std::size_t(std::ceil(at + w)) + 1);
         double peak = 0;
@@ -266,7 +286,7 @@ std::optional<double> TempoKeyDetector::bpm()
     std::vector<double> strength;
     for (std::size_t i = 0; i < beats.size(); ++i)
         strength.push_back(peakNear(beats[i], i + 1 < beats.size() ? beats[i + 1] - beats[i] : beats[i] - beats[i - 1]));
-    const double audible = 0.1 * median(strength);
+    const double audible = kAudibleShare * median(strength);
     std::vector<double> intervals;
     for (std::size_t i = 1; i < beats.size(); ++i)
         if (strength[i - 1] > audible && strength[i] > audible) intervals.push_back(beats[i] - beats[i - 1]);
@@ -276,7 +296,7 @@ std::optional<double> TempoKeyDetector::bpm()
     double sum = 0;
     int steady = 0;
     for (double d : intervals) {
-        if (std::abs(d - typical) <= 0.05 * typical) {
+        if (std::abs(d - typical) <= kSteadyShare * typical) {
             sum += d;
             ++steady;
         }
@@ -299,23 +319,17 @@ std::optional<double> TempoKeyDetector::bpm()
     // A steady tone or chords at uneven times give the tracker beats all the same.
     const double dfMean = std::accumulate(df.begin(), df.end(), 0.0) / double(df.size());
     const double contrast = (on[0] + on[1]) / std::max(1, count[0] + count[1]) / std::max(1e-12, dfMean);
-    if (contrast < 1.75 || midRatio > 0.92) return std::nullopt;
+    if (contrast < kMinBeatContrast || midRatio > kMaxMidpointShare) return std::nullopt;
     // Beats that keep one period: most intervals on it, and each third of the piece with
     // about the same typical interval (a piece that changes tempo has two).
     s.confidence = double(steady) / double(intervals.size());
     if (s.confidence < kMinBeatConfidence) return std::nullopt;
     if (!keepsOneTempo(intervals)) return std::nullopt;
 
-    // The tracker may follow every other beat, or beats and off-beats; the tempo heard is the
-    // one whose beats carry onsets of like strength, with weaker ones between them. Beats
-    // alternating strong and weak are the off-beats counted as beats: halve. Points halfway
-    // between beats as strong as the beats, which carry like onsets, are beats missed: double.
-    double bpm = 60.0 * s.analysisRate / (period * s.onsetStep);
-    if (altRatio < 0.48 && bpm / 2 >= kLowestTempo)
-        bpm /= 2;
-    else if (midRatio > 0.5 && altRatio > 0.75 && bpm * 2 <= kHighestTempo)
-        bpm *= 2;
-    s.tempo = bpm;
+    // The tracker may follow every other beat, or beats and off-beats: the octave a listener
+    // taps is weighed against the onsets halfway between beats and on alternate beats.
+    const double tracked = 60.0 * s.analysisRate / (period * s.onsetStep);
+    s.tempo = keytempo::tempoOctave({tracked, midRatio, altRatio});
     return s.tempo;
 }
 
@@ -324,49 +338,26 @@ double TempoKeyDetector::beatConfidence() const { return state_->confidence; }
 std::optional<MusicalKey> TempoKeyDetector::key()
 {
     State& s = *state_;
-    if (!s.chroma || s.chromaFrames == 0) return std::nullopt;
-    // The 36 bins per octave folded to 12 at the tuning (one third of a semitone either way)
-    // that holds the most energy.
+    if (!s.cq || s.chromaFrames == 0) return std::nullopt;
+    // The recording's reference pitch, to a third of a semitone: the bin offset (one bin
+    // either way of equal temperament at A = 440 Hz) that holds the most energy.
     int tuning = 0;
     double best = -1;
     for (int offset = -1; offset <= 1; ++offset) {
         double total = 0;
-        for (int i = 0; i < 12; ++i) total += s.chromaSum[std::size_t((3 * i + offset + 36) % 36)];
+        for (unsigned k = 0; k < s.cqBins; ++k)
+            if ((int(k) - offset) % int(kBinsPerSemitone) == 0) total += s.cqSum[k];
         if (total > best) {
             best = total;
             tuning = offset;
         }
     }
-    std::array<double, 12> pc{}, bass{}, bassEnds{};
-    double bassTotal = 0, endsTotal = 0;
-    // The bass at the opening and the close, where a piece states its tonic.
-    const std::size_t edge = std::max<std::size_t>(1, s.bassFrames.size() / 12);
-    for (int i = 0; i < 12; ++i) {
-        const auto bin = std::size_t((3 * i + tuning + 36) % 36);
-        pc[std::size_t(i)] = s.chromaSum[bin];
-        bass[std::size_t(i)] = s.bassSum[bin];
-        bassTotal += bass[std::size_t(i)];
-        for (std::size_t f = 0; f < s.bassFrames.size(); ++f)
-            if (f < edge || f + edge >= s.bassFrames.size()) bassEnds[std::size_t(i)] += s.bassFrames[f][bin];
-        endsTotal += bassEnds[std::size_t(i)];
-    }
     if (!(best > 0)) return std::nullopt;
-    MusicalKey found;
-    double top = -2;
-    for (int tonic = 0; tonic < 12; ++tonic) {
-        for (bool minor : {false, true}) {
-            std::array<double, 12> rotated{};
-            for (int i = 0; i < 12; ++i) rotated[std::size_t(i)] = pc[std::size_t((tonic + i) % 12)];
-            double r = correlation(rotated, minor ? kMinorProfile : kMajorProfile);
-            if (bassTotal > 0) r += kBassWeight * bass[std::size_t(tonic)] / bassTotal;
-            if (endsTotal > 0) r += kEndsWeight * bassEnds[std::size_t(tonic)] / endsTotal;
-            if (r > top) {
-                top = r;
-                found = {tonic, minor};
-            }
-        }
-    }
-    return found;
+    std::vector<double> semitones;
+    for (int k = tuning; k < int(s.cqBins); k += int(kBinsPerSemitone))
+        semitones.push_back(k >= 0 ? s.cqSum[std::size_t(k)] : 0.0);
+    const std::vector<double> notes = keytempo::withoutHarmonics(semitones);
+    return keytempo::voteKey(keytempo::fold(notes));
 }
 
 }  // namespace analysis

@@ -5,11 +5,11 @@
 #include "app/stopsignals.h"
 #include "app/terminaltext.h"
 #include "engine/engine.h"
+#include "shared/core/cores.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QStringList>
-#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -32,7 +32,6 @@ QString figure(double value)
 struct Content {
     double seconds = 0;
     bool silent = true;
-    bool nonFinite = false;
 };
 
 // With scan, the file is decoded to its end; else only its stated length is read.
@@ -59,12 +58,8 @@ Content contentOf(const QString& path, bool scan, const std::atomic<bool>& stop)
         if (!bytes || (*bytes == 0 && stream->ended()))
             break;
         const std::size_t n = *bytes / sizeof(float);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!std::isfinite(block[i]))
-                content.nonFinite = true;
-            else if (block[i] != 0.0f)
-                content.silent = false;
-        }
+        for (std::size_t i = 0; i < n && content.silent; ++i)
+            content.silent = block[i] == 0.0f;
         frames += n / std::size_t(info->channels);
     }
     content.seconds = double(frames) / info->rate;
@@ -76,14 +71,16 @@ QString noteFor(const analysis::FileAnalysis& r, const QString& path, const std:
 {
     const bool loudnessShown = r.loudness && std::isfinite(r.loudness->integratedLufs)
         && std::isfinite(r.loudness->rangeLu) && std::isfinite(r.loudness->truePeakDbtp);
+    const QString damaged = r.damagedSamples == 0 ? QString()
+        : QStringLiteral("samples not finite (Inf or NaN) or far beyond full scale, measured as silence: %1")
+              .arg(r.damagedSamples);
     if (loudnessShown && r.bpm && r.key)
-        return {};
+        return damaged;
     // Only a missing loudness needs the samples themselves.
     const Content content = contentOf(path, !loudnessShown, stop);
-    if (content.nonFinite)
-        return QStringLiteral("the audio holds samples that are not finite (Inf or NaN): they have no loudness");
     if (content.silent)
-        return QStringLiteral("digital silence: no loudness, tempo or key");
+        return damaged.isEmpty() ? QStringLiteral("digital silence: no loudness, tempo or key")
+                                 : damaged + QStringLiteral("; silence otherwise: no loudness, tempo or key");
     QStringList notes;
     if (!loudnessShown)
         notes << (content.seconds < 0.4 ? QStringLiteral("shorter than 400 ms, the loudness meter's first block")
@@ -94,6 +91,8 @@ QString noteFor(const analysis::FileAnalysis& r, const QString& path, const std:
                       : QStringLiteral("no steady beat: no tempo"));
     if (!r.key)
         notes << QStringLiteral("no tonal content: no key");
+    if (!damaged.isEmpty())
+        notes.prepend(damaged);
     return notes.join(QStringLiteral("; "));
 }
 
@@ -124,7 +123,7 @@ int runAnalyzeCommand(const QList<QByteArray>& files, std::FILE* out, std::FILE*
     std::vector<Row> rows(std::size_t(files.size()));
     std::atomic<std::size_t> next{0};
     const std::size_t workers =
-        std::min<std::size_t>(std::max(1, QThread::idealThreadCount()), std::max<std::size_t>(1, rows.size()));
+        std::min<std::size_t>(std::size_t(usableCores()), std::max<std::size_t>(1, rows.size()));
     {
         std::vector<std::jthread> pool;
         for (std::size_t w = 0; w < workers; ++w) {

@@ -5,8 +5,10 @@
 #include "app/stopsignals.h"
 #include "app/terminaltext.h"
 #include "convert/core/batch.h"
+#include "convert/core/batchsetup.h"
 #include "convert/core/convertoptions.h"
 #include "convert/core/cuesheet.h"
+#include "convert/listfigures.h"
 #include "convert/core/naming.h"
 #include "convert/core/tempokeyplan.h"
 #include "engine/engine.h"
@@ -124,6 +126,22 @@ public:
 
     bool deleteOutputsOnCancel() override { return false; }
 
+    // Once the batch has finished: the converted files whose album ReplayGain figures could
+    // not be written (the album step runs after every file's own line).
+    void albumFailures()
+    {
+        if (!batch_)
+            return;
+        for (std::size_t i = 0; i < batch_->results().size(); ++i) {
+            const BatchFileResult& r = batch_->results()[i];
+            if (r.albumFailure.isEmpty())
+                continue;
+            ++albumFailed_;
+            line(QStringLiteral("%1: failed: album ReplayGain not written: %2")
+                     .arg(escapedField(batch_->items().at(int(i)).source), escapedField(r.albumFailure)));
+        }
+    }
+
     // A file that never reached the batch (missing, no audio in a folder), by its name as
     // shown (escaped).
     void failedBefore(const QString& shown, const QString& reason)
@@ -140,12 +158,14 @@ public:
             parts << QStringLiteral("%1 skipped").arg(skipped_);
         if (failed_)
             parts << QStringLiteral("%1 failed").arg(failed_);
+        if (albumFailed_)
+            parts << QStringLiteral("%1 without album ReplayGain").arg(albumFailed_);
         if (interrupted)
             parts << QStringLiteral("interrupted");
         line(parts.join(QStringLiteral(", ")));
     }
 
-    int failed() const { return failed_; }
+    int failed() const { return failed_ + albumFailed_; }
     int skipped() const { return skipped_; }
 
 private:
@@ -183,7 +203,7 @@ private:
     int running_ = 0;
     int percent_ = 0;
     bool shown_ = false;
-    int converted_ = 0, skipped_ = 0, failed_ = 0;
+    int converted_ = 0, skipped_ = 0, failed_ = 0, albumFailed_ = 0;
 };
 
 // Why path cannot be taken, from errno of a failed stat.
@@ -215,26 +235,16 @@ QList<QByteArray> undecodableAudioFiles(const QString& folder)
     return names;
 }
 
-// A source of the batch: a file, or a track of a CD image (a part of its file, named and
-// tagged from the sheet).
-struct InputSource {
-    QString path;
-    QString label;     // a track: "disc.cue, track 03"
-    QString nameFrom;  // a track: the path its output is named after ("folder/03 - Title.cue")
-    std::optional<SourceRange> range;
-    std::optional<TagOverride> tags;
-};
-
 // The sources the inputs stand for, in order, each file once (under any spelling: links,
 // hard links, ".."): a file as named, a folder's supported audio files by name (with
 // recursive, its subfolders' too, hidden ones left out), a cue sheet's tracks, and for an
 // image with its sheet beside it the sheet's tracks. Inputs that give none are reported; so
 // is a name that is not UTF-8, named (rawArguments holds the command line's own bytes) or in
 // a folder.
-QList<InputSource> expandInputs(const QStringList& inputs, const QList<QByteArray>& rawArguments, bool recursive,
+QList<BatchSource> expandInputs(const QStringList& inputs, const QList<QByteArray>& rawArguments, bool recursive,
                                 TerminalSide& side)
 {
-    QList<InputSource> sources;
+    QList<BatchSource> sources;
     std::set<std::pair<dev_t, ino_t>> seen;
     QSet<QString> seenTracks;
     const auto takeSheet = [&](const QString& sheetPath, const QString& named) {
@@ -249,7 +259,7 @@ QList<InputSource> expandInputs(const QStringList& inputs, const QList<QByteArra
             if (seenTracks.contains(key))
                 continue;
             seenTracks.insert(key);
-            InputSource in;
+            BatchSource in;
             in.path = track.file;
             in.label = QStringLiteral("%1, track %2").arg(sheetPath).arg(track.number, 2, 10, QLatin1Char('0'));
             in.nameFrom = QFileInfo(sheet->path).absolutePath() + QLatin1Char('/') + cueTrackName(track)
@@ -266,7 +276,7 @@ QList<InputSource> expandInputs(const QStringList& inputs, const QList<QByteArra
         }
         struct stat st {};
         if (::stat(QFile::encodeName(path).constData(), &st) != 0 || seen.insert({st.st_dev, st.st_ino}).second)
-            sources << InputSource{path, {}, {}, {}, {}};
+            sources << BatchSource(path);
     };
     for (const QString& input : inputs) {
         // A name Qt could not decode: the command line's bytes it came from.
@@ -322,55 +332,35 @@ QList<InputSource> expandInputs(const QStringList& inputs, const QList<QByteArra
     return sources;
 }
 
-// The batch's files with their output names and the loudness the analysis cache knows of
-// them; with a target tempo or key, each is analysed on its own worker before it converts.
-QList<BatchItem> batchItems(const QList<InputSource>& inputs, const ConvertRequest& request)
+// The batch's files with their output names and what the analysis cache knows of them (the
+// loudness for a target, the tempo and key in target mode); in target mode a file the cache
+// does not know is analysed on its own worker before it converts, in one pass that measures
+// its loudness too when a loudness target needs it.
+QList<BatchItem> batchItems(const QList<BatchSource>& sources, const ConvertRequest& request)
 {
-    QList<BatchItem> items;
-    QStringList sources;
-    for (const InputSource& in : inputs)
-        sources << in.path;
-    const PathIdentitySet sourceSet(sources);
-    for (const InputSource& in : inputs) {
-        const QString& source = in.path;
-        const auto namesASource = [&](const QString& path) { return sourceSet.contains(path) || SameFile(path, source); };
-        BatchItem item(source, BuildOutputPath(in.nameFrom.isEmpty() ? source : in.nameFrom, request.destination,
-                                               request.folder, outputFormatText(request.settings.format), namesASource));
-        item.label = in.label;
-        item.range = in.range;
-        item.tagOverride = in.tags;
-        items.append(item);
-    }
-
-    // A loudness target: a file the source list has measured (the analysis cache knows it by
-    // its full identity, measured by this version's analysis) is not measured again where its
-    // audio goes through unchanged.
-    if (request.settings.loudnessTargetLufs) {
-        AnalysisCache cache(AnalysisCache::defaultPath());
-        for (BatchItem& item : items)
-            if (item.range || request.settings.range)
-                continue;  // a part's loudness is not the file's
-            else if (const std::optional<FileFigures> known = cache.find(FileIdentity::of(item.source));
-                known && known->loudnessLufs && known->truePeakDbtp)
-                item.sourceLoudness = analysis::Loudness{*known->loudnessLufs, 0, *known->truePeakDbtp};
-    }
-
-    // A target tempo or key: each file is analysed on its own worker before it converts.
-    if (request.targetBpm || request.targetKey) {
-        tempokey::Target target;
-        target.bpm = request.targetBpm;
-        target.key = request.targetKey;
-        target.fixedTempoPercent = request.settings.tempoPosition;
-        target.fixedKeyShift = request.settings.keyShift;
-        const unsigned parts = (request.targetBpm ? analysis::Tempo : 0u) | (request.targetKey ? analysis::Key : 0u);
-        for (BatchItem& item : items) {
-            item.planOnWorker = [source = item.source, target, parts](const std::atomic<bool>& stop) {
-                const analysis::FileAnalysis found = analysis::analyzeFile(source, parts, &stop);
-                return tempokey::planFile(found.bpm, found.key, target);
-            };
-        }
-    }
-    return items;
+    BatchSetup setup;
+    setup.destination = request.destination;
+    setup.folder = request.folder;
+    setup.settings = request.settings;
+    setup.target.bpm = request.targetBpm;
+    setup.target.key = request.targetKey;
+    setup.target.fixedTempoPercent = request.settings.tempoPosition;
+    setup.target.fixedKeyShift = request.settings.keyShift;
+    std::shared_ptr<AnalysisCache> cache;
+    if (request.settings.loudnessTargetLufs || request.targetBpm || request.targetKey)
+        cache = std::make_shared<AnalysisCache>(AnalysisCache::defaultPath());
+    if (cache)
+        setup.known = [cache](const QString& source) -> std::optional<KnownFigures> {
+            const std::optional<FileFigures> known = cache->find(FileIdentity::of(source));
+            if (!known)
+                return std::nullopt;
+            return knownFigures(*known);
+        };
+    setup.analyse = [](const QString& source, unsigned parts, const std::atomic<bool>& stop) {
+        const analysis::FileAnalysis found = analysis::analyzeFile(source, parts, &stop);
+        return KnownFigures{found.bpm, found.key, found.loudness};
+    };
+    return setUpBatch(sources, setup);
 }
 
 }  // namespace
@@ -416,7 +406,7 @@ int runConvertCommand(int argc, char* argv[])
     });
 
     TerminalSide side(::isatty(STDERR_FILENO) == 1, request.existing);
-    const QList<InputSource> sources = expandInputs(request.inputs, rawArguments, request.recursive, side);
+    const QList<BatchSource> sources = expandInputs(request.inputs, rawArguments, request.recursive, side);
 
     EngineSession engine;
     if (!engine.ok()) {
@@ -444,6 +434,7 @@ int runConvertCommand(int argc, char* argv[])
         QCoreApplication::exec();
         running = nullptr;
         side.clearProgress();
+        side.albumFailures();
         side.detach();
     }
     if (stops.drain())

@@ -51,6 +51,18 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
         if (closeAfterBatch_)
             close();
     });
+    // The desktop follows a batch: progress on the task bar entry, and a notification when a
+    // long one ends while the user is in another program.
+    connect(batch.get(), &BatchController::progressed, this,
+            [this](int percent) { desktop.showProgress(percent / 100.0); });
+    connect(batch.get(), &BatchController::concluded, this,
+            [this](int converted, int failed, int skipped, qint64 elapsedMs, bool cancelled) {
+                desktop.hideProgress();
+                if (!cancelled && wantsNotice(elapsedMs, QApplication::activeWindow() != nullptr)) {
+                    const BatchNotice notice = batchNotice(converted, failed, skipped);
+                    desktop.notify(notice.summary, notice.body);
+                }
+            });
     player = std::make_unique<PlayerController>(ui, ui, ui, ui, preview);
     wireTargetMode();
     settings = std::make_unique<SettingsStore>(ui, state);

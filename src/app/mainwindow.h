@@ -25,6 +25,7 @@
 #include "help/contexthelp.h"
 #include "help/helpviewer.h"
 #include "testpage/testpagecontroller.h"
+#include "desktop/desktopsignals.h"
 
 class QMimeData;
 
@@ -64,6 +65,8 @@ public:
     std::unique_ptr<ContextHelp> help;
     std::unique_ptr<TForm4> aboutBox;  // created with the other windows
     std::unique_ptr<TestPageController> testPage;
+    // The batch's progress on the task bar entry and its notification at the end.
+    DesktopSignals desktop{QStringLiteral("com.example.zephra.audioconverter"), QStringLiteral("ZEPHRA! Audio Converter")};
 
     // The about box (the overwrite prompt and the progress window are made with the
     // controllers that use them).

@@ -6,6 +6,8 @@
 #include "shared/core/pathidentity.h"
 #include "convert/conversioncontroller.h"
 #include "convert/core/batch.h"
+#include "convert/core/batchsetup.h"
+#include "convert/listfigures.h"
 #include "convert/core/batchreport.h"
 #include "convert/overwriteprompt.h"
 #include "convert/progresswindow.h"
@@ -78,6 +80,10 @@ BatchController::BatchController(DestinationPageUi& ui_, FilesPageUi& files_, Ma
     connect(ui.RadioButton1, &QRadioButton::toggled, this, &BatchController::RadioButton1Click);
     connect(ui.RadioButton2, &QRadioButton::toggled, this, &BatchController::RadioButton2Click);
     connect(ui.BitBtn1, &QPushButton::clicked, this, &BatchController::BitBtn1Click);
+    connect(progress.ProgressBar1, &QProgressBar::valueChanged, this, [this](int percent) {
+        if (looping)
+            emit progressed(percent);
+    });
     updateDestinationControls();
 }
 
@@ -112,17 +118,22 @@ void BatchController::BitBtn1Click()
         ui.Edit1->setText(folder);
 }
 
+DestinationMode BatchController::destinationMode() const
+{
+    return ui.RadioButton1->isChecked() ? DestinationMode::SameFolder : DestinationMode::OtherFolder;
+}
+
 QString BatchController::BuildOutputPath(const QString& source) const
 {
-    const DestinationMode mode =
-        ui.RadioButton1->isChecked() ? DestinationMode::SameFolder : DestinationMode::OtherFolder;
-    // During a batch its sources are known once; otherwise the queue as it stands.
-    std::optional<PathIdentitySet> queued;
-    if (!looping)
-        queued.emplace(state.QueuedPaths.items());
-    const PathIdentitySet& sources = looping ? batchSources : *queued;
-    return ::BuildOutputPath(source, mode, ui.Edit1->text(), outputFormatText(chosenFormat()),
-                             [&](const QString& path) { return sources.contains(path) || SameFile(path, source); });
+    // Named as the batch over the queue names it: the queue's other sources and the outputs
+    // named before this one are taken.
+    QStringList queue = state.QueuedPaths.items();
+    qsizetype at = queue.indexOf(source);
+    if (at < 0) {
+        queue << source;
+        at = queue.size() - 1;
+    }
+    return batchOutputs(wholeFiles(queue), destinationMode(), ui.Edit1->text(), chosenFormat()).at(at);
 }
 
 OutputFormat BatchController::chosenFormat() const
@@ -197,29 +208,6 @@ void BatchController::finishBatch()
     window.TForm1->setEnabled(true);
 }
 
-// Each file's own tempo and key, from what the source list's analysis found in it. A file
-// still being analysed in target mode is analysed on its own worker before it converts,
-// under the progress window, never here. Without a target a file gets the slider's tempo
-// and the list's key; the detected figures then only tag the output.
-void BatchController::planTempoAndKey(QList<BatchItem>& items, const tempokey::Target& target) const
-{
-    const bool targeted = target.bpm || target.key;
-    for (BatchItem& item : items) {
-        const std::optional<FileFigures> known = links.figuresOf ? links.figuresOf(item.source) : std::nullopt;
-        if (known) {
-            if (targeted || known->bpm || known->key)
-                item.plan = tempokey::planFile(known->bpm, known->key, target);
-        } else if (targeted && links.analyse) {
-            item.planOnWorker = [analyse = links.analyse, source = item.source, target](const std::atomic<bool>& stop) {
-                const FileFigures f = analyse(source, stop);
-                return tempokey::planFile(f.bpm, f.key, target);
-            };
-        } else if (targeted) {
-            item.plan = tempokey::planFile(std::nullopt, std::nullopt, target);
-        }
-    }
-}
-
 void BatchController::RunBatch()
 {
     if (!active) {
@@ -229,6 +217,7 @@ void BatchController::RunBatch()
     }
 
     looping = true;
+    clock.start();
     const OutputFormat format = chosenFormat();
     progress.setWindowTitle(QStringLiteral("Converting to ") + outputFormatText(format) + QStringLiteral(" format"));
     prompt.Tag = -1;
@@ -240,18 +229,24 @@ void BatchController::RunBatch()
     // The queue cannot change while the batch runs (the main window is disabled), but the
     // batch works on its own copy all the same.
     const QStringList queue = state.QueuedPaths.items();
-    batchSources = PathIdentitySet(queue);
-    QList<BatchItem> items;
-    items.reserve(queue.size());
-    for (const QString& source : queue)
-        items.append({source, BuildOutputPath(source)});
-    planTempoAndKey(items, conversion.TempoKeyTarget());
-    // The list's measure of a file's loudness spares its normalisation a decoding pass.
-    for (BatchItem& item : items) {
-        const std::optional<FileFigures> known = links.figuresOf ? links.figuresOf(item.source) : std::nullopt;
-        if (known && known->loudnessLufs && known->truePeakDbtp)
-            item.sourceLoudness = analysis::Loudness{*known->loudnessLufs, 0, *known->truePeakDbtp};
-    }
+    BatchSetup setup;
+    setup.destination = destinationMode();
+    setup.folder = ui.Edit1->text();
+    setup.target = conversion.TempoKeyTarget();
+    setup.tagKnownFigures = true;
+    // What the source list's analysis found in a file; a file still being analysed in target
+    // mode is analysed on its own worker before it converts, under the progress window.
+    if (links.figuresOf)
+        setup.known = [figuresOf = links.figuresOf](const QString& source) -> std::optional<KnownFigures> {
+            const std::optional<FileFigures> f = figuresOf(source);
+            if (!f)
+                return std::nullopt;
+            return knownFigures(*f);
+        };
+    if (links.analyse)
+        setup.analyse = [analyse = links.analyse](const QString& source, unsigned, const std::atomic<bool>& stop) {
+            return knownFigures(analyse(source, stop));
+        };
 
     BatchOptions options;
     options.overwriteExisting = ui.CheckBox1->isChecked();
@@ -260,6 +255,8 @@ void BatchController::RunBatch()
         options.settings = *settings;
     else
         options.settings.format = format;
+    setup.settings = options.settings;
+    QList<BatchItem> items = setUpBatch(wholeFiles(queue), setup);
 
     run.reset();
     side = std::make_unique<WindowSide>(prompt, progress, conversion, options.settings);
@@ -274,6 +271,7 @@ void BatchController::RunBatch()
 void BatchController::batchEnded()
 {
     const int count = run ? int(run->items().size()) : 0;
+    int converted = 0, skipped = 0;
     if (run) {
         for (int i = 0; i < count; ++i) {
             const BatchFileResult& r = run->results().at(std::size_t(i));
@@ -281,10 +279,13 @@ void BatchController::batchEnded()
                 failures.append({run->items().at(i).source, r.reason});
             else if (r.state == BatchFileResult::Converted && !r.notes.isEmpty())
                 notes.append({run->items().at(i).source, r.notes});
+            converted += r.state == BatchFileResult::Converted;
+            skipped += r.state == BatchFileResult::Skipped;
         }
     }
     const bool cancelled = !run || run->wasCancelled();
     finishBatch();
+    emit concluded(converted, int(failures.size()), skipped, clock.elapsed(), cancelled);
     if (cancelled) {
         // Cancel: no closing message; the progress window is closed and the main window
         // back already.

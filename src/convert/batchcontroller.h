@@ -9,6 +9,7 @@
 #include "convert/core/outputformat.h"
 #include "filelist/core/listanalysis.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -67,7 +68,7 @@ public:
     // and asks the questions.
     void RunBatch();
     // The output path for one source, in the destination page's mode, for the format chosen
-    // on the Files page; the queued paths count as the batch's sources.
+    // on the Files page, as a batch over the queued paths names it.
     QString BuildOutputPath(const QString& source) const;
     // The format chosen on the Files page.
     OutputFormat chosenFormat() const;
@@ -98,6 +99,11 @@ signals:
     // The batch has ended (done, failed or cancelled), no conversion runs any more, or it
     // never started; queued.
     void batchFinished();
+    // The running batch's progress in percent, as its progress window shows it.
+    void progressed(int percent);
+    // The batch has ended, before its closing message: how many files converted, failed
+    // and were skipped, how long it ran, and whether it was cancelled.
+    void concluded(int converted, int failed, int skipped, qint64 elapsedMs, bool cancelled);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,7 +112,7 @@ private:
     void updateDestinationControls();
     void finishBatch();
     void batchEnded();
-    void planTempoAndKey(QList<BatchItem>& items, const tempokey::Target& target) const;
+    DestinationMode destinationMode() const;
 
     DestinationPageUi& ui;
     FilesPageUi& files;
@@ -123,7 +129,7 @@ private:
     QMetaObject::Connection tickConnection;
     QList<Failure> failures;
     QList<Failure> notes;
-    PathIdentitySet batchSources;  // the running batch's sources
+    QElapsedTimer clock;           // since the running batch started
     int workerLimit = 0;
     struct WindowSide;
     std::unique_ptr<WindowSide> side;

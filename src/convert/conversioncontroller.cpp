@@ -1,7 +1,7 @@
 #include "convert/conversioncontroller.h"
 
 #include "shared/widgets/mainform.h"
-#include "convert/core/commands.h"
+#include "convert/core/encoders.h"
 #include "convert/core/outputfile.h"
 #include "convert/formatpage.h"
 #include "convert/progresswindow.h"
@@ -78,24 +78,9 @@ tempokey::Target ConversionController::TempoKeyTarget() const
 
 void ConversionController::ShowEncoderCommand(const ConversionSettings& settings, const QString& OutputPath)
 {
-    switch (settings.format) {
-    case OutputFormat::Ogg:
-        testPage.Edit3->setText(BuildOggencCommand(settings.rate, settings.bitrate, settings.channels, OutputPath,
-                                                   settings.oggQuality));
-        break;
-    case OutputFormat::Mp3:
-        testPage.Edit3->setText(BuildLameCommand(settings.rate, settings.bitrate, settings.channels, OutputPath));
-        break;
-    case OutputFormat::Flac:
-        testPage.Edit3->setText(BuildFlacCommand(settings.flacLevel, OutputPath));
-        break;
-    case OutputFormat::Opus:
-        testPage.Edit3->setText(BuildOpusencCommand(settings.opusBitrate, OutputPath));
-        break;
-    case OutputFormat::Wav:
-    case OutputFormat::Wma:
-        break;
-    }
+    // WAV and WMA have no command: the line keeps what it showed.
+    if (const QString command = encoderCommandText(settings, OutputPath); !command.isEmpty())
+        testPage.Edit3->setText(command);
 }
 
 ConversionOutcome ConversionController::ConvertOneFile(const QString& OutputPath, const QString& SourcePath,

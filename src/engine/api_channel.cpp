@@ -127,6 +127,27 @@ BOOL BASS_StreamFree(HSTREAM handle)
     return freeChannel(handle) ? TRUE : FALSE;
 }
 
+BOOL BASS_StreamGetDamaged(HSTREAM handle, QWORD* count, QWORD* first)
+{
+    auto ch = findChannel(handle);
+    if (!ch)
+        return FALSE;
+    if (!count || !first) {
+        setError(BASS_ERROR_ILLPARAM);
+        return FALSE;
+    }
+    std::int64_t n = 0, firstFrame = -1;
+    const auto* dec = dynamic_cast<const FileDecoder*>(ch.get());
+    if (!dec || !dec->damagedSamples(n, firstFrame)) {
+        setError(BASS_ERROR_NOTAVAIL);
+        return FALSE;
+    }
+    *count = QWORD(n);
+    *first = QWORD(std::max<std::int64_t>(0, firstFrame)) * ch->format().frameBytes();
+    setOk();
+    return TRUE;
+}
+
 BOOL BASS_StreamGetShortfall(HSTREAM handle, QWORD* end, QWORD* stated)
 {
     auto ch = findChannel(handle);

@@ -134,6 +134,11 @@ BOOL BASS_StreamFree(HSTREAM handle);
 // states nothing, and for a stream that is not a file's. (A file that shrinks while it is
 // read is a read failure instead: see BASS_ChannelGetData.)
 BOOL BASS_StreamGetShortfall(HSTREAM handle, QWORD* end, QWORD* stated);
+// A file stream of float or double samples that held damaged samples (not a number,
+// infinite, or beyond 2^24 times full scale): each was delivered as silence. TRUE with
+// *count (samples silenced so far) and *first (the first one's frame, in bytes of the
+// stream); FALSE with BASS_ERROR_NOTAVAIL while none was met.
+BOOL BASS_StreamGetDamaged(HSTREAM handle, QWORD* count, QWORD* first);
 
 // Tempo and pitch stage over a source (decoder or mixer). Length and position are reported
 // in bytes of the source; output samples are float when BASS_SAMPLE_FLOAT is given.

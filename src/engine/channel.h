@@ -38,6 +38,11 @@ struct SampleFormat {
     double bytesPerSecond() const noexcept { return double(rate) * frameBytes(); }
 };
 
+// The largest magnitude a decoded float sample may have (2^24 times full scale, about
+// +144 dBFS: 24-bit integers stored as floats without scaling still pass). Beyond it, and
+// NaN or infinity, a sample is damaged: a decoder delivers it as silence and counts it.
+inline constexpr double kMaxSampleMagnitude = 16777216.0;
+
 // A float sample (full scale +-1.0) as a 16-bit sample: scaled by 32768, rounded to the
 // nearest integer and clipped to the 16-bit range; NaN becomes silence.
 inline std::int16_t toInt16(float v)

@@ -20,6 +20,33 @@ namespace {
 // Consecutive undecodable packets after which a stream counts as damaged beyond use.
 constexpr int kMaxBadPackets = 200;
 
+// True when any of n samples is damaged; no early exit, so that the loop vectorises.
+template <typename T>
+bool anyDamaged(const T* x, std::size_t n)
+{
+    bool bad = false;
+    for (std::size_t i = 0; i < n; ++i)
+        bad |= !(x[i] <= T(kMaxSampleMagnitude) && x[i] >= -T(kMaxSampleMagnitude));
+    return bad;
+}
+
+// Zeroes the damaged samples of one plane (every `step`-th sample from x), counting them and
+// the first one's frame (i / frameStep).
+template <typename T>
+void zeroDamaged(T* x, std::size_t n, std::size_t frameStep, std::int64_t& count, std::int64_t& first)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        if (x[i] <= T(kMaxSampleMagnitude) && x[i] >= -T(kMaxSampleMagnitude))
+            continue;
+        x[i] = 0;
+        ++count;
+        const auto frame = std::int64_t(i / frameStep);
+        if (first < 0 || frame < first)
+            first = frame;
+    }
+}
+
+
 }  // namespace
 
 FileDecoder::FileDecoder(SampleFormat format, DWORD flags) : Channel(format, flags) {}
@@ -48,6 +75,9 @@ bool FileDecoder::takeFrame()
         skip = std::max<std::int64_t>(0, m_discardUntil - sample);
         m_discardUntil = -1;
     }
+
+    if (!silenceDamaged(sample))
+        return false;
 
     const SampleFormat& out = format();
     const AVSampleFormat outFmt = out.isFloat ? AV_SAMPLE_FMT_FLT : AV_SAMPLE_FMT_S16;
@@ -209,6 +239,50 @@ bool FileDecoder::shrankSinceOpened() const
 {
     struct stat st {};
     return m_io && m_io->fd >= 0 && ::fstat(m_io->fd, &st) == 0 && st.st_size < m_openedSize;
+}
+
+bool FileDecoder::silenceDamaged(std::int64_t sample)
+{
+    AVFrame* frame = m_frame.get();
+    const auto fmt = AVSampleFormat(frame->format);
+    const bool isDouble = fmt == AV_SAMPLE_FMT_DBL || fmt == AV_SAMPLE_FMT_DBLP;
+    if (!isDouble && fmt != AV_SAMPLE_FMT_FLT && fmt != AV_SAMPLE_FMT_FLTP)
+        return true;  // integer samples cannot be damaged this way
+    const bool planar = av_sample_fmt_is_planar(fmt) != 0;
+    const int channels = std::max(1, frame->ch_layout.nb_channels);
+    const int planes = planar ? channels : 1;
+    const std::size_t perPlane = std::size_t(frame->nb_samples) * std::size_t(planar ? 1 : channels);
+    bool bad = false;
+    for (int p = 0; p < planes && !bad; ++p)
+        bad = isDouble ? anyDamaged(reinterpret_cast<const double*>(frame->extended_data[p]), perPlane)
+                       : anyDamaged(reinterpret_cast<const float*>(frame->extended_data[p]), perPlane);
+    if (!bad)
+        return true;
+    if (av_frame_make_writable(frame) < 0) {
+        setFault(BASS_ERROR_MEM, "out of memory");
+        return false;
+    }
+    std::int64_t count = 0, first = -1;
+    const std::size_t frameStep = planar ? 1 : std::size_t(channels);
+    for (int p = 0; p < planes; ++p) {
+        if (isDouble)
+            zeroDamaged(reinterpret_cast<double*>(frame->extended_data[p]), perPlane, frameStep, count, first);
+        else
+            zeroDamaged(reinterpret_cast<float*>(frame->extended_data[p]), perPlane, frameStep, count, first);
+    }
+    m_damagedCount.fetch_add(count, std::memory_order_relaxed);
+    std::int64_t was = m_firstDamaged.load(std::memory_order_relaxed);
+    const std::int64_t at = sample + first;
+    while ((was < 0 || at < was) && !m_firstDamaged.compare_exchange_weak(was, at, std::memory_order_relaxed)) {
+    }
+    return true;
+}
+
+bool FileDecoder::damagedSamples(std::int64_t& count, std::int64_t& firstFrame) const
+{
+    count = m_damagedCount.load(std::memory_order_relaxed);
+    firstFrame = m_firstDamaged.load(std::memory_order_relaxed);
+    return count > 0;
 }
 
 bool FileDecoder::endedShort(std::int64_t& end, std::int64_t& stated) const

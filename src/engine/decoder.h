@@ -46,6 +46,10 @@ public:
     // not shrink while it was read): true with the frame where the audio ended and the
     // length the file states. Safe from any thread.
     bool endedShort(std::int64_t& end, std::int64_t& stated) const;
+    // Samples of a float source that are not a number, infinite or beyond kMaxSampleMagnitude
+    // were delivered as silence: true with how many and the frame of the first. Safe from any
+    // thread.
+    bool damagedSamples(std::int64_t& count, std::int64_t& firstFrame) const;
 
 protected:
     std::int64_t readImpl(void* buffer, std::uint64_t bytes) override;
@@ -169,6 +173,12 @@ private:
     // the stated length is stored first, the end (released) last. -1 while not so.
     std::atomic<std::int64_t> m_shortEnd{-1};
     std::atomic<std::int64_t> m_shortStated{-1};
+    // Damaged samples silenced so far, and the frame of the first (-1 while none).
+    std::atomic<std::int64_t> m_damagedCount{0};
+    std::atomic<std::int64_t> m_firstDamaged{-1};
+    // Silences the damaged samples of m_frame (a float or double frame) whose first sample is
+    // `sample`; false when the frame could not be made writable.
+    bool silenceDamaged(std::int64_t sample);
     std::shared_ptr<BackgroundScan> m_scan;
     bool m_scanIndexTaken = false;  // the background scan's index is in m_index
     std::int64_t m_firstPts = AV_NOPTS_VALUE;

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace engine {
 
 namespace {
@@ -173,9 +176,17 @@ std::vector<std::uint8_t> wavHeader(DWORD rate, DWORD channels, std::uint32_t da
 
 std::shared_ptr<ChannelEncoder> createWavWriter(const std::string& path, const SampleFormat& format, std::uint64_t maxDataBytes)
 {
-    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "wbe");
+    // Never through a symbolic link: the output would land wherever the link points.
+    const int fd = path.empty() ? -1
+                                : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY,
+                                         0666);
+    std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     if (!f) {
-        setError(BASS_ERROR_CREATE, "The WAV file \"" + path + "\" could not be created: " + std::strerror(errno) + ".");
+        const int err = errno;
+        if (fd >= 0)
+            ::close(fd);
+        setError(BASS_ERROR_CREATE, "The WAV file \"" + path + "\" could not be created: "
+                                        + (err == ELOOP ? std::string("it is a symbolic link") : std::strerror(err)) + ".");
         return nullptr;
     }
     // Whole 16-bit frames only.

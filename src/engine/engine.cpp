@@ -153,6 +153,14 @@ Activity StreamRef::activity() const
     }
 }
 
+std::optional<DamagedSamples> StreamRef::damagedSamples() const
+{
+    QWORD count = 0, first = 0;
+    if (!BASS_StreamGetDamaged(handle_, &count, &first))
+        return std::nullopt;
+    return DamagedSamples{count, seconds(first).value_or(0.0)};
+}
+
 std::optional<Shortfall> StreamRef::shortfall() const
 {
     QWORD end = 0, stated = 0;

@@ -197,6 +197,13 @@ struct Shortfall {
     double statedSeconds = 0;
 };
 
+// Samples of a float source that were damaged (not a number, infinite, or beyond 2^24 times
+// full scale) and delivered as silence: how many, and where the first one is.
+struct DamagedSamples {
+    std::uint64_t count = 0;
+    double firstSeconds = 0;
+};
+
 // A decoding stream, tempo stage or mixer that someone else owns (a Stream): valid while
 // its owner lives. Every function of a stream is here; Stream adds the owning.
 class StreamRef {
@@ -234,6 +241,8 @@ public:
     // A file stream: its shortfall once read to its end; empty while it has not ended,
     // when it ended within a quarter of a second of what it states, or states nothing.
     std::optional<Shortfall> shortfall() const;
+    // A file stream: the damaged samples it has silenced so far; empty while none.
+    std::optional<DamagedSamples> damagedSamples() const;
 
     // Playing through the device (a stream opened playable).
     Status play(bool restart = false);

@@ -9,6 +9,8 @@
 #include <map>
 #include <mutex>
 
+#include <sys/stat.h>
+
 using namespace engine;
 
 namespace engine::wma {
@@ -89,6 +91,10 @@ public:
         if (!m_stream || avcodec_parameters_from_context(m_stream->codecpar, m_codec.get()) < 0)
             return fail(BASS_ERROR_MEM, "");
         m_stream->time_base = m_codec->time_base;
+        // Never through a symbolic link: the output would land wherever the link points.
+        struct stat link {};
+        if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+            return fail(BASS_ERROR_CREATE, "The WMA file could not be created: it is a symbolic link.");
         const std::string url = "file:" + path;
         if ((err = avio_open(&oc->pb, url.c_str(), AVIO_FLAG_WRITE)) < 0)
             return fail(BASS_ERROR_CREATE, "The WMA file could not be created: " + ff::errorText(err) + ".");

@@ -32,6 +32,8 @@
 #include <memory>
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace tags {
 
 bool Tags::isEmpty() const
@@ -343,6 +345,25 @@ OpenedOutput openOutput(const QByteArray& name, const Writer& w, bool writable)
     return o;
 }
 
+bool isLink(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The output's real path: its folder resolved, its own name kept, so that a symbolic link at
+// the name is seen as one rather than followed to where it points. Empty when nothing is there.
+QString targetOf(const QString& output)
+{
+    const QFileInfo info(output);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return {};
+    const QString target = folder + QLatin1Char('/') + info.fileName();
+    struct stat st {};
+    return ::lstat(QFile::encodeName(target).constData(), &st) == 0 ? target : QString();
+}
+
 // The RIFF size fields are 32-bit: audio and tags together stay below this.
 constexpr qint64 kRiffLimit = 0xFFFFFFF0LL;
 
@@ -392,9 +413,11 @@ QString writeTagsTo(const QString& output, const QString& format, Tags t)
     const Writer* w = writerFor(format);
     if (!w)
         return QStringLiteral("%1 output cannot hold tags").arg(format);
-    const QString target = QFileInfo(output).canonicalFilePath();
+    const QString target = targetOf(output);
     if (target.isEmpty())
         return QStringLiteral("%1 was not found").arg(quoted(output));
+    if (isLink(target))
+        return QStringLiteral("%1 is a symbolic link; tags are never written through one").arg(quoted(output));
 
     QStringList left;
     if (!t.picture.data.isEmpty() && t.picture.data.size() > maxPictureBytes(format)) {
@@ -489,9 +512,11 @@ QString writeReplayGain(const QString& output, const QString& format, const Repl
     const Writer* w = writerFor(format);
     if (!w)
         return QStringLiteral("%1 output cannot hold tags").arg(format);
-    const QString target = QFileInfo(output).canonicalFilePath();
+    const QString target = targetOf(output);
     if (target.isEmpty())
         return QStringLiteral("%1 was not found").arg(quoted(output));
+    if (isLink(target))
+        return QStringLiteral("%1 is a symbolic link; tags are never written through one").arg(quoted(output));
     try {
         return tagCopyOf(output, target, format, *w,
                          [&](TagLib::File& f) { return writeReplayGainFields(f, gain); });

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -97,6 +98,10 @@ private slots:
     void filesFromWithParallel_data();
     void filesFromWithParallel();
     void recursiveFolders();
+    void cachedTempo();
+    void sameNameSources();
+    void threadBudget();
+    void albumTagFailure();
 
 private:
     QProcessEnvironment environment() const;
@@ -608,6 +613,99 @@ void TestConvertCommand::cueImage()
     }
 }
 
+// In target mode a file the analysis cache knows is not analysed again: its tempo comes from
+// the cache (here 100 BPM for a steady tone, in which no beat can be detected).
+void TestConvertCommand::cachedTempo()
+{
+    const QString source = work_ + "/cachedtempo.wav";
+    fixtures::Tone tone;
+    tone.seconds = kToneSeconds;
+    QFile::remove(source);
+    QVERIFY(fixtures::writeToneWav(source, tone));
+    const QString cachePath = tmp_.filePath(".cache/ZephraAudioConverter/analysis.tsv");
+    QFile::remove(cachePath);
+    {
+        AnalysisCache cache(cachePath);
+        FileFigures figures;
+        figures.bpm = 100.0;
+        cache.store(FileIdentity::of(source), figures);
+        QVERIFY(cache.save());
+    }
+    const Run r = run({"-c", "--to-bpm", "120", "--to", "@out", "cachedtempo.wav"});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    checkAudio(tmp_.filePath("out/cachedtempo.wav"), 44100, 2, kToneSeconds * 100 / 120);
+}
+
+// Two sources that differ only in their extension get two outputs: the second is told apart
+// as an output that would take a source's place is.
+void TestConvertCommand::sameNameSources()
+{
+    fixtures::Tone tone;
+    tone.seconds = kToneSeconds;
+    QVERIFY(fixtures::writeToneWav(work_ + "/song.wav", tone));
+    tone.frequency = 880;
+    QVERIFY(fixtures::makeToneFile(work_ + "/song.mp3", tone));
+    for (int round = 0; round < 2; ++round) {  // the second over the first's outputs
+        const Run r = run({"-c", "--format", "ogg", "--overwrite", "--jobs", "2", "--to", "@out", "song.wav", "song.mp3"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+        QVERIFY2(r.errors.contains("2 converted"), qPrintable(r.errors));
+        QCOMPARE(QDir(tmp_.filePath("out")).entryList(QDir::Files),
+                 (QStringList{"song-CONVERTED.ogg", "song.ogg"}));
+        const QString first = tmp_.filePath("out/song.ogg"), second = tmp_.filePath("out/song-CONVERTED.ogg");
+        QVERIFY2(r.errors.contains(first) && r.errors.contains(second), qPrintable(r.errors));
+        checkAudio(first, 44100, 2, kToneSeconds);
+        checkAudio(second, 44100, 2, kToneSeconds);
+        // Each from its own source: the tones' pitches differ.
+        QVERIFY(qAbs(fixtures::dominantFrequency(fixtures::decodeFile(first), 0.2, 0.8) - 440) < 5);
+        QVERIFY(qAbs(fixtures::dominantFrequency(fixtures::decodeFile(second), 0.2, 0.8) - 880) < 5);
+    }
+}
+
+// The most threads the process had at once while converting folder with args, sampled from
+// /proc under `taskset -c 0` (one usable core).
+static int peakThreads(const QProcessEnvironment& env, const QString& work, const QStringList& args)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(work);
+    p.start("taskset", QStringList{"-c", "0", ZEPHRA_EXE} + args);
+    if (!p.waitForStarted(10000))
+        return -1;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(p.processId());
+    int peak = 0;
+    QElapsedTimer deadline;
+    deadline.start();
+    while (p.state() == QProcess::Running && deadline.elapsed() < 120000) {
+        peak = std::max(peak, int(QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()));
+        p.waitForFinished(1);
+    }
+    if (p.state() != QProcess::NotRunning && !p.waitForFinished(10000))
+        return -1;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    return peak;
+}
+
+// On one usable core, four workers normalising at once measure on their own threads only:
+// the process has no more threads than its main thread and four conversions' own. The
+// files are long enough to be measured in two stretches where more threads were allowed.
+void TestConvertCommand::threadBudget()
+{
+    const QString folder = work_ + "/budget";
+    QVERIFY(QDir().mkpath(folder));
+    fixtures::Tone tone;
+    tone.seconds = 25;
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(fixtures::writeToneWav(folder + QStringLiteral("/b%1.wav").arg(i), tone));
+    // One conversion at a time, without measuring: the main thread and one conversion's.
+    const int one = peakThreads(environment(), work_, {"-c", "--jobs", "1", "--to", tmp_.filePath("out"), "budget"});
+    QVERIFY(one > 1);
+    const int four = peakThreads(environment(), work_,
+                                 {"-c", "--jobs", "4", "--loudness", "-16", "--overwrite", "--to", tmp_.filePath("out"), "budget"});
+    QVERIFY2(four > 0 && four <= 1 + 4 * (one - 1),
+             qPrintable(QStringLiteral("%1 threads; one conversion at a time: %2").arg(four).arg(one)));
+    QDir(folder).removeRecursively();
+}
 
 void TestConvertCommand::stopSignal_data()
 {
@@ -793,6 +891,43 @@ void TestConvertCommand::recursiveFolders()
     QCOMPARE(order, (QStringList{"a1.wav", "a2.wav", "b.wav", "c.wav"}));
     QCOMPARE(QDir(tmp_.filePath("converted")).entryList(QDir::Files | QDir::Hidden),
              (QStringList{"a1.wav", "a2.wav", "b.wav", "c.wav"}));
+}
+
+// An output replaced after its own line and before the album step (the second, longer file
+// still converting): the album figures cannot be written to it; the run names the file and
+// exits 1.
+void TestConvertCommand::albumTagFailure()
+{
+    const QString sources = tmp_.filePath("out/album sources");
+    QVERIFY(QDir().mkpath(sources));
+    fixtures::Tone tone;
+    tone.seconds = 1.0;
+    QVERIFY(fixtures::writeToneWav(sources + "/first.wav", tone));
+    tone.seconds = 90.0;
+    QVERIFY(fixtures::writeToneWav(sources + "/second.wav", tone));
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.setWorkingDirectory(work_);
+    p.start(ZEPHRA_EXE, expanded({"-c", "--format", "mp3", "--replaygain", "--jobs", "1", "--to", "@out",
+                                  sources + "/first.wav", sources + "/second.wav"}));
+    QVERIFY(p.waitForStarted());
+    QString errors;
+    QDeadlineTimer deadline(60000);
+    while (!errors.contains("first.wav: converted") && p.state() == QProcess::Running && !deadline.hasExpired()) {
+        p.waitForReadyRead(1000);
+        errors += QString::fromLocal8Bit(p.readAllStandardError());
+    }
+    QVERIFY2(errors.contains("first.wav: converted") && !errors.contains("second.wav:"), qPrintable(errors));
+    // Replaced by a folder of that name: no tag can be written to it.
+    QVERIFY(QFile::remove(tmp_.filePath("out/first.mp3")) && QDir().mkdir(tmp_.filePath("out/first.mp3")));
+    QVERIFY(p.waitForFinished(120000));
+    errors += QString::fromLocal8Bit(p.readAllStandardError());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p.exitCode() == 1, qPrintable(errors));
+    QVERIFY2(QRegularExpression("first\\.wav: failed: album ReplayGain not written: .*first\\.mp3").match(errors).hasMatch(),
+             qPrintable(errors));
+    QVERIFY2(errors.contains("second.wav: converted") && !errors.contains("second.wav: failed"), qPrintable(errors));
+    QVERIFY2(errors.trimmed().endsWith("2 converted, 1 without album ReplayGain"), qPrintable(errors));
 }
 
 QTEST_GUILESS_MAIN(TestConvertCommand)

@@ -41,6 +41,7 @@ private slots:
     void progressClosedBeforeFirstTick();
     void outputNeverTakesASourcePlace_data();
     void outputNeverTakesASourcePlace();
+    void sameNameSourcesGetTwoOutputs();
     void tagNotesInClosingMessage_data();
     void tagNotesInClosingMessage();
 

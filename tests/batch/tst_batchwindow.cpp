@@ -393,13 +393,43 @@ void TestBatchWindow::outputNeverTakesASourcePlace()
     const fixtures::Decoded d = fixtures::decodeFile(music + "/a-CONVERTED.wav");
     QVERIFY(d.ok());
     if (folderKind == "shared") {
-        // Both sources name a-CONVERTED.wav: the count does not advance for the second,
-        // which (overwriting allowed) replaces the first one's output: a.wav, sorted last.
+        // Both sources would be a-CONVERTED.wav: the batch names its outputs once, before
+        // any conversion, and the second (a.wav, sorted last) gets a name of its own.
         QCOMPARE(watch.steps.size(), 2);
         QCOMPARE(watch.steps[0].section('|', 0, 0), QStringLiteral("Converting 1/2"));
-        QCOMPARE(watch.steps[1].section('|', 0, 0), QStringLiteral("Converting 1/2"));
-        QVERIFY(qAbs(fixtures::dominantFrequency(d, 0.1, 0.9) - 440.0) < 5.0);
+        QCOMPARE(watch.steps[1].section('|', 0, 0), QStringLiteral("Converting 2/2"));
+        QVERIFY(qAbs(fixtures::dominantFrequency(d, 0.1, 0.9) - 880.0) < 5.0);
+        const fixtures::Decoded second = fixtures::decodeFile(music + "/a-CONVERTED-CONVERTED.wav");
+        QVERIFY(second.ok());
+        QVERIFY(qAbs(fixtures::dominantFrequency(second, 0.1, 0.9) - 440.0) < 5.0);
     }
+}
+
+// song.wav and song.mp3 into one other folder as OGG, overwriting allowed: two outputs, the
+// second told apart, each from its own source.
+void TestBatchWindow::sameNameSourcesGetTwoOutputs()
+{
+    const QString wav = tone("music/song.wav", 1.0, 440, 44100, 2);
+    const QString mp3 = tone("music/song.mp3", 1.0, 880, 44100, 2);
+    const QString out = dir + "/out";
+    QVERIFY(QDir().mkpath(out));
+    Window w;
+    addAndCheck(w, {wav, mp3});
+    w->ui.RadioButton2->click();
+    w->ui.Edit1->setText(out);
+    w->ui.CheckBox1->setChecked(true);
+    w->ui.ComboBox1->setCurrentText("Ogg");
+    w->ui.BitBtn9->click();
+    QVERIFY(waitForBatchEnd(w));
+    QCOMPARE(w.dialogs.messages.size(), 1);
+    QCOMPARE(w.dialogs.messages[0].text, QStringLiteral("Completed Running Audio File Convert"));
+    QCOMPARE(QDir(out).entryList(QDir::Files), (QStringList{"song-CONVERTED.ogg", "song.ogg"}));
+    // The queue is sorted: song.mp3 comes first and keeps the plain name.
+    const fixtures::Decoded first = fixtures::decodeFile(out + "/song.ogg");
+    const fixtures::Decoded second = fixtures::decodeFile(out + "/song-CONVERTED.ogg");
+    QVERIFY(first.ok() && second.ok());
+    QVERIFY(qAbs(fixtures::dominantFrequency(first, 0.2, 0.8) - 880.0) < 5.0);
+    QVERIFY(qAbs(fixtures::dominantFrequency(second, 0.2, 0.8) - 440.0) < 5.0);
 }
 
 // A source whose cover is too large for OGG converts with its other tags, and the closing

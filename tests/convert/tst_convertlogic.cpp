@@ -1,6 +1,6 @@
 // Encoder command lines and argument vectors, and the resolution of the Format page's
 // item texts into rate, bit rate and channels.
-#include "convert/core/commands.h"
+#include "convert/core/encoders.h"
 #include "convert/core/targetsettings.h"
 
 #include <QDir>

@@ -4,10 +4,11 @@
 // read back with TagLib and ffprobe. Outputs are decoded with FFmpeg and measured again.
 #include "analysis/analysis.h"
 #include "convert/core/batch.h"
-#include "convert/core/commands.h"
+#include "convert/core/encoders.h"
 #include "convert/core/conversion.h"
 #include "engine/bass.h"
 #include "support/audiofixtures.h"
+#include "tags/tags.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include <taglib/tpropertymap.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -192,9 +194,16 @@ class Prompt : public BatchPrompt {
     OverwriteAnswer askOverwrite(const QString&) override { return OverwriteAnswer::Overwrite; }
 };
 class Progress : public BatchProgress {
+public:
     void fileStarted(const QString&, const QString&, int, int) override {}
     void batchProgress(int) override {}
+    void fileEnded(const QString& source) override
+    {
+        if (ended)
+            ended(source);
+    }
     bool deleteOutputsOnCancel() override { return false; }
+    std::function<void(const QString&)> ended;
 };
 
 }  // namespace
@@ -487,10 +496,11 @@ private slots:
         const ConversionOutcome o = convertFile(out, src, settings("Wav", -16.0), sink);
         QCOMPARE(o.status, ConversionOutcome::Converted);
         const analysis::Loudness after = measureFile(out);
-        QVERIFY2(after.truePeakDbtp <= -1.0 + 0.05 && after.truePeakDbtp >= -1.0 - 0.1,
+        // Stopped a tenth of a decibel under the ceiling, where other meters' true peak holds too.
+        QVERIFY2(after.truePeakDbtp <= -1.0 && after.truePeakDbtp >= -1.0 - 0.15,
                  qPrintable(QString::number(after.truePeakDbtp)));
         QVERIFY(after.integratedLufs < -20);
-        QVERIFY2(std::abs(after.integratedLufs - (before.integratedLufs + (-1.0 - before.truePeakDbtp))) <= 0.1,
+        QVERIFY2(std::abs(after.integratedLufs - (before.integratedLufs + (-1.1 - before.truePeakDbtp))) <= 0.1,
                  qPrintable(QString::number(after.integratedLufs)));
         const QRegularExpression note(QString("^loudness (\u2212[0-9.]+) LUFS instead of \u221216.0 LUFS: "
                                               "the gain stops where the true peak reaches \u22121.0 dBTP$"));
@@ -564,21 +574,38 @@ private slots:
         }
     }
 
-    // A batch into one folder: the album's gain over both files' audio in each; files that
-    // land in two folders are no album.
+    // An album is the files of one source folder with one album tag: two albums converted
+    // into one folder get two album gains, each over its own files' audio; files without an
+    // album tag from one folder are one album, also when they land in two folders.
     void albumGain_data()
     {
+        QTest::addColumn<QString>("albumA");
+        QTest::addColumn<QString>("albumB");
         QTest::addColumn<bool>("oneFolder");
-        QTest::newRow("one folder") << true;
-        QTest::newRow("two folders") << false;
+        QTest::newRow("untagged, one folder") << "" << "" << true;
+        QTest::newRow("untagged, two folders") << "" << "" << false;
+        QTest::newRow("two albums into one folder") << "First" << "Second" << true;
     }
     void albumGain()
     {
+        QFETCH(QString, albumA);
+        QFETCH(QString, albumB);
         QFETCH(bool, oneFolder);
-        const QString folder = path(oneFolder ? "album" : "mixed");
-        QVERIFY(QDir().mkpath(folder + "/b"));
-        const QList<BatchItem> items{{quiet, folder + "/quiet.ogg"},
-                                     {loud, folder + (oneFolder ? "/loud.ogg" : "/b/loud.ogg")}};
+        const QString tag = QTest::currentDataTag();
+        const QString sources = path("sources " + tag), folder = path("album " + tag);
+        QVERIFY(QDir().mkpath(sources) && QDir().mkpath(folder + "/b"));
+        QList<BatchItem> items;
+        for (const auto& [from, album] : {std::pair{quiet, albumA}, std::pair{loud, albumB}}) {
+            const QString source = sources + "/" + QFileInfo(from).fileName();
+            QVERIFY(QFile::copy(from, source));
+            if (!album.isEmpty()) {
+                tags::Tags t;
+                t.album = album;
+                QCOMPARE(tags::writeTags(source, "Wav", t), QString());
+            }
+            const bool second = !items.isEmpty();
+            items << BatchItem{source, folder + (second && !oneFolder ? "/b/" : "/") + QFileInfo(from).baseName() + ".ogg"};
+        }
         BatchOptions options;
         options.settings = settings("Ogg", std::nullopt);
         options.settings.replayGainTags = true;
@@ -597,19 +624,60 @@ private slots:
             meters.back()->add(d.samples.data(), std::size_t(d.frames()));
             all.push_back(meters.back().get());
         }
-        const double albumLufs = *analysis::LoudnessMeter::combinedIntegrated(all);
-        for (const BatchItem& item : items) {
-            const QMap<QString, QString> tags = replayGainByTagLib(item.output);
+        const bool oneAlbum = albumA == albumB;
+        QStringList gains;
+        for (std::size_t i = 0; i < std::size_t(items.size()); ++i) {
+            const QString output = items.at(int(i)).output;
+            const QMap<QString, QString> tags = replayGainByTagLib(output);
             QVERIFY(tags.contains("REPLAYGAIN_TRACK_GAIN"));
-            QCOMPARE(tags.contains("REPLAYGAIN_ALBUM_GAIN"), oneFolder);
-            QCOMPARE(tags.contains("REPLAYGAIN_ALBUM_PEAK"), oneFolder);
-            if (oneFolder) {
-                QVERIFY(std::abs(decibelsIn(tags.value("REPLAYGAIN_ALBUM_GAIN")) - (-18.0 - albumLufs)) <= 0.5);
-                QCOMPARE(replayGainByFfprobe(item.output).value("REPLAYGAIN_ALBUM_GAIN"), tags.value("REPLAYGAIN_ALBUM_GAIN"));
-            }
+            QVERIFY(tags.contains("REPLAYGAIN_ALBUM_GAIN") && tags.contains("REPLAYGAIN_ALBUM_PEAK"));
+            const double albumLufs = oneAlbum ? *analysis::LoudnessMeter::combinedIntegrated(all)
+                                              : *analysis::LoudnessMeter::combinedIntegrated({all[i]});
+            QVERIFY2(std::abs(decibelsIn(tags.value("REPLAYGAIN_ALBUM_GAIN")) - (-18.0 - albumLufs)) <= 0.5,
+                     qPrintable(tags.value("REPLAYGAIN_ALBUM_GAIN")));
+            QCOMPARE(replayGainByFfprobe(output).value("REPLAYGAIN_ALBUM_GAIN"), tags.value("REPLAYGAIN_ALBUM_GAIN"));
+            gains << tags.value("REPLAYGAIN_ALBUM_GAIN");
         }
-        for (const BatchFileResult& r : batch.results())
+        // quiet and loud are 21 dB apart: two albums, two gains that far apart.
+        QCOMPARE(gains.at(0) == gains.at(1), oneAlbum);
+        if (!oneAlbum)
+            QVERIFY(decibelsIn(gains.at(0)) - decibelsIn(gains.at(1)) > 15);
+        for (const BatchFileResult& r : batch.results()) {
             QCOMPARE(r.notes, QString());
+            QCOMPARE(r.albumFailure, QString());
+        }
+    }
+
+    // An output replaced after its conversion, before the album step: that file's album
+    // figures fail and the batch says so for that file; the other file gets them.
+    void albumTagFailure()
+    {
+        const QString folder = path("album failure");
+        QVERIFY(QDir().mkpath(folder));
+        const QList<BatchItem> items{{quiet, folder + "/quiet.mp3"}, {loud, folder + "/loud.mp3"}};
+        BatchOptions options;
+        options.settings = settings("Mp3", std::nullopt);
+        options.settings.replayGainTags = true;
+        options.overwriteExisting = true;
+        options.workers = 1;
+        Prompt prompt;
+        Progress progress;
+        progress.ended = [&](const QString& source) {
+            if (source != quiet)
+                return;
+            // Replaced by a folder of that name: no tag can be written to it.
+            QVERIFY(QFile::remove(items.front().output) && QDir().mkdir(items.front().output));
+        };
+        Batch batch(items, options, prompt, progress);
+        QSignalSpy done(&batch, &Batch::finished);
+        batch.start();
+        QVERIFY(done.wait(60000));
+        const BatchFileResult& failed = batch.results().at(0);
+        QCOMPARE(failed.state, BatchFileResult::Converted);
+        QVERIFY2(failed.albumFailure.contains("quiet.mp3"), qPrintable(failed.albumFailure));
+        QVERIFY(failed.notes.contains("album ReplayGain not written"));
+        QCOMPARE(batch.results().at(1).albumFailure, QString());
+        QVERIFY(replayGainByTagLib(items.at(1).output).contains("REPLAYGAIN_ALBUM_GAIN"));
     }
 };
 

@@ -565,6 +565,46 @@ def scenario_room_used(work):
         check(extents(app.main)[2:] == grown[2:], f"restored {again}, closed at {grown}")
 
 
+def scenario_notifies(work):
+    # A batch of some seconds ends while another program's window is active: a notification
+    # on the session bus says how many files converted and failed; meanwhile the task bar
+    # entry showed the progress.
+    src = make_tone(os.path.join(work, "long.wav"), 900, rate=22050, channels=1)
+    bad = os.path.join(work, "broken.mp3")
+    with open(bad, "wb") as f:
+        f.write(b"z" * 1000)
+    monitor = subprocess.Popen(["dbus-monitor", "--session", "interface='org.freedesktop.Notifications'",
+                                "interface='com.canonical.Unity.LauncherEntry'"], env=session.env,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    other = None
+    try:
+        with program_with(work, [src, bad], check_all=True) as app:
+            combo = app.need("combo box", "Wav")
+            app.choose(combo.name, "Mp3", app.main)
+            app.press("push button", "Convert")
+            app.dialog("Converting to Mp3 format", 20)
+            # The user turns to another program while the batch runs.
+            other = subprocess.Popen([DRAG_SOURCE], env=session.env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            window = wait_for("another program's window", lambda: run(
+                ["xdotool", "search", "--onlyvisible", "--name", "^Zephra drag source$"]).stdout.split(), 15)[0]
+            xdo("windowactivate", "--sync", window)
+            check(app.window("Converting to Mp3 format") is not None, "the batch ended before the user turned away")
+            box = app.dialog("Warning!", 120)
+            app.press("push button", "OK", box)
+            wait_for("the message closed", lambda: app.window("Warning!") is None, 5)
+    finally:
+        if other is not None:
+            other.terminate()
+            other.wait(5)
+        monitor.terminate()
+        heard = monitor.communicate(timeout=5)[0]
+    check("member=Notify" in heard, "no notification was sent")
+    check('string "1 file converted, 1 failed."' in heard, f"the notification: {heard[heard.find('member=Notify'):][:600]}")
+    check("member=Update" in heard and 'string "progress"' in heard, "no progress on the task bar entry")
+    check('string "progress-visible"' in heard and "boolean false" in heard, "the task bar's progress stayed")
+
+
 def loudness_of(path):
     """Integrated loudness (LUFS) and true peak (dBTP) of path, as ffmpeg's ebur128 filter
     measures them."""
@@ -708,6 +748,7 @@ SCENARIOS = [
     ("overwrite_prompt", scenario_overwrite_prompt, 90),
     ("cancel", scenario_cancel, 90),
     ("room_used", scenario_room_used, 90),
+    ("notifies", scenario_notifies, 180),
     ("closing_report", scenario_closing_report, 240),
     ("normalise", scenario_normalise, 90),
     ("play_pause_stop", scenario_play_pause_stop, 60),

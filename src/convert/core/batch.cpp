@@ -2,6 +2,7 @@
 
 #include "analysis/analysis.h"
 #include "convert/core/naming.h"
+#include "shared/core/cores.h"
 #include "tags/tags.h"
 
 #include <QFileInfo>
@@ -10,8 +11,6 @@
 
 #include <algorithm>
 #include <exception>
-
-#include <sched.h>
 
 BatchPrompt::~BatchPrompt() = default;
 BatchProgress::~BatchProgress() = default;
@@ -53,12 +52,7 @@ ConversionOutcome convertGuarded(const BatchItem& item, const ConversionSettings
 
 int Batch::defaultWorkers()
 {
-    // The cores this process may run on (taskset and cgroup limits included).
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return std::max(1, CPU_COUNT(&set));
-    return std::max(1, QThread::idealThreadCount());
+    return usableCores();
 }
 
 Batch::Batch(QList<BatchItem> items, BatchOptions options, BatchPrompt& prompt, BatchProgress& progress,
@@ -77,6 +71,7 @@ Batch::Batch(QList<BatchItem> items, BatchOptions options, BatchPrompt& prompt, 
       threads_(std::size_t(items_.size())),
       meters_(std::size_t(items_.size()))
 {
+    threadsPerWorker_ = std::max(1, usableCores() / std::max(1, std::min(workers_, int(items_.size()))));
     timer_->setInterval(kProgressIntervalMs);
     connect(timer_, &QTimer::timeout, this, &Batch::reportProgress);
 }
@@ -132,7 +127,7 @@ int Batch::startableAhead() const
     for (int j = next_ + 1; j < end; ++j) {
         if (phase_[std::size_t(j)] != Phase::Pending)
             continue;
-        if (!QFileInfo::exists(items_.at(j).output) && !outputClaimedBefore(j))
+        if (!nameTaken(items_.at(j).output) && !outputClaimedBefore(j))
             return j;
     }
     return -1;
@@ -172,7 +167,7 @@ void Batch::decide(int index)
 {
     const BatchItem& item = items_.at(index);
     Phase& phase = phase_[std::size_t(index)];
-    if (!overwriteAll_ && QFileInfo::exists(item.output)) {
+    if (!overwriteAll_ && nameTaken(item.output)) {
         if (skipAll_) {
             phase = Phase::Skipped;
             results_[std::size_t(index)].state = BatchFileResult::Skipped;
@@ -226,6 +221,7 @@ void Batch::startFile(int index)
         ConversionOutcome outcome;
         try {
             ConversionSettings own = settings;
+            own.threads = threadsPerWorker_;
             if (item.plan || item.planOnWorker) {
                 const tempokey::Plan plan = item.plan ? *item.plan : item.planOnWorker(stop_);
                 own = tempokey::withPlan(settings, plan);
@@ -233,6 +229,8 @@ void Batch::startFile(int index)
             }
             if (item.sourceLoudness)
                 own.sourceLoudness = item.sourceLoudness;
+            else if (item.measuredLoudness && *item.measuredLoudness)
+                own.sourceLoudness = *item.measuredLoudness;
             if (item.range)
                 own.range = item.range;
             if (item.tagOverride)
@@ -337,9 +335,23 @@ void Batch::finishWhenIdle()
     QMetaObject::invokeMethod(this, &Batch::finished, Qt::QueuedConnection);
 }
 
-// The album's ReplayGain figures (its files' audio taken together) go to every converted
-// output, on a thread of their own: tagging reads and writes whole files. Only when every
-// output of the batch lands in one folder, the album as players see it. True when started.
+namespace {
+
+// Which album a converted file belongs to: its source's album tag (with the album artist)
+// within its source folder; a file without an album tag is an album with the other untagged
+// files of its folder.
+QString albumOf(const QString& source)
+{
+    tags::Tags t;
+    tags::readTags(source, t);
+    return QFileInfo(source).absolutePath() + QLatin1Char('\n') + t.album.trimmed() + QLatin1Char('\n')
+         + t.albumArtist.trimmed();
+}
+
+}  // namespace
+
+// The albums' ReplayGain figures (each album's audio taken together) go to its converted
+// outputs, on a thread of their own: tagging reads and writes whole files. True when started.
 bool Batch::startAlbumTags()
 {
     if (albumDone_ || !options_.settings.replayGainTags)
@@ -347,45 +359,58 @@ bool Batch::startAlbumTags()
     albumDone_ = true;
     struct Member {
         int index;
+        QString source;
         QString output;
         std::shared_ptr<const analysis::LoudnessMeter> meter;
     };
-    std::vector<Member> album;
-    QString folder;
-    for (int i = 0; i < items_.size(); ++i) {
-        const QString itemFolder = QFileInfo(items_.at(i).output).absolutePath();
-        if (i > 0 && itemFolder != folder)
-            return false;
-        folder = itemFolder;
+    std::vector<Member> members;
+    for (int i = 0; i < items_.size(); ++i)
         if (meters_[std::size_t(i)])
-            album.push_back({i, items_.at(i).output, meters_[std::size_t(i)]});
-    }
-    if (album.empty())
+            members.push_back({i, items_.at(i).source, items_.at(i).output, meters_[std::size_t(i)]});
+    if (members.empty())
         return false;
     albumRunning_ = true;
-    albumThread_ = std::thread([this, album = std::move(album), format = outputFormatText(options_.settings.format)] {
-        std::vector<const analysis::LoudnessMeter*> meters;
-        double peak = 0;
-        for (const Member& m : album) {
-            meters.push_back(m.meter.get());
-            peak = std::max(peak, m.meter->truePeakLinear());
+    albumThread_ = std::thread([this, members = std::move(members), format = outputFormatText(options_.settings.format)] {
+        // The albums in the order of their first file.
+        std::vector<std::vector<const Member*>> albums;
+        QHash<QString, std::size_t> albumIndex;
+        for (const Member& m : members) {
+            if (stop_.load())
+                break;
+            const QString key = albumOf(m.source);
+            const auto found = albumIndex.constFind(key);
+            if (found == albumIndex.constEnd()) {
+                albumIndex.insert(key, albums.size());
+                albums.push_back({&m});
+            } else {
+                albums[*found].push_back(&m);
+            }
         }
-        std::vector<std::pair<int, QString>> notes;
-        if (const std::optional<double> lufs = analysis::LoudnessMeter::combinedIntegrated(meters)) {
+        std::vector<std::pair<int, QString>> failures;
+        for (const std::vector<const Member*>& album : albums) {
+            std::vector<const analysis::LoudnessMeter*> meters;
+            double peak = 0;
+            for (const Member* m : album) {
+                meters.push_back(m->meter.get());
+                peak = std::max(peak, m->meter->truePeakLinear());
+            }
+            const std::optional<double> lufs = analysis::LoudnessMeter::combinedIntegrated(meters);
+            if (!lufs)
+                continue;  // no audible content: no album gain, as no track gain
             tags::ReplayGain gain;
             gain.albumGainDb = tags::kReplayGainReferenceLufs - *lufs;
             gain.albumPeak = peak;
-            for (const Member& m : album) {
+            for (const Member* m : album) {
                 if (stop_.load())
                     break;
-                const QString why = tags::writeReplayGain(m.output, format, gain);
+                const QString why = tags::writeReplayGain(m->output, format, gain);
                 if (!why.isEmpty())
-                    notes.emplace_back(m.index, QStringLiteral("album ReplayGain not written: ") + why);
+                    failures.emplace_back(m->index, why);
             }
         }
         {
             std::lock_guard lock(endedMutex_);
-            albumNotes_ = std::move(notes);
+            albumNotes_ = std::move(failures);
         }
         QMetaObject::invokeMethod(this, "albumTagged", Qt::QueuedConnection);
     });
@@ -402,9 +427,11 @@ void Batch::albumTagged()
         std::lock_guard lock(endedMutex_);
         notes.swap(albumNotes_);
     }
-    for (const auto& [index, note] : notes) {
-        QString& to = results_[std::size_t(index)].notes;
-        to = to.isEmpty() ? note : to + QStringLiteral("; ") + note;
+    for (const auto& [index, why] : notes) {
+        BatchFileResult& r = results_[std::size_t(index)];
+        r.albumFailure = why;
+        const QString note = QStringLiteral("album ReplayGain not written: ") + why;
+        r.notes = r.notes.isEmpty() ? note : r.notes + QStringLiteral("; ") + note;
     }
     finishWhenIdle();
 }

@@ -85,6 +85,9 @@ struct BatchItem {
     std::function<tempokey::Plan(const std::atomic<bool>& stop)> planOnWorker;
     // The source's loudness when already measured (ConversionSettings::sourceLoudness).
     std::optional<analysis::Loudness> sourceLoudness;
+    // Filled by planOnWorker when its analysis measured the loudness too: the conversion
+    // then takes it as sourceLoudness rather than decoding the file once more for it.
+    std::shared_ptr<std::optional<analysis::Loudness>> measuredLoudness;
     // Only this part of the source (ConversionSettings::range): a track of a CD image, a loop.
     std::optional<SourceRange> range;
     // Tags that replace the source's own (ConversionSettings::tagOverride).
@@ -95,6 +98,8 @@ struct BatchFileResult {
     enum State { NotReached, Skipped, Converted, Failed, Cancelled } state = NotReached;
     QString reason;  // Failed: one line the user can act on
     QString notes;   // Converted with something to know ("tags not copied: ...")
+    // Converted, but its album's ReplayGain figures could not be written: why (also in notes).
+    QString albumFailure;
 };
 
 struct BatchOptions {
@@ -129,6 +134,9 @@ public:
     // The outputs this batch started, with what their paths held before.
     const OutputLedger& outputs() const { return ledger_; }
     int workerLimit() const { return workers_; }
+    // The threads each worker may keep busy, its own and its measuring threads together:
+    // the usable cores shared among the workers that can run at once, at least 1.
+    int threadsPerWorker() const { return threadsPerWorker_; }
 
     // One per core, as the machine reports it.
     static int defaultWorkers();
@@ -136,8 +144,8 @@ public:
 signals:
     // Every file is decided and no conversion runs any more (also after Cancel, once the
     // running conversions have stopped and the outputs are deleted when asked). With
-    // ReplayGain tags and every output in one folder, the album's gain and peak over the
-    // converted files are in their tags by then.
+    // ReplayGain tags, each album's gain and peak over its converted files are in their tags
+    // by then (an album: the files of one source folder with one album tag and album artist).
     void finished();
 
 private:
@@ -161,6 +169,7 @@ private:
     BatchPrompt& prompt_;
     BatchProgress& progress_;
     int workers_ = 1;
+    int threadsPerWorker_ = 1;
 
     std::vector<BatchFileResult> results_;
     std::vector<Phase> phase_;
@@ -192,5 +201,5 @@ private:
     std::thread albumThread_;
     bool albumRunning_ = false;
     bool albumDone_ = false;
-    std::vector<std::pair<int, QString>> albumNotes_;
+    std::vector<std::pair<int, QString>> albumNotes_;  // files whose album figures failed, why
 };

@@ -1,6 +1,6 @@
 #include "convert/core/conversion.h"
 
-#include "convert/core/commands.h"
+#include "convert/core/encoders.h"
 #include "convert/core/conversionsteps.h"
 #include "convert/core/outputfile.h"
 #include "convert/core/targetsettings.h"
@@ -27,12 +27,13 @@ namespace {
 QString checkSettings(ConversionSettings& s, Plan& p)
 {
     const OutputFormat format = p.format = s.format;
-    p.program = programFor(format);
+    p.program = encoderProgramFor(format);
     // Opus is always fed the source's rate (opusenc encodes at 48 kHz and records it); FLAC
     // when asked to keep it.
     p.rateOfSource = format == OutputFormat::Opus || (format == OutputFormat::Flac && s.rate == 0);
-    // FLAC and Opus decode to float: a 24-bit source keeps its resolution to the encoder.
-    p.floatSource = format == OutputFormat::Flac || format == OutputFormat::Opus;
+    // Every format decodes to float: a float source above full scale keeps its shape until
+    // the loudness gain (only the encoder's input clips), a 24-bit one its resolution.
+    p.floatSource = true;
     if (format == OutputFormat::Opus && s.opusBitrate == 0)
         s.opusBitrate = defaultOpusKbps(s.channels) * 1000;
     if (format == OutputFormat::Flac && (s.flacLevel < 0 || s.flacLevel > 8))
@@ -54,8 +55,10 @@ QString checkSettings(ConversionSettings& s, Plan& p)
 }
 
 // Check, the names: sets p's file names and the stamp of what the output's path holds now;
-// the output must be a new or regular file other than the source, and the encoder program
-// installed. Touches no file. Returns why not, or an empty text.
+// the output must be a new or regular file (or a symbolic link, which the finished output
+// replaces)
+// other than the source, and the encoder program installed. Touches no file. Returns why
+// not, or an empty text.
 QString checkNames(const QString& output, const QString& source, Plan& p)
 {
     p.finalFile = encodeOutputPath(output);
@@ -67,9 +70,9 @@ QString checkNames(const QString& output, const QString& source, Plan& p)
     const QString outName = quoted(QFile::decodeName(p.finalFile));
     if (p.before.isFolder())
         return QStringLiteral("The output %1 is a folder; choose another output name.").arg(outName);
-    if (p.before.exists() && !p.before.isRegularFile())
+    if (p.before.exists() && !p.before.isRegularFile() && !p.before.isLink())
         return QStringLiteral("The output %1 is not a regular file; choose another output name.").arg(outName);
-    if (p.before.sameFileAs(OutputStamp::of(p.srcFile)))
+    if (p.before.sameFileAs(OutputStamp::following(p.srcFile)))
         return QStringLiteral("The output %1 is the source file itself; a source is never overwritten.")
             .arg(nameOf(source));
     if (p.program && QStandardPaths::findExecutable(QLatin1String(p.program->program)).isEmpty())
@@ -139,8 +142,9 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     };
 
     QStringList notes;
+    std::optional<LoudnessGain> gain;
     if (normalise) {
-        const Ended measured = normaliseLoudness(p, source, s, chain, caller, sink, notes);
+        const Ended measured = normaliseLoudness(p, source, s, chain, caller, sink, notes, gain);
         if (measured.cancelled) {
             removeIfTouched(p.outFile, p.partBefore);
             return {ConversionOutcome::Cancelled, {}};
@@ -148,28 +152,62 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
         if (!measured.failure.isEmpty())
             return fail(measured.failure);
     }
-    // The ReplayGain figures are those of the audio the encoder takes.
+    // One pass of a chain's audio through the encoder into the output. The ReplayGain
+    // figures are those of the audio the encoder takes.
     std::shared_ptr<analysis::LoudnessMeter> meter;
-    if (s.replayGainTags)
-        meter = std::make_shared<analysis::LoudnessMeter>(chain.info.channels, chain.info.rate, false);
+    const auto encode = [&](Chain& c, ConversionSink& to) {
+        meter.reset();
+        if (s.replayGainTags)
+            meter = std::make_shared<analysis::LoudnessMeter>(c.info.channels, c.info.rate, false);
+        OutputEncoder encoder;
+        if (QString why = startEncoder(p, s, c, output, to, encoder); !why.isEmpty()) {
+            Pulled r;
+            r.failure = why;
+            return r;
+        }
+        Pulled r = pull(p, c, encoder, meter.get(), to, output, source);
+        finishEncoder(p, encoder, to, output, source, r);
+        return r;
+    };
+    // An encoder program's output is incomplete after a Cancel: its part file goes. The WAV
+    // and WMA writers' is whole as far as it goes and takes the output's name (the caller
+    // decides about it).
+    const auto cancelled = [&]() -> ConversionOutcome {
+        if (p.program || !takeFinalName(output, p).isEmpty())
+            removeIfTouched(p.outFile, p.partBefore);
+        return {ConversionOutcome::Cancelled, {}};
+    };
 
-    OutputEncoder encoder;
-    if (QString why = startEncoder(p, s, chain, output, sink, encoder); !why.isEmpty()) {
-        chain.close();
-        return fail(why);
-    }
-    Pulled pulled = pull(p, chain, encoder, meter.get(), sink, output, source);
-    finishEncoder(p, encoder, sink, output, source, pulled);
+    const Pulled pulled = encode(chain, sink);
     const QString shortfall = shortfallNote(chain.source);
+    const QString damaged = damagedNote(chain.source);
     const QString rangeNote = chain.rangeNote;
     chain.close();
-
-    if (pulled.cancelled) {
-        removeIfTouched(p.outFile, p.partBefore);
-        return {ConversionOutcome::Cancelled, {}};
-    }
+    if (pulled.cancelled)
+        return cancelled();
     if (!pulled.failure.isEmpty())
         return fail(pulled.failure);
+
+    if (gain) {
+        // The figures of the file written: a lossy one is measured, and written once more with
+        // the gain corrected when it misses them (progress stays at its end meanwhile).
+        ProgressSpan done(caller, 100, 0);
+        const WrittenCheck checked = checkWritten(p, s, *gain, done, [&](double gainDb) -> Ended {
+            Chain again;
+            QString why = openChain(p.srcFile, source, s, p.floatSource, p.rateOfSource, again);
+            if (why.isEmpty())
+                why = setLoudnessGain(source, again, gainDb);
+            if (!why.isEmpty())
+                return {false, why};
+            return encode(again, done);
+        });
+        if (checked.cancelled)
+            return cancelled();
+        if (!checked.failure.isEmpty())
+            return fail(checked.failure);
+        notes << loudnessNotes(*gain, s, checked.written);
+    }
+    notes.prepend(damaged);
     notes.prepend(shortfall);
     notes.prepend(rangeNote);
     ConversionOutcome done = tagOutput(p, source, s, std::move(meter), notes);

@@ -68,6 +68,9 @@ struct ConversionSettings {
     std::optional<analysis::Loudness> sourceLoudness;
     // ReplayGain 2.0 track gain and peak of the output's audio written to its tags.
     bool replayGainTags = false;
+    // The threads this conversion may keep busy, its own included (a batch shares the
+    // usable cores among its workers); 0: every usable core.
+    int threads = 0;
     // Above 0: the tempo in percent, 50..200 and not rounded (a target BPM), used instead of
     // tempoPosition.
     double tempoPercent = 0;
@@ -140,8 +143,9 @@ QString lufsText(double lufs);
 //   that holds less than its header states (an interrupted download) converts what is
 //   there, with a note of where it ends and how much is missing.
 // - Cancelled: the sink asked to stop; the loop ended after the block in progress and
-//   everything was released; an encoder program is ended at once. What was written is
-//   removed: output is left as it was.
+//   everything was released; the partial output of the WAV and WMA writers takes the
+//   output's name (the caller decides about it); an encoder program is ended at once and
+//   its part file removed, the output left as it was.
 // The audio is written to the output's part file (partFileName), which takes the output's
 // name only once it is complete and tagged: a conversion that is interrupted, even by a
 // kill, never leaves a file under the output's name that is not whole.

@@ -1,59 +1,12 @@
 #include "convert/core/conversionsteps.h"
 
-#include "convert/core/commands.h"
+#include "convert/core/encoders.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace conversionstep {
-
-constexpr EncoderProgram kLame{"lame", "MP3", "lame"};
-constexpr EncoderProgram kOggenc{"oggenc", "OGG", "vorbis-tools"};
-constexpr EncoderProgram kFlac{"flac", "FLAC", "flac"};
-constexpr EncoderProgram kOpusenc{"opusenc", "Opus", "opus-tools"};
-
-// The program that writes format; none for WAV and WMA, which the engine writes itself.
-const EncoderProgram* programFor(OutputFormat format)
-{
-    switch (format) {
-    case OutputFormat::Mp3:
-        return &kLame;
-    case OutputFormat::Ogg:
-        return &kOggenc;
-    case OutputFormat::Flac:
-        return &kFlac;
-    case OutputFormat::Opus:
-        return &kOpusenc;
-    case OutputFormat::Wav:
-    case OutputFormat::Wma:
-        break;
-    }
-    return nullptr;
-}
-
-namespace {
-
-// The command line of p's encoder program for the settings, writing p.outFile.
-std::vector<QByteArray> programArguments(const Plan& p, const ConversionSettings& s)
-{
-    switch (p.format) {
-    case OutputFormat::Mp3:
-        return LameArguments(s.rate, s.bitrate, p.outFile);
-    case OutputFormat::Ogg:
-        return OggencArguments(s.oggQuality, p.outFile);
-    case OutputFormat::Flac:
-        return FlacArguments(s.flacLevel, p.outFile);
-    case OutputFormat::Opus:
-        return OpusencArguments(s.opusBitrate, p.outFile);
-    case OutputFormat::Wav:
-    case OutputFormat::Wma:
-        break;
-    }
-    return {};
-}
-
-}  // namespace
 
 // Start the encoder: attaches p's encoder to chain's top stage, or opens the WMA writer, into
 // p.outFile. An encoder program's waits are bounded by s and keep sink pumped, a Cancel
@@ -78,7 +31,7 @@ QString startEncoder(const Plan& p, const ConversionSettings& s, const Chain& ch
         else
             failure = wma.error();
     } else {
-        const std::vector<QByteArray> args = programArguments(p, s);
+        const std::vector<QByteArray> args = p.program->arguments(s, p.outFile);
         // FLAC keeps a source deeper than 16 bits at 24 bits.
         const bool deep =
             p.format == OutputFormat::Flac && s.flac24BitWhenDeeper && chain.sourceInfo.bitsPerSample > 16;

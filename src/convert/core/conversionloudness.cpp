@@ -1,10 +1,10 @@
 #include "convert/core/conversionsteps.h"
 
 #include "analysis/analysis.h"
+#include "shared/core/cores.h"
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 namespace conversionstep {
 
@@ -44,14 +44,81 @@ Measurement measureChain(Chain& c, ConversionSink& sink)
     return m;
 }
 
+// Meters interpolate the true peak differently (ffmpeg's ebur128 filter reads up to about
+// 0.1 dB above ours): the gain stops this far below the ceiling, so that theirs holds too.
+constexpr double kTruePeakMarginDb = 0.1;
+// A lossy output is encoded again when its loudness misses by more than kWrittenToleranceLu,
+// or its true peak passes the margin's ceiling by more than kWrittenPeakSlackDb; a note says
+// so when it still misses the target by more than kWrittenNoteLu.
+constexpr double kWrittenToleranceLu = 0.3;
+constexpr double kWrittenPeakSlackDb = 0.02;
+constexpr double kWrittenNoteLu = 0.5;
+
+bool isLossy(OutputFormat f)
+{
+    return f == OutputFormat::Mp3 || f == OutputFormat::Ogg || f == OutputFormat::Wma || f == OutputFormat::Opus;
+}
+
+// The file as written decoded by the engine and measured: its loudness, empty when it could
+// not be read or holds no audible content.
+struct WrittenLoudness {
+    std::optional<analysis::Loudness> loudness;
+    bool cancelled = false;
+};
+
+WrittenLoudness measureWritten(const QByteArray& outFile, ConversionSink& sink)
+{
+    engine::Result<engine::Stream> written = engine::openFile(outFile.toStdString(), {engine::Samples::Float});
+    const engine::Result<engine::StreamInfo> info =
+        written ? written->info() : engine::Result<engine::StreamInfo>(written.error());
+    if (!info)
+        return {};
+    analysis::LoudnessMeter meter(info->channels, info->rate, false);
+    alignas(float) char block[kPullBlockBytes];
+    const std::size_t frameBytes = std::size_t(info->frameBytes());
+    for (;;) {
+        const engine::Result<std::size_t> n = written->read(block, kPullBlockBytes);
+        if (!n)
+            return {};
+        if (*n == 0)
+            break;
+        meter.add(reinterpret_cast<const float*>(block), *n / frameBytes);
+        sink.pump();
+        if (stopRequested(sink))
+            return {std::nullopt, true};
+    }
+    return {meter.result(), false};
+}
+
+// The gain that brings the written file to what g promised, measured as `written`: the
+// difference in loudness, stopped where the written true peak reaches ceilingDbtp (g is
+// then at the ceiling). g's figures are updated.
+void correctGain(LoudnessGain& g, const analysis::Loudness& written, double ceilingDbtp)
+{
+    double step = g.reachedLufs - written.integratedLufs;
+    if (written.truePeakDbtp + step > ceilingDbtp) {
+        step = ceilingDbtp - written.truePeakDbtp;
+        g.atCeiling = true;
+    }
+    g.gainDb += step;
+    g.reachedLufs = written.integratedLufs + step;
+}
+
+bool missesFigures(const LoudnessGain& g, const analysis::Loudness& written, double ceilingDbtp)
+{
+    return std::abs(written.integratedLufs - g.reachedLufs) > kWrittenToleranceLu
+        || written.truePeakDbtp > ceilingDbtp + kWrittenPeakSlackDb;
+}
+
+QString dbText(double db) { return QString::number(db, 'f', 1).replace(QLatin1Char('-'), QChar(0x2212)); }
+
 // The measuring pass over the source alone, in stretches decoded side by side: false when
 // that could not be done (the file then gets the one pass through the chain, which names
 // what went wrong).
-bool measureSource(const QString& source, ConversionSink& caller, Measurement& m)
+bool measureSource(const QString& source, int threads, ConversionSink& caller, Measurement& m)
 {
     ProgressSpan firstHalf(caller, 0, 50);
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    const analysis::LoudnessPass pass = analysis::measureLoudness(source, std::min(cores, 4), [&](int percent) {
+    const analysis::LoudnessPass pass = analysis::measureLoudness(source, std::min(threads, 4), [&](int percent) {
         firstHalf.progress(percent);
         firstHalf.pump();
         return !stopRequested(firstHalf);
@@ -66,11 +133,13 @@ bool measureSource(const QString& source, ConversionSink& caller, Measurement& m
 // of its own (built as chain was, freed before it returns; progress as the first half of
 // caller's), then sets one gain on chain's top stage. Where chain passes the source's own
 // audio on (tempo 100 %, key 0, no mixer) and s holds the source's measure, that measure
-// is taken instead of a pass, and converting's progress covers the whole. Appends to notes what the user
-// should know (no audible content, the gain stopped at the ceiling). Owns nothing past its
-// return; writes no file.
+// is taken instead of a pass, and converting's progress covers the whole. The gain stops
+// kTruePeakMarginDb under the ceiling; applied holds it. Appends to notes a source without
+// audible content (loudnessNotes says the rest once the output is written). Owns nothing past
+// its return; writes no file.
 Ended normaliseLoudness(const Plan& p, const QString& source, ConversionSettings& s, Chain& chain,
-                        ConversionSink& caller, ProgressSpan& converting, QStringList& notes)
+                        ConversionSink& caller, ProgressSpan& converting, QStringList& notes,
+                        std::optional<LoudnessGain>& applied)
 {
     Measurement measured;
     // At 100 % and key 0, without resampling or remixing, the chain passes the source's own
@@ -80,7 +149,7 @@ Ended normaliseLoudness(const Plan& p, const QString& source, ConversionSettings
     if (sourceAsIs && s.sourceLoudness) {
         measured.loudness = s.sourceLoudness;
         converting.cover(0, 100);
-    } else if (!(sourceAsIs && measureSource(source, caller, measured))) {
+    } else if (!(sourceAsIs && measureSource(source, s.threads > 0 ? s.threads : usableCores(), caller, measured))) {
         Chain measuring;
         if (const QString why = openChain(p.srcFile, source, s, p.floatSource, p.rateOfSource, measuring);
             !why.isEmpty())
@@ -99,15 +168,59 @@ Ended normaliseLoudness(const Plan& p, const QString& source, ConversionSettings
         notes << QStringLiteral("no audible content, so its loudness was kept as it is");
         return {};
     }
-    const LoudnessGain g = loudnessGain(*measured.loudness, *s.loudnessTargetLufs, s.loudnessCeilingDbtp);
-    if (const engine::Status set = chain.top.setGain(float(std::pow(10.0, g.gainDb / 20.0))); !set)
-        return {false, QStringLiteral("Cannot change the loudness of %1: %2.")
-                           .arg(nameOf(source), errorText(set.error()))};
+    const LoudnessGain g =
+        loudnessGain(*measured.loudness, *s.loudnessTargetLufs, s.loudnessCeilingDbtp - kTruePeakMarginDb);
+    if (QString why = setLoudnessGain(source, chain, g.gainDb); !why.isEmpty())
+        return {false, why};
+    applied = g;
+    return {};
+}
+
+QString setLoudnessGain(const QString& source, Chain& chain, double gainDb)
+{
+    if (const engine::Status set = chain.top.setGain(float(std::pow(10.0, gainDb / 20.0))); !set)
+        return QStringLiteral("Cannot change the loudness of %1: %2.").arg(nameOf(source), errorText(set.error()));
+    return {};
+}
+
+WrittenCheck checkWritten(const Plan& p, const ConversionSettings& s, LoudnessGain& g, ConversionSink& sink,
+                          const std::function<Ended(double gainDb)>& encodeAgain)
+{
+    WrittenCheck c;
+    if (!isLossy(p.format))
+        return c;
+    const double ceiling = s.loudnessCeilingDbtp - kTruePeakMarginDb;
+    WrittenLoudness w = measureWritten(p.outFile, sink);
+    if (w.loudness && !w.cancelled && missesFigures(g, *w.loudness, ceiling)) {
+        correctGain(g, *w.loudness, ceiling);
+        const Ended again = encodeAgain(g.gainDb);
+        if (again.cancelled || !again.failure.isEmpty()) {
+            c.cancelled = again.cancelled;
+            c.failure = again.failure;
+            return c;
+        }
+        w = measureWritten(p.outFile, sink);
+    }
+    c.cancelled = w.cancelled;
+    c.written = w.loudness;
+    return c;
+}
+
+QStringList loudnessNotes(const LoudnessGain& g, const ConversionSettings& s,
+                          const std::optional<analysis::Loudness>& written)
+{
+    QStringList notes;
+    const double reached = written ? written->integratedLufs : g.reachedLufs;
     if (g.atCeiling)
         notes << QStringLiteral("loudness %1 instead of %2: the gain stops where the true peak reaches %3 dBTP")
-                     .arg(lufsText(g.reachedLufs), lufsText(*s.loudnessTargetLufs),
-                          QString::number(s.loudnessCeilingDbtp, 'f', 1).replace(QLatin1Char('-'), QChar(0x2212)));
-    return {};
+                     .arg(lufsText(reached), lufsText(*s.loudnessTargetLufs), dbText(s.loudnessCeilingDbtp));
+    else if (written && std::abs(reached - *s.loudnessTargetLufs) > kWrittenNoteLu)
+        notes << QStringLiteral("loudness %1 instead of %2 as the encoder wrote it")
+                     .arg(lufsText(reached), lufsText(*s.loudnessTargetLufs));
+    if (written && written->truePeakDbtp > s.loudnessCeilingDbtp)
+        notes << QStringLiteral("true peak %1 dBTP, above the ceiling of %2 dBTP, as the encoder wrote it")
+                     .arg(dbText(written->truePeakDbtp), dbText(s.loudnessCeilingDbtp));
+    return notes;
 }
 
 }  // namespace conversionstep

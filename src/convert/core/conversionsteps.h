@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 
 #include "convert/core/conversion.h"
+#include "convert/core/encoders.h"
 #include "convert/core/outputfile.h"
 
 #include <QByteArray>
@@ -17,6 +18,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,15 +27,6 @@ struct Tags;
 }
 
 namespace conversionstep {
-
-struct EncoderProgram {
-    const char* program;  // looked up in PATH
-    const char* label;    // "MP3"
-    const char* package;  // the Debian package that installs it
-};
-
-// The program that writes format; none for WAV and WMA, which the engine writes itself.
-const EncoderProgram* programFor(OutputFormat format);
 
 // The chain of a conversion: decoder [-> resampling mixer] -> tempo and key stage (float),
 // owned here as one: the stage on top is freed first (with the stages it owns), then the
@@ -115,6 +108,8 @@ QString cannotWrite(const QString& output, int err);
 QString errorText(const engine::Error& e);
 // A source read to its end that holds less than it states: where it ends and what is missing.
 QString shortfallNote(const engine::StreamRef& decoder);
+// The damaged samples of a float source the decoder silenced: how many and where; empty when none.
+QString damagedNote(const engine::StreamRef& decoder);
 // Why the encoder of p could not be started, from the engine's failure f of the attempt.
 QString encoderStartFailure(const engine::Error& f, const Plan& p, const ConversionSettings& s, const QString& output);
 // Why converting failed once the encoder ran, from the engine's failure f.
@@ -129,7 +124,27 @@ std::optional<int> percentRead(const Chain& c);
 
 // ---- the loudness step ----
 Ended normaliseLoudness(const Plan& p, const QString& source, ConversionSettings& s, Chain& chain,
-                        ConversionSink& caller, ProgressSpan& converting, QStringList& notes);
+                        ConversionSink& caller, ProgressSpan& converting, QStringList& notes,
+                        std::optional<LoudnessGain>& applied);
+// Sets the chain's top stage to multiply by gainDb: an empty text, or why not.
+QString setLoudnessGain(const QString& source, Chain& chain, double gainDb);
+// A lossy encoder moves the loudness and the true peak (its low-pass takes loudness, its
+// ringing adds peaks): a lossy output written with gain g is decoded back and measured, and
+// when it misses g's figures, encodeAgain writes it once more with g corrected (g updated)
+// and it is measured again. written: the final measure (empty for a lossless output, which
+// the margin under the ceiling covers, or one that could not be measured).
+struct WrittenCheck {
+    std::optional<analysis::Loudness> written;
+    bool cancelled = false;
+    QString failure;
+};
+WrittenCheck checkWritten(const Plan& p, const ConversionSettings& s, LoudnessGain& g, ConversionSink& sink,
+                          const std::function<Ended(double gainDb)>& encodeAgain);
+// What the user should know of the loudness reached: the gain stopped by the ceiling (with
+// the written file's loudness when measured), or a written figure the encoder moved past the
+// target's tolerance or the ceiling.
+QStringList loudnessNotes(const LoudnessGain& g, const ConversionSettings& s,
+                          const std::optional<analysis::Loudness>& written);
 
 // ---- the encoder and the read loop ----
 QString startEncoder(const Plan& p, const ConversionSettings& s, const Chain& chain, const QString& output,

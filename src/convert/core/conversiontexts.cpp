@@ -76,6 +76,19 @@ QString shortfallNote(const engine::StreamRef& decoder)
         .arg(text(cut->endSeconds), text(cut->statedSeconds), text(cut->statedSeconds - cut->endSeconds));
 }
 
+QString damagedNote(const engine::StreamRef& decoder)
+{
+    const std::optional<engine::DamagedSamples> d = decoder.damagedSamples();
+    if (!d)
+        return {};
+    return QStringLiteral("%1 damaged sample%2 in the source (not a number, infinite or far beyond full scale; the "
+                          "first at %3) %4 written as silence")
+        .arg(d->count)
+        .arg(d->count == 1 ? QString() : QStringLiteral("s"))
+        .arg(FormatTimeText(int(std::lround(d->firstSeconds * 1000.0))))
+        .arg(d->count == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+}
+
 
 // Why the encoder of p could not be started, from the engine's failure f of the attempt.
 QString encoderStartFailure(const engine::Error& f, const Plan& p, const ConversionSettings& s, const QString& output)

@@ -9,8 +9,21 @@
 OutputStamp OutputStamp::of(const QByteArray& path)
 {
     OutputStamp s;
+    s.exists_ = ::lstat(path.constData(), &s.st_) == 0;
+    return s;
+}
+
+OutputStamp OutputStamp::following(const QByteArray& path)
+{
+    OutputStamp s;
     s.exists_ = ::stat(path.constData(), &s.st_) == 0;
     return s;
+}
+
+bool nameTaken(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 bool OutputStamp::sameFileAs(const OutputStamp& o) const

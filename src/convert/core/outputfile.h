@@ -13,10 +13,14 @@
 
 class OutputStamp {
 public:
-    // The state of path now (follows links, as writing to it would).
+    // The state of path now. A symbolic link at path is the link itself, never where it
+    // points: an output is never written through one.
     static OutputStamp of(const QByteArray& path);
+    // The state of the file path names, following links (a source named through a link).
+    static OutputStamp following(const QByteArray& path);
 
     bool exists() const { return exists_; }
+    bool isLink() const { return exists_ && S_ISLNK(st_.st_mode); }
     bool isFolder() const { return exists_ && S_ISDIR(st_.st_mode); }
     bool isRegularFile() const { return exists_ && S_ISREG(st_.st_mode); }
     qint64 size() const { return exists_ ? qint64(st_.st_size) : 0; }
@@ -38,6 +42,8 @@ inline constexpr char kPartFileSuffix[] = ".zephra-part";
 QByteArray partFileName(const QByteArray& output);
 // True for a name partFileName gives (the name only, without its folder).
 bool isPartFileName(const QString& fileName);
+// Something is at path: a file, a folder, or a symbolic link (also one pointing nowhere).
+bool nameTaken(const QString& path);
 
 // True when path holds a file that was created or changed since `before` was taken.
 bool touchedSince(const QByteArray& path, const OutputStamp& before);

@@ -1,6 +1,7 @@
 #include "filelist/core/lengthmeasurer.h"
 
 #include "filelist/core/probe.h"
+#include "shared/core/cores.h"
 
 #include <QMetaObject>
 #include <QMutex>
@@ -45,7 +46,7 @@ LengthMeasurer::LengthMeasurer(std::function<qint64(const QString&)> measure, in
       pool_(std::make_unique<QThreadPool>())
 {
     shared_->owner = this;
-    pool_->setMaxThreadCount(workers > 0 ? workers : std::max(1, QThread::idealThreadCount()));
+    pool_->setMaxThreadCount(workers > 0 ? workers : usableCores());
     shared_->analysisLimit = std::max(1, pool_->maxThreadCount() - 1);
 }
 

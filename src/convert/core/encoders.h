@@ -1,16 +1,39 @@
-// Command lines of the external encoders: `lame` for MP3, `oggenc` for OGG Vorbis, `flac`
-// for FLAC and `opusenc` for Opus.
+// The encoder programs, one table: `lame` for MP3, `oggenc` for OGG Vorbis, `flac` for FLAC
+// and `opusenc` for Opus, each with its label, the Debian package that installs it and its
+// command line. WAV and WMA have none: the engine writes them itself.
 //
-// Two forms of each: the command text the user sees (the test page shows it), and the
+// Two forms of each command line: the command text the user sees (the test page shows it), and the
 // argument vector the encoder is really started with. The process is started without a
 // shell, so no character of a file name can change what the command does; the output is
 // passed as an absolute path so that a name beginning with "-" cannot read as an option.
 #pragma once
 
+#include "convert/core/outputformat.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <vector>
+
+struct ConversionSettings;
+
+struct EncoderProgram {
+    OutputFormat format;
+    const char* program;  // looked up in PATH
+    const char* label;    // "MP3"
+    const char* package;  // the Debian package that installs it
+    // The arguments it is started with for the settings (argv[0] is the program), writing
+    // outputFile.
+    std::vector<QByteArray> (*arguments)(const ConversionSettings& s, const QByteArray& outputFile);
+    // The command text the test page shows for the settings, writing OutputPath.
+    QString (*command)(const ConversionSettings& s, const QString& OutputPath);
+};
+
+// The program that writes format; none (nullptr) for WAV and WMA.
+const EncoderProgram* encoderProgramFor(OutputFormat format);
+
+// The command text of s's encoder program writing OutputPath; empty for WAV and WMA.
+QString encoderCommandText(const ConversionSettings& s, const QString& OutputPath);
 
 // "lame -b <kbps> - \"<OutputPath>\"": kbps is Bitrate (bits/s) / 1000, remainder dropped.
 // Rate and Channels do not appear: the encoder reads them from the WAV header it is fed.

@@ -1,4 +1,6 @@
-#include "convert/core/commands.h"
+#include "convert/core/encoders.h"
+
+#include "convert/core/conversion.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -76,4 +78,39 @@ QByteArray encodeOutputPath(const QString& path)
     if (encoded.isEmpty() || encoded.contains('\0') || QFile::decodeName(encoded) != absolute)
         return {};
     return encoded;
+}
+
+namespace {
+
+constexpr EncoderProgram kEncoders[] = {
+    {OutputFormat::Mp3, "lame", "MP3", "lame",
+     [](const ConversionSettings& s, const QByteArray& out) { return LameArguments(s.rate, s.bitrate, out); },
+     [](const ConversionSettings& s, const QString& path) { return BuildLameCommand(s.rate, s.bitrate, s.channels, path); }},
+    {OutputFormat::Ogg, "oggenc", "OGG", "vorbis-tools",
+     [](const ConversionSettings& s, const QByteArray& out) { return OggencArguments(s.oggQuality, out); },
+     [](const ConversionSettings& s, const QString& path) {
+         return BuildOggencCommand(s.rate, s.bitrate, s.channels, path, s.oggQuality);
+     }},
+    {OutputFormat::Flac, "flac", "FLAC", "flac",
+     [](const ConversionSettings& s, const QByteArray& out) { return FlacArguments(s.flacLevel, out); },
+     [](const ConversionSettings& s, const QString& path) { return BuildFlacCommand(s.flacLevel, path); }},
+    {OutputFormat::Opus, "opusenc", "Opus", "opus-tools",
+     [](const ConversionSettings& s, const QByteArray& out) { return OpusencArguments(s.opusBitrate, out); },
+     [](const ConversionSettings& s, const QString& path) { return BuildOpusencCommand(s.opusBitrate, path); }},
+};
+
+}  // namespace
+
+const EncoderProgram* encoderProgramFor(OutputFormat format)
+{
+    for (const EncoderProgram& e : kEncoders)
+        if (e.format == format)
+            return &e;
+    return nullptr;
+}
+
+QString encoderCommandText(const ConversionSettings& s, const QString& OutputPath)
+{
+    const EncoderProgram* e = encoderProgramFor(s.format);
+    return e ? e->command(s, OutputPath) : QString();
 }
