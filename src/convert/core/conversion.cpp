@@ -1,4 +1,5 @@
 #include "convert/core/conversion.h"
+#include "shared/core/tempokeylimits.h"
 
 #include "convert/core/encoders.h"
 #include "convert/core/conversionsteps.h"
@@ -49,7 +50,8 @@ QString checkSettings(ConversionSettings& s, Plan& p)
         return QStringLiteral("No bit rate is chosen for %1 output on the Format page.")
             .arg(outputFormatText(s.format));
     const double tempo = s.effectiveTempoPercent();
-    if (!(tempo >= 50 && tempo <= 200) || s.keyShift < -12 || s.keyShift > 12)
+    if (!(tempo >= tempokey::kMinTempoPercent && tempo <= tempokey::kMaxTempoPercent) || s.keyShift < tempokey::kMinKeyShift ||
+        s.keyShift > tempokey::kMaxKeyShift)
         return QStringLiteral("Tempo %1% or key %2 is out of range.").arg(tempo).arg(s.keyShift);
     return {};
 }

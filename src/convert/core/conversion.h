@@ -45,7 +45,7 @@ struct ConversionSettings {
     int channels = 2;      // 1 or 2
     int oggQuality = 3;    // -1..10 (Ogg)
     int tempoPosition = 100;  // tempo slider position, 50..200 (percent of the source's speed)
-    int keyShift = 0;         // semitones, -12..12
+    int keyShift = 0;         // semitones, tempokey::kMinKeyShift..kMaxKeyShift
     // An encoder program (lame, oggenc) that accepts no input for this long, or has not
     // exited this long after its input ended, is ended and the file fails.
     int encoderStallSeconds = 60;

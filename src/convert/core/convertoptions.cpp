@@ -1,8 +1,10 @@
 #include "convert/core/convertoptions.h"
 
+#include "convert/core/formatcontrols.h"
 #include "convert/core/savedsettings.h"
 #include "convert/core/targetsettings.h"
 #include "shared/core/audioextensions.h"
+#include "shared/core/tempokeylimits.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -84,9 +86,10 @@ std::vector<ConvertOption> makeOptions()
                         return QStringLiteral("must be %1").arg(formatNamesText());
                     }});
     rows.push_back({{QStringLiteral("rate")}, QStringLiteral("HZ"),
-                    QStringLiteral("Sample rate in Hz: %1 (default: 44100); for flac also \"source\" (the "
+                    QStringLiteral("Sample rate in Hz: %1 (default: %2); for flac also \"source\" (the "
                                    "source's own rate); not for opus (always 48000 inside).")
-                        .arg(joined(itemNumbers(sampleRateItems()), QStringLiteral(" or "))),
+                        .arg(joined(itemNumbers(sampleRateItems()), QStringLiteral(" or ")))
+                        .arg(ItemNumber(sampleRateItems().at(formatControl("ComboBox2").initial)).value_or(0)),
                     [](S& s, const QString& v) {
                         s.rateGiven = true;
                         const bool flac = s.request.settings.format == OutputFormat::Flac;
@@ -134,29 +137,43 @@ std::vector<ConvertOption> makeOptions()
                         return QString();
                     }});
     rows.push_back({{QStringLiteral("quality")}, QStringLiteral("Q"),
-                    QStringLiteral("OGG quality, -1 (smallest) to 10 (best) (default: 3)."),
+                    QStringLiteral("OGG quality, %1 (smallest) to %2 (best) (default: %3).")
+                        .arg(kOggQualityMin)
+                        .arg(kOggQualityMax)
+                        .arg(kOggQualityDefault),
                     [](S& s, const QString& v) {
                         s.qualityGiven = true;
-                        return wholeInRange(v, -1, 10, s.request.settings.oggQuality);
+                        return wholeInRange(v, kOggQualityMin, kOggQualityMax, s.request.settings.oggQuality);
                     }});
     rows.push_back({{QStringLiteral("level")}, QStringLiteral("N"),
                     QStringLiteral("FLAC compression level, 0 (fastest) to 8 (smallest) (default: %1).")
                         .arg(kDefaultFlacLevel),
                     [](S& s, const QString& v) {
                         s.levelGiven = true;
-                        return wholeInRange(v, 0, 8, s.request.settings.flacLevel);
+                        return wholeInRange(v, 0, int(flacLevelItems().size()) - 1, s.request.settings.flacLevel);
                     }});
     rows.push_back({{QStringLiteral("tempo")}, QStringLiteral("PERCENT"),
-                    QStringLiteral("Tempo in percent of the source's, 50 to 200 (default: 100)."),
-                    [](S& s, const QString& v) { return wholeInRange(v, 50, 200, s.request.settings.tempoPosition); }});
+                    QStringLiteral("Tempo in percent of the source's, %1 to %2 (default: 100).")
+                        .arg(tempokey::kMinTempoPercent)
+                        .arg(tempokey::kMaxTempoPercent),
+                    [](S& s, const QString& v) {
+                        return wholeInRange(v, tempokey::kMinTempoPercent, tempokey::kMaxTempoPercent,
+                                            s.request.settings.tempoPosition);
+                    }});
     rows.push_back({{QStringLiteral("key")}, QStringLiteral("SEMITONES"),
-                    QStringLiteral("Key shift in semitones, -12 to 12 (default: 0)."),
-                    [](S& s, const QString& v) { return wholeInRange(v, -12, 12, s.request.settings.keyShift); }});
+                    QStringLiteral("Key shift in semitones, %1 to %2 (default: 0).")
+                        .arg(tempokey::kMinKeyShift)
+                        .arg(tempokey::kMaxKeyShift),
+                    [](S& s, const QString& v) {
+                        return wholeInRange(v, tempokey::kMinKeyShift, tempokey::kMaxKeyShift, s.request.settings.keyShift);
+                    }});
     rows.push_back({{QStringLiteral("to-bpm")}, QStringLiteral("BPM"),
                     QStringLiteral("Convert every file to this tempo, %1 to %2 BPM (decimals allowed): each file's "
-                                   "own tempo is detected first; the change is held to 50 to 200 %.")
+                                   "own tempo is detected first; the change is held to %3 to %4 %.")
                         .arg(tempokey::kMinTargetBpm)
-                        .arg(tempokey::kMaxTargetBpm),
+                        .arg(tempokey::kMaxTargetBpm)
+                        .arg(tempokey::kMinTempoPercent)
+                        .arg(tempokey::kMaxTempoPercent),
                     [](S& s, const QString& v) {
                         bool ok = false;
                         const double bpm = v.trimmed().toDouble(&ok);
