@@ -213,6 +213,7 @@ FileAnalysis analyzeFile(const QString& path, unsigned parts, const std::atomic<
     if (detector && (parts & Tempo)) {
         result.bpm = detector->bpm();
         result.beatConfidence = detector->beatConfidence();
+        result.beats = detector->beatSeconds();
     }
     if (detector && (parts & Key)) result.key = detector->key();
     if (meter) result.loudness = meter->result();

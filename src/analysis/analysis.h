@@ -90,6 +90,8 @@ struct FileAnalysis {
     std::optional<double> bpm;
     // How steady the beat is, 0..1 (TempoKeyDetector::beatConfidence).
     double beatConfidence = 0;
+    // The tracked beats in seconds, where bpm is known (TempoKeyDetector::beatSeconds).
+    std::vector<double> beats;
     // Empty when the file has no tonal content to decide on.
     std::optional<MusicalKey> key;
     // Empty for a file without audible content (digital silence).
@@ -122,6 +124,8 @@ public:
     // The share of tracked beats that keep the beat period (0..1), known after bpm(); bpm() is
     // empty below kMinBeatConfidence.
     double beatConfidence() const;
+    // The tracked beats in seconds, known after bpm() and only when it found a tempo.
+    const std::vector<double>& beatSeconds() const;
 
     static constexpr double kMinTempoSeconds = 8.0;
     static constexpr double kMinBeatConfidence = 0.5;

@@ -99,6 +99,7 @@ struct TempoKeyDetector::State {
     double confidence = 0;
     bool tempoDone = false;
     std::optional<double> tempo;
+    std::vector<double> beatTimes;  // seconds, once a tempo is found
 
     // Key: constant-Q spectra of Hamming-windowed frames over a sliding window, summed.
     std::unique_ptr<ConstantQ> cq;
@@ -337,10 +338,15 @@ std::optional<double> TempoKeyDetector::bpm()
     // taps is weighed against the onsets halfway between beats and on alternate beats.
     const double tracked = 60.0 * s.analysisRate / (period * s.onsetStep);
     s.tempo = keytempo::tempoOctave({tracked, midRatio, altRatio, subRatio});
+    // A beat stands at the middle of its onset frame (df starts two frames in).
+    for (const double b : beats)
+        s.beatTimes.push_back(((b + 2) * s.onsetStep + s.onsetFrame / 2.0) / s.analysisRate);
     return s.tempo;
 }
 
 double TempoKeyDetector::beatConfidence() const { return state_->confidence; }
+
+const std::vector<double>& TempoKeyDetector::beatSeconds() const { return state_->beatTimes; }
 
 std::optional<MusicalKey> TempoKeyDetector::key()
 {

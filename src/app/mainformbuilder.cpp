@@ -37,7 +37,7 @@ namespace {
 
 // Layout sizes of the containers (client coordinates).
 constexpr int kClientW = 571;
-constexpr int kClientH = 509;
+constexpr int kClientH = 509 + kWaveformRoomH;
 constexpr int kStatusH = 22;
 constexpr QSize kCentral(kClientW, kClientH - kStatusH);
 // The window opens this much taller than the layout's base size: the Format page's Flac

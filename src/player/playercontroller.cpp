@@ -6,6 +6,8 @@
 #include "shared/core/strman.h"
 #include "player/core/playertime.h"
 #include "player/core/preview.h"
+#include "player/waveformbuilder.h"
+#include "player/waveformview.h"
 
 #include <QComboBox>
 #include <QKeySequence>
@@ -46,6 +48,103 @@ PlayerController::PlayerController(PlayerStripUi& ui_, MainWindowUi& window_, Fi
         connect(ui.ButtonB, &QPushButton::clicked, this, &PlayerController::ButtonBClick);
         connect(ui.ButtonLoop, &QPushButton::clicked, this, &PlayerController::ButtonLoopClick);
     }
+
+    m_waveform = std::make_unique<WaveformBuilder>();
+    m_cursorTimer = new QTimer(this);
+    m_cursorTimer->setInterval(33);
+    connect(m_cursorTimer, &QTimer::timeout, this, &PlayerController::showPosition);
+    connect(files.ListView1, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QString path = selectedPath();
+        if (!path.isEmpty())
+            StartWaveform(path);
+    });
+    if (WaveformView* view = ui.Waveform) {
+        connect(m_waveform.get(), &WaveformBuilder::sized, view, [this, view](quint64 g, int bins, double seconds) {
+            if (g == m_waveformGeneration) {
+                view->reset(bins, seconds);
+                showLoop();
+            }
+        });
+        connect(m_waveform.get(), &WaveformBuilder::filled, view,
+                [this, view](quint64 g, int first, const std::vector<player::WaveformBin>& bins) {
+                    if (g == m_waveformGeneration)
+                        view->fill(first, bins);
+                });
+        connect(m_waveform.get(), &WaveformBuilder::beatsFound, view,
+                [this, view](quint64 g, const std::vector<double>& beats) {
+                    if (g == m_waveformGeneration)
+                        view->setBeats(beats);
+                });
+        connect(m_waveform.get(), &WaveformBuilder::failed, view, [this, view](quint64 g, const QString&) {
+            if (g == m_waveformGeneration)
+                view->reset(0, 0);
+        });
+        connect(view, &WaveformView::seekRequested, this, &PlayerController::WaveformSeek);
+        connect(view, &WaveformView::loopSelected, this, &PlayerController::WaveformLoop);
+    }
+}
+
+PlayerController::~PlayerController() = default;
+
+void PlayerController::StartWaveform(const QString& path)
+{
+    if (path == m_waveform->path() && m_waveformGeneration != 0)
+        return;
+    if (ui.Waveform)
+        ui.Waveform->reset(0, 0);
+    m_waveformGeneration = m_waveform->start(path);
+}
+
+bool PlayerController::ensureWaveformFileOpen()
+{
+    const QString path = m_waveform->path();
+    if (path.isEmpty())
+        return false;
+    if (preview.isOpen() && preview.path() == path)
+        return true;
+    if (!OpenForPreview(path)) {
+        showOpenFailure(path);
+        return false;
+    }
+    return true;
+}
+
+void PlayerController::WaveformSeek(double seconds)
+{
+    if (!ensureWaveformFileOpen())
+        return;
+    preview.seekSource(seconds);
+    if (const std::optional<int> at = preview.playedPositionSeconds()) {
+        Guard = 1;
+        ui.ThinTrackBar1->setValue(*at);
+        Guard = 0;
+    }
+    showPosition();
+}
+
+void PlayerController::WaveformLoop(double a, double b)
+{
+    if (!ensureWaveformFileOpen())
+        return;
+    SetLoopRegion(a, b);
+    if (m_loop.region() && ui.ButtonLoop && !ui.ButtonLoop->isChecked()) {
+        ui.ButtonLoop->setChecked(true);
+        ButtonLoopClick();
+    }
+}
+
+void PlayerController::showLoop()
+{
+    if (ui.Waveform)
+        ui.Waveform->setLoop(m_loop.a(), m_loop.b(), m_loop.enabled());
+}
+
+void PlayerController::showPosition()
+{
+    if (!ui.Waveform)
+        return;
+    const bool here = preview.isOpen() && preview.path() == m_waveform->path();
+    ui.Waveform->setPosition(here ? preview.heardSourceSeconds() : -1.0);
 }
 
 void PlayerController::InstallShortcuts()
@@ -139,6 +238,7 @@ void PlayerController::ButtonLoopClick()
 
 void PlayerController::applyLoop()
 {
+    showLoop();
     if (!preview.isOpen())
         return;
     const std::optional<player::LoopRegion> region = m_loop.enabled() ? m_loop.region() : std::nullopt;
@@ -185,6 +285,8 @@ bool PlayerController::OpenForPreview(const QString& path)
         m_loop.clear();
         m_loopPath = path;
     }
+    StartWaveform(path);
+    showLoop();
 
     // With the guard clear, so that a change of position seeks the new stream and shows it.
     Guard = 0;
@@ -294,6 +396,8 @@ void PlayerController::BitBtn10Click()
         m_transport.pause();
         preview.pause();
         window.Timer1->stop();
+        m_cursorTimer->stop();
+        showPosition();
         return;
     }
     if (files.ListView1->topLevelItemCount() == 0 || files.ListView1->selectedItems().isEmpty())
@@ -330,6 +434,7 @@ void PlayerController::BitBtn10Click()
 
     window.Timer1->setInterval(1);
     window.Timer1->start();
+    m_cursorTimer->start();
 }
 
 void PlayerController::seekToPlayedSeconds(int seconds)
@@ -355,7 +460,9 @@ void PlayerController::BitBtn11Click()
 {
     m_playWhenSettled = false;
     window.Timer1->stop();
+    m_cursorTimer->stop();
     preview.stop();
+    showPosition();
     ui.ThinTrackBar1->setValue(0);
     m_transport.stop();
     for (QLabel* panel : window.StatusPanel)
@@ -376,7 +483,12 @@ void PlayerController::Timer1Timer()
 {
     window.Timer1->setInterval(1000);
     Guard = 1;
-    const int position = ui.ThinTrackBar1->value();
+    int position = ui.ThinTrackBar1->value();
+    if (m_loop.enabled()) {
+        // Looping goes back: the slider follows the stream instead of counting on.
+        if (const std::optional<int> at = preview.playedPositionSeconds())
+            position = std::max(0, *at - 1);
+    }
     window.StatusPanel[0]->setText(player::PositionText(position, preview.totalTimeText()));
     window.StatusPanel[2]->setText(FileNamePart(preview.path()));
     ui.ThinTrackBar1->setValue(position + 1);

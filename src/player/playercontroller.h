@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct PlayerStripUi;
@@ -21,6 +22,8 @@ struct TestPageUi;
 namespace player {
 class Preview;
 }
+class QTimer;
+class WaveformBuilder;
 
 class PlayerController : public QObject {
     Q_OBJECT
@@ -30,6 +33,7 @@ public:
     // preview: what is played.
     PlayerController(PlayerStripUi& ui, MainWindowUi& window, FilesPageUi& files, TestPageUi& testPage,
                      player::Preview& preview, QObject* parent = nullptr);
+    ~PlayerController() override;
 
     // Loads path into the player without starting it. Returns false when the engine
     // cannot open it: the player then holds no stream, LastOpenError() says why, and the
@@ -72,6 +76,13 @@ public:
     void SeekBy(double seconds);
     // The tempo slider by percent.
     void TempoBy(int percent);
+
+    // The waveform overview: computed for the selected file (on a worker), the play position
+    // over it, a click seeks, a drag sets the loop (and turns Loop on).
+    void StartWaveform(const QString& path);
+    WaveformBuilder& Waveform() { return *m_waveform; }
+    void WaveformSeek(double seconds);
+    void WaveformLoop(double a, double b);
 
     // A file's own tempo and key (target mode); the preview plays the loaded file with them
     // and shows them in the Tempo and Key links instead of the slider's and the list's.
@@ -129,7 +140,17 @@ private:
     void applyLoop();
     void showLoopEdit(player::LoopEdit edit);
 
+    // The loop's edges on the waveform.
+    void showLoop();
+    // The waveform's cursor at the position heard (while playing, every frame or so).
+    void showPosition();
+    // The file the waveform shows is loaded into the preview (false: it cannot be).
+    bool ensureWaveformFileOpen();
+
     player::Transport m_transport;
+    std::unique_ptr<WaveformBuilder> m_waveform;
+    quint64 m_waveformGeneration = 0;
+    QTimer* m_cursorTimer = nullptr;
     player::AbLoop m_loop;
     QString m_loopPath;  // the file the loop's edges belong to
     bool m_deviceOpening = false;

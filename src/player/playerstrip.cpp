@@ -29,12 +29,16 @@
 #include <QTreeWidget>
 
 #include "analysis/analysis.h"
+#include "player/waveformview.h"
 
 using namespace form;
 
 void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& ui)
 {
-    const int top = 408;
+    // The waveform overview spans the window under the pages; the controls come below it.
+    ui.Waveform = new WaveformView(central);
+    lay->place(ui.Waveform, QRect(8, 406, 555, kWaveformRoomH - 4), AnLeft | AnRight | AnBottom);
+    const int top = 408 + kWaveformRoomH;
     ui.BitBtn10 = button(central, "BitBtn10", "Play");
     lay->place(ui.BitBtn10, QRect(8, top, 80, 26), AnLeft | AnBottom);
     ui.BitBtn11 = button(central, "BitBtn11", "Stop");

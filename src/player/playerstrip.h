@@ -4,5 +4,8 @@
 #include "shared/widgets/formlayout.h"
 #include "shared/widgets/mainform.h"
 
+// The room the waveform overview takes above the strip's controls, in layout pixels.
+inline constexpr int kWaveformRoomH = 44;
+
 // Creates the strip's controls on central, placed by lay, in the settings file's order.
 void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& ui);

@@ -99,8 +99,8 @@ void TestMainWindow::creationStep()
     QCOMPARE(form.preview.timeFactor(), 1.0f);
     QCOMPARE(form.ui.tbrReverb->value(), 10);
     QVERIFY(form.dropAcceptance());
-    QCOMPARE(form.minimumSize(), QSize(571, 649));
-    QCOMPARE(form.size(), QSize(571, 649));
+    QCOMPARE(form.minimumSize(), QSize(571, 693));
+    QCOMPARE(form.size(), QSize(571, 693));
     QVERIFY(!form.preview.isOpen());
 }
 
@@ -331,9 +331,9 @@ void TestMainWindow::minimumSizeAndLayout()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     MainFormUi& ui = form.ui;
-    QCOMPARE(form.minimumSize(), QSize(571, 649));
+    QCOMPARE(form.minimumSize(), QSize(571, 693));
     form.resize(400, 300);
-    QCOMPARE(form.size(), QSize(571, 649));
+    QCOMPARE(form.size(), QSize(571, 693));
 
     auto rightGap = [](QWidget* w) { return w->parentWidget()->width() - w->geometry().right(); };
     auto bottomGap = [](QWidget* w) { return w->parentWidget()->height() - w->geometry().bottom(); };

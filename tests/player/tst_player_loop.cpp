@@ -3,9 +3,12 @@
 // inside the loop (through a tempo and key change), and the loop forgotten for another file.
 #include "playerharness.h"
 
+#include "player/waveformview.h"
+
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 
 class TestPlayerLoop : public QObject {
     Q_OBJECT
@@ -112,6 +115,35 @@ private slots:
         h.select(two);
         QVERIFY(h.player->OpenForPreview(files.twoSeconds));
         QVERIFY(!h.player->Loop().region());
+    }
+
+    void waveformDragMakesALoop()
+    {
+        // Selecting the row fills the overview; a drag on it from 10 s to 11.5 s sets the
+        // loop, turns Loop on and hands the loop to the preview; a click seeks.
+        PlayerHarness h;
+        h.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        h.select(h.addRow(files.sixtySeconds));
+        WaveformView* view = h.ui.Waveform;
+        QTRY_VERIFY_WITH_TIMEOUT(view->overview().bins() > 0 && view->overview().known() == view->overview().bins(),
+                                 10000);
+        QCOMPARE(view->overview().seconds(), 60.0);
+        const int y = view->height() / 2;
+        const int from = int(std::lround(view->xOf(10.0)));
+        const int to = int(std::lround(view->xOf(11.5)));
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(from, y));
+        QTest::mouseMove(view, QPoint((from + to) / 2, y));
+        QTest::mouseMove(view, QPoint(to, y));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(to, y));
+        const double pixel = 60.0 / view->width();
+        QVERIFY(h.player->Loop().enabled());
+        QVERIFY(h.ui.ButtonLoop->isChecked());
+        QVERIFY(std::abs(h.player->Loop().a().value_or(-1) - 10.0) <= pixel);
+        QVERIFY(std::abs(h.player->Loop().b().value_or(-1) - 11.5) <= pixel);
+        QCOMPARE(h.preview.loop(), h.player->Loop().region());
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(int(std::lround(view->xOf(30.0))), y));
+        QVERIFY(std::abs(h.sourceSeconds() - 30.0) <= pixel);
     }
 
     void seekByArrows()

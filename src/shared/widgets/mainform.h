@@ -27,6 +27,7 @@ class QPlainTextEdit;
 class QListWidget;
 class QTimer;
 class QDoubleSpinBox;
+class WaveformView;  // the player's (player/waveformview.h); only pointed to here
 
 // The window's frame: the pages' tab control, the links beside it, the status bar, the
 // player's tick.
@@ -197,6 +198,7 @@ struct PlayerStripUi {
     QPushButton* ButtonA = nullptr;          // "A"
     QPushButton* ButtonB = nullptr;          // "B"
     QPushButton* ButtonLoop = nullptr;       // "Loop"
+    WaveformView* Waveform = nullptr;        // the file's overview, above the strip
     // Target mode: every file converted (and previewed) at its own tempo and key, worked out
     // from its detected tempo and key. Stored in the settings file (property storedSetting).
     QCheckBox* CheckBoxToBpm = nullptr;      // "to BPM"
