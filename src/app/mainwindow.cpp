@@ -92,6 +92,7 @@ TForm1::~TForm1()
     // so that the next window can open it; a device still opening is waited for first.
     if (closeStepDone_) return;
     const bool opened = deviceOpener_.wait() || engineOpened_;
+    if (player) player->StopWaveform();
     if (opened) {
         preview.close();
         engine::closeDevice();
@@ -216,6 +217,7 @@ void TForm1::FormClose()
 {
     if (closeStepDone_) return;
     closeStepDone_ = true;
+    player->StopWaveform();  // its decoders end before the engine closes
     preview.close();
     // A device still opening is closed once its opener has returned (the engine gives up
     // on a device in bounded time).

@@ -86,6 +86,11 @@ PlayerController::PlayerController(PlayerStripUi& ui_, MainWindowUi& window_, Fi
 
 PlayerController::~PlayerController() = default;
 
+void PlayerController::StopWaveform()
+{
+    m_waveform->stop();
+}
+
 void PlayerController::StartWaveform(const QString& path)
 {
     if (path == m_waveform->path() && m_waveformGeneration != 0)

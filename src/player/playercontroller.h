@@ -81,6 +81,8 @@ public:
     // over it, a click seeks, a drag sets the loop (and turns Loop on).
     void StartWaveform(const QString& path);
     WaveformBuilder& Waveform() { return *m_waveform; }
+    // Ends the overview's work (before the engine closes).
+    void StopWaveform();
     void WaveformSeek(double seconds);
     void WaveformLoop(double a, double b);
 
