@@ -363,7 +363,7 @@ void TestMainWindow::minimumSizeAndLayout()
         QVERIFY(lv->columnWidth(0) >= 120);
         QCOMPARE(lv->horizontalScrollBar()->maximum(), 0);
     }
-    form.resize(571 + 120, 649 + 80);
+    form.resize(571 + 120, 693 + 80);
     const Snapshot after = snap();
 
     // The file list grows; the buttons and "Show path" keep to the right (and bottom).
