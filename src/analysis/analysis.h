@@ -94,6 +94,9 @@ struct FileAnalysis {
     std::optional<MusicalKey> key;
     // Empty for a file without audible content (digital silence).
     std::optional<Loudness> loudness;
+    // The frequency of A4 the recording is played at (tuning.h), empty when too few steady
+    // pitches were heard to tell.
+    std::optional<double> tuningHz;
     // Samples of a float source that were not finite or far beyond full scale: the decoder
     // delivers them as silence, so the figures are those of the audio without them.
     std::uint64_t damagedSamples = 0;
@@ -131,12 +134,12 @@ private:
     std::unique_ptr<State> state_;
 };
 
-enum Part : unsigned { Tempo = 1, Key = 2, LoudnessPart = 4, AllParts = 7 };
+enum Part : unsigned { Tempo = 1, Key = 2, LoudnessPart = 4, TuningPart = 8, AllParts = 15 };
 
-// The version of the figures analyzeFile reports (tempo, key, loudness, true peak). Bump it
-// whenever the detectors or the loudness meter change what they find in a file: figures kept
-// from another version are measured again, never used.
-inline constexpr int kFiguresVersion = 3;
+// The version of the figures analyzeFile reports (tempo, key, loudness, true peak, tuning).
+// Bump it whenever the detectors or the loudness meter change what they find in a file:
+// figures kept from another version are measured again, never used.
+inline constexpr int kFiguresVersion = 4;
 
 // The loudness of a whole file as a normalisation needs it: integrated loudness and true
 // peak (no range), decoded in up to `stretches` stretches side by side (none shorter than

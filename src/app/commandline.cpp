@@ -3,6 +3,7 @@
 #include "shared/core/audioextensions.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -49,9 +50,11 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& workin
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption analyze(
         QStringLiteral("analyze"),
-        QStringLiteral("Print each named file's tempo (BPM), key and loudness as a tab-separated table, "
+        QCoreApplication::translate("CommandLine",
+                       "Print each named file's tempo (BPM), key, loudness and tuning as a tab-separated table, "
                        "without opening a window: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, "
-                       "note (why a figure is empty). Names and notes are escaped as a TSV reader takes them: "
+                       "note (why a figure is empty), tuning_hz (the frequency of A4 the recording is played "
+                       "at). Names and notes are escaped as a TSV reader takes them: "
                        "tab, newline, carriage return and backslash as \\t, \\n, \\r and \\\\, a byte "
                        "that is not UTF-8 as \\xE9. Exit status 1 when a file or the table failed, 130 when "
                        "interrupted (Ctrl-C, SIGTERM, SIGHUP)."));

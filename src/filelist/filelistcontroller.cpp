@@ -88,7 +88,7 @@ std::optional<FileFigures> FileListController::FiguresOf(const QString& path)
     // Edited (or replaced) since it was analysed: its figures are measured again.
     figures.erase(it);
     rowByPath.remove(path);
-    for (int column : {BpmColumn, KeyColumn, LoudnessColumn}) {
+    for (int column : {BpmColumn, KeyColumn, LoudnessColumn, TuningColumn}) {
         item->setText(column, QString());
         item->setToolTip(column, QString());
         item->setData(column, Qt::AccessibleDescriptionRole, QVariant());
@@ -172,13 +172,16 @@ void FileListController::analysisArrived(LengthMeasurer::Ticket ticket, const Fi
     item->setText(BpmColumn, BpmText(f));
     item->setText(KeyColumn, KeyText(f));
     item->setText(LoudnessColumn, LoudnessText(f));
+    item->setText(TuningColumn, TuningText(f));
+    item->setToolTip(TuningColumn, TuningToolTip(f));
+    item->setData(TuningColumn, Qt::AccessibleDescriptionRole, TuningToolTip(f));
     const QString tip = TempoKeyToolTip(f);
     // The same words for a screen reader as in the tooltip.
     for (int column : {BpmColumn, KeyColumn}) {
         item->setToolTip(column, tip);
         item->setData(column, Qt::AccessibleDescriptionRole, tip);
     }
-    for (int column : {BpmColumn, LoudnessColumn})
+    for (int column : {BpmColumn, LoudnessColumn, TuningColumn})
         item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     emit analysed(item->text(PathColumn));
 }
@@ -274,6 +277,7 @@ void FileListController::FitColumnsToContent()
     FileFigures wide;
     wide.bpm = 188.8;
     wide.loudnessLufs = -88.8;
+    wide.tuningHz = 448.8;
     QString widestKey;
     for (const QString& key : analysis::allKeyNames())
         if (fm.horizontalAdvance(key) > fm.horizontalAdvance(widestKey))
@@ -281,7 +285,8 @@ void FileListController::FitColumnsToContent()
     const std::pair<int, QString> samples[] = {{LengthColumn, LengthText(9 * 3600000LL + 59 * 60000 + 59000)},
                                                {BpmColumn, BpmText(wide)},
                                                {KeyColumn, widestKey},
-                                               {LoudnessColumn, LoudnessText(wide)}};
+                                               {LoudnessColumn, LoudnessText(wide)},
+                                               {TuningColumn, TuningText(wide)}};
     const int margins = 2 * (lv->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lv) + 1) + 4;
     for (const auto& [column, sample] : samples)
         lv->setColumnWidth(column, std::max(lv->header()->sectionSizeHint(column), fm.horizontalAdvance(sample) + margins));
@@ -290,7 +295,7 @@ void FileListController::FitColumnsToContent()
 QString FileListController::ColumnWidthsText() const
 {
     QStringList widths;
-    for (int column : {LengthColumn, PathColumn, BpmColumn, KeyColumn, LoudnessColumn})
+    for (int column : {LengthColumn, PathColumn, BpmColumn, KeyColumn, LoudnessColumn, TuningColumn})
         widths << QString::number(column == PathColumn ? pathWidth : ui.ListView1->columnWidth(column));
     return widths.join(QLatin1Char(','));
 }
@@ -298,10 +303,10 @@ QString FileListController::ColumnWidthsText() const
 bool FileListController::RestoreColumnWidths(const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() != 5)
+    if (parts.size() != 5 && parts.size() != 6)
         return false;
-    int widths[5];
-    for (int i = 0; i < 5; ++i) {
+    int widths[6];
+    for (int i = 0; i < int(parts.size()); ++i) {
         bool ok = false;
         widths[i] = parts[i].trimmed().toInt(&ok);
         if (!ok || widths[i] < 8 || widths[i] > 4000)
@@ -315,17 +320,22 @@ bool FileListController::RestoreColumnWidths(const QString& text)
     lv->setColumnWidth(BpmColumn, widths[2]);
     lv->setColumnWidth(KeyColumn, widths[3]);
     lv->setColumnWidth(LoudnessColumn, widths[4]);
+    if (parts.size() == 6)
+        lv->setColumnWidth(TuningColumn, widths[5]);
     return true;
 }
 
 int FileListController::ListView1Compare(const QTreeWidgetItem* item1, const QTreeWidgetItem* item2) const
 {
-    const int column = (SortColumn >= 0 && SortColumn <= LoudnessColumn) ? SortColumn : FileColumn;
-    if (column == BpmColumn || column == KeyColumn || column == LoudnessColumn) {
+    const int column = (SortColumn >= 0 && SortColumn <= TuningColumn) ? SortColumn : FileColumn;
+    if (column == BpmColumn || column == KeyColumn || column == LoudnessColumn || column == TuningColumn) {
         const FileFigures none;
         const FileFigures& a = figures.contains(item1) ? *figures.constFind(item1) : none;
         const FileFigures& b = figures.contains(item2) ? *figures.constFind(item2) : none;
-        return column == BpmColumn ? CompareBpm(a, b) : column == KeyColumn ? CompareKey(a, b) : CompareLoudness(a, b);
+        return column == BpmColumn        ? CompareBpm(a, b)
+               : column == KeyColumn      ? CompareKey(a, b)
+               : column == LoudnessColumn ? CompareLoudness(a, b)
+                                          : CompareTuning(a, b);
     }
     return CompareSortText(item1->text(column), item2->text(column));
 }

@@ -22,7 +22,7 @@ class FileListController : public QObject {
 public:
     // Column indexes of the source list. The analysis columns come after Path in the model
     // and are shown after Length (the header moves them there).
-    enum Column { FileColumn = 0, LengthColumn = 1, PathColumn = 2, BpmColumn = 3, KeyColumn = 4, LoudnessColumn = 5 };
+    enum Column { FileColumn = 0, LengthColumn = 1, PathColumn = 2, BpmColumn = 3, KeyColumn = 4, LoudnessColumn = 5, TuningColumn = 6 };
 
     // Connects the handlers to the Files page's controls and makes KnownPaths and
     // QueuedPaths compare paths by file identity. window: the dialogs' owner, whether a
@@ -60,8 +60,9 @@ public:
     // Length, BPM, Key and Loudness as wide as their header and their widest text, in the
     // list's font; File takes the rest of the list's width. Called once the list has its font.
     void FitColumnsToContent();
-    // The widths of Length, Path, BPM, Key and Loudness as the settings file keeps them
-    // ("50,300,45,62,84"), and restored from such a text; false (nothing changed) when it
+    // The widths of Length, Path, BPM, Key, Loudness and Tuning as the settings file keeps
+    // them ("50,300,45,62,84,90"), and restored from such a text (a text without Tuning's, as
+    // earlier versions wrote it, leaves Tuning as it is); false (nothing changed) when it
     // does not read as one.
     QString ColumnWidthsText() const;
     bool RestoreColumnWidths(const QString& text);

@@ -42,16 +42,18 @@ void buildFilesPage(QWidget* page, FilesPageUi& ui)
 
     ui.ListView1 = named(new QTreeWidget(g), "ListView1");
     QTreeWidget* lv = ui.ListView1;
-    lv->setColumnCount(6);
-    lv->setHeaderLabels({"File", "Length", "Path", "BPM", "Key", "Loudness"});
+    lv->setColumnCount(7);
+    lv->setHeaderLabels({"File", "Length", "Path", "BPM", "Key", "Loudness",
+                         QCoreApplication::translate("FilesPage", "Tuning")});
     lv->setColumnWidth(0, 200);
     lv->setColumnWidth(1, 50);
     lv->setColumnWidth(2, 300);
     lv->setColumnWidth(3, 45);
     lv->setColumnWidth(4, 62);
     lv->setColumnWidth(5, 84);
+    lv->setColumnWidth(6, 90);
     // The analysis columns are added after Path (its index stays 2) and shown after Length.
-    lv->header()->moveSection(2, 5);
+    lv->header()->moveSection(2, 6);
     lv->header()->setStretchLastSection(false);
     // File takes whatever room the window gives the list; the others keep the width their
     // content needs (FileListController::FitColumnsToContent) or the user's.

@@ -262,9 +262,9 @@ void TestAnalyzeCommand::namesReadBack()
     QVERIFY2(analyzed.exitCode == 0, analyzed.errors.constData());
     const QList<QStringList> rows = readTsv(analyzed.output);
     QCOMPARE(rows.size(), 3);
-    QCOMPARE(rows[0], QStringList({"file", "bpm", "key", "loudness_lufs", "range_lu", "true_peak_dbtp", "note"}));
+    QCOMPARE(rows[0], QStringList({"file", "bpm", "key", "loudness_lufs", "range_lu", "true_peak_dbtp", "note", "tuning_hz"}));
     for (const QStringList& row : rows)
-        QCOMPARE(row.size(), 7);
+        QCOMPARE(row.size(), 8);
     QCOMPARE(rows[1][0], source);
     QCOMPARE(rows[1][3], QStringLiteral("-20.0"));
     QCOMPARE(rows[2][0], work_ + "/tone.wav");
@@ -497,7 +497,7 @@ void TestAnalyzeCommand::emptyFigures()
     QVERIFY2(r.exitCode == 0, r.errors.constData());
     const QList<QStringList> rows = readTsv(r.output);
     QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows[1].size(), 7);
+    QCOMPARE(rows[1].size(), 8);
     QVERIFY2(rows[1][6].contains(note), qPrintable(rows[1].join('|')));
 }
 

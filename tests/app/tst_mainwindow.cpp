@@ -350,11 +350,11 @@ void TestMainWindow::minimumSizeAndLayout()
                         bottomGap(ui.BitBtn10),    rightGap(ui.Panel5), ui.ListView1->columnWidth(0)};
     };
     const Snapshot before = snap();
-    // At the designed size File, Length, BPM, Key and Loudness show whole, without scrolling.
+    // At the designed size File, Length, BPM, Key, Loudness and Tuning show whole, without scrolling.
     {
         QTreeWidget* lv = ui.ListView1;
         int right = 0;
-        for (int column : {0, 1, 3, 4, 5}) {
+        for (int column : {0, 1, 3, 4, 5, 6}) {
             QVERIFY(!lv->isColumnHidden(column));
             QVERIFY2(lv->columnWidth(column) >= lv->header()->sectionSizeHint(column), qPrintable(QString::number(column)));
             right = std::max(right, lv->header()->sectionViewportPosition(column) + lv->columnWidth(column));

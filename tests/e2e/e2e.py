@@ -525,10 +525,10 @@ def extents(acc):
 
 
 def scenario_room_used(work):
-    # At the designed size the list shows its five columns whole; a larger window goes to
+    # At the designed size the list shows its six columns whole; a larger window goes to
     # the File column and the position slider; the size comes back at the next start.
     src = make_tone(os.path.join(work, "a rather long file name of a song.wav"), 2)
-    headers = ("File", "Length", "BPM", "Key", "Loudness")
+    headers = ("File", "Length", "BPM", "Key", "Loudness", "Tuning")
 
     def header_extents(app):
         tree = app.need("tree", "", app.main)

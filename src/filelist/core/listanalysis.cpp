@@ -1,7 +1,9 @@
 #include "filelist/core/listanalysis.h"
 
+#include "analysis/tuning.h"
 #include "tags/tags.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <cmath>
@@ -41,6 +43,7 @@ FileFigures analyseForList(const QString& path, AnalysisCache* cache, const Anal
             if (std::isfinite(a.loudness->truePeakDbtp))
                 figures.truePeakDbtp = a.loudness->truePeakDbtp;
         }
+        figures.tuningHz = a.tuningHz;
         if (cache)
             cache->store(identity, figures);
     }
@@ -59,6 +62,25 @@ QString LoudnessText(const FileFigures& f)
     if (text == QLatin1String("-0.0"))
         text = QStringLiteral("0.0");
     return text.replace(QLatin1Char('-'), QChar(0x2212)) + QStringLiteral(" LUFS");
+}
+
+QString TuningText(const FileFigures& f)
+{
+    return f.tuningHz ? QCoreApplication::translate("ListAnalysis", "%1 Hz").arg(QString::number(*f.tuningHz, 'f', 1))
+                      : QString();
+}
+
+QString TuningToolTip(const FileFigures& f)
+{
+    if (!f.tuningHz)
+        return {};
+    const QString hz = QString::number(*f.tuningHz, 'f', 1);
+    const double cents = analysis::centsFromA440(*f.tuningHz);
+    const QString amount = QString::number(std::abs(cents), 'f', 1);
+    if (amount == QLatin1String("0.0"))
+        return QCoreApplication::translate("ListAnalysis", "A = %1 Hz").arg(hz);
+    return cents < 0 ? QCoreApplication::translate("ListAnalysis", "A = %1 Hz, %2 cents flat of A440").arg(hz, amount)
+                     : QCoreApplication::translate("ListAnalysis", "A = %1 Hz, %2 cents sharp of A440").arg(hz, amount);
 }
 
 QString TempoKeyToolTip(const FileFigures& f)
@@ -93,3 +115,5 @@ int CompareLoudness(const FileFigures& a, const FileFigures& b)
 {
     return compareOptional(a.loudnessLufs, b.loudnessLufs);
 }
+
+int CompareTuning(const FileFigures& a, const FileFigures& b) { return compareOptional(a.tuningHz, b.tuningHz); }

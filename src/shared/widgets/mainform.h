@@ -54,8 +54,8 @@ struct MainWindowUi {
 struct FilesPageUi {
     QLabel* Label3 = nullptr;
     QGroupBox* GroupBox2 = nullptr;
-    // columns File, Length, Path, BPM, Key, Loudness (shown File, Length, BPM, Key, Loudness,
-    // Path); check box in column 0
+    // columns File, Length, Path, BPM, Key, Loudness, Tuning (shown File, Length, BPM, Key,
+    // Loudness, Tuning, Path); check box in column 0
     QTreeWidget* ListView1 = nullptr;
     QPushButton* BitBtn2 = nullptr;    // "Add files..."
     QFrame* Bevel1 = nullptr;
