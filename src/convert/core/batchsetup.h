@@ -19,6 +19,20 @@
 #include <functional>
 #include <optional>
 
+// A source of the batch: a file, or a part of one (a track of a CD image) with a name, an
+// output name and tags of its own.
+struct BatchSource {
+    QString path;
+    QString label;     // a part: what the progress calls it ("disc.cue, track 03")
+    QString nameFrom;  // a part: the path its output is named after ("folder/03 - Title.cue")
+    std::optional<SourceRange> range;
+    std::optional<TagOverride> tags;
+
+    BatchSource() = default;
+    BatchSource(const QString& file) : path(file) {}  // NOLINT: a whole file stands for itself
+};
+QList<BatchSource> wholeFiles(const QStringList& paths);
+
 // What the source list or the analysis cache knows of a file.
 struct KnownFigures {
     std::optional<double> bpm;
@@ -46,8 +60,9 @@ struct BatchSetup {
 
 // The output of each source, in order, each told apart from every source of the batch and
 // from every output named before it, the way an output that would take a source's place is.
-QStringList batchOutputs(const QStringList& sources, DestinationMode destination, const QString& folder,
+QStringList batchOutputs(const QList<BatchSource>& sources, DestinationMode destination, const QString& folder,
                          OutputFormat format);
 
-// The batch's items for sources, in order.
-QList<BatchItem> setUpBatch(const QStringList& sources, const BatchSetup& setup);
+// The batch's items for sources, in order. A part's loudness is its own: what is known of
+// its file's is not used for it.
+QList<BatchItem> setUpBatch(const QList<BatchSource>& sources, const BatchSetup& setup);

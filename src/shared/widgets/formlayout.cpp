@@ -1,4 +1,5 @@
 #include "shared/widgets/formlayout.h"
+#include "shared/core/tempokeylimits.h"
 
 namespace form {
 
@@ -50,11 +51,6 @@ QRadioButton* radio(QWidget* parent, const char* name, const QString& text, bool
     return r;
 }
 
-QStringList sampleRates()
-{
-    return {"48000 Hz", "44100 Hz", "32000 Hz", "22050 Hz", "16000 Hz", "11025 Hz", "8000 Hz"};
-}
-
 QStringList bitrateItems()
 {
     return {"320 Kbps", "256 Kbps", "192 Kbps", "160 Kbps", "128 Kbps",
@@ -64,10 +60,9 @@ QStringList bitrateItems()
 QStringList keyItems()
 {
     QStringList items;
-    for (int i = 0; i <= 24; ++i) {
-        const int k = i - 12;
-        if (k == -12) items << "-12 (Octave down)";
-        else if (k == 12) items << "+12 (Octave up)";
+    for (int k = tempokey::kMinKeyShift; k <= tempokey::kMaxKeyShift; ++k) {
+        if (k == tempokey::kMinKeyShift) items << "-12 (Octave down)";
+        else if (k == tempokey::kMaxKeyShift) items << "+12 (Octave up)";
         else if (k == 0) items << "Original Key";
         else if (k == 1 || k == -1) items << QString("%1%2 semitone").arg(k > 0 ? "+" : "").arg(k);
         else items << QString("%1%2 semitones").arg(k > 0 ? "+" : "").arg(k);
