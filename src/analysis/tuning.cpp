@@ -65,6 +65,8 @@ double folded(double cents) { return cents - 100.0 * std::round(cents / 100.0); 
 
 double centsFromA440(double hz) { return 1200.0 * std::log2(hz / 440.0); }
 
+int centsToA440(double tuningHz) { return std::clamp(int(std::lround(-centsFromA440(tuningHz))), -50, 50); }
+
 struct TuningEstimator::State {
     int factor = 1;
     double rate = 0;

@@ -18,6 +18,8 @@ inline constexpr double kTuningHighestHz = 452.89;
 
 // Cents from 440 Hz to hz (positive: sharper than A = 440 Hz).
 double centsFromA440(double hz);
+// The whole cents (-50..50) that bring a recording played at A = tuningHz to A = 440 Hz.
+int centsToA440(double tuningHz);
 
 // Fed mono audio in blocks, as TempoKeyDetector is. Not thread-safe.
 class TuningEstimator {

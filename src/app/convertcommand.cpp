@@ -346,8 +346,10 @@ QList<BatchItem> batchItems(const QList<BatchSource>& sources, const ConvertRequ
     setup.target.key = request.targetKey;
     setup.target.fixedTempoPercent = request.settings.tempoPosition;
     setup.target.fixedKeyShift = request.settings.keyShift;
+    setup.target.fixedCents = request.settings.cents;
+    setup.target.tuneA440 = request.tuneA440;
     std::shared_ptr<AnalysisCache> cache;
-    if (request.settings.loudnessTargetLufs || request.targetBpm || request.targetKey)
+    if (request.settings.loudnessTargetLufs || request.targetBpm || request.targetKey || request.tuneA440)
         cache = std::make_shared<AnalysisCache>(AnalysisCache::defaultPath());
     if (cache)
         setup.known = [cache](const QString& source) -> std::optional<KnownFigures> {
@@ -358,7 +360,7 @@ QList<BatchItem> batchItems(const QList<BatchSource>& sources, const ConvertRequ
         };
     setup.analyse = [](const QString& source, unsigned parts, const std::atomic<bool>& stop) {
         const analysis::FileAnalysis found = analysis::analyzeFile(source, parts, &stop);
-        return KnownFigures{found.bpm, found.key, found.loudness};
+        return KnownFigures{found.bpm, found.key, found.loudness, found.tuningHz};
     };
     return setUpBatch(sources, setup);
 }

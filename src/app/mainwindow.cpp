@@ -6,6 +6,7 @@
 #include "shared/widgets/qtdialogs.h"
 #include "settings/core/settingsfile.h"
 #include "engine/engine.h"
+#include "shared/core/tempokeylimits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QUrl>
@@ -73,6 +75,18 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
     settings->addLine(
         QStringLiteral("ListColumnWidths"), [this] { return fileList->ColumnWidthsText(); },
         [this](const QString& value) { fileList->RestoreColumnWidths(value); });
+    // The fine pitch and "to A440", after the lines earlier versions wrote.
+    settings->addLine(
+        QStringLiteral("PreviewCents"), [this] { return QString::number(ui.SpinEditCents->value()); },
+        [this](const QString& value) {
+            bool ok = false;
+            const int cents = value.toInt(&ok);
+            if (ok && cents >= tempokey::kMinCents && cents <= tempokey::kMaxCents)
+                ui.SpinEditCents->setValue(cents);
+        });
+    settings->addLine(
+        QStringLiteral("TargetA440"), [this] { return ui.CheckBoxToA440->isChecked() ? QStringLiteral("-1") : QStringLiteral("0"); },
+        [this](const QString& value) { ui.CheckBoxToA440->setChecked(value == QLatin1String("-1")); });
     help = std::make_unique<ContextHelp>(ui, state);
     testPage = std::make_unique<TestPageController>(
         ui, ui, ui, state, preview,
@@ -113,19 +127,27 @@ void TForm1::wireTargetMode()
 {
     player->ownTempoKey = [this](const QString& path) -> std::optional<PlayerController::OwnTempoKey> {
         const tempokey::Target target = conversion->TempoKeyTarget();
-        if (!target.bpm && !target.key)
+        if (!target.bpm && !target.key && !target.tuneA440)
             return std::nullopt;
         const std::optional<FileFigures> f = fileList->FiguresOf(path);
-        const tempokey::Plan plan = tempokey::planFile(f ? f->bpm : std::nullopt, f ? f->key : std::nullopt, target);
-        return PlayerController::OwnTempoKey{plan.tempoPercent, plan.keyShift};
+        const tempokey::Plan plan = tempokey::planFile(f ? f->bpm : std::nullopt, f ? f->key : std::nullopt, target,
+                                                       f ? f->tuningHz : std::nullopt);
+        return PlayerController::OwnTempoKey{plan.tempoPercent, plan.keyShift, plan.cents};
+    };
+    player->tuningOf = [this](const QString& path) -> std::optional<double> {
+        const std::optional<FileFigures> f = fileList->FiguresOf(path);
+        return f ? f->tuningHz : std::nullopt;
     };
     const auto refresh = [this] {
         ui.ThinTrackBar2->setEnabled(!ui.CheckBoxToBpm->isChecked());
         ui.ComboBox4->setEnabled(!ui.CheckBoxToKey->isChecked());
+        ui.SpinEditCents->setEnabled(!ui.CheckBoxToA440->isChecked());
+        ui.LabelTuneA440->setEnabled(!ui.CheckBoxToA440->isChecked());
         player->RefreshTempoKey();
     };
     connect(ui.CheckBoxToBpm, &QCheckBox::toggled, this, refresh);
     connect(ui.CheckBoxToKey, &QCheckBox::toggled, this, refresh);
+    connect(ui.CheckBoxToA440, &QCheckBox::toggled, this, refresh);
     connect(ui.SpinEditBpm, &QDoubleSpinBox::valueChanged, this, refresh);
     connect(ui.ComboBoxToKey, &QComboBox::currentIndexChanged, this, refresh);
     connect(fileList.get(), &FileListController::analysed, this, [this](const QString& path) {

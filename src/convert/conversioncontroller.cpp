@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSpinBox>
 
 namespace {
 
@@ -57,6 +58,8 @@ std::optional<ConversionSettings> ConversionController::SettingsFor(OutputFormat
     s.oggQuality = format.ThinTrackBar3->value();
     s.tempoPosition = ui.ThinTrackBar2->value();
     s.keyShift = tempokey::keyShiftOfIndex(ui.ComboBox4->currentIndex());
+    if (ui.SpinEditCents)
+        s.cents = ui.SpinEditCents->value();
     s.highQualityStretch = formatPage.HighQualityStretch();
     s.flacLevel = formatPage.FlacLevel();
     s.flac24BitWhenDeeper = formatPage.Flac24BitWhenDeeper();
@@ -70,6 +73,9 @@ tempokey::Target ConversionController::TempoKeyTarget() const
     tempokey::Target target;
     target.fixedTempoPercent = ui.ThinTrackBar2->value();
     target.fixedKeyShift = tempokey::keyShiftOfIndex(ui.ComboBox4->currentIndex());
+    if (ui.SpinEditCents)
+        target.fixedCents = ui.SpinEditCents->value();
+    target.tuneA440 = ui.CheckBoxToA440 && ui.CheckBoxToA440->isChecked();
     if (ui.CheckBoxToBpm && ui.CheckBoxToBpm->isChecked())
         target.bpm = ui.SpinEditBpm->value();
     if (ui.CheckBoxToKey && ui.CheckBoxToKey->isChecked())

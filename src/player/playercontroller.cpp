@@ -1,4 +1,5 @@
 #include "player/playercontroller.h"
+#include "analysis/tuning.h"
 #include "shared/core/tempokeylimits.h"
 
 #include "shared/core/dialogs.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -32,6 +34,8 @@ PlayerController::PlayerController(PlayerStripUi& ui_, MainWindowUi& window_, Fi
     connect(ui.ThinTrackBar2, &QSlider::valueChanged, this, &PlayerController::ThinTrackBar2Change);
     connect(ui.ComboBox4, &QComboBox::currentIndexChanged, this, &PlayerController::ComboBox4Change);
     connect(ui.ComboBox4, &QComboBox::activated, this, &PlayerController::ComboBox4CloseUp);
+    connect(ui.SpinEditCents, &QSpinBox::valueChanged, this, &PlayerController::applyKey);
+    connect(ui.LabelTuneA440, &LinkLabel::clicked, this, &PlayerController::LabelTuneA440Click);
     connect(ui.ThinTrackBar4, &QSlider::valueChanged, this, &PlayerController::ThinTrackBar4Change);
     connect(ui.Label1, &LinkLabel::clicked, this, &PlayerController::Label1Click);
     connect(ui.Label9, &LinkLabel::clicked, this, &PlayerController::Label9Click);
@@ -56,6 +60,7 @@ bool PlayerController::OpenForPreview(const QString& path)
     const int index = ui.ComboBox4->currentIndex();
     player::PreviewSound sound;
     sound.keyShift = own ? own->keyShift : tempokey::keyShiftOfIndex(index);
+    sound.cents = own ? own->cents : ui.SpinEditCents->value();
     sound.tempoPercent = own ? own->tempoPercent : double(ui.ThinTrackBar2->value());
     sound.volume = 100 - ui.ThinTrackBar4->value();
     const bool opened = preview.open(path, sound);
@@ -107,9 +112,15 @@ int PlayerController::keyShiftNow() const
     return own ? own->keyShift : tempokey::keyShiftOfIndex(index);
 }
 
+int PlayerController::centsNow() const
+{
+    const auto own = ownNow();
+    return own ? own->cents : ui.SpinEditCents->value();
+}
+
 void PlayerController::applyKey()
 {
-    preview.setKey(keyShiftNow());
+    preview.setKey(keyShiftNow(), centsNow());
 }
 
 void PlayerController::applyTempo()
@@ -323,6 +334,17 @@ void PlayerController::Label9Click()
 {
     ui.ComboBox4->setCurrentIndex(tempokey::keyIndexOfShift(0));
     ComboBox4Change();
+}
+
+void PlayerController::LabelTuneA440Click()
+{
+    const QString path = selectedPath().isEmpty() ? preview.path() : selectedPath();
+    const std::optional<double> tuning = tuningOf && !path.isEmpty() ? tuningOf(path) : std::nullopt;
+    if (!tuning) {
+        window.StatusPanel[1]->setText(tr("No tuning known"));
+        return;
+    }
+    ui.SpinEditCents->setValue(analysis::centsToA440(*tuning));
 }
 
 void PlayerController::Label27Click()

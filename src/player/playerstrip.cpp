@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
@@ -55,9 +56,24 @@ void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& 
     lay->place(ui.ThinTrackBar4, QRect(330, top + 18, 22, 58), AnRight | AnBottom);
 
     ui.Label9 = named(new LinkLabel("Key", central), "Label9");
-    lay->place(ui.Label9, QRect(366, top, 60, 16), AnRight | AnBottom);
+    lay->place(ui.Label9, QRect(366, top, 46, 16), AnRight | AnBottom);
     ui.ComboBox4 = dropDown(central, "ComboBox4", keyItems(), tempokey::keyIndexOfShift(0));
-    lay->place(ui.ComboBox4, QRect(366, top + 17, 197, 24), AnRight | AnBottom);
+    lay->place(ui.ComboBox4, QRect(366, top + 17, 134, 24), AnRight | AnBottom);
+    // Fine pitch beside the key, for an instrument not tuned to the recording.
+    ui.SpinEditCents = named(new QSpinBox(central), "SpinEditCents");
+    ui.SpinEditCents->setRange(tempokey::kMinCents, tempokey::kMaxCents);
+    ui.SpinEditCents->setValue(0);
+    ui.SpinEditCents->setSuffix(QCoreApplication::translate("PlayerStrip", " ct"));
+    ui.SpinEditCents->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Cents"));
+    ui.SpinEditCents->setToolTip(QCoreApplication::translate(
+        "PlayerStrip", "Fine pitch in cents (hundredths of a semitone), added to the key, for preview and conversion"));
+    lay->place(ui.SpinEditCents, QRect(503, top + 17, 60, 24), AnRight | AnBottom);
+    ui.LabelTuneA440 = named(new LinkLabel(QCoreApplication::translate("PlayerStrip", "Tune to A440"), central),
+                             "LabelTuneA440");
+    ui.LabelTuneA440->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Tune to A440"));
+    ui.LabelTuneA440->setToolTip(QCoreApplication::translate(
+        "PlayerStrip", "Set the cents that bring the selected file's detected tuning to A = 440 Hz"));
+    lay->place(ui.LabelTuneA440, QRect(414, top, 80, 16), AnRight | AnBottom);
     ui.Label1 = named(new LinkLabel("Tempo 100%", central), "Label1");
     lay->place(ui.Label1, QRect(366, top + 52, 82, 16), AnRight | AnBottom);
     ui.ThinTrackBar2 = named(new TThinTrackBar(Qt::Horizontal, central), "ThinTrackBar2");
@@ -87,4 +103,11 @@ void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& 
     for (QWidget* w : {static_cast<QWidget*>(ui.CheckBoxToBpm), static_cast<QWidget*>(ui.SpinEditBpm),
                        static_cast<QWidget*>(ui.CheckBoxToKey), static_cast<QWidget*>(ui.ComboBoxToKey)})
         w->setProperty("storedSetting", true);
+    // Also a target: each file tuned to A440 by its own detected tuning. Kept by a settings
+    // line of its own, after the window's (the main window adds it), as the cents are.
+    ui.CheckBoxToA440 = named(new QCheckBox(QCoreApplication::translate("PlayerStrip", "to A440"), central),
+                              "CheckBoxToA440");
+    ui.CheckBoxToA440->setToolTip(QCoreApplication::translate(
+        "PlayerStrip", "Convert every file tuned to A = 440 Hz: each gets its own cents from its detected tuning"));
+    lay->place(ui.CheckBoxToA440, QRect(495, top - 3, 68, 20), AnRight | AnBottom);
 }

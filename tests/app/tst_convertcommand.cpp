@@ -317,6 +317,8 @@ void TestConvertCommand::commandLine_data()
         {"tempo below", {"--tempo", "49"}, "--tempo 49: must be a whole number from 50 to 200"},
         {"key", {"--key", "13"}, "--key 13: must be a whole number from -12 to 12"},
         {"key not a number", {"--key", "up"}, "--key up: must be a whole number from -12 to 12"},
+        {"cents", {"--cents", "51"}, "--cents 51: must be a whole number from -50 to 50"},
+        {"tune-a440 and cents", {"--tune-a440", "--cents", "5"}, "--tune-a440 and --cents cannot be given together"},
         {"quality", {"--format", "ogg", "--quality", "11"}, "--quality 11: must be a whole number from -1 to 10"},
         {"quality of mp3", {"--format", "mp3", "--quality", "5"}, "--quality: does not apply to mp3"},
         {"rate", {"--rate", "44000"}, "--rate 44000: must be 48000, 44100, 32000, 22050, 16000, 11025 or 8000"},

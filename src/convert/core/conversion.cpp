@@ -51,8 +51,8 @@ QString checkSettings(ConversionSettings& s, Plan& p)
             .arg(outputFormatText(s.format));
     const double tempo = s.effectiveTempoPercent();
     if (!(tempo >= tempokey::kMinTempoPercent && tempo <= tempokey::kMaxTempoPercent) || s.keyShift < tempokey::kMinKeyShift ||
-        s.keyShift > tempokey::kMaxKeyShift)
-        return QStringLiteral("Tempo %1% or key %2 is out of range.").arg(tempo).arg(s.keyShift);
+        s.keyShift > tempokey::kMaxKeyShift || s.cents < tempokey::kMinCents || s.cents > tempokey::kMaxCents)
+        return QStringLiteral("Tempo %1% or key %2 is out of range.").arg(tempo).arg(s.pitchSemitones());
     return {};
 }
 

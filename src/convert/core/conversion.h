@@ -46,6 +46,7 @@ struct ConversionSettings {
     int oggQuality = 3;    // -1..10 (Ogg)
     int tempoPosition = 100;  // tempo slider position, 50..200 (percent of the source's speed)
     int keyShift = 0;         // semitones, tempokey::kMinKeyShift..kMaxKeyShift
+    int cents = 0;            // fine pitch added to keyShift, tempokey::kMinCents..kMaxCents
     // An encoder program (lame, oggenc) that accepts no input for this long, or has not
     // exited this long after its input ended, is ended and the file fails.
     int encoderStallSeconds = 60;
@@ -83,6 +84,8 @@ struct ConversionSettings {
     std::optional<SourceRange> range;
     std::optional<TagOverride> tagOverride;
 
+    // The pitch change in semitones the conversion runs at.
+    double pitchSemitones() const { return keyShift + cents / 100.0; }
     // The tempo in percent the conversion runs at.
     double effectiveTempoPercent() const { return tempoPercent > 0 ? tempoPercent : double(tempoPosition); }
 };

@@ -13,13 +13,13 @@ QString setTempoAndKey(const QString& source, const ConversionSettings& s, Chain
 {
     // Key first, then tempo: two calls, each leaving the other unchanged.
     const double tempo = s.effectiveTempoPercent();
-    engine::Status set = c.top.setPitch(float(s.keyShift));
+    engine::Status set = c.top.setPitch(float(s.pitchSemitones()));
     if (set)
         set = c.top.setTempoChange(float(tempo - 100));
     if (!set)
         return QStringLiteral("Cannot set tempo %1% and key %2 for %3: %4.")
             .arg(tempo)
-            .arg(s.keyShift)
+            .arg(s.pitchSemitones())
             .arg(nameOf(source), errorText(set.error()));
     const engine::Result<engine::StreamInfo> info = c.top.info();
     if (!info || info->rate != s.rate || info->channels != s.channels)

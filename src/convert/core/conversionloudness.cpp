@@ -145,7 +145,7 @@ Ended normaliseLoudness(const Plan& p, const QString& source, ConversionSettings
     // At 100 % and key 0, without resampling or remixing, the chain passes the source's own
     // audio on: its loudness is the source's, as the source list measured it, or measured
     // here on every core.
-    const bool sourceAsIs = s.effectiveTempoPercent() == 100 && s.keyShift == 0 && !chain.useMixer && !s.range;
+    const bool sourceAsIs = s.effectiveTempoPercent() == 100 && s.keyShift == 0 && s.cents == 0 && !chain.useMixer && !s.range;
     if (sourceAsIs && s.sourceLoudness) {
         measured.loudness = s.sourceLoudness;
         converting.cover(0, 100);

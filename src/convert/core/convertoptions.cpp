@@ -7,6 +7,7 @@
 #include "shared/core/tempokeylimits.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -167,6 +168,24 @@ std::vector<ConvertOption> makeOptions()
                     [](S& s, const QString& v) {
                         return wholeInRange(v, tempokey::kMinKeyShift, tempokey::kMaxKeyShift, s.request.settings.keyShift);
                     }});
+    rows.push_back({{QStringLiteral("cents")}, QStringLiteral("CENTS"),
+                    QCoreApplication::translate("ConvertOptions",
+                                                "Fine pitch in cents (hundredths of a semitone), %1 to %2, added to "
+                                                "the key shift (default: 0).")
+                        .arg(tempokey::kMinCents)
+                        .arg(tempokey::kMaxCents),
+                    [](S& s, const QString& v) {
+                        return wholeInRange(v, tempokey::kMinCents, tempokey::kMaxCents, s.request.settings.cents);
+                    }});
+    rows.push_back({{QStringLiteral("tune-a440")}, {},
+                    QCoreApplication::translate("ConvertOptions",
+                                                "Tune every file to A = 440 Hz: each file's tuning is detected first "
+                                                "and its own cents bring it there (with --to-key too)."),
+                    [](S& s, const QString&) {
+                        s.request.tuneA440 = true;
+                        return QString();
+                    },
+                    {QStringLiteral("cents")}});
     rows.push_back({{QStringLiteral("to-bpm")}, QStringLiteral("BPM"),
                     QStringLiteral("Convert every file to this tempo, %1 to %2 BPM (decimals allowed): each file's "
                                    "own tempo is detected first; the change is held to %3 to %4 %.")

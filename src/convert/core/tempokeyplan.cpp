@@ -2,7 +2,10 @@
 
 #include <QStringList>
 
+#include "analysis/tuning.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace tempokey {
 
@@ -34,6 +37,7 @@ ConversionSettings withPlan(ConversionSettings settings, const Plan& plan)
 {
     settings.tempoPercent = plan.tempoPercent;
     settings.keyShift = plan.keyShift;
+    settings.cents = plan.cents;
     settings.outputBpm = plan.bpm;
     settings.outputKey = plan.key;
     return settings;
@@ -41,7 +45,8 @@ ConversionSettings withPlan(ConversionSettings settings, const Plan& plan)
 
 QString bpmText(double bpm) { return QString::number(bpm, 'f', 1); }
 
-Plan planFile(std::optional<double> detectedBpm, std::optional<analysis::MusicalKey> detectedKey, const Target& target)
+Plan planFile(std::optional<double> detectedBpm, std::optional<analysis::MusicalKey> detectedKey, const Target& target,
+              std::optional<double> detectedTuningHz)
 {
     Plan plan;
     QStringList notes;
@@ -75,6 +80,13 @@ Plan planFile(std::optional<double> detectedBpm, std::optional<analysis::Musical
     }
     if (detectedKey)
         plan.key = shifted(*detectedKey, plan.keyShift);
+
+    plan.cents = target.fixedCents;
+    if (target.tuneA440) {
+        plan.cents = detectedTuningHz ? analysis::centsToA440(*detectedTuningHz) : 0;
+        if (!detectedTuningHz)
+            notes << QStringLiteral("no tuning detected, tuning kept");
+    }
 
     plan.note = notes.join(QStringLiteral("; "));
     return plan;

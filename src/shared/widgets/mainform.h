@@ -18,6 +18,7 @@ class QTreeWidget;
 class QPushButton;
 class QComboBox;
 class QCheckBox;
+class QSpinBox;
 class QRadioButton;
 class QLineEdit;
 class QFrame;
@@ -193,12 +194,16 @@ struct PlayerStripUi {
     QComboBox* ComboBox4 = nullptr;    // 25 key items
     LinkLabel* Label1 = nullptr;       // "Tempo 100%"
     TThinTrackBar* ThinTrackBar2 = nullptr;  // tempo 50..200
+    // Fine pitch beside the key list, and the one click that tunes the selected file to A440.
+    QSpinBox* SpinEditCents = nullptr;       // cents -50..50, added to the key
+    LinkLabel* LabelTuneA440 = nullptr;      // "Tune to A440"
     // Target mode: every file converted (and previewed) at its own tempo and key, worked out
     // from its detected tempo and key. Stored in the settings file (property storedSetting).
     QCheckBox* CheckBoxToBpm = nullptr;      // "to BPM"
     QDoubleSpinBox* SpinEditBpm = nullptr;   // target tempo, 40..300 BPM
     QCheckBox* CheckBoxToKey = nullptr;      // "to key"
     QComboBox* ComboBoxToKey = nullptr;      // target key: the 24 keys of analysis::allKeyNames
+    QCheckBox* CheckBoxToA440 = nullptr;     // "to A440": each file's cents from its tuning
 };
 
 struct MainFormUi : MainWindowUi, FilesPageUi, FormatPageUi, DestinationPageUi, TestPageUi, PlayerStripUi {};
