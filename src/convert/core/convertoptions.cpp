@@ -1,6 +1,8 @@
 #include "convert/core/convertoptions.h"
 
 #include "convert/core/formatcontrols.h"
+#include "convert/core/namepattern.h"
+#include "convert/core/presets.h"
 #include "convert/core/savedsettings.h"
 #include "convert/core/targetsettings.h"
 #include "shared/core/audioextensions.h"
@@ -8,9 +10,11 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -71,6 +75,30 @@ std::vector<ConvertOption> makeOptions()
                     QStringLiteral("Convert the named files without a window (this command)."), {}});
     rows.push_back({{QStringLiteral("defaults")}, {},
                     QStringLiteral("Ignore the settings the window saved: options left out take their defaults."), {}});
+    // A preset first: the rows below apply to its values as to the window's.
+    rows.push_back({{QStringLiteral("preset")}, QStringLiteral("NAME"),
+                    QCoreApplication::translate("convertoptions",
+                                                "Start from the preset NAME (one the window saved, or one that "
+                                                "comes with the program: %1); the options given change it.")
+                        .arg([] {
+                            QStringList names;
+                            for (const Preset& p : shippedPresets())
+                                names << QStringLiteral("\"%1\"").arg(p.name);
+                            return names.join(QStringLiteral(", "));
+                        }()),
+                    [](S& s, const QString& v) {
+                        const std::optional<Preset> preset = findPreset(v);
+                        if (!preset) {
+                            QStringList names;
+                            for (const Preset& p : listPresets())
+                                names << QStringLiteral("\"%1\"").arg(p.name);
+                            return QCoreApplication::translate("convertoptions", "must be one of %1")
+                                .arg(names.join(QStringLiteral(", ")));
+                        }
+                        s.savedLines = withPreset(s.savedLines, *preset);
+                        s.request.settings = savedTarget(s.savedLines, savedFormat(s.savedLines));
+                        return QString();
+                    }});
     // First of the rows that change the settings: the others apply to the format's values.
     rows.push_back({{QStringLiteral("format")}, QStringLiteral("FORMAT"),
                     QStringLiteral("Output format: %1 (default: wav).").arg(formatNamesText()),
@@ -279,6 +307,28 @@ std::vector<ConvertOption> makeOptions()
                         return QString();
                     },
                     {QStringLiteral("to")}});
+    rows.push_back({{QStringLiteral("keep-folders")}, {},
+                    QCoreApplication::translate("convertoptions",
+                                                "With --to: each output keeps its source's folders below the folder "
+                                                "named (or, for a file named, below the working folder), the "
+                                                "folders made as needed."),
+                    [](S& s, const QString&) {
+                        s.request.naming.keepFolders = true;
+                        return QString();
+                    },
+                    {QStringLiteral("same-folder")}});
+    rows.push_back({{QStringLiteral("name-pattern")}, QStringLiteral("PATTERN"),
+                    QCoreApplication::translate("convertoptions",
+                                                "Name each output from its tags, as \"{albumartist}/{album}/{track:02} - "
+                                                "{title}\" (\"/\" makes folders). Fields: {title} {artist} {album} "
+                                                "{albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; "
+                                                "an empty {albumartist} is {artist}, an empty {title} the source's name."),
+                    [](S& s, const QString& v) {
+                        if (QString why = checkNamePattern(v); !why.isEmpty())
+                            return why;
+                        s.request.naming.pattern = v;
+                        return QString();
+                    }});
     rows.push_back({{QStringLiteral("overwrite")}, {}, QStringLiteral("Replace outputs that exist already."),
                     [](S& s, const QString&) {
                         s.request.existing = ExistingOutputs::Overwrite;
@@ -292,6 +342,29 @@ std::vector<ConvertOption> makeOptions()
                         return QString();
                     },
                     {QStringLiteral("overwrite")}});
+    rows.push_back({{QStringLiteral("recursive"), QStringLiteral("r")}, {},
+                    QStringLiteral("A folder stands for the audio files in its subfolders too, in name order "
+                                   "(hidden files and folders left out)."),
+                    [](S& s, const QString&) {
+                        s.request.recursive = true;
+                        return QString();
+                    }});
+    rows.push_back({{QStringLiteral("files-from")}, QStringLiteral("FILE"),
+                    QStringLiteral("Also convert the files named in FILE, one per line (\"-\": standard input), so "
+                                   "that GNU Parallel or xargs can hand each machine its share."),
+                    [](S& s, const QString& v) {
+                        if (v.isEmpty())
+                            return QStringLiteral("must be a file, or - for standard input");
+                        s.filesFrom = v;
+                        return QString();
+                    }});
+    rows.push_back({{QStringLiteral("null"), QStringLiteral("0")}, {},
+                    QStringLiteral("The names of --files-from end with a NUL character instead of a newline "
+                                   "(find -print0), so that any name can be given."),
+                    [](S& s, const QString&) {
+                        s.nullSeparated = true;
+                        return QString();
+                    }});
     rows.push_back({{QStringLiteral("jobs")}, QStringLiteral("N"),
                     QStringLiteral("Files converted at once, 1 to %1 (default: one per processor core).").arg(kMaxJobs),
                     [](S& s, const QString& v) { return wholeInRange(v, 1, kMaxJobs, s.request.jobs); }});
@@ -417,9 +490,13 @@ QString helpText(const QString& program, const QCommandLineParser& parser)
                "Usage: %1 --convert [options] FILE...\n"
                "Converts audio files from a terminal or a script, without a window: the same conversion,\n"
                "naming and tags as the window's Convert. A named folder stands for the supported audio\n"
-               "files directly in it (not its subfolders):\n  %2\n"
+               "files directly in it (with --recursive, below it):\n  %2\n"
+               "A cue sheet (or a CD image with its sheet beside it) stands for the sheet's tracks, each\n"
+               "named and tagged from the sheet.\n"
                "A file named twice (under any spelling, also through links) is converted once. A source\n"
-               "is never overwritten: an output that would take its place gets \"-CONVERTED\" in its name.\n\n")
+               "is never overwritten: an output that would take its place gets \"-CONVERTED\" in its name.\n"
+               "Each output is written under a hidden name (\".NAME.zephra-part\") and takes its own name\n"
+               "only when complete, so an interrupted run leaves no cut file that looks finished.\n\n")
                .arg(program, SupportedExtensions().join(QLatin1Char(' ')))
         + options
         + QStringLiteral(
@@ -441,6 +518,15 @@ QString helpText(const QString& program, const QCommandLineParser& parser)
 }
 
 }  // namespace
+
+QStringList splitFileList(const QByteArray& list, bool nullSeparated)
+{
+    QStringList names;
+    for (const QByteArray& name : list.split(nullSeparated ? '\0' : '\n'))
+        if (!name.isEmpty())
+            names << QFile::decodeName(name);
+    return names;
+}
 
 std::optional<double> parseSourceTime(const QString& text)
 {
@@ -541,6 +627,19 @@ ConvertCommandLine parseConvertCommandLine(const QStringList& arguments, const Q
         if (argument.isEmpty())
             return usageError(QStringLiteral("an empty file name was given"));
         state.request.inputs << QDir::cleanPath(folder.absoluteFilePath(argument));
+    }
+    if (state.nullSeparated && state.filesFrom.isEmpty())
+        return usageError(QStringLiteral("--null: only with --files-from"));
+    if (!state.filesFrom.isEmpty()) {
+        QFile list;
+        const bool standardInput = state.filesFrom == QLatin1String("-");
+        const bool opened = standardInput ? list.open(stdin, QIODevice::ReadOnly)
+                                          : (list.setFileName(folder.absoluteFilePath(state.filesFrom)),
+                                             list.open(QIODevice::ReadOnly));
+        if (!opened)
+            return usageError(QStringLiteral("--files-from %1: cannot be read: %2").arg(state.filesFrom, list.errorString()));
+        for (const QString& name : splitFileList(list.readAll(), state.nullSeparated))
+            state.request.inputs << QDir::cleanPath(folder.absoluteFilePath(name));
     }
     for (const QString& why : {finish(state), finishDestination(state, parser)})
         if (!why.isEmpty())
