@@ -247,7 +247,7 @@ QList<BatchSource> expandInputs(const QStringList& inputs, const QList<QByteArra
     QList<BatchSource> sources;
     std::set<std::pair<dev_t, ino_t>> seen;
     QSet<QString> seenTracks;
-    const auto takeSheet = [&](const QString& sheetPath, const QString& named) {
+    const auto takeSheet = [&](const QString& sheetPath, const QString& named, const QString& root) {
         QString error;
         const std::optional<CueSheet> sheet = readCueSheet(sheetPath, error);
         if (!sheet) {
@@ -266,18 +266,24 @@ QList<BatchSource> expandInputs(const QStringList& inputs, const QList<QByteArra
                         + QStringLiteral(".cue");
             in.range = track.range();
             in.tags = cueTrackTags(*sheet, track);
+            in.root = root;
             sources << in;
         }
     };
-    auto take = [&](const QString& path) {
+    auto take = [&](const QString& path, const QString& root) {
         if (const QString sheet = cueSheetBeside(path); !sheet.isEmpty()) {
-            takeSheet(sheet, path);
+            takeSheet(sheet, path, root);
             return;
         }
         struct stat st {};
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || seen.insert({st.st_dev, st.st_ino}).second)
-            sources << BatchSource(path);
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || seen.insert({st.st_dev, st.st_ino}).second) {
+            BatchSource in(path);
+            in.root = root;
+            sources << in;
+        }
     };
+    // A file named keeps its folders below the working folder.
+    const QString here = QDir::currentPath();
     for (const QString& input : inputs) {
         // A name Qt could not decode: the command line's bytes it came from.
         if (input.contains(QChar::ReplacementCharacter)) {
@@ -299,7 +305,7 @@ QList<BatchSource> expandInputs(const QStringList& inputs, const QList<QByteArra
         } else if (info.isDir() && recursive) {
             const FolderScan scan = collectAudioFiles(input, true);
             for (const QString& file : scan.files)
-                take(file);
+                take(file, input);
             if (scan.files.isEmpty())
                 side.failedBefore(escapedField(input), QStringLiteral("a folder with no audio files below it (%1)")
                                                             .arg(SupportedExtensions().join(QLatin1Char(' '))));
@@ -309,7 +315,7 @@ QList<BatchSource> expandInputs(const QStringList& inputs, const QList<QByteArra
             int found = 0;
             for (const QFileInfo& entry : entries) {
                 if (entry.isFile() && IsSupportedExtension(entry.fileName())) {
-                    take(entry.absoluteFilePath());
+                    take(entry.absoluteFilePath(), input);
                     ++found;
                 }
             }
@@ -324,9 +330,9 @@ QList<BatchSource> expandInputs(const QStringList& inputs, const QList<QByteArra
             // A pipe or a device could keep the decoder waiting for ever.
             side.failedBefore(escapedField(input), QStringLiteral("not a regular file"));
         } else if (info.suffix().compare(QLatin1String("cue"), Qt::CaseInsensitive) == 0) {
-            takeSheet(input, input);
+            takeSheet(input, input, here);
         } else {
-            take(input);
+            take(input, here);
         }
     }
     return sources;
@@ -342,6 +348,7 @@ QList<BatchItem> batchItems(const QList<BatchSource>& sources, const ConvertRequ
     setup.destination = request.destination;
     setup.folder = request.folder;
     setup.settings = request.settings;
+    setup.naming = request.naming;
     setup.target.bpm = request.targetBpm;
     setup.target.key = request.targetKey;
     setup.target.fixedTempoPercent = request.settings.tempoPosition;

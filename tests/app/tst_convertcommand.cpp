@@ -5,6 +5,8 @@
 #include "filelist/core/filelistlogic.h"
 #include "filelist/core/listanalysis.h"
 #include "convert/core/convertoptions.h"
+#include "convert/core/presets.h"
+#include "convert/core/savedsettings.h"
 #include "settings/core/settingsfile.h"
 #include "tags/tags.h"
 #include "support/audiofixtures.h"
@@ -12,6 +14,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -98,6 +101,8 @@ private slots:
     void filesFromWithParallel_data();
     void filesFromWithParallel();
     void recursiveFolders();
+    void libraryTree();
+    void presets();
     void cachedTempo();
     void sameNameSources();
     void threadBudget();
@@ -930,6 +935,106 @@ void TestConvertCommand::albumTagFailure()
              qPrintable(errors));
     QVERIFY2(errors.contains("second.wav: converted") && !errors.contains("second.wav: failed"), qPrintable(errors));
     QVERIFY2(errors.trimmed().endsWith("2 converted, 1 without album ReplayGain"), qPrintable(errors));
+}
+
+// A library tree of three levels (a hidden folder and a link loop in it) named from its tags
+// below the source's own folders: fields that are empty fall back, separators and refused
+// characters inside a field are replaced, two sources that give one name get two outputs.
+void TestConvertCommand::libraryTree()
+{
+    const QString lib = tmp_.filePath("out/lib");
+    fixtures::Tone tone;
+    tone.seconds = 0.4;
+    const struct {
+        const char* file;
+        const char* artist;
+        const char* albumArtist;
+        const char* title;
+        int track;
+    } files[] = {{"Band A/Album 1/t1.wav", "Band A", "", "Intro: Part/1", 1},
+                 {"Band A/Album 1/t2.wav", "Band A", "", "", 2},
+                 {"Mixes/x.wav", "Solo", "Various", "日本語", 0},
+                 {"Mixes/y.wav", "Solo", "Various", "日本語", 0},
+                 {".hidden/h.wav", "Hidden", "", "h", 1}};
+    for (const auto& f : files) {
+        const QString path = lib + "/" + QString::fromUtf8(f.file);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(fixtures::writeToneWav(path, tone));
+        tags::Tags t;
+        t.artist = QString::fromUtf8(f.artist);
+        t.albumArtist = QString::fromUtf8(f.albumArtist);
+        t.title = QString::fromUtf8(f.title);
+        t.track = f.track;
+        QCOMPARE(tags::writeTags(path, "Wav", t), QString());
+    }
+    QVERIFY(QFile::link(lib, lib + "/Mixes/loop"));
+    QDir(tmp_.filePath("converted")).removeRecursively();
+    QVERIFY(QDir().mkpath(tmp_.filePath("converted")));
+    const Run r = run({"-c", "--defaults", "--recursive", "--keep-folders", "--name-pattern",
+                       "{albumartist}/{track:02} - {title}", "--jobs", "1", "--to", "@converted", lib});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    const QStringList expected{"Band A/Album 1/Band A/01 - Intro_ Part_1.wav", "Band A/Album 1/Band A/02 - t2.wav",
+                               "Mixes/Various/日本語-CONVERTED.wav", "Mixes/Various/日本語.wav"};
+    QStringList found;
+    QDirIterator it(tmp_.filePath("converted"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(tmp_.filePath("converted")).relativeFilePath(it.next());
+    found.sort();
+    QCOMPARE(found, expected);
+    const QString first = tmp_.filePath("converted/") + expected.first();
+    checkAudio(first, 44100, 2, tone.seconds);
+    tags::Tags t;
+    QCOMPARE(tags::readTags(first, t), QString());
+    QCOMPARE(t.title, QString("Intro: Part/1"));
+    // The sources' own names stay as they were.
+    QVERIFY(QFileInfo::exists(lib + "/Band A/Album 1/t1.wav"));
+}
+
+// Presets: saved, found whatever the letter case, renamed and deleted; the program's own
+// ones can be neither; --preset starts from one (a shipped one, a user's), and a name that
+// is none is a usage error that names them.
+void TestConvertCommand::presets()
+{
+    const QString folder = tmp_.filePath("config/ZephraAudioConverter/presets/");
+    QStringList car{"ComboBox1=1"};  // MP3
+    car << QStringLiteral("ComboBox8=2");  // 192 Kbps
+    Preset mine{"Mine/Car", presetLinesOf(car), false};
+    QCOMPARE(savePreset(mine, folder), QString());
+    QVERIFY(QFileInfo::exists(folder + "Mine%2FCar.preset"));
+    QCOMPARE(renamePreset("mine/car", "Car 2", folder), QString());
+    const std::optional<Preset> found = findPreset("car 2", folder);
+    QVERIFY(found && !found->shipped);
+    QCOMPARE(found->name, QString("Car 2"));
+    const QStringList lines = withPreset({"ComboBox1=0", "Edit1=/elsewhere"}, *found);
+    QCOMPARE(savedFormat(lines), OutputFormat::Mp3);
+    QCOMPARE(savedTarget(lines, OutputFormat::Mp3).bitrate, 192000);
+    QCOMPARE(settingsfile::FindValue(lines, "Edit1"), std::optional<QString>("/elsewhere"));
+    QStringList names;
+    for (const Preset& p : listPresets(folder))
+        names << p.name;
+    QVERIFY2(names.contains("Car 2") && names.contains("Phone: Opus 96 kbps") && !names.contains("Mine/Car"),
+             qPrintable(names.join(", ")));
+    QVERIFY(!deletePreset("Archive: FLAC 8", folder).isEmpty());
+    QVERIFY(!renamePreset("Archive: FLAC 8", "x", folder).isEmpty());
+    QVERIFY(!renamePreset("Car 2", "archive: flac 8", folder).isEmpty());
+
+    Run r = run({"-c", "--preset", "Phone: Opus 96 kbps", "--to", "@out", "tone.wav"});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    checkAudio(tmp_.filePath("out/tone.opus"), 48000, 2, kToneSeconds);
+    r = run({"-c", "--preset", "CAR 2", "--to", "@out", "tone.wav"});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    const qint64 bytes = QFileInfo(tmp_.filePath("out/tone.mp3")).size();
+    QVERIFY2(qAbs(bytes * 8 / kToneSeconds - 192000) < 192000 * 0.15, qPrintable(QString::number(bytes)));
+    // An option given changes the preset.
+    r = run({"-c", "--preset", "Car 2", "--bitrate", "96", "--to", "@out", "--overwrite", "tone.wav"});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    QVERIFY(QFileInfo(tmp_.filePath("out/tone.mp3")).size() < bytes * 3 / 4);
+
+    QCOMPARE(deletePreset("Car 2", folder), QString());
+    r = run({"-c", "--preset", "Car 2", "--to", "@out", "tone.wav"});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.errors.contains("--preset Car 2: must be one of") && r.errors.contains("\"Archive: FLAC 8\""),
+             qPrintable(r.errors));
 }
 
 QTEST_GUILESS_MAIN(TestConvertCommand)

@@ -5,6 +5,8 @@
 #include "shared/core/cores.h"
 #include "tags/tags.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
@@ -40,6 +42,10 @@ private:
 ConversionOutcome convertGuarded(const BatchItem& item, const ConversionSettings& settings, ConversionSink& sink)
 {
     try {
+        if (item.makeFolder && !QDir().mkpath(QFileInfo(item.output).absolutePath()))
+            return {ConversionOutcome::Failed,
+                    QCoreApplication::translate("Batch", "The folder %1 could not be made.")
+                        .arg(QFileInfo(item.output).absolutePath())};
         return convertFile(item.output, item.source, settings, sink);
     } catch (const std::exception& e) {
         return {ConversionOutcome::Failed, QString::fromLocal8Bit(e.what())};

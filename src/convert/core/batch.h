@@ -75,6 +75,9 @@ struct BatchItem {
     // What the progress names this item by, unique in the batch: the source, or for a part
     // of one (a track of a CD image) a name of its own ("disc.cue, track 03").
     QString label;
+    // The output's folder is made when missing (a pattern's folders, the source's folders
+    // kept below the destination).
+    bool makeFolder = false;
     const QString& name() const { return label.isEmpty() ? source : label; }
     // This file's own tempo and key (converting to a target BPM or key): replaces the
     // settings' tempo and key; its note joins the file's notes.

@@ -1,6 +1,10 @@
 #include "convert/core/batchsetup.h"
 
 #include "shared/core/pathidentity.h"
+#include "tags/tags.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -13,8 +17,72 @@ QList<BatchSource> wholeFiles(const QStringList& paths)
     return sources;
 }
 
+NameFields nameFieldsOf(const BatchSource& source)
+{
+    NameFields f;
+    f.name = QFileInfo(source.nameFrom.isEmpty() ? source.path : source.nameFrom).completeBaseName();
+    if (source.tags) {
+        const TagOverride& t = *source.tags;
+        f.title = t.title;
+        f.artist = t.artist;
+        f.album = t.album;
+        f.albumArtist = t.albumArtist;
+        f.genre = t.genre;
+        f.date = t.date;
+        f.composer = t.composer;
+        f.track = t.track;
+        return f;
+    }
+    tags::Tags t;
+    if (tags::readTags(source.path, t).isEmpty()) {
+        f.title = t.title;
+        f.artist = t.artist;
+        f.album = t.album;
+        f.albumArtist = t.albumArtist;
+        f.genre = t.genre;
+        f.date = t.date;
+        f.composer = t.composer;
+        f.track = t.track;
+        f.disc = t.disc;
+    }
+    return f;
+}
+
+namespace {
+
+// What an output is named after, placed where naming puts it: the folders below root kept
+// under the other folder, the name a pattern gives. Named in the "same folder" way (the
+// extension replaced) whenever it is placed here.
+QString placedName(const BatchSource& source, DestinationMode& destination, const QString& folder,
+                   const OutputNaming& naming, const std::function<NameFields(const BatchSource&)>& fieldsOf)
+{
+    const QString& nameFrom = source.nameFrom.isEmpty() ? source.path : source.nameFrom;
+    const bool keep = naming.keepFolders && destination == DestinationMode::OtherFolder && !source.root.isEmpty();
+    if (naming.pattern.isEmpty() && !keep)
+        return nameFrom;
+    const QFileInfo from(nameFrom);
+    QString base = destination == DestinationMode::OtherFolder ? QDir::cleanPath(folder) : from.absolutePath();
+    if (keep) {
+        const QString below = QDir(source.root).relativeFilePath(QFileInfo(source.path).absolutePath());
+        if (below != QLatin1String(".") && !below.startsWith(QLatin1String("..")) && !QDir::isAbsolutePath(below))
+            base += QLatin1Char('/') + below;
+    }
+    QString name = from.fileName();
+    if (!naming.pattern.isEmpty()) {
+        const std::optional<QString> expanded =
+            expandNamePattern(naming.pattern, fieldsOf ? fieldsOf(source) : nameFieldsOf(source), QString());
+        if (expanded && !expanded->isEmpty())
+            name = *expanded + QStringLiteral(".x");  // an extension for the format's to replace
+    }
+    destination = DestinationMode::SameFolder;
+    return base + QLatin1Char('/') + name;
+}
+
+}  // namespace
+
 QStringList batchOutputs(const QList<BatchSource>& sources, DestinationMode destination, const QString& folder,
-                         OutputFormat format)
+                         OutputFormat format, const OutputNaming& naming,
+                         const std::function<NameFields(const BatchSource&)>& fieldsOf)
 {
     QStringList paths;
     paths.reserve(sources.size());
@@ -29,8 +97,9 @@ QStringList batchOutputs(const QList<BatchSource>& sources, DestinationMode dest
         const auto taken = [&](const QString& path) {
             return sourceSet.contains(path) || SameFile(path, source.path) || named.contains(CanonicalPathForm(path));
         };
-        const QString& nameFrom = source.nameFrom.isEmpty() ? source.path : source.nameFrom;
-        const QString output = BuildOutputPath(nameFrom, destination, folder, outputFormatText(format), taken);
+        DestinationMode mode = destination;
+        const QString nameFrom = placedName(source, mode, folder, naming, fieldsOf);
+        const QString output = BuildOutputPath(nameFrom, mode, folder, outputFormatText(format), taken);
         named.insert(CanonicalPathForm(output));
         outputs << output;
     }
@@ -39,7 +108,9 @@ QStringList batchOutputs(const QList<BatchSource>& sources, DestinationMode dest
 
 QList<BatchItem> setUpBatch(const QList<BatchSource>& sources, const BatchSetup& setup)
 {
-    const QStringList outputs = batchOutputs(sources, setup.destination, setup.folder, setup.settings.format);
+    const QStringList outputs =
+        batchOutputs(sources, setup.destination, setup.folder, setup.settings.format, setup.naming);
+    const bool placed = !setup.naming.pattern.isEmpty() || setup.naming.keepFolders;
     const tempokey::Target& target = setup.target;
     const bool targeted = target.bpm || target.key || target.tuneA440;
     const bool normalise = setup.settings.loudnessTargetLufs.has_value();
@@ -55,6 +126,7 @@ QList<BatchItem> setUpBatch(const QList<BatchSource>& sources, const BatchSetup&
         item.label = source.label;
         item.range = source.range;
         item.tagOverride = source.tags;
+        item.makeFolder = placed;
         const std::optional<KnownFigures> known = setup.known ? setup.known(item.source) : std::nullopt;
         if (known && normalise && !item.range)
             item.sourceLoudness = known->loudness;

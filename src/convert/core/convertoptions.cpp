@@ -1,6 +1,8 @@
 #include "convert/core/convertoptions.h"
 
 #include "convert/core/formatcontrols.h"
+#include "convert/core/namepattern.h"
+#include "convert/core/presets.h"
 #include "convert/core/savedsettings.h"
 #include "convert/core/targetsettings.h"
 #include "shared/core/audioextensions.h"
@@ -74,6 +76,30 @@ std::vector<ConvertOption> makeOptions()
                     QStringLiteral("Convert the named files without a window (this command)."), {}});
     rows.push_back({{QStringLiteral("defaults")}, {},
                     QStringLiteral("Ignore the settings the window saved: options left out take their defaults."), {}});
+    // A preset first: the rows below apply to its values as to the window's.
+    rows.push_back({{QStringLiteral("preset")}, QStringLiteral("NAME"),
+                    QCoreApplication::translate("convertoptions",
+                                                "Start from the preset NAME (one the window saved, or one that "
+                                                "comes with the program: %1); the options given change it.")
+                        .arg([] {
+                            QStringList names;
+                            for (const Preset& p : shippedPresets())
+                                names << QStringLiteral("\"%1\"").arg(p.name);
+                            return names.join(QStringLiteral(", "));
+                        }()),
+                    [](S& s, const QString& v) {
+                        const std::optional<Preset> preset = findPreset(v);
+                        if (!preset) {
+                            QStringList names;
+                            for (const Preset& p : listPresets())
+                                names << QStringLiteral("\"%1\"").arg(p.name);
+                            return QCoreApplication::translate("convertoptions", "must be one of %1")
+                                .arg(names.join(QStringLiteral(", ")));
+                        }
+                        s.savedLines = withPreset(s.savedLines, *preset);
+                        s.request.settings = savedTarget(s.savedLines, savedFormat(s.savedLines));
+                        return QString();
+                    }});
     // First of the rows that change the settings: the others apply to the format's values.
     rows.push_back({{QStringLiteral("format")}, QStringLiteral("FORMAT"),
                     QStringLiteral("Output format: %1 (default: wav).").arg(formatNamesText()),
@@ -300,6 +326,28 @@ std::vector<ConvertOption> makeOptions()
                         return QString();
                     },
                     {QStringLiteral("to")}});
+    rows.push_back({{QStringLiteral("keep-folders")}, {},
+                    QCoreApplication::translate("convertoptions",
+                                                "With --to: each output keeps its source's folders below the folder "
+                                                "named (or, for a file named, below the working folder), the "
+                                                "folders made as needed."),
+                    [](S& s, const QString&) {
+                        s.request.naming.keepFolders = true;
+                        return QString();
+                    },
+                    {QStringLiteral("same-folder")}});
+    rows.push_back({{QStringLiteral("name-pattern")}, QStringLiteral("PATTERN"),
+                    QCoreApplication::translate("convertoptions",
+                                                "Name each output from its tags, as \"{albumartist}/{album}/{track:02} - "
+                                                "{title}\" (\"/\" makes folders). Fields: {title} {artist} {album} "
+                                                "{albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; "
+                                                "an empty {albumartist} is {artist}, an empty {title} the source's name."),
+                    [](S& s, const QString& v) {
+                        if (QString why = checkNamePattern(v); !why.isEmpty())
+                            return why;
+                        s.request.naming.pattern = v;
+                        return QString();
+                    }});
     rows.push_back({{QStringLiteral("overwrite")}, {}, QStringLiteral("Replace outputs that exist already."),
                     [](S& s, const QString&) {
                         s.request.existing = ExistingOutputs::Overwrite;

@@ -8,6 +8,7 @@
 // format and the rate); checks that need every option are made once all rows have applied.
 #pragma once
 
+#include "convert/core/batchsetup.h"
 #include "convert/core/conversion.h"
 #include "convert/core/naming.h"
 #include "convert/core/tempokeyplan.h"
@@ -40,6 +41,7 @@ struct ConvertRequest {
     bool tuneA440 = false;
     QStringList inputs;    // files and folders as named, made absolute, in the order given
     bool recursive = false;  // a folder stands for the audio files below it, not only in it
+    OutputNaming naming;     // --name-pattern, --keep-folders
 };
 
 // What the rows read and write while the command line is applied.

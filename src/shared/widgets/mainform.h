@@ -194,6 +194,10 @@ struct PlayerStripUi {
     QComboBox* ComboBox4 = nullptr;    // 25 key items
     LinkLabel* Label1 = nullptr;       // "Tempo 100%"
     TThinTrackBar* ThinTrackBar2 = nullptr;  // tempo 50..200
+    // The A-B loop: A and B at the play position, Loop (checkable) repeats between them.
+    QPushButton* ButtonA = nullptr;          // "A"
+    QPushButton* ButtonB = nullptr;          // "B"
+    QPushButton* ButtonLoop = nullptr;       // "Loop"
     // Fine pitch beside the key list, and the one click that tunes the selected file to A440.
     QSpinBox* SpinEditCents = nullptr;       // cents -50..50, added to the key
     LinkLabel* LabelTuneA440 = nullptr;      // "Tune to A440"
