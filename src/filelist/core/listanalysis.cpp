@@ -1,5 +1,6 @@
 #include "filelist/core/listanalysis.h"
 
+#include "shared/core/loudnesstext.h"
 #include "tags/tags.h"
 
 #include <QStringList>
@@ -53,12 +54,7 @@ QString KeyText(const FileFigures& f) { return f.key ? analysis::keyName(*f.key)
 
 QString LoudnessText(const FileFigures& f)
 {
-    if (!f.loudnessLufs)
-        return {};
-    QString text = QString::number(*f.loudnessLufs, 'f', 1);
-    if (text == QLatin1String("-0.0"))
-        text = QStringLiteral("0.0");
-    return text.replace(QLatin1Char('-'), QChar(0x2212)) + QStringLiteral(" LUFS");
+    return f.loudnessLufs ? lufsText(*f.loudnessLufs) : QString();
 }
 
 QString TempoKeyToolTip(const FileFigures& f)
