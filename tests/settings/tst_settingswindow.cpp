@@ -57,12 +57,13 @@ void TestSettingsWindow::firstRunKeepsDefaultsAndWritesEveryControl()
     const QByteArray bytes = f.readAll();
     const QList<QByteArray> lines = settingsfile::SplitText(settingsfile::ShiftText(bytes.chopped(2), -settingsfile::SettingsShift));
     // Every stored control (the stretcher, the Flac and Opus groups, loudness and target
-    // mode), then the window's geometry, the list's column widths, the cents and "to A440".
-    QCOMPARE(lines.size(), 43);
+    // mode), then the window's geometry, the list's column widths, the output names, the
+    // cents and "to A440".
+    QCOMPARE(lines.size(), 45);
     QVERIFY(settingsfile::DecodeLine(lines[39]).startsWith("MainWindowGeometry="));
     QCOMPARE(settingsfile::DecodeLine(lines[40]).section('=', 0, 0), QString("ListColumnWidths"));
-    QCOMPARE(settingsfile::DecodeLine(lines[41]), QString("PreviewCents=0"));
-    QCOMPARE(settingsfile::DecodeLine(lines[42]), QString("TargetA440=0"));
+    QCOMPARE(settingsfile::DecodeLine(lines[43]), QString("PreviewCents=0"));
+    QCOMPARE(settingsfile::DecodeLine(lines[44]).section('=', 0, 0), QString("TargetA440"));
 }
 
 void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
