@@ -1,6 +1,7 @@
 #include "app/convertcommand.h"
 
 #include "analysis/analysis.h"
+#include "app/application.h"
 #include "app/enginesession.h"
 #include "app/stopsignals.h"
 #include "app/terminaltext.h"
@@ -15,6 +16,7 @@
 #include "filelist/core/listanalysis.h"
 #include "settings/core/settingsfile.h"
 #include "shared/core/pathidentity.h"
+#include "shared/core/translations.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -334,6 +336,10 @@ int runConvertCommand(int argc, char* argv[])
         arguments << QFile::decodeName(argv[i]);
         rawArguments << QByteArray(argv[i]);
     }
+    // Made before the options are read: their messages and --help come in the user's language.
+    QCoreApplication app(argc, argv);
+    keepCNumbers();
+    translations::install(app);
     const ConvertCommandLine commandLine = parseConvertCommandLine(
         arguments, QDir::currentPath(), [] { return settingsfile::ReadSettingsLines(settingsfile::SettingsFilePath()); });
     if (commandLine.outcome == ConvertCommandLine::Help) {
@@ -350,7 +356,6 @@ int runConvertCommand(int argc, char* argv[])
     }
     const ConvertRequest& request = commandLine.request;
 
-    QCoreApplication app(argc, argv);
     // Scripts read these lines: numbers and times as in the C locale, whatever the user's.
     QLocale::setDefault(QLocale::c());
     bool interrupted = false;
