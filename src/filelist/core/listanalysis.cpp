@@ -2,6 +2,8 @@
 
 #include "tags/tags.h"
 
+#include <QCoreApplication>
+#include <QLocale>
 #include <QStringList>
 
 #include <cmath>
@@ -47,7 +49,8 @@ FileFigures analyseForList(const QString& path, AnalysisCache* cache, const Anal
     return figures;
 }
 
-QString BpmText(const FileFigures& f) { return f.bpm ? QString::number(*f.bpm, 'f', 1) : QString(); }
+// The window's figures follow the user's locale ("120,5" in German).
+QString BpmText(const FileFigures& f) { return f.bpm ? QLocale().toString(*f.bpm, 'f', 1) : QString(); }
 
 QString KeyText(const FileFigures& f) { return f.key ? analysis::keyName(*f.key) : QString(); }
 
@@ -55,25 +58,25 @@ QString LoudnessText(const FileFigures& f)
 {
     if (!f.loudnessLufs)
         return {};
-    QString text = QString::number(*f.loudnessLufs, 'f', 1);
-    if (text == QLatin1String("-0.0"))
-        text = QStringLiteral("0.0");
-    return text.replace(QLatin1Char('-'), QChar(0x2212)) + QStringLiteral(" LUFS");
+    // A figure that rounds to zero has no sign; a negative one takes the true minus sign.
+    const double tenths = std::round(*f.loudnessLufs * 10.0) / 10.0;
+    const QString figure = QLocale().toString(std::fabs(tenths), 'f', 1);
+    return (tenths < 0.0 ? QString(QChar(0x2212)) : QString()) + figure + QStringLiteral(" LUFS");
 }
 
 QString TempoKeyToolTip(const FileFigures& f)
 {
     QStringList lines;
     if (!f.error.isEmpty())
-        lines << QStringLiteral("Not analysed: %1").arg(f.error);
+        lines << QCoreApplication::translate("FileList", "Not analysed: %1").arg(f.error);
     if (!f.tagBpm.isEmpty())
-        lines << QStringLiteral("The file's tag says %1 BPM").arg(f.tagBpm);
+        lines << QCoreApplication::translate("FileList", "The file's tag says %1 BPM").arg(f.tagBpm);
     if (!f.tagKey.isEmpty()) {
         const auto key = analysis::parseKeyName(f.tagKey);
-        lines << QStringLiteral("The file's tag says %1").arg(key ? analysis::keyName(*key) : f.tagKey);
+        lines << QCoreApplication::translate("FileList", "The file's tag says %1").arg(key ? analysis::keyName(*key) : f.tagKey);
     }
     if (!lines.isEmpty() && f.error.isEmpty())
-        lines << QStringLiteral("The detected figures are what a target tempo or key uses.");
+        lines << QCoreApplication::translate("FileList", "The detected figures are what a target tempo or key uses.");
     return lines.join(QLatin1Char('\n'));
 }
 

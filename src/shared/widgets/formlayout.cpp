@@ -1,4 +1,5 @@
 #include "shared/widgets/formlayout.h"
+#include <QCoreApplication>
 
 namespace form {
 
@@ -66,11 +67,12 @@ QStringList keyItems()
     QStringList items;
     for (int i = 0; i <= 24; ++i) {
         const int k = i - 12;
-        if (k == -12) items << "-12 (Octave down)";
-        else if (k == 12) items << "+12 (Octave up)";
-        else if (k == 0) items << "Original Key";
-        else if (k == 1 || k == -1) items << QString("%1%2 semitone").arg(k > 0 ? "+" : "").arg(k);
-        else items << QString("%1%2 semitones").arg(k > 0 ? "+" : "").arg(k);
+        // Read back by index only (the settings keep the index).
+        if (k == -12) items << QCoreApplication::translate("KeyShift", "-12 (Octave down)");
+        else if (k == 12) items << QCoreApplication::translate("KeyShift", "+12 (Octave up)");
+        else if (k == 0) items << QCoreApplication::translate("KeyShift", "Original Key");
+        else if (k == 1 || k == -1) items << QCoreApplication::translate("KeyShift", "%1%2 semitone").arg(k > 0 ? "+" : "").arg(k);
+        else items << QCoreApplication::translate("KeyShift", "%1%2 semitones").arg(k > 0 ? "+" : "").arg(k);
     }
     return items;
 }
