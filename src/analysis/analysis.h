@@ -136,7 +136,7 @@ enum Part : unsigned { Tempo = 1, Key = 2, LoudnessPart = 4, AllParts = 7 };
 // The version of the figures analyzeFile reports (tempo, key, loudness, true peak). Bump it
 // whenever the detectors or the loudness meter change what they find in a file: figures kept
 // from another version are measured again, never used.
-inline constexpr int kFiguresVersion = 3;
+inline constexpr int kFiguresVersion = 4;
 
 // The loudness of a whole file as a normalisation needs it: integrated loudness and true
 // peak (no range), decoded in up to `stretches` stretches side by side (none shorter than

@@ -55,11 +55,14 @@ constexpr double kBeatWindow = 0.1;
 // A beat whose onset is below a tenth of the typical beat's carries no onset (silence, a
 // fading tail): -20 dB, where the tracker only keeps counting.
 constexpr double kAudibleShare = 0.1;
-// Beats must stand out of the onset function: their onsets at least this many times its
-// mean (a steady tone or chords at uneven times give the tracker beats all the same; the
-// steady pieces of the tuning set stand at 1.86 and above), and the points halfway between
-// them weaker than this share of them (even onsets everywhere: no beat to tap).
-constexpr double kMinBeatContrast = 1.75;
+// Beats must stand out of the onset function: their onsets at least a quarter above its mean
+// (a steady tone or chords at uneven times give the tracker beats all the same), and the
+// points halfway between them weaker than this share of them (even onsets everywhere: no
+// beat to tap). Soft beats in dense music stand little above the rest (the rendered pieces
+// stand at 1.86 and above, recorded ones lower); what tells music without a beat is that its
+// beats do not keep one period (0.03-0.44 of the intervals on it in the tuning set and the
+// tests, kMinBeatConfidence), so this only turns away beats that barely rise at all.
+constexpr double kMinBeatContrast = 1.25;
 constexpr double kMaxMidpointShare = 0.92;
 
 // Each frame's magnitudes are compressed, log(1 + k m), before they are summed: a loud
@@ -302,18 +305,22 @@ std::optional<double> TempoKeyDetector::bpm()
         }
     }
     const double period = steady ? sum / steady : typical;  // onset frames
-    double on[2] = {0, 0}, mid = 0;
+    double on[2] = {0, 0}, mid = 0, sub = 0;
     int count[2] = {0, 0};
     for (std::size_t i = 0; i + 1 < beats.size(); ++i) {
-        // Where the beats carry onsets, the onset function's peak near each beat and near each
-        // point halfway between two.
+        // Where the beats carry onsets, the onset function's peak near each beat, near each
+        // point halfway between two and near the points a quarter and three quarters of the
+        // way (looked for within half the window: they are half as far apart).
         if (strength[i] <= audible) continue;
         on[i % 2] += strength[i];
         ++count[i % 2];
-        mid += peakNear((beats[i] + beats[i + 1]) / 2, period);
+        const double gap = beats[i + 1] - beats[i];
+        mid += peakNear(beats[i] + gap / 2, period);
+        sub += (peakNear(beats[i] + gap / 4, period / 2) + peakNear(beats[i] + 3 * gap / 4, period / 2)) / 2;
     }
     const double even = on[0] / std::max(1, count[0]), odd = on[1] / std::max(1, count[1]);
     const double midRatio = mid / std::max(1e-12, on[0] + on[1]);
+    const double subRatio = sub / std::max(1e-12, on[0] + on[1]);
     const double altRatio = std::min(even, odd) / std::max(1e-12, std::max(even, odd));
     // Beats must stand out: of the onset function as a whole, and of the points between them.
     // A steady tone or chords at uneven times give the tracker beats all the same.
@@ -329,7 +336,7 @@ std::optional<double> TempoKeyDetector::bpm()
     // The tracker may follow every other beat, or beats and off-beats: the octave a listener
     // taps is weighed against the onsets halfway between beats and on alternate beats.
     const double tracked = 60.0 * s.analysisRate / (period * s.onsetStep);
-    s.tempo = keytempo::tempoOctave({tracked, midRatio, altRatio});
+    s.tempo = keytempo::tempoOctave({tracked, midRatio, altRatio, subRatio});
     return s.tempo;
 }
 

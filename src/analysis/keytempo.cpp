@@ -27,12 +27,14 @@ constexpr double kFifthHarmonic = 0.3;
 // tempo near 120 BPM: Moelants and McKinney, ICMPC 2004).
 constexpr double kPreferredTempo = 120.0;
 constexpr double kPriorOctaves = 1.4;
-// The onsets' say against the prior: off-beats at 0.4 of the beats' strength (beats and
-// off-beats taken together: alternate beats of unlike strength say the beats are not one
-// level), or alternate beats at half of each other, leave the octaves as the prior weighs
-// them; stronger evidence counts squared. Chosen on the tuning set: 81 of its 84 steady
-// pieces, as many as the fixed thresholds before, which ignored how likely each octave is.
-constexpr double kEvenMidpoints = 0.4;
+// The onsets' say against the prior: off-beats that stand 0.24 of the beats' strength above
+// the subdivisions, or alternate beats at half of each other, leave the octaves as the
+// prior weighs them; stronger evidence counts squared. The lift over the
+// subdivisions rather than the off-beats' own strength: in recorded music every point
+// between beats carries onsets (strummed eighths, a bowed texture, reverberation), which
+// says nothing of where the beat is. Chosen on the tuning set, the middle of the range
+// 0.23-0.25 that reads 80 of its 84 steady pieces right.
+constexpr double kOffbeatLift = 0.24;
 constexpr double kEvenAlternation = 0.5;
 constexpr double kEvidencePower = 2.0;
 
@@ -97,7 +99,8 @@ double tempoOctave(const BeatEvidence& e)
 {
     const double b = e.trackedBpm;
     double best = b, top = tappingPrior(b);
-    const double up = tappingPrior(2 * b) * std::pow(std::clamp(e.midpointRatio * e.alternationRatio, 0.0, 1.0) / kEvenMidpoints, kEvidencePower);
+    const double lift = e.midpointRatio - e.subdivisionRatio;
+    const double up = tappingPrior(2 * b) * std::pow(std::clamp(lift, 0.0, 1.0) / kOffbeatLift, kEvidencePower);
     if (2 * b <= kHighestTempo && up > top) {
         best = 2 * b;
         top = up;

@@ -35,18 +35,20 @@ double tappingPrior(double bpm);
 
 // What the beat tracker found and how strongly the onsets mark the other octaves: the
 // tempo of its beats; the onsets halfway between its beats relative to those on them
-// (1: every off-beat as strong as a beat, so the beats are twice as fast); and the weaker
-// of alternate beats relative to the stronger (near 0: every other beat is an off-beat).
+// (1: every off-beat as strong as a beat); the onsets a quarter and three quarters of the
+// way, likewise (the level of the subdivisions: dense music fills every point between
+// beats, so the off-beats count only by what they stand above it); and the weaker of
+// alternate beats relative to the stronger (near 0: every other beat is an off-beat).
 struct BeatEvidence {
     double trackedBpm = 0;
     double midpointRatio = 0;
     double alternationRatio = 1;
+    double subdivisionRatio = 0;
 };
 
 // The tempo heard: the tracked tempo, its half or its double, whichever the tapping prior
-// and the onsets together favour (the double by off-beats as strong as beats that are of
-// like strength, the half by alternate beats of unlike strength), within [kLowestTempo,
-// kHighestTempo] where possible.
+// and the onsets together favour (the double by off-beats that stand above the
+// subdivisions, the half by alternate beats of unlike strength), within [kLowestTempo, kHighestTempo] where possible.
 double tempoOctave(const BeatEvidence& evidence);
 
 // A tempo is given in this range when the beat allows: halving or doubling stays inside it.

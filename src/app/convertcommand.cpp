@@ -8,11 +8,13 @@
 #include "convert/core/batch.h"
 #include "convert/core/batchsetup.h"
 #include "convert/core/convertoptions.h"
+#include "convert/core/cuesheet.h"
 #include "convert/listfigures.h"
 #include "convert/core/naming.h"
 #include "convert/core/tempokeyplan.h"
 #include "engine/engine.h"
 #include "filelist/core/filelistlogic.h"
+#include "filelist/core/foldercollect.h"
 #include "filelist/core/listanalysis.h"
 #include "settings/core/settingsfile.h"
 #include "shared/core/pathidentity.h"
@@ -64,7 +66,7 @@ public:
     {
         batch_ = &batch;
         for (int i = 0; i < batch.items().size(); ++i)
-            index_.insert(batch.items().at(i).source, i);
+            index_.insert(batch.items().at(i).name(), i);
         count_ = int(batch.items().size());
     }
 
@@ -239,18 +241,54 @@ QList<QByteArray> undecodableAudioFiles(const QString& folder)
 }
 
 // The sources the inputs stand for, in order, each file once (under any spelling: links,
-// hard links, ".."): a file as named, a folder's supported audio files (not its subfolders)
-// by name. Inputs that give none are reported; so is a name that is not UTF-8, named
-// (rawArguments holds the command line's own bytes) or in a folder.
-QStringList expandInputs(const QStringList& inputs, const QList<QByteArray>& rawArguments, TerminalSide& side)
+// hard links, ".."): a file as named, a folder's supported audio files by name (with
+// recursive, its subfolders' too, hidden ones left out), a cue sheet's tracks, and for an
+// image with its sheet beside it the sheet's tracks. Inputs that give none are reported; so
+// is a name that is not UTF-8, named (rawArguments holds the command line's own bytes) or in
+// a folder.
+QList<BatchSource> expandInputs(const QStringList& inputs, const QList<QByteArray>& rawArguments, bool recursive,
+                                TerminalSide& side)
 {
-    QStringList sources;
+    QList<BatchSource> sources;
     std::set<std::pair<dev_t, ino_t>> seen;
-    auto take = [&](const QString& path) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || seen.insert({st.st_dev, st.st_ino}).second)
-            sources << path;
+    QSet<QString> seenTracks;
+    const auto takeSheet = [&](const QString& sheetPath, const QString& named, const QString& root) {
+        QString error;
+        const std::optional<CueSheet> sheet = readCueSheet(sheetPath, error);
+        if (!sheet) {
+            side.failedBefore(escapedField(named), error);
+            return;
+        }
+        for (const CueTrack& track : sheet->tracks) {
+            const QString key = CanonicalPathForm(sheet->path) + QStringLiteral("#%1").arg(track.number);
+            if (seenTracks.contains(key))
+                continue;
+            seenTracks.insert(key);
+            BatchSource in;
+            in.path = track.file;
+            in.label = QStringLiteral("%1, track %2").arg(sheetPath).arg(track.number, 2, 10, QLatin1Char('0'));
+            in.nameFrom = QFileInfo(sheet->path).absolutePath() + QLatin1Char('/') + cueTrackName(track)
+                        + QStringLiteral(".cue");
+            in.range = track.range();
+            in.tags = cueTrackTags(*sheet, track);
+            in.root = root;
+            sources << in;
+        }
     };
+    auto take = [&](const QString& path, const QString& root) {
+        if (const QString sheet = cueSheetBeside(path); !sheet.isEmpty()) {
+            takeSheet(sheet, path, root);
+            return;
+        }
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || seen.insert({st.st_dev, st.st_ino}).second) {
+            BatchSource in(path);
+            in.root = root;
+            sources << in;
+        }
+    };
+    // A file named keeps its folders below the working folder.
+    const QString here = QDir::currentPath();
     for (const QString& input : inputs) {
         // A name Qt could not decode: the command line's bytes it came from.
         if (input.contains(QChar::ReplacementCharacter)) {
@@ -269,13 +307,20 @@ QStringList expandInputs(const QStringList& inputs, const QList<QByteArray>& raw
         struct stat st {};
         if (::stat(QFile::encodeName(input).constData(), &st) != 0) {
             side.failedBefore(escapedField(input), missingReason(errno));
+        } else if (info.isDir() && recursive) {
+            const FolderScan scan = collectAudioFiles(input, true);
+            for (const QString& file : scan.files)
+                take(file, input);
+            if (scan.files.isEmpty())
+                side.failedBefore(escapedField(input), QStringLiteral("a folder with no audio files below it (%1)")
+                                                            .arg(SupportedExtensions().join(QLatin1Char(' '))));
         } else if (info.isDir()) {
             const QFileInfoList entries =
                 QDir(input).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
             int found = 0;
             for (const QFileInfo& entry : entries) {
                 if (entry.isFile() && IsSupportedExtension(entry.fileName())) {
-                    take(entry.absoluteFilePath());
+                    take(entry.absoluteFilePath(), input);
                     ++found;
                 }
             }
@@ -289,8 +334,10 @@ QStringList expandInputs(const QStringList& inputs, const QList<QByteArray>& raw
         } else if (!info.isFile()) {
             // A pipe or a device could keep the decoder waiting for ever.
             side.failedBefore(escapedField(input), QCoreApplication::translate("ConvertCommand", "not a regular file"));
+        } else if (info.suffix().compare(QLatin1String("cue"), Qt::CaseInsensitive) == 0) {
+            takeSheet(input, input, here);
         } else {
-            take(input);
+            take(input, here);
         }
     }
     return sources;
@@ -300,12 +347,13 @@ QStringList expandInputs(const QStringList& inputs, const QList<QByteArray>& raw
 // loudness for a target, the tempo and key in target mode); in target mode a file the cache
 // does not know is analysed on its own worker before it converts, in one pass that measures
 // its loudness too when a loudness target needs it.
-QList<BatchItem> batchItems(const QStringList& sources, const ConvertRequest& request)
+QList<BatchItem> batchItems(const QList<BatchSource>& sources, const ConvertRequest& request)
 {
     BatchSetup setup;
     setup.destination = request.destination;
     setup.folder = request.folder;
     setup.settings = request.settings;
+    setup.naming = request.naming;
     setup.target.bpm = request.targetBpm;
     setup.target.key = request.targetKey;
     setup.target.fixedTempoPercent = request.settings.tempoPosition;
@@ -373,7 +421,7 @@ int runConvertCommand(int argc, char* argv[])
     });
 
     TerminalSide side(::isatty(STDERR_FILENO) == 1, request.existing);
-    const QStringList sources = expandInputs(request.inputs, rawArguments, side);
+    const QList<BatchSource> sources = expandInputs(request.inputs, rawArguments, request.recursive, side);
 
     EngineSession engine;
     if (!engine.ok()) {

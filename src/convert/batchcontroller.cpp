@@ -134,7 +134,7 @@ QString BatchController::BuildOutputPath(const QString& source) const
         queue << source;
         at = queue.size() - 1;
     }
-    return batchOutputs(queue, destinationMode(), ui.Edit1->text(), chosenFormat()).at(at);
+    return batchOutputs(wholeFiles(queue), destinationMode(), ui.Edit1->text(), chosenFormat()).at(at);
 }
 
 OutputFormat BatchController::chosenFormat() const
@@ -257,7 +257,7 @@ void BatchController::RunBatch()
     else
         options.settings.format = format;
     setup.settings = options.settings;
-    QList<BatchItem> items = setUpBatch(queue, setup);
+    QList<BatchItem> items = setUpBatch(wholeFiles(queue), setup);
 
     run.reset();
     side = std::make_unique<WindowSide>(prompt, progress, conversion, options.settings);

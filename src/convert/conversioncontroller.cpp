@@ -1,4 +1,5 @@
 #include "convert/conversioncontroller.h"
+#include "shared/core/tempokeylimits.h"
 
 #include "shared/widgets/mainform.h"
 #include "convert/core/encoders.h"
@@ -55,7 +56,7 @@ std::optional<ConversionSettings> ConversionController::SettingsFor(OutputFormat
         s.opusBitrate = values.bitrate;
     s.oggQuality = format.ThinTrackBar3->value();
     s.tempoPosition = ui.ThinTrackBar2->value();
-    s.keyShift = ui.ComboBox4->currentIndex() - 12;
+    s.keyShift = tempokey::keyShiftOfIndex(ui.ComboBox4->currentIndex());
     s.highQualityStretch = formatPage.HighQualityStretch();
     s.flacLevel = formatPage.FlacLevel();
     s.flac24BitWhenDeeper = formatPage.Flac24BitWhenDeeper();
@@ -68,7 +69,7 @@ tempokey::Target ConversionController::TempoKeyTarget() const
 {
     tempokey::Target target;
     target.fixedTempoPercent = ui.ThinTrackBar2->value();
-    target.fixedKeyShift = ui.ComboBox4->currentIndex() - 12;
+    target.fixedKeyShift = tempokey::keyShiftOfIndex(ui.ComboBox4->currentIndex());
     if (ui.CheckBoxToBpm && ui.CheckBoxToBpm->isChecked())
         target.bpm = ui.SpinEditBpm->value();
     if (ui.CheckBoxToKey && ui.CheckBoxToKey->isChecked())

@@ -1,8 +1,8 @@
 #include "convert/convertpages.h"
 
+#include "convert/core/formatcontrols.h"
 #include "convert/core/targetsettings.h"
 #include "shared/widgets/formlayout.h"
-#include "convert/core/targetsettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,14 +46,15 @@ FormatRow formatBox(QWidget* page, AnchorLayout* pageLay, const char* name, cons
     return {box, anchors(box, r.size())};
 }
 
-// "Keep as is", then "Normalise to −14 LUFS" and the other targets, in their order.
-QStringList loudnessChoices()
+// A list of the Format page's control table, with its items and initial selection.
+QComboBox* controlList(QWidget* parent, const char* name)
 {
-    QStringList items{QCoreApplication::translate("FormatPage", "Keep as is")};
-    for (const int lufs : kLoudnessTargetsLufs)
-        items << QCoreApplication::translate("FormatPage", "Normalise to \u2212%1 LUFS").arg(-lufs);
-    return items;
+    const FormatControl& control = formatControl(name);
+    return dropDown(parent, name, control.items(), control.initial);
 }
+
+// A radio button or check box of the table, checked as a new window shows it.
+bool initiallyChecked(const char* name) { return formatControl(name).initial != 0; }
 
 // Column positions inside a format group box.
 constexpr int kRateX = 12, kChanX = 150, kRateW = 110, kBitX = 320, kBitW = 110;
@@ -76,16 +77,17 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
         return l;
     };
     auto rateList = [](FormatRow& row, const char* name) {
-        QComboBox* c = dropDown(row.box, name, sampleRateItems(), 1);
+        QComboBox* c = controlList(row.box, name);
         row.lay->place(c, QRect(kRateX, kCtlY, kRateW, 24), AnTopLeft);
         return c;
     };
-    auto channel = [](FormatRow& row, const char* name, const QString& text, bool checked, int dx) {
-        QRadioButton* r = radio(row.box, name, text, checked);
+    auto channel = [](FormatRow& row, const char* name, const QString& text, int dx) {
+        QRadioButton* r = radio(row.box, name, text, initiallyChecked(name));
         row.lay->place(r, QRect(kChanX + dx, kCtlY + 2, dx ? 70 : 72, 20), AnTopLeft);
         return r;
     };
     auto bitList = [](FormatRow& row, const char* name) {
+        // Filled at start from the remembered list (MP3) or the encoder's rates (WMA).
         QComboBox* c = dropDown(row.box, name, bitrateItems(), 4);
         row.lay->place(c, QRect(kBitX, kCtlY, kBitW, 24), AnTopLeft);
         return c;
@@ -97,16 +99,16 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     ui.Label11 = colLabel(wav, "Label11", QCoreApplication::translate("FormatPage", "Sample rate:"), kRateX);
     ui.Label12 = colLabel(wav, "Label12", QCoreApplication::translate("FormatPage", "Channels:"), kChanX);
     ui.ComboBox2 = rateList(wav, "ComboBox2");
-    ui.RadioButton9 = channel(wav, "RadioButton9", QCoreApplication::translate("FormatPage", "Stereo"), true, 0);
-    ui.RadioButton10 = channel(wav, "RadioButton10", QCoreApplication::translate("FormatPage", "Mono"), false, 76);
+    ui.RadioButton9 = channel(wav, "RadioButton9", QCoreApplication::translate("FormatPage", "Stereo"), 0);
+    ui.RadioButton10 = channel(wav, "RadioButton10", QCoreApplication::translate("FormatPage", "Mono"), 76);
 
     FormatRow mp3 = formatBox(page, lay, "GroupBox5", QCoreApplication::translate("FormatPage", "Mp3 settings"), QRect(8, 96, 539, 66));
     ui.GroupBox5 = mp3.box;
     ui.Label13 = colLabel(mp3, "Label13", QCoreApplication::translate("FormatPage", "Sample rate:"), kRateX);
     ui.Label14 = colLabel(mp3, "Label14", QCoreApplication::translate("FormatPage", "Channels:"), kChanX);
     ui.Label15 = colLabel(mp3, "Label15", QCoreApplication::translate("FormatPage", "Bitrate:"), kBitX);
-    ui.RadioButton3 = channel(mp3, "RadioButton3", QCoreApplication::translate("FormatPage", "Stereo"), true, 0);
-    ui.RadioButton4 = channel(mp3, "RadioButton4", QCoreApplication::translate("FormatPage", "Mono"), false, 76);
+    ui.RadioButton3 = channel(mp3, "RadioButton3", QCoreApplication::translate("FormatPage", "Stereo"), 0);
+    ui.RadioButton4 = channel(mp3, "RadioButton4", QCoreApplication::translate("FormatPage", "Mono"), 76);
     ui.ComboBox5 = rateList(mp3, "ComboBox5");
     ui.ComboBox6 = bitList(mp3, "ComboBox6");
 
@@ -117,23 +119,23 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     ui.Label18 = colLabel(wma, "Label18", QCoreApplication::translate("FormatPage", "Bitrate:"), kBitX);
     ui.ComboBox3 = bitList(wma, "ComboBox3");
     ui.ComboBox7 = rateList(wma, "ComboBox7");
-    ui.RadioButton5 = channel(wma, "RadioButton5", QCoreApplication::translate("FormatPage", "Stereo"), true, 0);
-    ui.RadioButton6 = channel(wma, "RadioButton6", QCoreApplication::translate("FormatPage", "Mono"), false, 76);
+    ui.RadioButton5 = channel(wma, "RadioButton5", QCoreApplication::translate("FormatPage", "Stereo"), 0);
+    ui.RadioButton6 = channel(wma, "RadioButton6", QCoreApplication::translate("FormatPage", "Mono"), 76);
 
     FormatRow ogg = formatBox(page, lay, "GroupBox8", QCoreApplication::translate("FormatPage", "Ogg settings"), QRect(8, 236, 539, 94));
     ui.GroupBox8 = ogg.box;
     ui.Label20 = colLabel(ogg, "Label20", QCoreApplication::translate("FormatPage", "Sample rate:"), kRateX);
     ui.Label21 = colLabel(ogg, "Label21", QCoreApplication::translate("FormatPage", "Channels:"), kChanX);
     ui.ComboBox10 = rateList(ogg, "ComboBox10");
-    ui.RadioButton11 = channel(ogg, "RadioButton11", QCoreApplication::translate("FormatPage", "Stereo"), true, 0);
-    ui.RadioButton12 = channel(ogg, "RadioButton12", QCoreApplication::translate("FormatPage", "Mono"), false, 76);
+    ui.RadioButton11 = channel(ogg, "RadioButton11", QCoreApplication::translate("FormatPage", "Stereo"), 0);
+    ui.RadioButton12 = channel(ogg, "RadioButton12", QCoreApplication::translate("FormatPage", "Mono"), 76);
     ui.ThinTrackBar3 = named(new TThinTrackBar(Qt::Horizontal, ogg.box), "ThinTrackBar3");
-    ui.ThinTrackBar3->setRange(-1, 10);
-    ui.ThinTrackBar3->setValue(3);
+    ui.ThinTrackBar3->setRange(kOggQualityMin, kOggQualityMax);
+    ui.ThinTrackBar3->setValue(kOggQualityDefault);
     ui.ThinTrackBar3->setTickPosition(QSlider::TicksBelow);
     ui.ThinTrackBar3->setTickInterval(1);
     ogg.lay->place(ui.ThinTrackBar3, QRect(kBitX - 4, 26, 180, 32), AnTopLeft);
-    ui.Label23 = label(ogg.box, "Label23", "3");
+    ui.Label23 = label(ogg.box, "Label23", QString::number(kOggQualityDefault));
     ogg.lay->place(ui.Label23, QRect(kBitX + 182, 34, 30, 16), AnTopLeft);
     ui.Label22 = label(ogg.box, "Label22",
                        QCoreApplication::translate("FormatPage",
@@ -148,7 +150,7 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     constexpr int kTempoY = 476;
     ui.Label26 = label(page, "Label26", QCoreApplication::translate("FormatPage", "Tempo and key:"));
     lay->place(ui.Label26, QRect(8 + kRateX, kTempoY + 4, 100, 16), AnTopLeft);
-    ui.ComboBox11 = dropDown(page, "ComboBox11", {QCoreApplication::translate("FormatPage", "High quality"), QCoreApplication::translate("FormatPage", "Fast")}, 0);
+    ui.ComboBox11 = controlList(page, "ComboBox11");
     lay->place(ui.ComboBox11, QRect(8 + kRateX + 100, kTempoY, kRateW, 24), AnTopLeft);
     ui.Label28 = label(page, "Label28", QCoreApplication::translate("FormatPage", "High quality sounds cleaner; Fast converts sooner."));
     lay->place(ui.Label28, QRect(8 + kRateX + 240, kTempoY + 4, 290, 16), AnTopLeft);
@@ -163,13 +165,13 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     ui.LabelFlacLevel = colLabel(flac, "LabelFlacLevel", QCoreApplication::translate("FormatPage", "Compression:"), kBitX);
     ui.LabelFlacBits = label(flac.box, "LabelFlacBits", QCoreApplication::translate("FormatPage", "Bit depth:"));
     flac.lay->place(ui.LabelFlacBits, QRect(kBitsX, kLabelY, kBitsW, 16), AnTopLeft);
-    ui.ComboBoxFlacRate = dropDown(flac.box, "ComboBoxFlacRate", QStringList{asSourceRateItem()} + sampleRates(), 0);
+    ui.ComboBoxFlacRate = controlList(flac.box, "ComboBoxFlacRate");
     flac.lay->place(ui.ComboBoxFlacRate, QRect(kRateX, kCtlY, kRateW, 24), AnTopLeft);
-    ui.RadioButtonFlacStereo = channel(flac, "RadioButtonFlacStereo", QCoreApplication::translate("FormatPage", "Stereo"), true, 0);
-    ui.RadioButtonFlacMono = channel(flac, "RadioButtonFlacMono", QCoreApplication::translate("FormatPage", "Mono"), false, 76);
-    ui.ComboBoxFlacLevel = dropDown(flac.box, "ComboBoxFlacLevel", flacLevelItems(), kDefaultFlacLevel);
+    ui.RadioButtonFlacStereo = channel(flac, "RadioButtonFlacStereo", QCoreApplication::translate("FormatPage", "Stereo"), 0);
+    ui.RadioButtonFlacMono = channel(flac, "RadioButtonFlacMono", QCoreApplication::translate("FormatPage", "Mono"), 76);
+    ui.ComboBoxFlacLevel = controlList(flac.box, "ComboBoxFlacLevel");
     flac.lay->place(ui.ComboBoxFlacLevel, QRect(kBitX, kCtlY, kLevelW, 24), AnTopLeft);
-    ui.ComboBoxFlacBits = dropDown(flac.box, "ComboBoxFlacBits", {"16/24-bit", "16-bit"}, 0);
+    ui.ComboBoxFlacBits = controlList(flac.box, "ComboBoxFlacBits");
     ui.ComboBoxFlacBits->setToolTip(QCoreApplication::translate("FormatPage", "16/24-bit: 24-bit when the source has more than 16 bits, else 16-bit"));
     flac.lay->place(ui.ComboBoxFlacBits, QRect(kBitsX, kCtlY, kBitsW, 24), AnTopLeft);
 
@@ -181,10 +183,9 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     ui.LabelOpusBitrate = colLabel(opus, "LabelOpusBitrate", QCoreApplication::translate("FormatPage", "Bitrate:"), kBitX);
     ui.LabelOpusRateValue = label(opus.box, "LabelOpusRateValue", "48000 Hz");
     opus.lay->place(ui.LabelOpusRateValue, QRect(kRateX + 2, kCtlY + 4, kRateW, 16), AnTopLeft);
-    ui.RadioButtonOpusStereo = channel(opus, "RadioButtonOpusStereo", QCoreApplication::translate("FormatPage", "Stereo"), true, 0);
-    ui.RadioButtonOpusMono = channel(opus, "RadioButtonOpusMono", QCoreApplication::translate("FormatPage", "Mono"), false, 76);
-    ui.ComboBoxOpusBitrate = dropDown(opus.box, "ComboBoxOpusBitrate", opusBitrateItems(),
-                                      int(opusBitrateItems().indexOf(QStringLiteral("128 Kbps"))));
+    ui.RadioButtonOpusStereo = channel(opus, "RadioButtonOpusStereo", QCoreApplication::translate("FormatPage", "Stereo"), 0);
+    ui.RadioButtonOpusMono = channel(opus, "RadioButtonOpusMono", QCoreApplication::translate("FormatPage", "Mono"), 76);
+    ui.ComboBoxOpusBitrate = controlList(opus.box, "ComboBoxOpusBitrate");
     opus.lay->place(ui.ComboBoxOpusBitrate, QRect(kBitX, kCtlY, kBitW, 24), AnTopLeft);
 
     // Loudness, on the tempo row: the stretcher's hint becomes the list's tooltip. Created
@@ -193,7 +194,7 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     ui.Label28->hide();
     ui.LabelLoudness = label(page, "LabelLoudness", QCoreApplication::translate("FormatPage", "Loudness:"));
     lay->place(ui.LabelLoudness, QRect(8 + kRateX + 216, kTempoY + 4, 62, 16), AnTopLeft);
-    ui.ComboBoxLoudness = dropDown(page, "ComboBoxLoudness", loudnessChoices(), 0);
+    ui.ComboBoxLoudness = controlList(page, "ComboBoxLoudness");
     ui.ComboBoxLoudness->setToolTip(QCoreApplication::translate("FormatPage", "Brings every output to the same loudness (EBU R128), its true peak at most -1 dBTP."));
     lay->place(ui.ComboBoxLoudness, QRect(8 + kRateX + 278, kTempoY, 158, 24), AnTopLeft);
     ui.CheckBoxReplayGain = named(new QCheckBox(QCoreApplication::translate("FormatPage", "ReplayGain"), page), "CheckBoxReplayGain");

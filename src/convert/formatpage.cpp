@@ -1,8 +1,11 @@
 #include "convert/formatpage.h"
 
+#include "convert/core/formatcontrols.h"
 #include "shared/widgets/mainform.h"
 #include "engine/engine.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -173,26 +176,28 @@ void FormatPageController::Edit4Change()
 
 void FormatPageController::Label19Click()
 {
-    selectIndex(ui.ComboBox2, 1);
-    selectIndex(ui.ComboBox5, 1);
-    selectIndex(ui.ComboBox7, 1);
-    selectIndex(stored.ComboBox8, 4);
-    selectIndex(stored.ComboBox9, 1);
-    copyList(ui.ComboBox6, stored.ComboBox8, 4);
+    // Item 4 of whatever WMA list is shown; checking Stereo below rebuilds the list (and
+    // selects its first entry) only when Mono was checked.
     selectIndex(ui.ComboBox3, 4);
-    selectIndex(ui.ComboBox11, 0);
-    selectIndex(ui.ComboBoxLoudness, 0);
-    ui.CheckBoxReplayGain->setChecked(false);
-    ui.RadioButton9->setChecked(true);
-    ui.RadioButton3->setChecked(true);
-    ui.RadioButton5->setChecked(true);  // from Mono, this rebuilds the WMA list
+    const QWidget* pages[] = {ui.Label19->parentWidget(), stored.Edit4->parentWidget()};
+    for (const FormatControl& control : formatControls()) {
+        if (!control.reset)
+            continue;
+        QWidget* widget = nullptr;
+        for (const QWidget* page : pages)
+            if (!widget)
+                widget = page->findChild<QWidget*>(QLatin1String(control.name));
+        Q_ASSERT(widget);
+        if (auto* list = qobject_cast<QComboBox*>(widget))
+            selectIndex(list, control.initial);
+        else if (auto* toggle = qobject_cast<QAbstractButton*>(widget))
+            toggle->setChecked(control.initial != 0);
+        else if (auto* slider = qobject_cast<QAbstractSlider*>(widget))
+            slider->setValue(control.initial);
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            edit->setText(QString::number(control.initial));
+    }
+    copyList(ui.ComboBox6, stored.ComboBox8, stored.ComboBox8->currentIndex());
     ui.RadioButton5->setEnabled(true);
-    ui.ThinTrackBar3->setValue(3);
-    ThinTrackBar3Change();  // the mirror shows 3 even when the slider was already there
-    selectIndex(ui.ComboBoxFlacRate, 0);
-    ui.RadioButtonFlacStereo->setChecked(true);
-    selectIndex(ui.ComboBoxFlacLevel, kDefaultFlacLevel);
-    selectIndex(ui.ComboBoxFlacBits, 0);
-    ui.RadioButtonOpusStereo->setChecked(true);
-    selectIndex(ui.ComboBoxOpusBitrate, int(opusBitrateItems().indexOf(QStringLiteral("128 Kbps"))));
+    ThinTrackBar3Change();  // the mirror shows the quality even when the slider was already there
 }

@@ -1,4 +1,5 @@
 #include "player/playercontroller.h"
+#include "shared/core/tempokeylimits.h"
 
 #include "shared/core/dialogs.h"
 #include "shared/widgets/mainform.h"
@@ -55,7 +56,7 @@ bool PlayerController::OpenForPreview(const QString& path)
     const std::optional<OwnTempoKey> own = ownTempoKey && !path.isEmpty() ? ownTempoKey(path) : std::nullopt;
     const int index = ui.ComboBox4->currentIndex();
     player::PreviewSound sound;
-    sound.keyShift = own ? own->keyShift : (index < 0 ? 12 : index) - 12;
+    sound.keyShift = own ? own->keyShift : tempokey::keyShiftOfIndex(index);
     sound.tempoPercent = own ? own->tempoPercent : double(ui.ThinTrackBar2->value());
     sound.volume = 100 - ui.ThinTrackBar4->value();
     const bool opened = preview.open(path, sound);
@@ -104,7 +105,7 @@ int PlayerController::keyShiftNow() const
 {
     const int index = ui.ComboBox4->currentIndex();
     const auto own = ownNow();
-    return own ? own->keyShift : (index < 0 ? 12 : index) - 12;
+    return own ? own->keyShift : tempokey::keyShiftOfIndex(index);
 }
 
 void PlayerController::applyKey()
@@ -321,7 +322,7 @@ void PlayerController::Label1Click()
 
 void PlayerController::Label9Click()
 {
-    ui.ComboBox4->setCurrentIndex(12);
+    ui.ComboBox4->setCurrentIndex(tempokey::keyIndexOfShift(0));
     ComboBox4Change();
 }
 

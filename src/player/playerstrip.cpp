@@ -1,4 +1,5 @@
 #include "player/playerstrip.h"
+#include "shared/core/tempokeylimits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,12 +57,12 @@ void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& 
 
     ui.Label9 = named(new LinkLabel(QCoreApplication::translate("PlayerStrip", "Key"), central), "Label9");
     lay->place(ui.Label9, QRect(366, top, 60, 16), AnRight | AnBottom);
-    ui.ComboBox4 = dropDown(central, "ComboBox4", keyItems(), 12);
+    ui.ComboBox4 = dropDown(central, "ComboBox4", keyItems(), tempokey::keyIndexOfShift(0));
     lay->place(ui.ComboBox4, QRect(366, top + 17, 197, 24), AnRight | AnBottom);
     ui.Label1 = named(new LinkLabel(QCoreApplication::translate("PlayerStrip", "Tempo 100%"), central), "Label1");
     lay->place(ui.Label1, QRect(366, top + 52, 82, 16), AnRight | AnBottom);
     ui.ThinTrackBar2 = named(new TThinTrackBar(Qt::Horizontal, central), "ThinTrackBar2");
-    ui.ThinTrackBar2->setRange(50, 200);
+    ui.ThinTrackBar2->setRange(tempokey::kMinTempoPercent, tempokey::kMaxTempoPercent);
     ui.ThinTrackBar2->setValue(100);
     ui.ThinTrackBar2->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Tempo"));
     lay->place(ui.ThinTrackBar2, QRect(448, top + 48, 115, 24), AnRight | AnBottom);

@@ -1,4 +1,6 @@
 #include "testpage/testpageview.h"
+#include "shared/core/tempokeylimits.h"
+#include "convert/core/formatcontrols.h"
 
 #include "shared/widgets/formlayout.h"
 #include "convert/core/targetsettings.h"
@@ -113,13 +115,13 @@ void buildTestPage(QWidget* page, TestPageUi& ui)
     lay->place(ui.Button5, QRect(426, 24, 60, 25), AnTopLeft);
 
     ui.ScrollBar1 = named(new QScrollBar(Qt::Horizontal, page), "ScrollBar1");
-    ui.ScrollBar1->setRange(-12, 12);
+    ui.ScrollBar1->setRange(tempokey::kMinKeyShift, tempokey::kMaxKeyShift);
     ui.ScrollBar1->setValue(0);
     lay->place(ui.ScrollBar1, QRect(8, 58, 200, 17), AnTopLeft);
     ui.Label2 = label(page, "Label2", "Label2");
     lay->place(ui.Label2, QRect(216, 58, 80, 16), AnTopLeft);
     ui.ScrollBar2 = named(new QScrollBar(Qt::Horizontal, page), "ScrollBar2");
-    ui.ScrollBar2->setRange(25, 200);
+    ui.ScrollBar2->setRange(25, tempokey::kMaxTempoPercent);  // a display factor: down to a quarter
     ui.ScrollBar2->setValue(100);
     lay->place(ui.ScrollBar2, QRect(8, 82, 200, 17), AnTopLeft);
     ui.Button6 = button(page, "Button6", "get tempo");
@@ -128,13 +130,13 @@ void buildTestPage(QWidget* page, TestPageUi& ui)
     lay->place(ui.Button8, QRect(312, 78, 90, 25), AnTopLeft);
 
     // ComboBox8, ComboBox9, Edit4, Edit3: this order is the settings file's visiting order.
-    ui.ComboBox8 = dropDown(page, "ComboBox8", mp3HighBitrateItems(), 4);
+    ui.ComboBox8 = dropDown(page, "ComboBox8", formatControl("ComboBox8").items(), formatControl("ComboBox8").initial);
     lay->place(ui.ComboBox8, QRect(8, 110, 100, 24), AnTopLeft);
-    ui.ComboBox9 = dropDown(page, "ComboBox9", mp3LowBitrateItems(), 1);
+    ui.ComboBox9 = dropDown(page, "ComboBox9", formatControl("ComboBox9").items(), formatControl("ComboBox9").initial);
     lay->place(ui.ComboBox9, QRect(114, 110, 100, 24), AnTopLeft);
     ui.Label24 = label(page, "Label24", "za ogg quality");
     lay->place(ui.Label24, QRect(222, 114, 96, 16), AnTopLeft);
-    ui.Edit4 = named(new QLineEdit("3", page), "Edit4");
+    ui.Edit4 = named(new QLineEdit(QString::number(formatControl("Edit4").initial), page), "Edit4");
     lay->place(ui.Edit4, QRect(320, 110, 40, 24), AnTopLeft);
     ui.Edit3 = named(new QLineEdit("Edit3", page), "Edit3");
     lay->place(ui.Edit3, QRect(8, 140, 539, 24), AnTopLeft);

@@ -177,28 +177,35 @@ private slots:
     }
 
     // The tempo octave: a tracker's beats at half or twice the tempo heard are moved to it
-    // when the onsets show it; a tempo the onsets do not question stays.
+    // when the onsets show it; a tempo the onsets do not question stays. Off-beats count by
+    // what they stand above the subdivisions between beats.
     void tempoOctave_data()
     {
         QTest::addColumn<double>("tracked");
         QTest::addColumn<double>("midpoints");
         QTest::addColumn<double>("alternation");
+        QTest::addColumn<double>("subdivisions");
         QTest::addColumn<double>("heard");
-        QTest::newRow("120, plain") << 120.0 << 0.3 << 0.9 << 120.0;
-        QTest::newRow("90 with off-beats as strong: 180") << 90.0 << 0.95 << 0.9 << 180.0;
-        QTest::newRow("70, quiet off-beat hats: 70") << 70.0 << 0.35 << 0.9 << 70.0;
-        QTest::newRow("140, every other beat near silent: 70") << 140.0 << 0.2 << 0.1 << 70.0;
-        QTest::newRow("160, even beats: 160") << 160.0 << 0.3 << 0.85 << 160.0;
-        QTest::newRow("45 tracked: 90") << 45.0 << 0.5 << 0.9 << 90.0;
-        QTest::newRow("240 tracked: 120") << 240.0 << 0.3 << 0.9 << 120.0;
+        QTest::newRow("120, plain") << 120.0 << 0.3 << 0.9 << 0.25 << 120.0;
+        QTest::newRow("90 with off-beats as strong: 180") << 90.0 << 0.9 << 0.9 << 0.3 << 180.0;
+        QTest::newRow("83, snare on the off-beats, hi-hats between: 167") << 83.5 << 0.7 << 0.9 << 0.3 << 167.0;
+        QTest::newRow("84, dense strings at every point between beats: 84") << 84.0 << 0.7 << 0.95 << 0.55 << 84.0;
+        QTest::newRow("100, strummed eighths and sixteenths: 100") << 100.0 << 0.8 << 0.7 << 0.6 << 100.0;
+        QTest::newRow("70, quiet off-beat hats: 70") << 70.0 << 0.35 << 0.9 << 0.25 << 70.0;
+        QTest::newRow("140, every other beat near silent: 70") << 140.0 << 0.2 << 0.1 << 0.2 << 70.0;
+        QTest::newRow("160, even beats: 160") << 160.0 << 0.3 << 0.85 << 0.3 << 160.0;
+        QTest::newRow("110, off-beats as strong: 110 (220 is too fast)") << 110.0 << 0.9 << 0.9 << 0.3 << 110.0;
+        QTest::newRow("45 tracked: 90") << 45.0 << 0.5 << 0.9 << 0.4 << 90.0;
+        QTest::newRow("240 tracked: 120") << 240.0 << 0.3 << 0.9 << 0.3 << 120.0;
     }
     void tempoOctave()
     {
         QFETCH(double, tracked);
         QFETCH(double, midpoints);
         QFETCH(double, alternation);
+        QFETCH(double, subdivisions);
         QFETCH(double, heard);
-        QCOMPARE(kt::tempoOctave({tracked, midpoints, alternation}), heard);
+        QCOMPARE(kt::tempoOctave({tracked, midpoints, alternation, subdivisions}), heard);
     }
     void tappingPriorPeaksNear120()
     {

@@ -5,12 +5,16 @@
 #include "filelist/core/filelistlogic.h"
 #include "filelist/core/listanalysis.h"
 #include "convert/core/convertoptions.h"
+#include "convert/core/presets.h"
+#include "convert/core/savedsettings.h"
 #include "settings/core/settingsfile.h"
+#include "tags/tags.h"
 #include "support/audiofixtures.h"
 #include "support/cachefile.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -91,6 +95,14 @@ private slots:
     void stopSignal();
     void cachedLoudness_data();
     void cachedLoudness();
+    void cueImage_data();
+    void cueImage();
+    void killedRunResumes();
+    void filesFromWithParallel_data();
+    void filesFromWithParallel();
+    void recursiveFolders();
+    void libraryTree();
+    void presets();
     void cachedTempo();
     void sameNameSources();
     void threadBudget();
@@ -552,6 +564,60 @@ void TestConvertCommand::cachedLoudness()
     checkAudio(tmp_.filePath("out/cached.wav"), 44100, 2, kToneSeconds, lufs);
 }
 
+// A CD image with its sheet, named as the sheet or as the image: one output per track,
+// named and tagged from the sheet, each exactly its part of the image (the gap before a
+// track ends the track before it).
+void TestConvertCommand::cueImage_data()
+{
+    QTest::addColumn<QString>("named");
+    QTest::newRow("the sheet") << "disc/Live.cue";
+    QTest::newRow("the image, its sheet beside it") << "disc/Live.flac";
+}
+
+void TestConvertCommand::cueImage()
+{
+    QFETCH(QString, named);
+    const QString disc = work_ + "/disc";
+    if (!QFileInfo::exists(disc + "/Live.flac")) {
+        QVERIFY(QDir().mkpath(disc));
+        fixtures::Tone tone;
+        tone.seconds = 6.0;
+        QVERIFY(fixtures::makeToneFile(disc + "/Live.flac", tone));
+        QFile sheet(disc + "/Live.cue");
+        QVERIFY(sheet.open(QIODevice::WriteOnly));
+        sheet.write("PERFORMER \"Band\"\nTITLE \"Live\"\nFILE \"Live.wav\" WAVE\n"
+                    "  TRACK 01 AUDIO\n    TITLE \"Intro\"\n    INDEX 01 00:00:00\n"
+                    "  TRACK 02 AUDIO\n    TITLE \"Song / Part 2\"\n    PERFORMER \"Guest\"\n"
+                    "    INDEX 00 00:01:50\n    INDEX 01 00:02:10\n"
+                    "  TRACK 03 AUDIO\n    TITLE \"Encore\"\n    INDEX 01 00:04:00\n");
+    }
+    const Run r = run({"-c", "--format", "flac", "--to", "@out", named});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    QVERIFY2(r.errors.contains("3 converted"), qPrintable(r.errors));
+    const struct {
+        const char* name;
+        qint64 frames;
+        const char* title;
+        const char* artist;
+    } expected[] = {{"01 - Intro.flac", (2 * 75 + 10) * 588, "Intro", "Band"},
+                    {"02 - Song _ Part 2.flac", (4 * 75 - (2 * 75 + 10)) * 588, "Song / Part 2", "Guest"},
+                    {"03 - Encore.flac", 6 * 44100 - 4 * 75 * 588, "Encore", "Band"}};
+    QCOMPARE(QDir(tmp_.filePath("out")).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QString out = tmp_.filePath("out/") + QString::fromUtf8(expected[i].name);
+        const fixtures::Decoded d = fixtures::decodeFile(out);
+        QVERIFY2(d.ok(), qPrintable(out));
+        QCOMPARE(d.frames(), expected[i].frames);
+        tags::Tags t;
+        QCOMPARE(tags::readTags(out, t), QString());
+        QCOMPARE(t.title, QString::fromUtf8(expected[i].title));
+        QCOMPARE(t.artist, QString::fromUtf8(expected[i].artist));
+        QCOMPARE(t.album, QString("Live"));
+        QCOMPARE(t.track, i + 1);
+        QCOMPARE(t.trackTotal, 3);
+    }
+}
+
 // In target mode a file the analysis cache knows is not analysed again: its tempo comes from
 // the cache (here 100 BPM for a steady tone, in which no beat can be detected).
 void TestConvertCommand::cachedTempo()
@@ -671,9 +737,10 @@ void TestConvertCommand::stopSignal()
     p.setWorkingDirectory(work_);
     p.start(ZEPHRA_EXE, expanded(args));
     QVERIFY(p.waitForStarted());
-    // Stopped while the first file is being written.
+    // Stopped while the first file is being written (under its part file's name).
     QDeadlineTimer deadline(60000);
-    while (!QFileInfo::exists(tmp_.filePath("out/s1.wav")) && p.state() == QProcess::Running && !deadline.hasExpired())
+    while (!QFileInfo::exists(tmp_.filePath("out/.s1.wav.zephra-part")) && p.state() == QProcess::Running
+           && !deadline.hasExpired())
         QThread::msleep(5);
     QCOMPARE(p.state(), QProcess::Running);
     QCOMPARE(::kill(pid_t(p.processId()), signal), 0);
@@ -683,11 +750,152 @@ void TestConvertCommand::stopSignal()
     QVERIFY2(p.exitCode() == 130, qPrintable(errors));
     QVERIFY(p.readAllStandardOutput().isEmpty());
     QVERIFY2(errors.contains("cancelled") && errors.contains("interrupted"), qPrintable(errors));
-    // No partial output: what is left is complete.
+    // No partial output, not even a part file: what is left is complete.
+    QCOMPARE(QDir(tmp_.filePath("out")).entryList({"*.zephra-part"}, QDir::Files | QDir::Hidden), QStringList{});
     const QStringList left = QDir(tmp_.filePath("out")).entryList({"*.wav"}, QDir::Files);
     QVERIFY(!left.contains("s3.wav"));
     for (const QString& name : left)
         checkAudio(tmp_.filePath("out/" + name), 44100, 2, tone.seconds * 100 / 150);
+}
+
+// A run killed outright (SIGKILL: nothing is cleaned up) leaves no file under an output's
+// name that is not complete; a rerun with --skip-existing converts exactly what is missing,
+// and nothing of the part files is left then.
+void TestConvertCommand::killedRunResumes()
+{
+    const QString sources = tmp_.filePath("out/sources");
+    QVERIFY(QDir().mkpath(sources));
+    fixtures::Tone tone;
+    tone.seconds = 3.0;
+    QStringList args{"-c", "--defaults", "--format", "mp3", "--tempo", "150", "--jobs", "2", "--to", "@out"};
+    const QStringList names{"k1", "k2", "k3", "k4", "k5", "k6"};
+    for (const QString& name : names) {
+        QVERIFY(fixtures::writeToneWav(sources + "/" + name + ".wav", tone));
+        args << sources + "/" + name + ".wav";
+    }
+    const QDir out(tmp_.filePath("out"));
+    const auto finished = [&] { return out.entryList({"*.mp3"}, QDir::Files); };
+    const auto parts = [&] { return out.entryList({"*.zephra-part"}, QDir::Files | QDir::Hidden); };
+
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.setWorkingDirectory(work_);
+    p.start(ZEPHRA_EXE, expanded(args));
+    QVERIFY(p.waitForStarted());
+    // Killed while files are being written, once one is finished if that comes in time.
+    QDeadlineTimer deadline(60000);
+    while (p.state() == QProcess::Running && !deadline.hasExpired() && (parts().isEmpty() || finished().isEmpty()))
+        QThread::msleep(2);
+    QCOMPARE(p.state(), QProcess::Running);
+    QVERIFY(!parts().isEmpty());
+    QCOMPARE(::kill(pid_t(p.processId()), SIGKILL), 0);
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+
+    const QStringList done = finished();
+    QVERIFY2(done.size() < names.size(), "killed too late: every file was finished");
+    for (const QString& name : done)
+        checkAudio(out.filePath(name), 44100, 2, tone.seconds * 100 / 150);
+
+    const Run r = run(QStringList{"--skip-existing"} + args);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    QCOMPARE(r.errors.count(": skipped: exists"), done.size());
+    QCOMPARE(r.errors.count(": converted -> "), names.size() - done.size());
+    QCOMPARE(finished().size(), names.size());
+    for (const QString& name : finished())
+        checkAudio(out.filePath(name), 44100, 2, tone.seconds * 100 / 150);
+    QCOMPARE(parts(), QStringList{});
+    QCOMPARE(out.entryList(QDir::Files | QDir::Hidden).size(), names.size());
+}
+
+// The README's recipe with GNU Parallel's local workers: the list handed out in chunks to
+// several copies at once, each file converted exactly once, awkward names included (spaces,
+// a newline with --null, non-Latin letters, a leading dash).
+void TestConvertCommand::filesFromWithParallel_data()
+{
+    QTest::addColumn<bool>("nul");
+    QTest::newRow("newlines") << false;
+    QTest::newRow("NULs, a newline in a name") << true;
+}
+
+void TestConvertCommand::filesFromWithParallel()
+{
+    QFETCH(bool, nul);
+    const QString sources = tmp_.filePath("out/list sources");
+    QVERIFY(QDir().mkpath(sources));
+    fixtures::Tone tone;
+    tone.seconds = 0.5;
+    QStringList names{"plain", "with space", "-dash", "Ünïcødé ñame", "日本語", "tab\there", "x7", "x8", "x9"};
+    if (nul)
+        names << "new\nline";
+    QByteArray list;
+    for (const QString& name : names) {
+        QVERIFY(fixtures::writeToneWav(sources + "/" + name + ".wav", tone));
+        list += QFile::encodeName(sources + "/" + name + ".wav") + (nul ? '\0' : '\n');
+    }
+    const QString listFile = tmp_.filePath("out/list");
+    {
+        QFile f(listFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(list);
+    }
+    QDir(tmp_.filePath("converted")).removeRecursively();
+    QVERIFY(QDir().mkpath(tmp_.filePath("converted")));
+    // Two names per job, three jobs at once.
+    const QString command = QStringLiteral("'%1' -c --defaults --format wav --to '%2' --files-from -%3")
+                                .arg(ZEPHRA_EXE, tmp_.filePath("converted"), nul ? " --null" : "");
+    QStringList parallel{"--will-cite", "--pipe", "-N", "2", "-j", "3"};
+    if (nul)
+        parallel << "--recend" << "\\0";  // parallel reads the escape itself
+    parallel << command;
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.setWorkingDirectory(work_);
+    p.setStandardInputFile(listFile);
+    p.start("parallel", parallel);
+    QVERIFY(p.waitForFinished(240000));
+    const QString errors = QString::fromLocal8Bit(p.readAllStandardError());
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(errors));
+    QCOMPARE(errors.count(": converted -> "), names.size());
+    QVERIFY2(!errors.contains("skipped") && !errors.contains("failed"), qPrintable(errors));
+    QCOMPARE(QDir(tmp_.filePath("converted")).entryList(QDir::Files | QDir::Hidden).size(), names.size());
+    for (const QString& name : names) {
+        const QString converted = tmp_.filePath("converted/" + name + ".wav");
+        QVERIFY2(QFileInfo::exists(converted), qPrintable(name));
+        checkAudio(converted, 44100, 2, tone.seconds);
+    }
+    // The same list read from a file, newline-separated, converts the same files.
+    if (!nul) {
+        const Run r = run({"-c", "--defaults", "--format", "wav", "--skip-existing", "--to", "@converted",
+                           "--files-from", listFile});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+        QCOMPARE(r.errors.count(": skipped: exists"), names.size());
+    }
+}
+
+// --recursive: a tree of three levels in name order, a hidden folder and a hidden file left
+// out, a link back up followed once.
+void TestConvertCommand::recursiveFolders()
+{
+    const QString tree = tmp_.filePath("out/tree");
+    fixtures::Tone tone;
+    tone.seconds = 0.3;
+    for (const char* file : {"b.wav", "A/a1.wav", "A/deeper/a2.wav", "C/c.wav", ".hidden/h.wav", "A/.h.wav"}) {
+        QVERIFY(QDir().mkpath(QFileInfo(tree + "/" + file).absolutePath()));
+        QVERIFY(fixtures::writeToneWav(tree + "/" + file, tone));
+    }
+    QVERIFY(QFile::link(tree, tree + "/A/deeper/loop"));
+    QDir(tmp_.filePath("converted")).removeRecursively();
+    QVERIFY(QDir().mkpath(tmp_.filePath("converted")));
+    const Run r = run({"-c", "--defaults", "--recursive", "--jobs", "1", "--to", "@converted", tree});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    QStringList order;
+    for (const QString& line : r.errors.split('\n'))
+        if (line.contains(": converted -> "))
+            order << QFileInfo(line.section(": converted -> ", 0, 0)).fileName();
+    QCOMPARE(order, (QStringList{"a1.wav", "a2.wav", "b.wav", "c.wav"}));
+    QCOMPARE(QDir(tmp_.filePath("converted")).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"a1.wav", "a2.wav", "b.wav", "c.wav"}));
 }
 
 // An output replaced after its own line and before the album step (the second, longer file
@@ -725,6 +933,106 @@ void TestConvertCommand::albumTagFailure()
              qPrintable(errors));
     QVERIFY2(errors.contains("second.wav: converted") && !errors.contains("second.wav: failed"), qPrintable(errors));
     QVERIFY2(errors.trimmed().endsWith("2 converted, 1 without album ReplayGain"), qPrintable(errors));
+}
+
+// A library tree of three levels (a hidden folder and a link loop in it) named from its tags
+// below the source's own folders: fields that are empty fall back, separators and refused
+// characters inside a field are replaced, two sources that give one name get two outputs.
+void TestConvertCommand::libraryTree()
+{
+    const QString lib = tmp_.filePath("out/lib");
+    fixtures::Tone tone;
+    tone.seconds = 0.4;
+    const struct {
+        const char* file;
+        const char* artist;
+        const char* albumArtist;
+        const char* title;
+        int track;
+    } files[] = {{"Band A/Album 1/t1.wav", "Band A", "", "Intro: Part/1", 1},
+                 {"Band A/Album 1/t2.wav", "Band A", "", "", 2},
+                 {"Mixes/x.wav", "Solo", "Various", "日本語", 0},
+                 {"Mixes/y.wav", "Solo", "Various", "日本語", 0},
+                 {".hidden/h.wav", "Hidden", "", "h", 1}};
+    for (const auto& f : files) {
+        const QString path = lib + "/" + QString::fromUtf8(f.file);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(fixtures::writeToneWav(path, tone));
+        tags::Tags t;
+        t.artist = QString::fromUtf8(f.artist);
+        t.albumArtist = QString::fromUtf8(f.albumArtist);
+        t.title = QString::fromUtf8(f.title);
+        t.track = f.track;
+        QCOMPARE(tags::writeTags(path, "Wav", t), QString());
+    }
+    QVERIFY(QFile::link(lib, lib + "/Mixes/loop"));
+    QDir(tmp_.filePath("converted")).removeRecursively();
+    QVERIFY(QDir().mkpath(tmp_.filePath("converted")));
+    const Run r = run({"-c", "--defaults", "--recursive", "--keep-folders", "--name-pattern",
+                       "{albumartist}/{track:02} - {title}", "--jobs", "1", "--to", "@converted", lib});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    const QStringList expected{"Band A/Album 1/Band A/01 - Intro_ Part_1.wav", "Band A/Album 1/Band A/02 - t2.wav",
+                               "Mixes/Various/日本語-CONVERTED.wav", "Mixes/Various/日本語.wav"};
+    QStringList found;
+    QDirIterator it(tmp_.filePath("converted"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(tmp_.filePath("converted")).relativeFilePath(it.next());
+    found.sort();
+    QCOMPARE(found, expected);
+    const QString first = tmp_.filePath("converted/") + expected.first();
+    checkAudio(first, 44100, 2, tone.seconds);
+    tags::Tags t;
+    QCOMPARE(tags::readTags(first, t), QString());
+    QCOMPARE(t.title, QString("Intro: Part/1"));
+    // The sources' own names stay as they were.
+    QVERIFY(QFileInfo::exists(lib + "/Band A/Album 1/t1.wav"));
+}
+
+// Presets: saved, found whatever the letter case, renamed and deleted; the program's own
+// ones can be neither; --preset starts from one (a shipped one, a user's), and a name that
+// is none is a usage error that names them.
+void TestConvertCommand::presets()
+{
+    const QString folder = tmp_.filePath("config/ZephraAudioConverter/presets/");
+    QStringList car{"ComboBox1=1"};  // MP3
+    car << QStringLiteral("ComboBox8=2");  // 192 Kbps
+    Preset mine{"Mine/Car", presetLinesOf(car), false};
+    QCOMPARE(savePreset(mine, folder), QString());
+    QVERIFY(QFileInfo::exists(folder + "Mine%2FCar.preset"));
+    QCOMPARE(renamePreset("mine/car", "Car 2", folder), QString());
+    const std::optional<Preset> found = findPreset("car 2", folder);
+    QVERIFY(found && !found->shipped);
+    QCOMPARE(found->name, QString("Car 2"));
+    const QStringList lines = withPreset({"ComboBox1=0", "Edit1=/elsewhere"}, *found);
+    QCOMPARE(savedFormat(lines), OutputFormat::Mp3);
+    QCOMPARE(savedTarget(lines, OutputFormat::Mp3).bitrate, 192000);
+    QCOMPARE(settingsfile::FindValue(lines, "Edit1"), std::optional<QString>("/elsewhere"));
+    QStringList names;
+    for (const Preset& p : listPresets(folder))
+        names << p.name;
+    QVERIFY2(names.contains("Car 2") && names.contains("Phone: Opus 96 kbps") && !names.contains("Mine/Car"),
+             qPrintable(names.join(", ")));
+    QVERIFY(!deletePreset("Archive: FLAC 8", folder).isEmpty());
+    QVERIFY(!renamePreset("Archive: FLAC 8", "x", folder).isEmpty());
+    QVERIFY(!renamePreset("Car 2", "archive: flac 8", folder).isEmpty());
+
+    Run r = run({"-c", "--preset", "Phone: Opus 96 kbps", "--to", "@out", "tone.wav"});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    checkAudio(tmp_.filePath("out/tone.opus"), 48000, 2, kToneSeconds);
+    r = run({"-c", "--preset", "CAR 2", "--to", "@out", "tone.wav"});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    const qint64 bytes = QFileInfo(tmp_.filePath("out/tone.mp3")).size();
+    QVERIFY2(qAbs(bytes * 8 / kToneSeconds - 192000) < 192000 * 0.15, qPrintable(QString::number(bytes)));
+    // An option given changes the preset.
+    r = run({"-c", "--preset", "Car 2", "--bitrate", "96", "--to", "@out", "--overwrite", "tone.wav"});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    QVERIFY(QFileInfo(tmp_.filePath("out/tone.mp3")).size() < bytes * 3 / 4);
+
+    QCOMPARE(deletePreset("Car 2", folder), QString());
+    r = run({"-c", "--preset", "Car 2", "--to", "@out", "tone.wav"});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.errors.contains("--preset Car 2: must be one of") && r.errors.contains("\"Archive: FLAC 8\""),
+             qPrintable(r.errors));
 }
 
 QTEST_GUILESS_MAIN(TestConvertCommand)

@@ -346,12 +346,14 @@ void ConversionTest::cancelStopsAfterBlock()
         QCOMPARE(sink.blocks, 3);  // no block after the one in progress
         // The partial output of the WAV and WMA writers stays (deleting it is the caller's
         // decision); an encoder program is ended at once, and its incomplete output removed.
+        // No part file is left either way.
         if (format == "Wav" || format == "Wma") {
             QVERIFY2(QFileInfo::exists(output), qPrintable(format));
             QVERIFY(QFile::remove(output));
         } else {
             QVERIFY2(!QFileInfo::exists(output), qPrintable(format));
         }
+        QCOMPARE(QDir(tmp.path()).entryList({"*.zephra-part"}, QDir::Files | QDir::Hidden), QStringList{});
     }
 }
 

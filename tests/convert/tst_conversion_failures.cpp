@@ -100,7 +100,7 @@ void ConversionTest::badSourceOrOutput()
 void ConversionTest::fullDisk_data()
 {
     QTest::addColumn<QString>("format");
-    QTest::addColumn<bool>("existing");  // the output existed before: overwritten, so removed too
+    QTest::addColumn<bool>("existing");  // the output existed before: it stays as it was
     QTest::newRow("wav") << "Wav" << false;
     QTest::newRow("wav over an existing file") << "Wav" << true;
     QTest::newRow("mp3") << "Mp3" << false;
@@ -126,11 +126,17 @@ void ConversionTest::fullDisk()
     const int bitrate = format == "Wma" ? firstWmaRate(44100, 2) : 128000;
     const ConversionOutcome outcome = convertFile(output, music, settingsFor(format, 44100, 2, bitrate, 10), sink);
     const QStringList left = entries(small.path());
+    QByteArray kept;
+    if (QFile f(output); existing && f.open(QIODevice::ReadOnly))
+        kept = f.readAll();
     ::umount(where.constData());
     QCOMPARE(outcome.status, ConversionOutcome::Failed);
     QVERIFY(!outcome.reason.isEmpty());
     qInfo() << format << "reason:" << outcome.reason;
-    QCOMPARE(left, QStringList{});
+    // Nothing of the new output (its part file) is left; an output that was there is untouched.
+    QCOMPARE(left, existing ? QStringList{"full." + format.toLower()} : QStringList{});
+    if (existing)
+        QCOMPARE(kept, QByteArray("old"));
 }
 
 
@@ -406,7 +412,8 @@ void ConversionTest::destinationRemoved()
     const QString dir = parent.filePath("dest");
     QVERIFY(QDir().mkpath(dir));
     const QString output = dir + "/gone." + format.toLower();
-    FolderRemovingSink sink(dir, output, format == "Mp3" || format == "Ogg");
+    // An encoder program writes the output's part file.
+    FolderRemovingSink sink(dir, dir + "/.gone." + format.toLower() + ".zephra-part", format == "Mp3" || format == "Ogg");
     const int bitrate = format == "Wma" ? firstWmaRate(44100, 2) : 128000;
     const ConversionOutcome outcome = convertFile(output, music, settingsFor(format, 44100, 2, bitrate), sink);
     QVERIFY(sink.removed);

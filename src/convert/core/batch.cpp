@@ -6,6 +6,7 @@
 #include "tags/tags.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
@@ -41,6 +42,10 @@ private:
 ConversionOutcome convertGuarded(const BatchItem& item, const ConversionSettings& settings, ConversionSink& sink)
 {
     try {
+        if (item.makeFolder && !QDir().mkpath(QFileInfo(item.output).absolutePath()))
+            return {ConversionOutcome::Failed,
+                    QCoreApplication::translate("Batch", "The folder %1 could not be made.")
+                        .arg(QFileInfo(item.output).absolutePath())};
         return convertFile(item.output, item.source, settings, sink);
     } catch (const std::exception& e) {
         return {ConversionOutcome::Failed, QString::fromLocal8Bit(e.what())};
@@ -172,7 +177,7 @@ void Batch::decide(int index)
         if (skipAll_) {
             phase = Phase::Skipped;
             results_[std::size_t(index)].state = BatchFileResult::Skipped;
-            progress_.fileSkipped(item.source, item.output);
+            progress_.fileSkipped(item.name(), item.output);
             return;
         }
         asking_ = true;
@@ -193,7 +198,7 @@ void Batch::decide(int index)
         case OverwriteAnswer::Skip:
             phase_[std::size_t(index)] = Phase::Skipped;
             results_[std::size_t(index)].state = BatchFileResult::Skipped;
-            progress_.fileSkipped(item.source, item.output);
+            progress_.fileSkipped(item.name(), item.output);
             return;
         }
     }
@@ -211,7 +216,7 @@ void Batch::startFile(int index)
     ++running_;
     ledger_.add(item.output);
     percent_[std::size_t(index)].store(0);
-    progress_.fileStarted(item.source, item.output, ledger_.count(), int(items_.size()));
+    progress_.fileStarted(item.name(), item.output, ledger_.count(), int(items_.size()));
     if (!options_.refusal.isEmpty()) {
         handOver(index, {ConversionOutcome::Failed, options_.refusal});
         return;
@@ -293,7 +298,7 @@ void Batch::fileEnded(int index, const ConversionOutcome& outcome)
         break;
     }
     percent_[std::size_t(index)].store(100);
-    progress_.fileEnded(items_.at(index).source);
+    progress_.fileEnded(items_.at(index).name());
     if (!cancelled_)
         reportProgress();
     schedule();  // ends the batch when nothing is left

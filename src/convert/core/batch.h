@@ -46,6 +46,7 @@ public:
 class BatchProgress {
 public:
     virtual ~BatchProgress();
+    // (A source is named by BatchItem::name(): its path, or a part's own label.)
     // A file starts converting: its source and output, and "started of count" for the
     // count line (outputs started so far, counted once each; count is the queue's size).
     virtual void fileStarted(const QString& source, const QString& output, int started, int count) = 0;
@@ -71,6 +72,13 @@ struct BatchItem {
 
     QString source;
     QString output;
+    // What the progress names this item by, unique in the batch: the source, or for a part
+    // of one (a track of a CD image) a name of its own ("disc.cue, track 03").
+    QString label;
+    // The output's folder is made when missing (a pattern's folders, the source's folders
+    // kept below the destination).
+    bool makeFolder = false;
+    const QString& name() const { return label.isEmpty() ? source : label; }
     // This file's own tempo and key (converting to a target BPM or key): replaces the
     // settings' tempo and key; its note joins the file's notes.
     std::optional<tempokey::Plan> plan;

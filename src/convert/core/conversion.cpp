@@ -1,4 +1,5 @@
 #include "convert/core/conversion.h"
+#include "shared/core/tempokeylimits.h"
 
 #include "convert/core/encoders.h"
 #include "convert/core/conversionsteps.h"
@@ -7,9 +8,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,23 +51,26 @@ QString checkSettings(ConversionSettings& s, Plan& p)
         return QCoreApplication::translate("Conversion", "No bit rate is chosen for %1 output on the Format page.")
             .arg(outputFormatText(s.format));
     const double tempo = s.effectiveTempoPercent();
-    if (!(tempo >= 50 && tempo <= 200) || s.keyShift < -12 || s.keyShift > 12)
+    if (!(tempo >= tempokey::kMinTempoPercent && tempo <= tempokey::kMaxTempoPercent) || s.keyShift < tempokey::kMinKeyShift ||
+        s.keyShift > tempokey::kMaxKeyShift)
         return QCoreApplication::translate("Conversion", "Tempo %1% or key %2 is out of range.").arg(tempo).arg(s.keyShift);
     return {};
 }
 
 // Check, the names: sets p's file names and the stamp of what the output's path holds now;
-// the output must be a new or regular file (or a symbolic link, which claimOutput replaces)
+// the output must be a new or regular file (or a symbolic link, which the finished output
+// replaces)
 // other than the source, and the encoder program installed. Touches no file. Returns why
 // not, or an empty text.
 QString checkNames(const QString& output, const QString& source, Plan& p)
 {
-    p.outFile = encodeOutputPath(output);
-    if (p.outFile.isEmpty())
+    p.finalFile = encodeOutputPath(output);
+    if (p.finalFile.isEmpty())
         return QCoreApplication::translate("Conversion", "The output name %1 cannot be used as a file name on this system.").arg(quoted(output));
+    p.outFile = partFileName(p.finalFile);
     p.srcFile = QFile::encodeName(source);
-    p.before = OutputStamp::of(p.outFile);
-    const QString outName = quoted(QFile::decodeName(p.outFile));
+    p.before = OutputStamp::of(p.finalFile);
+    const QString outName = quoted(QFile::decodeName(p.finalFile));
     if (p.before.isFolder())
         return QCoreApplication::translate("Conversion", "The output %1 is a folder; choose another output name.").arg(outName);
     if (p.before.exists() && !p.before.isRegularFile() && !p.before.isLink())
@@ -77,22 +83,38 @@ QString checkNames(const QString& output, const QString& source, Plan& p)
     return {};
 }
 
-// Opens the output for writing once and closes it again, before any encoder starts, so
-// that a folder that is missing or read-only gets a clear reason. Creates the file when it
-// is missing (the caller's stamp decides whether it is removed). A symbolic link at the name
-// is replaced by the file, never followed: the encoder programs open the name themselves and
-// would write wherever it points. Returns why it cannot be written, or an empty text.
-QString claimOutput(const QString& output, const QByteArray& outFile)
+// Creates the output's part file, before any encoder starts, so that a folder that is
+// missing or read-only gets a clear reason. A part file left by an interrupted run (or a
+// link in its place) is removed first: the new one is always this conversion's own, never
+// written through a link. Sets the stamp the clean-up goes by. Returns why it cannot be
+// written, or an empty text.
+QString claimOutput(const QString& output, Plan& p)
 {
+    const OutputStamp stale = OutputStamp::of(p.outFile);
     struct stat link {};
-    if (::lstat(outFile.constData(), &link) == 0 && S_ISLNK(link.st_mode) && ::unlink(outFile.constData()) != 0)
-        return cannotWrite(output, errno);
-    const int fd =
-        ::open(outFile.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0666);
+    const bool isLink = ::lstat(p.outFile.constData(), &link) == 0 && S_ISLNK(link.st_mode);
+    if (stale.isFolder() && !isLink)
+        return QStringLiteral("%1 is a folder in the way of the output's part file %2; remove it.")
+            .arg(quoted(QFile::decodeName(p.outFile)), quoted(QFileInfo(output).fileName()));
+    if (isLink || stale.exists())
+        ::unlink(p.outFile.constData());
+    const int fd = ::open(p.outFile.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0)
         return cannotWrite(output, errno);
     ::close(fd);
+    p.partBefore = OutputStamp();
     return {};
+}
+
+// The complete output takes its name: the part file is renamed over it (an output that is
+// replaced stays whole until then). Returns why not, or an empty text (the caller removes
+// the part file).
+QString takeFinalName(const QString& output, const Plan& p)
+{
+    if (::rename(p.outFile.constData(), p.finalFile.constData()) == 0)
+        return {};
+    return QStringLiteral("The finished %1 could not take its name: %2.")
+        .arg(quoted(QFileInfo(output).fileName()), QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 
@@ -113,11 +135,12 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     Chain chain;
     if (QString why = openChain(p.srcFile, source, s, p.floatSource, p.rateOfSource, chain); !why.isEmpty())
         return failed(why);
-    if (QString why = claimOutput(output, p.outFile); !why.isEmpty())
+    if (QString why = claimOutput(output, p); !why.isEmpty())
         return failed(why);
-    // From here on a failure removes the output when this conversion created or changed it.
+    // From here on a failure or Cancel removes the part file: what lies under the output's
+    // name is never touched before the output is complete.
     const auto fail = [&](const QString& reason) {
-        removeIfTouched(p.outFile, p.before);
+        removeIfTouched(p.outFile, p.partBefore);
         return failed(reason);
     };
 
@@ -126,7 +149,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     if (normalise) {
         const Ended measured = normaliseLoudness(p, source, s, chain, caller, sink, notes, gain);
         if (measured.cancelled) {
-            removeIfTouched(p.outFile, p.before);
+            removeIfTouched(p.outFile, p.partBefore);
             return {ConversionOutcome::Cancelled, {}};
         }
         if (!measured.failure.isEmpty())
@@ -149,10 +172,12 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
         finishEncoder(p, encoder, to, output, source, r);
         return r;
     };
-    // An encoder program's output is incomplete after a Cancel; the WAV and WMA writers' stays.
+    // An encoder program's output is incomplete after a Cancel: its part file goes. The WAV
+    // and WMA writers' is whole as far as it goes and takes the output's name (the caller
+    // decides about it).
     const auto cancelled = [&]() -> ConversionOutcome {
-        if (p.program)
-            removeIfTouched(p.outFile, p.before);
+        if (p.program || !takeFinalName(output, p).isEmpty())
+            removeIfTouched(p.outFile, p.partBefore);
         return {ConversionOutcome::Cancelled, {}};
     };
 
@@ -188,5 +213,10 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     notes.prepend(damaged);
     notes.prepend(shortfall);
     notes.prepend(rangeNote);
-    return tagOutput(p, source, s, std::move(meter), notes);
+    ConversionOutcome done = tagOutput(p, source, s, std::move(meter), notes);
+    // Tag notes name the file as the user knows it.
+    done.notes.replace(QFileInfo(QFile::decodeName(p.outFile)).fileName(), QFileInfo(output).fileName());
+    if (QString why = takeFinalName(output, p); !why.isEmpty())
+        return fail(why);
+    return done;
 }

@@ -45,7 +45,7 @@ struct ConversionSettings {
     int channels = 2;      // 1 or 2
     int oggQuality = 3;    // -1..10 (Ogg)
     int tempoPosition = 100;  // tempo slider position, 50..200 (percent of the source's speed)
-    int keyShift = 0;         // semitones, -12..12
+    int keyShift = 0;         // semitones, tempokey::kMinKeyShift..kMaxKeyShift
     // An encoder program (lame, oggenc) that accepts no input for this long, or has not
     // exited this long after its input ended, is ended and the file fails.
     int encoderStallSeconds = 60;
@@ -143,8 +143,12 @@ QString lufsText(double lufs);
 //   that holds less than its header states (an interrupted download) converts what is
 //   there, with a note of where it ends and how much is missing.
 // - Cancelled: the sink asked to stop; the loop ended after the block in progress and
-//   everything was released; the partial output of the WAV and WMA writers stays (the
-//   caller decides about it); an encoder program is ended at once and its output removed.
+//   everything was released; the partial output of the WAV and WMA writers takes the
+//   output's name (the caller decides about it); an encoder program is ended at once and
+//   its part file removed, the output left as it was.
+// The audio is written to the output's part file (partFileName), which takes the output's
+// name only once it is complete and tagged: a conversion that is interrupted, even by a
+// kill, never leaves a file under the output's name that is not whole.
 // - Failed: nothing usable was written. The output is removed when this call created or
 //   overwrote it (only that regular file; never a folder or anything else); a file that
 //   existed and was never touched stays. The source is never written. A source that cannot

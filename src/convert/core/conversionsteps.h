@@ -71,9 +71,11 @@ struct Plan {
     const EncoderProgram* program = nullptr;  // the encoder program; none for WAV and WMA
     bool rateOfSource = false;  // the output takes the source's rate
     bool floatSource = false;   // the decoder and mixer give float samples
-    QByteArray outFile;         // the output's name as the system spells it
+    QByteArray outFile;         // what the encoder writes: the output's part file (partFileName)
+    QByteArray finalFile;       // the output's name as the system spells it, taken once complete
     QByteArray srcFile;
     OutputStamp before;  // what the output's path held before this conversion
+    OutputStamp partBefore;  // what the part file's path held once claimed (nothing)
 };
 
 // How a step that reads the source ended.

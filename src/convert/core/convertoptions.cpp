@@ -1,15 +1,21 @@
 #include "convert/core/convertoptions.h"
 
+#include "convert/core/formatcontrols.h"
+#include "convert/core/namepattern.h"
+#include "convert/core/presets.h"
 #include "convert/core/savedsettings.h"
 #include "convert/core/targetsettings.h"
 #include "shared/core/audioextensions.h"
+#include "shared/core/tempokeylimits.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -70,6 +76,30 @@ std::vector<ConvertOption> makeOptions()
                     QCoreApplication::translate("ConvertOptions", "Convert the named files without a window (this command)."), {}});
     rows.push_back({{QStringLiteral("defaults")}, {},
                     QCoreApplication::translate("ConvertOptions", "Ignore the settings the window saved: options left out take their defaults."), {}});
+    // A preset first: the rows below apply to its values as to the window's.
+    rows.push_back({{QStringLiteral("preset")}, QStringLiteral("NAME"),
+                    QCoreApplication::translate("convertoptions",
+                                                "Start from the preset NAME (one the window saved, or one that "
+                                                "comes with the program: %1); the options given change it.")
+                        .arg([] {
+                            QStringList names;
+                            for (const Preset& p : shippedPresets())
+                                names << QStringLiteral("\"%1\"").arg(p.name);
+                            return names.join(QStringLiteral(", "));
+                        }()),
+                    [](S& s, const QString& v) {
+                        const std::optional<Preset> preset = findPreset(v);
+                        if (!preset) {
+                            QStringList names;
+                            for (const Preset& p : listPresets())
+                                names << QStringLiteral("\"%1\"").arg(p.name);
+                            return QCoreApplication::translate("convertoptions", "must be one of %1")
+                                .arg(names.join(QStringLiteral(", ")));
+                        }
+                        s.savedLines = withPreset(s.savedLines, *preset);
+                        s.request.settings = savedTarget(s.savedLines, savedFormat(s.savedLines));
+                        return QString();
+                    }});
     // First of the rows that change the settings: the others apply to the format's values.
     rows.push_back({{QStringLiteral("format")}, QStringLiteral("FORMAT"),
                     QCoreApplication::translate("ConvertOptions", "Output format: %1 (default: wav).").arg(formatNamesText()),
@@ -83,9 +113,10 @@ std::vector<ConvertOption> makeOptions()
                         return QCoreApplication::translate("ConvertOptions", "must be %1").arg(formatNamesText());
                     }});
     rows.push_back({{QStringLiteral("rate")}, QStringLiteral("HZ"),
-                    QCoreApplication::translate("ConvertOptions", "Sample rate in Hz: %1 (default: 44100); for flac also \"source\" (the "
+                    QCoreApplication::translate("ConvertOptions", "Sample rate in Hz: %1 (default: %2); for flac also \"source\" (the "
                                    "source's own rate); not for opus (always 48000 inside).")
-                        .arg(joined(itemNumbers(sampleRateItems()), QCoreApplication::translate("ConvertOptions", " or "))),
+                        .arg(joined(itemNumbers(sampleRateItems()), QCoreApplication::translate("ConvertOptions", " or ")))
+                        .arg(ItemNumber(sampleRateItems().at(formatControl("ComboBox2").initial)).value_or(0)),
                     [](S& s, const QString& v) {
                         s.rateGiven = true;
                         const bool flac = s.request.settings.format == OutputFormat::Flac;
@@ -133,29 +164,43 @@ std::vector<ConvertOption> makeOptions()
                         return QString();
                     }});
     rows.push_back({{QStringLiteral("quality")}, QStringLiteral("Q"),
-                    QCoreApplication::translate("ConvertOptions", "OGG quality, -1 (smallest) to 10 (best) (default: 3)."),
+                    QCoreApplication::translate("ConvertOptions", "OGG quality, %1 (smallest) to %2 (best) (default: %3).")
+                        .arg(kOggQualityMin)
+                        .arg(kOggQualityMax)
+                        .arg(kOggQualityDefault),
                     [](S& s, const QString& v) {
                         s.qualityGiven = true;
-                        return wholeInRange(v, -1, 10, s.request.settings.oggQuality);
+                        return wholeInRange(v, kOggQualityMin, kOggQualityMax, s.request.settings.oggQuality);
                     }});
     rows.push_back({{QStringLiteral("level")}, QStringLiteral("N"),
                     QCoreApplication::translate("ConvertOptions", "FLAC compression level, 0 (fastest) to 8 (smallest) (default: %1).")
                         .arg(kDefaultFlacLevel),
                     [](S& s, const QString& v) {
                         s.levelGiven = true;
-                        return wholeInRange(v, 0, 8, s.request.settings.flacLevel);
+                        return wholeInRange(v, 0, int(flacLevelItems().size()) - 1, s.request.settings.flacLevel);
                     }});
     rows.push_back({{QStringLiteral("tempo")}, QStringLiteral("PERCENT"),
-                    QCoreApplication::translate("ConvertOptions", "Tempo in percent of the source's, 50 to 200 (default: 100)."),
-                    [](S& s, const QString& v) { return wholeInRange(v, 50, 200, s.request.settings.tempoPosition); }});
+                    QCoreApplication::translate("ConvertOptions", "Tempo in percent of the source's, %1 to %2 (default: 100).")
+                        .arg(tempokey::kMinTempoPercent)
+                        .arg(tempokey::kMaxTempoPercent),
+                    [](S& s, const QString& v) {
+                        return wholeInRange(v, tempokey::kMinTempoPercent, tempokey::kMaxTempoPercent,
+                                            s.request.settings.tempoPosition);
+                    }});
     rows.push_back({{QStringLiteral("key")}, QStringLiteral("SEMITONES"),
-                    QCoreApplication::translate("ConvertOptions", "Key shift in semitones, -12 to 12 (default: 0)."),
-                    [](S& s, const QString& v) { return wholeInRange(v, -12, 12, s.request.settings.keyShift); }});
+                    QCoreApplication::translate("ConvertOptions", "Key shift in semitones, %1 to %2 (default: 0).")
+                        .arg(tempokey::kMinKeyShift)
+                        .arg(tempokey::kMaxKeyShift),
+                    [](S& s, const QString& v) {
+                        return wholeInRange(v, tempokey::kMinKeyShift, tempokey::kMaxKeyShift, s.request.settings.keyShift);
+                    }});
     rows.push_back({{QStringLiteral("to-bpm")}, QStringLiteral("BPM"),
                     QCoreApplication::translate("ConvertOptions", "Convert every file to this tempo, %1 to %2 BPM (decimals allowed): each file's "
-                                   "own tempo is detected first; the change is held to 50 to 200 %.")
+                                   "own tempo is detected first; the change is held to %3 to %4 %.")
                         .arg(tempokey::kMinTargetBpm)
-                        .arg(tempokey::kMaxTargetBpm),
+                        .arg(tempokey::kMaxTargetBpm)
+                        .arg(tempokey::kMinTempoPercent)
+                        .arg(tempokey::kMaxTempoPercent),
                     [](S& s, const QString& v) {
                         bool ok = false;
                         const double bpm = v.trimmed().toDouble(&ok);
@@ -263,6 +308,28 @@ std::vector<ConvertOption> makeOptions()
                         return QString();
                     },
                     {QStringLiteral("to")}});
+    rows.push_back({{QStringLiteral("keep-folders")}, {},
+                    QCoreApplication::translate("convertoptions",
+                                                "With --to: each output keeps its source's folders below the folder "
+                                                "named (or, for a file named, below the working folder), the "
+                                                "folders made as needed."),
+                    [](S& s, const QString&) {
+                        s.request.naming.keepFolders = true;
+                        return QString();
+                    },
+                    {QStringLiteral("same-folder")}});
+    rows.push_back({{QStringLiteral("name-pattern")}, QStringLiteral("PATTERN"),
+                    QCoreApplication::translate("convertoptions",
+                                                "Name each output from its tags, as \"{albumartist}/{album}/{track:02} - "
+                                                "{title}\" (\"/\" makes folders). Fields: {title} {artist} {album} "
+                                                "{albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; "
+                                                "an empty {albumartist} is {artist}, an empty {title} the source's name."),
+                    [](S& s, const QString& v) {
+                        if (QString why = checkNamePattern(v); !why.isEmpty())
+                            return why;
+                        s.request.naming.pattern = v;
+                        return QString();
+                    }});
     rows.push_back({{QStringLiteral("overwrite")}, {}, QCoreApplication::translate("ConvertOptions", "Replace outputs that exist already."),
                     [](S& s, const QString&) {
                         s.request.existing = ExistingOutputs::Overwrite;
@@ -276,6 +343,29 @@ std::vector<ConvertOption> makeOptions()
                         return QString();
                     },
                     {QStringLiteral("overwrite")}});
+    rows.push_back({{QStringLiteral("recursive"), QStringLiteral("r")}, {},
+                    QCoreApplication::translate("ConvertOptions", "A folder stands for the audio files in its subfolders too, in name order "
+                                   "(hidden files and folders left out)."),
+                    [](S& s, const QString&) {
+                        s.request.recursive = true;
+                        return QString();
+                    }});
+    rows.push_back({{QStringLiteral("files-from")}, QStringLiteral("FILE"),
+                    QCoreApplication::translate("ConvertOptions", "Also convert the files named in FILE, one per line (\"-\": standard input), so "
+                                   "that GNU Parallel or xargs can hand each machine its share."),
+                    [](S& s, const QString& v) {
+                        if (v.isEmpty())
+                            return QCoreApplication::translate("ConvertOptions", "must be a file, or - for standard input");
+                        s.filesFrom = v;
+                        return QString();
+                    }});
+    rows.push_back({{QStringLiteral("null"), QStringLiteral("0")}, {},
+                    QCoreApplication::translate("ConvertOptions", "The names of --files-from end with a NUL character instead of a newline "
+                                   "(find -print0), so that any name can be given."),
+                    [](S& s, const QString&) {
+                        s.nullSeparated = true;
+                        return QString();
+                    }});
     rows.push_back({{QStringLiteral("jobs")}, QStringLiteral("N"),
                     QCoreApplication::translate("ConvertOptions", "Files converted at once, 1 to %1 (default: one per processor core).").arg(kMaxJobs),
                     [](S& s, const QString& v) { return wholeInRange(v, 1, kMaxJobs, s.request.jobs); }});
@@ -351,7 +441,7 @@ QString finish(ConvertParseState& s)
             .arg(*s.kbps)
             .arg(outputFormatText(t.format).toUpper())
             .arg(t.rate)
-            .arg(channelsText(), joined(offered, QStringLiteral(" or ")));
+            .arg(channelsText(), joined(offered, QCoreApplication::translate("ConvertOptions", " or ")));
     int& bitrate = t.*(rule->bitrateField);
     if (s.kbps)
         bitrate = *s.kbps * 1000;
@@ -403,9 +493,13 @@ QString helpText(const QString& program, const QCommandLineParser& parser)
                "Usage: %1 --convert [options] FILE...\n"
                "Converts audio files from a terminal or a script, without a window: the same conversion,\n"
                "naming and tags as the window's Convert. A named folder stands for the supported audio\n"
-               "files directly in it (not its subfolders):\n  %2\n"
+               "files directly in it (with --recursive, below it):\n  %2\n"
+               "A cue sheet (or a CD image with its sheet beside it) stands for the sheet's tracks, each\n"
+               "named and tagged from the sheet.\n"
                "A file named twice (under any spelling, also through links) is converted once. A source\n"
-               "is never overwritten: an output that would take its place gets \"-CONVERTED\" in its name.\n\n")
+               "is never overwritten: an output that would take its place gets \"-CONVERTED\" in its name.\n"
+               "Each output is written under a hidden name (\".NAME.zephra-part\") and takes its own name\n"
+               "only when complete, so an interrupted run leaves no cut file that looks finished.\n\n")
                .arg(program, SupportedExtensions().join(QLatin1Char(' ')))
         + options
         + QCoreApplication::translate("ConvertOptions", 
@@ -427,6 +521,15 @@ QString helpText(const QString& program, const QCommandLineParser& parser)
 }
 
 }  // namespace
+
+QStringList splitFileList(const QByteArray& list, bool nullSeparated)
+{
+    QStringList names;
+    for (const QByteArray& name : list.split(nullSeparated ? '\0' : '\n'))
+        if (!name.isEmpty())
+            names << QFile::decodeName(name);
+    return names;
+}
 
 std::optional<double> parseSourceTime(const QString& text)
 {
@@ -527,6 +630,19 @@ ConvertCommandLine parseConvertCommandLine(const QStringList& arguments, const Q
         if (argument.isEmpty())
             return usageError(QCoreApplication::translate("ConvertOptions", "an empty file name was given"));
         state.request.inputs << QDir::cleanPath(folder.absoluteFilePath(argument));
+    }
+    if (state.nullSeparated && state.filesFrom.isEmpty())
+        return usageError(QCoreApplication::translate("ConvertOptions", "--null: only with --files-from"));
+    if (!state.filesFrom.isEmpty()) {
+        QFile list;
+        const bool standardInput = state.filesFrom == QLatin1String("-");
+        const bool opened = standardInput ? list.open(stdin, QIODevice::ReadOnly)
+                                          : (list.setFileName(folder.absoluteFilePath(state.filesFrom)),
+                                             list.open(QIODevice::ReadOnly));
+        if (!opened)
+            return usageError(QCoreApplication::translate("ConvertOptions", "--files-from %1: cannot be read: %2").arg(state.filesFrom, list.errorString()));
+        for (const QString& name : splitFileList(list.readAll(), state.nullSeparated))
+            state.request.inputs << QDir::cleanPath(folder.absoluteFilePath(name));
     }
     for (const QString& why : {finish(state), finishDestination(state, parser)})
         if (!why.isEmpty())

@@ -8,6 +8,7 @@
 // format and the rate); checks that need every option are made once all rows have applied.
 #pragma once
 
+#include "convert/core/batchsetup.h"
 #include "convert/core/conversion.h"
 #include "convert/core/naming.h"
 #include "convert/core/tempokeyplan.h"
@@ -37,6 +38,8 @@ struct ConvertRequest {
     std::optional<double> targetBpm;
     std::optional<analysis::MusicalKey> targetKey;
     QStringList inputs;    // files and folders as named, made absolute, in the order given
+    bool recursive = false;  // a folder stands for the audio files below it, not only in it
+    OutputNaming naming;     // --name-pattern, --keep-folders
 };
 
 // What the rows read and write while the command line is applied.
@@ -49,6 +52,8 @@ struct ConvertParseState {
     bool qualityGiven = false;
     bool levelGiven = false;
     bool rateGiven = false;
+    QString filesFrom;               // --files-from: the list's path, "-" for standard input
+    bool nullSeparated = false;      // --null: the list's names end with NUL, not a newline
 };
 
 struct ConvertOption {
@@ -66,6 +71,10 @@ struct ConvertOption {
 // minutes and seconds ("1:15.500"), or hours, minutes and seconds ("1:01:15.5"); empty when
 // it is none of these or negative.
 std::optional<double> parseSourceTime(const QString& text);
+
+// The names in a --files-from list: separated by newlines (or NULs when nullSeparated),
+// empty ones left out, each as the file system spells it (QFile::decodeName).
+QStringList splitFileList(const QByteArray& list, bool nullSeparated);
 
 // Every option of the command, in the order they apply.
 const std::vector<ConvertOption>& convertOptions();

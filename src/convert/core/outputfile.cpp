@@ -1,5 +1,7 @@
 #include "convert/core/outputfile.h"
 
+#include <QCryptographicHash>
+
 #include <QFile>
 
 #include <unistd.h>
@@ -79,4 +81,21 @@ bool OutputLedger::removeTouched(const QString& path) const
 {
     const auto stamp = stamps_.constFind(path);
     return stamp != stamps_.constEnd() && removeIfTouched(QFile::encodeName(path), *stamp);
+}
+
+QByteArray partFileName(const QByteArray& output)
+{
+    const qsizetype slash = output.lastIndexOf('/');
+    const QByteArray folder = output.left(slash + 1);
+    const QByteArray name = output.mid(slash + 1);
+    constexpr qsizetype kNameMax = 255;
+    const qsizetype suffix = qsizetype(sizeof kPartFileSuffix) - 1;
+    if (1 + name.size() + suffix <= kNameMax)
+        return folder + '.' + name + kPartFileSuffix;
+    return folder + '.' + QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex() + kPartFileSuffix;
+}
+
+bool isPartFileName(const QString& fileName)
+{
+    return fileName.startsWith(QLatin1Char('.')) && fileName.endsWith(QLatin1String(kPartFileSuffix));
 }

@@ -34,6 +34,14 @@ private:
     struct stat st_ {};
 };
 
+// What every output is written under until it is complete, tagged and renamed: a hidden
+// name beside it ("/music/.song.mp3.zephra-part"), so that an interrupted run (a power cut,
+// a kill) never leaves a cut file under an output's name. A name too long for that takes a
+// shorter hidden one made from its checksum.
+inline constexpr char kPartFileSuffix[] = ".zephra-part";
+QByteArray partFileName(const QByteArray& output);
+// True for a name partFileName gives (the name only, without its folder).
+bool isPartFileName(const QString& fileName);
 // Something is at path: a file, a folder, or a symbolic link (also one pointing nowhere).
 bool nameTaken(const QString& path);
 

@@ -1,5 +1,6 @@
 #include "convert/core/savedsettings.h"
 
+#include "convert/core/formatcontrols.h"
 #include "convert/core/targetsettings.h"
 #include "engine/engine.h"
 #include "settings/core/settingsfile.h"
@@ -13,24 +14,31 @@ struct SavedGroup {
     OutputFormat format;
     const char* rateList;  // null: the group has no rate (the source's is kept)
     const char* monoRadio;
-    bool asSourceFirst;    // the rate list starts with "As source" (rate 0), then the rates
 };
 constexpr SavedGroup kGroups[] = {
-    {OutputFormat::Wav, "ComboBox2", "RadioButton10", false},
-    {OutputFormat::Mp3, "ComboBox5", "RadioButton4", false},
-    {OutputFormat::Wma, "ComboBox7", "RadioButton6", false},
-    {OutputFormat::Ogg, "ComboBox10", "RadioButton12", false},
-    {OutputFormat::Flac, "ComboBoxFlacRate", "RadioButtonFlacMono", true},
-    {OutputFormat::Opus, nullptr, "RadioButtonOpusMono", false},
+    {OutputFormat::Wav, "ComboBox2", "RadioButton10"},
+    {OutputFormat::Mp3, "ComboBox5", "RadioButton4"},
+    {OutputFormat::Wma, "ComboBox7", "RadioButton6"},
+    {OutputFormat::Ogg, "ComboBox10", "RadioButton12"},
+    {OutputFormat::Flac, "ComboBoxFlacRate", "RadioButtonFlacMono"},
+    {OutputFormat::Opus, nullptr, "RadioButtonOpusMono"},
 };
 
-// A list's stored index; a missing or unreadable one, or one outside the list, gives
-// `fallback` (what the list shows in a new window).
-int listIndex(const QStringList& lines, const char* name, const QStringList& items, int fallback)
+// A list's stored index; a missing or unreadable one, or one outside the list, gives the
+// index a new window shows.
+int listIndex(const QStringList& lines, const char* name)
 {
+    const FormatControl& control = formatControl(name);
     const std::optional<QString> value = settingsfile::FindValue(lines, QLatin1String(name));
     const std::optional<int> index = value ? settingsfile::ParseIndex(*value) : std::nullopt;
-    return index && *index >= 0 && *index < items.size() ? *index : fallback;
+    return index && *index >= 0 && *index < control.items().size() ? *index : control.initial;
+}
+
+// The number of the item a list's stored index selects (0 for an item with no number, such
+// as "As source").
+int listNumber(const QStringList& lines, const char* name)
+{
+    return ItemNumber(formatControl(name).items().at(listIndex(lines, name))).value_or(0);
 }
 
 // A radio of a pair restored after its partner: checking it wins, and unchecking it leaves
@@ -41,33 +49,29 @@ bool radioChecked(const QStringList& lines, const char* name)
     return value && settingsfile::ParseTruth(*value).value_or(false);
 }
 
-int itemNumber(const QStringList& items, int index)
-{
-    return ItemNumber(items.at(index)).value_or(0);
-}
-
-// The OGG quality: the hidden page's text moves the slider (which clamps it to -1..10); a
-// text that is no number leaves the slider at 3.
+// The OGG quality: the hidden page's text moves the slider (which clamps it to its range);
+// a text that is no number leaves the slider where a new window has it.
 int oggQuality(const QStringList& lines)
 {
-    const std::optional<QString> value = settingsfile::FindValue(lines, QStringLiteral("Edit4"));
+    const FormatControl& control = formatControl("Edit4");
+    const std::optional<QString> value = settingsfile::FindValue(lines, QLatin1String(control.name));
     bool ok = false;
     const int quality = value ? value->trimmed().toInt(&ok, 10) : 0;
-    return ok ? qBound(-1, quality, 10) : 3;
+    return ok ? qBound(control.minimum, quality, control.maximum) : control.initial;
 }
 
 }  // namespace
 
 OutputFormat savedFormat(const QStringList& lines)
 {
-    return outputFormatAt(listIndex(lines, "ComboBox1", targetFormats(), 0)).value_or(OutputFormat::Wav);
+    const std::optional<QString> value = settingsfile::FindValue(lines, QStringLiteral("ComboBox1"));
+    const std::optional<int> index = value ? settingsfile::ParseIndex(*value) : std::nullopt;
+    return outputFormatAt(index.value_or(0)).value_or(OutputFormat::Wav);
 }
 
 int savedMp3Kbps(const QStringList& lines, int rate)
 {
-    if (usesHighMp3BitrateList(rate))
-        return itemNumber(mp3HighBitrateItems(), listIndex(lines, "ComboBox8", mp3HighBitrateItems(), 4));
-    return itemNumber(mp3LowBitrateItems(), listIndex(lines, "ComboBox9", mp3LowBitrateItems(), 1));
+    return listNumber(lines, usesHighMp3BitrateList(rate) ? "ComboBox8" : "ComboBox9");
 }
 
 QList<int> wmaKbpsFor(int rate, int channels)
@@ -85,15 +89,8 @@ ConversionSettings savedTarget(const QStringList& lines, OutputFormat format)
     for (const SavedGroup& group : kGroups) {
         if (format != group.format)
             continue;
-        if (!group.rateList) {
-            s.rate = 0;
-        } else if (group.asSourceFirst) {
-            const QStringList items = QStringList{asSourceRateItem()} + sampleRateItems();
-            const int index = listIndex(lines, group.rateList, items, 0);
-            s.rate = index == 0 ? 0 : itemNumber(items, index);
-        } else {
-            s.rate = itemNumber(sampleRateItems(), listIndex(lines, group.rateList, sampleRateItems(), 1));
-        }
+        // "As source" (FLAC) has no number: 0, the source's own rate.
+        s.rate = group.rateList ? listNumber(lines, group.rateList) : 0;
         s.channels = radioChecked(lines, group.monoRadio) ? 1 : 2;
     }
     if (format == OutputFormat::Mp3)
@@ -105,26 +102,16 @@ ConversionSettings savedTarget(const QStringList& lines, OutputFormat format)
             s.bitrate = kbps.first() * 1000;
     }
     // The FLAC level and sample size are read whatever the format, as the window does.
-    s.flacLevel = listIndex(lines, "ComboBoxFlacLevel", flacLevelItems(), kDefaultFlacLevel);
+    s.flacLevel = listIndex(lines, "ComboBoxFlacLevel");
     // "16/24-bit" first, then "16-bit".
-    s.flac24BitWhenDeeper =
-        listIndex(lines, "ComboBoxFlacBits", {QStringLiteral("16/24-bit"), QStringLiteral("16-bit")}, 0) != 1;
-    if (format == OutputFormat::Opus) {
-        const QStringList items = opusBitrateItems();
-        const int fallback = int(items.indexOf(QString::number(defaultOpusKbps(2)) + QStringLiteral(" Kbps")));
-        s.opusBitrate = itemNumber(items, listIndex(lines, "ComboBoxOpusBitrate", items, fallback)) * 1000;
-    }
+    s.flac24BitWhenDeeper = listIndex(lines, "ComboBoxFlacBits") != 1;
+    if (format == OutputFormat::Opus)
+        s.opusBitrate = listNumber(lines, "ComboBoxOpusBitrate") * 1000;
     s.oggQuality = oggQuality(lines);
-    // "Keep as is" first, then the targets.
-    {
-        QStringList loudnessItems{QStringLiteral("Keep as is")};
-        for (int lufs : kLoudnessTargetsLufs)
-            loudnessItems << QString::number(lufs);
-        s.loudnessTargetLufs = loudnessTargetOfItem(listIndex(lines, "ComboBoxLoudness", loudnessItems, 0));
-    }
+    s.loudnessTargetLufs = loudnessTargetOfItem(listIndex(lines, "ComboBoxLoudness"));
     s.replayGainTags = radioChecked(lines, "CheckBoxReplayGain");
     // "Fast" is the second item; anything else is "High quality".
-    s.highQualityStretch = listIndex(lines, "ComboBox11", {QStringLiteral("High quality"), QStringLiteral("Fast")}, 0) != 1;
+    s.highQualityStretch = listIndex(lines, "ComboBox11") != 1;
     return s;
 }
 

@@ -57,7 +57,7 @@ Plan planFile(std::optional<double> detectedBpm, std::optional<analysis::Musical
             notes << QCoreApplication::translate("TempoKeyPlan", "no tempo detected, converted at 100 %");
         } else {
             const double wanted = tempoPercentTo(*detectedBpm, *target.bpm);
-            plan.tempoPercent = std::clamp(wanted, kMinTempoPercent, kMaxTempoPercent);
+            plan.tempoPercent = std::clamp(wanted, double(kMinTempoPercent), double(kMaxTempoPercent));
             if (plan.tempoPercent != wanted)
                 notes << QCoreApplication::translate("TempoKeyPlan", "%1 BPM is too far from %2 BPM, converted at %3 (%4 BPM)")
                              .arg(bpmText(*detectedBpm), bpmText(*target.bpm), percentText(plan.tempoPercent),

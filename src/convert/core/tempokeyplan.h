@@ -5,6 +5,7 @@
 
 #include "analysis/analysis.h"
 #include "convert/core/conversion.h"
+#include "shared/core/tempokeylimits.h"
 
 #include <QString>
 
@@ -12,9 +13,6 @@
 
 namespace tempokey {
 
-// The tempo stage's range, in percent of a source's own speed.
-inline constexpr double kMinTempoPercent = 50;
-inline constexpr double kMaxTempoPercent = 200;
 // The target tempos a user may ask for, in BPM.
 inline constexpr double kMinTargetBpm = 40;
 inline constexpr double kMaxTargetBpm = 300;
@@ -25,7 +23,7 @@ struct Target {
     std::optional<double> bpm;                // "to BPM", kMinTargetBpm..kMaxTargetBpm
     std::optional<analysis::MusicalKey> key;  // "to key"
     double fixedTempoPercent = 100;           // used when bpm is empty
-    int fixedKeyShift = 0;                    // used when key is empty, -12..12
+    int fixedKeyShift = 0;                    // used when key is empty, kMinKeyShift..kMaxKeyShift
 };
 
 // One file's tempo and key.

@@ -1,4 +1,6 @@
 #include "shared/widgets/formlayout.h"
+#include "shared/core/tempokeylimits.h"
+
 #include <QCoreApplication>
 
 namespace form {
@@ -51,11 +53,6 @@ QRadioButton* radio(QWidget* parent, const char* name, const QString& text, bool
     return r;
 }
 
-QStringList sampleRates()
-{
-    return {"48000 Hz", "44100 Hz", "32000 Hz", "22050 Hz", "16000 Hz", "11025 Hz", "8000 Hz"};
-}
-
 QStringList bitrateItems()
 {
     return {"320 Kbps", "256 Kbps", "192 Kbps", "160 Kbps", "128 Kbps",
@@ -65,11 +62,10 @@ QStringList bitrateItems()
 QStringList keyItems()
 {
     QStringList items;
-    for (int i = 0; i <= 24; ++i) {
-        const int k = i - 12;
+    for (int k = tempokey::kMinKeyShift; k <= tempokey::kMaxKeyShift; ++k) {
         // Read back by index only (the settings keep the index).
-        if (k == -12) items << QCoreApplication::translate("KeyShift", "-12 (Octave down)");
-        else if (k == 12) items << QCoreApplication::translate("KeyShift", "+12 (Octave up)");
+        if (k == tempokey::kMinKeyShift) items << QCoreApplication::translate("KeyShift", "-12 (Octave down)");
+        else if (k == tempokey::kMaxKeyShift) items << QCoreApplication::translate("KeyShift", "+12 (Octave up)");
         else if (k == 0) items << QCoreApplication::translate("KeyShift", "Original Key");
         else if (k == 1 || k == -1) items << QCoreApplication::translate("KeyShift", "%1%2 semitone").arg(k > 0 ? "+" : "").arg(k);
         else items << QCoreApplication::translate("KeyShift", "%1%2 semitones").arg(k > 0 ? "+" : "").arg(k);

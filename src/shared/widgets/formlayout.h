@@ -112,7 +112,6 @@ QFrame* bevel(QWidget* parent, const char* name);
 QRadioButton* radio(QWidget* parent, const char* name, const QString& text, bool checked);
 // "48000 Hz" ... "8000 Hz"; "320 Kbps" ... "32 Kbps"; the 25 key changes, one octave down
 // to one octave up.
-QStringList sampleRates();
 QStringList bitrateItems();
 QStringList keyItems();
 

@@ -157,7 +157,7 @@ struct TestPageUi {
     QPushButton* Button1 = nullptr;    // "export wav"
     QPushButton* Button4 = nullptr;    // "play"
     QPushButton* Button5 = nullptr;    // "stop"
-    QScrollBar* ScrollBar1 = nullptr;  // -12..12
+    QScrollBar* ScrollBar1 = nullptr;  // a key shift
     QLabel* Label2 = nullptr;
     QScrollBar* ScrollBar2 = nullptr;  // 25..200
     QPushButton* Button6 = nullptr;    // "get tempo"
