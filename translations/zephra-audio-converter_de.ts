@@ -19,6 +19,10 @@
         <source>album ReplayGain not written: %1</source>
         <translation>Album-ReplayGain nicht geschrieben: %1</translation>
     </message>
+    <message>
+        <source>The folder %1 could not be made.</source>
+        <translation>Der Ordner %1 konnte nicht angelegt werden.</translation>
+    </message>
 </context>
 <context>
     <name>BatchController</name>
@@ -107,12 +111,12 @@ Genannte Dateien kommen in die Quellliste; läuft das Programm bereits,
 erhält sie die laufende Instanz.</translation>
     </message>
     <message>
-        <source>Print each named file&apos;s tempo (BPM), key and loudness as a tab-separated table, without opening a window: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, note (why a figure is empty). Names and notes are escaped as a TSV reader takes them: tab, newline, carriage return and backslash as \t, \n, \r and \\, a byte that is not UTF-8 as \xE9. Exit status 1 when a file or the table failed, 130 when interrupted (Ctrl-C, SIGTERM, SIGHUP).</source>
+        <source>Print each named file's tempo (BPM), key and loudness as a tab-separated table, without opening a window: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, note (why a figure is empty). Names and notes are escaped as a TSV reader takes them: tab, newline, carriage return and backslash as \t, \n, \r and \\, a byte that is not UTF-8 as \xE9. Exit status 1 when a file or the table failed, 130 when interrupted (Ctrl-C, SIGTERM, SIGHUP).</source>
         <translation>Gibt Tempo (BPM), Tonart und Lautheit jeder genannten Datei als tabulatorgetrennte Tabelle aus, ohne ein Fenster zu öffnen: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, note (warum ein Wert fehlt). Namen und Hinweise werden so maskiert, wie ein TSV-Leser sie erwartet: Tabulator, Zeilenumbruch, Wagenrücklauf und Backslash als \t, \n, \r und \\, ein Byte, das kein UTF-8 ist, als \xE9. Exit-Status 1, wenn eine Datei oder die Tabelle fehlschlug, 130 bei Unterbrechung (Strg+C, SIGTERM, SIGHUP).</translation>
     </message>
     <message>
-        <source>Convert the named files without a window; &quot;--convert --help&quot; lists its options.</source>
-        <translation>Konvertiert die genannten Dateien ohne Fenster; &quot;--convert --help&quot; listet die Optionen.</translation>
+        <source>Convert the named files without a window; "--convert --help" lists its options.</source>
+        <translation>Konvertiert die genannten Dateien ohne Fenster; "--convert --help" listet die Optionen.</translation>
     </message>
     <message>
         <source>Audio files (%1) to add.</source>
@@ -186,7 +190,7 @@ erhält sie die laufende Instanz.</translation>
         <translation>Der Abschnitt ab %1 liegt hinter dem Ende von %2 (%3).</translation>
     </message>
     <message>
-        <source>the source ends at %1, before the part&apos;s end at %2</source>
+        <source>the source ends at %1, before the part's end at %2</source>
         <translation>die Quelle endet bei %1, vor dem Ende des Abschnitts bei %2</translation>
     </message>
     <message>
@@ -250,8 +254,8 @@ erhält sie die laufende Instanz.</translation>
         <translation>True Peak %1 dBTP, über der Obergrenze von %2 dBTP, wie der Encoder ihn geschrieben hat</translation>
     </message>
     <message>
-        <source>The %1 encoder &apos;%2&apos; was not found; install the %3 package.</source>
-        <translation>Der %1-Encoder &apos;%2&apos; wurde nicht gefunden; das Paket %3 installieren.</translation>
+        <source>The %1 encoder '%2' was not found; install the %3 package.</source>
+        <translation>Der %1-Encoder '%2' wurde nicht gefunden; das Paket %3 installieren.</translation>
     </message>
     <message>
         <source>The folder %1 does not exist; choose an existing destination folder.</source>
@@ -283,26 +287,23 @@ erhält sie die laufende Instanz.</translation>
     </message>
     <message numerus="yes">
         <source>%n damaged samples in the source (not a number, infinite or far beyond full scale; the first at %1) were written as silence</source>
-        <translation>
-            <numerusform>%n beschädigter Abtastwert in der Quelle (keine Zahl, unendlich oder weit über Vollaussteuerung; der erste bei %1) wurde als Stille geschrieben</numerusform>
-            <numerusform>%n beschädigte Abtastwerte in der Quelle (keine Zahl, unendlich oder weit über Vollaussteuerung; der erste bei %1) wurden als Stille geschrieben</numerusform>
-        </translation>
+        <translation><numerusform>%n beschädigter Abtastwert in der Quelle (keine Zahl, unendlich oder weit über Vollaussteuerung; der erste bei %1) wurde als Stille geschrieben</numerusform><numerusform>%n beschädigte Abtastwerte in der Quelle (keine Zahl, unendlich oder weit über Vollaussteuerung; der erste bei %1) wurden als Stille geschrieben</numerusform></translation>
     </message>
     <message>
         <source>The WMA encoder cannot write %1 Kbps at %2 Hz %3; choose another bit rate.</source>
         <translation>Der WMA-Encoder kann %1 Kbps bei %2 Hz %3 nicht schreiben; eine andere Bitrate wählen.</translation>
     </message>
     <message>
-        <source>The %1 encoder &apos;%2&apos; could not be started: %3.</source>
-        <translation>Der %1-Encoder &apos;%2&apos; konnte nicht gestartet werden: %3.</translation>
+        <source>The %1 encoder '%2' could not be started: %3.</source>
+        <translation>Der %1-Encoder '%2' konnte nicht gestartet werden: %3.</translation>
     </message>
     <message>
         <source>Cannot start writing %1: %2.</source>
         <translation>Schreiben von %1 kann nicht beginnen: %2.</translation>
     </message>
     <message>
-        <source>The %1 encoder &apos;%2&apos; failed: %3.</source>
-        <translation>Der %1-Encoder &apos;%2&apos; ist fehlgeschlagen: %3.</translation>
+        <source>The %1 encoder '%2' failed: %3.</source>
+        <translation>Der %1-Encoder '%2' ist fehlgeschlagen: %3.</translation>
     </message>
     <message>
         <source>Writing %1 failed: %2.</source>
@@ -311,6 +312,14 @@ erhält sie die laufende Instanz.</translation>
     <message>
         <source>Converting %1 failed: %2.</source>
         <translation>Konvertieren von %1 fehlgeschlagen: %2.</translation>
+    </message>
+    <message>
+        <source>%1 is a folder in the way of the output's part file %2; remove it.</source>
+        <translation>%1 ist ein Ordner, der der Teildatei %2 der Ausgabe im Weg steht; ihn entfernen.</translation>
+    </message>
+    <message>
+        <source>The finished %1 could not take its name: %2.</source>
+        <translation>Die fertige Datei %1 konnte ihren Namen nicht erhalten: %2.</translation>
     </message>
 </context>
 <context>
@@ -398,6 +407,10 @@ erhält sie die laufende Instanz.</translation>
         <source>%1% of %2 files, %3 converting</source>
         <translation>%1% von %2 Dateien, %3 in Arbeit</translation>
     </message>
+    <message>
+        <source>a folder with no audio files below it (%1)</source>
+        <translation>ein Ordner ohne Audiodateien darunter (%1)</translation>
+    </message>
 </context>
 <context>
     <name>ConvertOptions</name>
@@ -426,10 +439,6 @@ erhält sie die laufende Instanz.</translation>
         <translation>muss %1 sein</translation>
     </message>
     <message>
-        <source>Sample rate in Hz: %1 (default: 44100); for flac also &quot;source&quot; (the source&apos;s own rate); not for opus (always 48000 inside).</source>
-        <translation>Abtastrate in Hz: %1 (Standard: 44100); für flac auch &quot;source&quot; (die eigene Rate der Quelle); nicht für opus (intern immer 48000).</translation>
-    </message>
-    <message>
         <source>must be %1%2</source>
         <translation>muss %1%2 sein</translation>
     </message>
@@ -442,36 +451,20 @@ erhält sie die laufende Instanz.</translation>
         <translation>Bitrate in kbps, für mp3, wma und opus. MP3: 32 bis 320 ab 32000 Hz, 8 bis 160 darunter (Standard: 128); WMA: eine, die der Encoder für Rate und Kanäle anbietet (Standard: die höchste); Opus: %1 (Standard: 128 Stereo, 64 Mono).</translation>
     </message>
     <message>
-        <source>OGG quality, -1 (smallest) to 10 (best) (default: 3).</source>
-        <translation>OGG-Qualität, -1 (kleinste Datei) bis 10 (beste) (Standard: 3).</translation>
-    </message>
-    <message>
         <source>FLAC compression level, 0 (fastest) to 8 (smallest) (default: %1).</source>
         <translation>FLAC-Kompressionsstufe, 0 (schnellste) bis 8 (kleinste Datei) (Standard: %1).</translation>
-    </message>
-    <message>
-        <source>Tempo in percent of the source&apos;s, 50 to 200 (default: 100).</source>
-        <translation>Tempo in Prozent des Quelltempos, 50 bis 200 (Standard: 100).</translation>
-    </message>
-    <message>
-        <source>Key shift in semitones, -12 to 12 (default: 0).</source>
-        <translation>Tonartverschiebung in Halbtönen, -12 bis 12 (Standard: 0).</translation>
-    </message>
-    <message>
-        <source>Convert every file to this tempo, %1 to %2 BPM (decimals allowed): each file&apos;s own tempo is detected first; the change is held to 50 to 200 %.</source>
-        <translation>Jede Datei auf dieses Tempo konvertieren, %1 bis %2 BPM (Dezimalstellen erlaubt): zuerst wird das Tempo jeder Datei erkannt; die Änderung bleibt zwischen 50 und 200 %.</translation>
     </message>
     <message>
         <source>must be a number from %1 to %2</source>
         <translation>muss eine Zahl von %1 bis %2 sein</translation>
     </message>
     <message>
-        <source>Convert every file to this key, one of the 24 (&quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot;, &quot;Eb&quot;): each file&apos;s own key is detected first and moved by at most 6 semitones.</source>
-        <translation>Jede Datei in diese Tonart konvertieren, eine der 24 (&quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot;, &quot;Eb&quot;): zuerst wird die Tonart jeder Datei erkannt und um höchstens 6 Halbtöne verschoben.</translation>
+        <source>Convert every file to this key, one of the 24 ("A minor", "Am", "F#m", "Eb"): each file's own key is detected first and moved by at most 6 semitones.</source>
+        <translation>Jede Datei in diese Tonart konvertieren, eine der 24 ("A minor", "Am", "F#m", "Eb"): zuerst wird die Tonart jeder Datei erkannt und um höchstens 6 Halbtöne verschoben.</translation>
     </message>
     <message>
-        <source>must be one of the 24 keys, as &quot;C major&quot;, &quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot; or &quot;Eb&quot;</source>
-        <translation>muss eine der 24 Tonarten sein, wie &quot;C major&quot;, &quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot; oder &quot;Eb&quot;</translation>
+        <source>must be one of the 24 keys, as "C major", "A minor", "Am", "F#m" or "Eb"</source>
+        <translation>muss eine der 24 Tonarten sein, wie "C major", "A minor", "Am", "F#m" oder "Eb"</translation>
     </message>
     <message>
         <source>Bring every output to this loudness (EBU R128, true peak at most -1 dBTP): %1, or keep (the default).</source>
@@ -494,12 +487,12 @@ erhält sie die laufende Instanz.</translation>
         <translation>Tempo und Tonart mit dem hochwertigen Stretcher ändern (Rubber Band; Standard).</translation>
     </message>
     <message>
-        <source>Convert each source from this time on: seconds (&quot;75.5&quot;) or minutes and seconds (&quot;1:15.500&quot;), exact to the sample (default: its beginning).</source>
-        <translation>Jede Quelle ab dieser Zeit konvertieren: Sekunden (&quot;75.5&quot;) oder Minuten und Sekunden (&quot;1:15.500&quot;), auf den Abtastwert genau (Standard: ihr Anfang).</translation>
+        <source>Convert each source from this time on: seconds ("75.5") or minutes and seconds ("1:15.500"), exact to the sample (default: its beginning).</source>
+        <translation>Jede Quelle ab dieser Zeit konvertieren: Sekunden ("75.5") oder Minuten und Sekunden ("1:15.500"), auf den Abtastwert genau (Standard: ihr Anfang).</translation>
     </message>
     <message>
-        <source>must be seconds (&quot;75.5&quot;) or minutes and seconds (&quot;1:15.500&quot;)</source>
-        <translation>muss Sekunden (&quot;75.5&quot;) oder Minuten und Sekunden (&quot;1:15.500&quot;) sein</translation>
+        <source>must be seconds ("75.5") or minutes and seconds ("1:15.500")</source>
+        <translation>muss Sekunden ("75.5") oder Minuten und Sekunden ("1:15.500") sein</translation>
     </message>
     <message>
         <source>Convert each source up to this time, as --start takes it (default: its end).</source>
@@ -558,32 +551,12 @@ erhält sie die laufende Instanz.</translation>
         <translation>--bitrate %1: %2 bei %3 Hz %4 nimmt %5</translation>
     </message>
     <message>
-        <source>the window&apos;s destination folder &quot;%1&quot; does not exist: give --to DIR or --same-folder</source>
-        <translation>der Zielordner des Fensters &quot;%1&quot; existiert nicht: --to DIR oder --same-folder angeben</translation>
+        <source>the window's destination folder "%1" does not exist: give --to DIR or --same-folder</source>
+        <translation>der Zielordner des Fensters "%1" existiert nicht: --to DIR oder --same-folder angeben</translation>
     </message>
     <message>
         <source>no files named</source>
         <translation>keine Dateien angegeben</translation>
-    </message>
-    <message>
-        <source>Usage: %1 --convert [options] FILE...
-Converts audio files from a terminal or a script, without a window: the same conversion,
-naming and tags as the window&apos;s Convert. A named folder stands for the supported audio
-files directly in it (not its subfolders):
-  %2
-A file named twice (under any spelling, also through links) is converted once. A source
-is never overwritten: an output that would take its place gets &quot;-CONVERTED&quot; in its name.
-
-</source>
-        <translation>Aufruf: %1 --convert [Optionen] DATEI...
-Konvertiert Audiodateien aus einem Terminal oder Skript, ohne Fenster: dieselbe Konvertierung,
-Benennung und dieselben Tags wie „Konvertieren“ im Fenster. Ein genannter Ordner steht für die
-unterstützten Audiodateien direkt darin (nicht in Unterordnern):
-  %2
-Eine zweimal genannte Datei (in beliebiger Schreibweise, auch über Links) wird einmal konvertiert.
-Eine Quelle wird nie überschrieben: eine Ausgabe an ihrer Stelle erhält &quot;-CONVERTED&quot; im Namen.
-
-</translation>
     </message>
     <message>
         <source>
@@ -592,12 +565,12 @@ Options left out take the values the window saved last (the output format, the F
 Destination pages); --defaults ignores them. Tempo and key start at 100 % and 0.
 With --to-bpm or --to-key each file is analysed before it converts; a file whose tempo or key
 is not detected, or that would need more than the tempo range, is converted as near as it
-goes, and its line says so (&quot;converted -&gt; OUTPUT (note)&quot;).
+goes, and its line says so ("converted -&gt; OUTPUT (note)").
 An output that exists already is skipped and reported unless --overwrite or --skip-existing
 is given; the program never asks.
 
-Standard error shows one line per file as it ends (&quot;converted&quot;, &quot;skipped: exists&quot;,
-&quot;failed: reason&quot;), and a progress line when it is a terminal. Standard output stays empty.
+Standard error shows one line per file as it ends ("converted", "skipped: exists",
+"failed: reason"), and a progress line when it is a terminal. Standard output stays empty.
 Names in these lines are escaped as a TSV reader takes them: tab, newline, carriage return
 and backslash as \t, \n, \r and \\, a byte that is not UTF-8 as \xE9.
 
@@ -612,12 +585,12 @@ Nicht angegebene Optionen nehmen die zuletzt vom Fenster gespeicherten Werte (da
 die Seiten Format und Ziel); --defaults ignoriert sie. Tempo und Tonart beginnen bei 100 % und 0.
 Mit --to-bpm oder --to-key wird jede Datei vor dem Konvertieren analysiert; eine Datei, deren Tempo
 oder Tonart nicht erkannt wird oder die mehr als den Tempobereich bräuchte, wird so nah wie möglich
-konvertiert, und ihre Zeile sagt es (&quot;konvertiert -&gt; AUSGABE (Hinweis)&quot;).
+konvertiert, und ihre Zeile sagt es ("konvertiert -&gt; AUSGABE (Hinweis)").
 Eine bereits vorhandene Ausgabe wird übersprungen und gemeldet, außer mit --overwrite oder
 --skip-existing; das Programm fragt nie.
 
-Die Standardfehlerausgabe zeigt eine Zeile je Datei, sobald sie fertig ist (&quot;konvertiert&quot;,
-&quot;übersprungen: vorhanden&quot;, &quot;fehlgeschlagen: Grund&quot;), und eine Fortschrittszeile, wenn sie ein
+Die Standardfehlerausgabe zeigt eine Zeile je Datei, sobald sie fertig ist ("konvertiert",
+"übersprungen: vorhanden", "fehlgeschlagen: Grund"), und eine Fortschrittszeile, wenn sie ein
 Terminal ist. Die Standardausgabe bleibt leer. Namen in diesen Zeilen werden so maskiert, wie ein
 TSV-Leser sie erwartet: Tabulator, Zeilenumbruch, Wagenrücklauf und Backslash als \t, \n, \r und
 \\, ein Byte, das kein UTF-8 ist, als \xE9.
@@ -629,7 +602,7 @@ ihre unvollständigen Ausgaben werden entfernt, fertige Ausgaben bleiben.
 </translation>
     </message>
     <message>
-        <source>Show this help, with every option&apos;s range, and end.</source>
+        <source>Show this help, with every option's range, and end.</source>
         <translation>Diese Hilfe mit dem Bereich jeder Option zeigen und beenden.</translation>
     </message>
     <message>
@@ -638,10 +611,10 @@ ihre unvollständigen Ausgaben werden entfernt, fertige Ausgaben bleiben.
     </message>
     <message>
         <source>%1: %2
-Try &quot;%1 --convert --help&quot; for the options and their ranges.
+Try "%1 --convert --help" for the options and their ranges.
 </source>
         <translation>%1: %2
-&quot;%1 --convert --help&quot; zeigt die Optionen und ihre Bereiche.
+"%1 --convert --help" zeigt die Optionen und ihre Bereiche.
 </translation>
     </message>
     <message>
@@ -668,6 +641,110 @@ Try &quot;%1 --convert --help&quot; for the options and their ranges.
         <source>Replace outputs that exist already.</source>
         <translation>Bereits vorhandene Ausgaben ersetzen.</translation>
     </message>
+    <message>
+        <source>Sample rate in Hz: %1 (default: %2); for flac also "source" (the source's own rate); not for opus (always 48000 inside).</source>
+        <translation>Abtastrate in Hz: %1 (Standard: %2); für flac auch "source" (die eigene Rate der Quelle); nicht für opus (intern immer 48000).</translation>
+    </message>
+    <message>
+        <source>OGG quality, %1 (smallest) to %2 (best) (default: %3).</source>
+        <translation>OGG-Qualität, %1 (kleinste Datei) bis %2 (beste) (Standard: %3).</translation>
+    </message>
+    <message>
+        <source>Tempo in percent of the source's, %1 to %2 (default: 100).</source>
+        <translation>Tempo in Prozent des Quelltempos, %1 bis %2 (Standard: 100).</translation>
+    </message>
+    <message>
+        <source>Key shift in semitones, %1 to %2 (default: 0).</source>
+        <translation>Tonartverschiebung in Halbtönen, %1 bis %2 (Standard: 0).</translation>
+    </message>
+    <message>
+        <source>Convert every file to this tempo, %1 to %2 BPM (decimals allowed): each file's own tempo is detected first; the change is held to %3 to %4 %.</source>
+        <translation>Jede Datei auf dieses Tempo konvertieren, %1 bis %2 BPM (Dezimalstellen erlaubt): zuerst wird das Tempo jeder Datei erkannt; die Änderung bleibt zwischen %3 und %4 %.</translation>
+    </message>
+    <message>
+        <source>A folder stands for the audio files in its subfolders too, in name order (hidden files and folders left out).</source>
+        <translation>Ein Ordner steht auch für die Audiodateien in seinen Unterordnern, nach Namen geordnet (versteckte Dateien und Ordner ausgenommen).</translation>
+    </message>
+    <message>
+        <source>Also convert the files named in FILE, one per line ("-": standard input), so that GNU Parallel or xargs can hand each machine its share.</source>
+        <translation>Auch die in FILE genannten Dateien konvertieren, eine je Zeile ("-": Standardeingabe), damit GNU Parallel oder xargs jeder Maschine ihren Anteil geben kann.</translation>
+    </message>
+    <message>
+        <source>must be a file, or - for standard input</source>
+        <translation>muss eine Datei sein, oder - für die Standardeingabe</translation>
+    </message>
+    <message>
+        <source>The names of --files-from end with a NUL character instead of a newline (find -print0), so that any name can be given.</source>
+        <translation>Die Namen in --files-from enden mit einem NUL-Zeichen statt einem Zeilenumbruch (find -print0), sodass jeder Name angegeben werden kann.</translation>
+    </message>
+    <message>
+        <source>Usage: %1 --convert [options] FILE...
+Converts audio files from a terminal or a script, without a window: the same conversion,
+naming and tags as the window's Convert. A named folder stands for the supported audio
+files directly in it (with --recursive, below it):
+  %2
+A cue sheet (or a CD image with its sheet beside it) stands for the sheet's tracks, each
+named and tagged from the sheet.
+A file named twice (under any spelling, also through links) is converted once. A source
+is never overwritten: an output that would take its place gets "-CONVERTED" in its name.
+Each output is written under a hidden name (".NAME.zephra-part") and takes its own name
+only when complete, so an interrupted run leaves no cut file that looks finished.
+
+</source>
+        <translation>Aufruf: %1 --convert [Optionen] DATEI...
+Konvertiert Audiodateien aus einem Terminal oder Skript, ohne Fenster: dieselbe Konvertierung,
+Benennung und dieselben Tags wie „Konvertieren“ im Fenster. Ein genannter Ordner steht für die
+unterstützten Audiodateien direkt darin (mit --recursive auch darunter):
+  %2
+Ein Cue-Sheet (oder ein CD-Abbild mit seinem Sheet daneben) steht für die Titel des Sheets, jeder
+nach dem Sheet benannt und getaggt.
+Eine zweimal genannte Datei (in beliebiger Schreibweise, auch über Links) wird einmal konvertiert.
+Eine Quelle wird nie überschrieben: eine Ausgabe an ihrer Stelle erhält "-CONVERTED" im Namen.
+Jede Ausgabe wird unter einem versteckten Namen (".NAME.zephra-part") geschrieben und erhält
+ihren Namen erst, wenn sie vollständig ist; ein unterbrochener Lauf hinterlässt keine
+abgeschnittene Datei, die fertig aussieht.
+
+</translation>
+    </message>
+    <message>
+        <source>--null: only with --files-from</source>
+        <translation>--null: nur mit --files-from</translation>
+    </message>
+    <message>
+        <source>--files-from %1: cannot be read: %2</source>
+        <translation>--files-from %1: kann nicht gelesen werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CueSheet</name>
+    <message>
+        <source>the cue sheet %1 cannot be read: %2</source>
+        <translation>das Cue-Sheet %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is too large for a cue sheet</source>
+        <translation>%1 ist zu groß für ein Cue-Sheet</translation>
+    </message>
+    <message>
+        <source>%1 is not a cue sheet libcue can read (no tracks found)</source>
+        <translation>%1 ist kein Cue-Sheet, das libcue lesen kann (keine Titel gefunden)</translation>
+    </message>
+    <message>
+        <source>the audio file %1 named by %2 is not beside it</source>
+        <translation>die von %2 genannte Audiodatei %1 liegt nicht daneben</translation>
+    </message>
+    <message>
+        <source>track %1 of %2 has no INDEX 01</source>
+        <translation>Titel %1 von %2 hat kein INDEX 01</translation>
+    </message>
+    <message>
+        <source>%1 has no audio tracks</source>
+        <translation>%1 hat keine Audiotitel</translation>
+    </message>
+    <message>
+        <source>track %1 of %2 starts before track %3 does</source>
+        <translation>Titel %1 von %2 beginnt vor Titel %3</translation>
+    </message>
 </context>
 <context>
     <name>DesktopSignals</name>
@@ -677,10 +754,7 @@ Try &quot;%1 --convert --help&quot; for the options and their ranges.
     </message>
     <message numerus="yes">
         <source>%n files converted</source>
-        <translation>
-            <numerusform>%n Datei konvertiert</numerusform>
-            <numerusform>%n Dateien konvertiert</numerusform>
-        </translation>
+        <translation><numerusform>%n Datei konvertiert</numerusform><numerusform>%n Dateien konvertiert</numerusform></translation>
     </message>
     <message>
         <source>Conversion finished</source>
@@ -692,17 +766,11 @@ Try &quot;%1 --convert --help&quot; for the options and their ranges.
     </message>
     <message numerus="yes">
         <source>%n failed</source>
-        <translation>
-            <numerusform>%n fehlgeschlagen</numerusform>
-            <numerusform>%n fehlgeschlagen</numerusform>
-        </translation>
+        <translation><numerusform>%n fehlgeschlagen</numerusform><numerusform>%n fehlgeschlagen</numerusform></translation>
     </message>
     <message numerus="yes">
         <source>%n skipped</source>
-        <translation>
-            <numerusform>%n übersprungen</numerusform>
-            <numerusform>%n übersprungen</numerusform>
-        </translation>
+        <translation><numerusform>%n übersprungen</numerusform><numerusform>%n übersprungen</numerusform></translation>
     </message>
 </context>
 <context>
@@ -716,7 +784,7 @@ Try &quot;%1 --convert --help&quot; for the options and their ranges.
         <translation>Zielordner</translation>
     </message>
     <message>
-        <source>Same as file&apos;s source folder</source>
+        <source>Same as file's source folder</source>
         <translation>Wie der Quellordner der Datei</translation>
     </message>
     <message>
@@ -736,8 +804,8 @@ Try &quot;%1 --convert --help&quot; for the options and their ranges.
         <translation>Dieses Programm löscht oder überschreibt NIEMALS Originaldateien!</translation>
     </message>
     <message>
-        <source>For conversion to same file format (mp3-&gt;mp3 with different tempo for example) please choose &quot;other folder&quot; option for destination,otherwise an &quot;converted&quot; tag will be added to the end of converted filename.</source>
-        <translation>Für eine Konvertierung ins selbe Format (z.&#xa0;B. mp3-&gt;mp3 mit anderem Tempo) bitte „Anderer Ordner“ als Ziel wählen, sonst wird „converted“ an den Namen der konvertierten Datei angehängt.</translation>
+        <source>For conversion to same file format (mp3-&gt;mp3 with different tempo for example) please choose "other folder" option for destination,otherwise an "converted" tag will be added to the end of converted filename.</source>
+        <translation>Für eine Konvertierung ins selbe Format (z. B. mp3-&gt;mp3 mit anderem Tempo) bitte „Anderer Ordner“ als Ziel wählen, sonst wird „converted“ an den Namen der konvertierten Datei angehängt.</translation>
     </message>
 </context>
 <context>
@@ -763,7 +831,7 @@ Try &quot;%1 --convert --help&quot; for the options and their ranges.
         <translation>&amp;Kopieren</translation>
     </message>
     <message>
-        <source>Copies the message and every file&apos;s reason</source>
+        <source>Copies the message and every file's reason</source>
         <translation>Kopiert die Meldung und den Grund jeder Datei</translation>
     </message>
     <message>
@@ -796,11 +864,11 @@ Try &quot;%1 --convert --help&quot; for the options and their ranges.
         <translation>Nicht analysiert: %1</translation>
     </message>
     <message>
-        <source>The file&apos;s tag says %1 BPM</source>
+        <source>The file's tag says %1 BPM</source>
         <translation>Das Tag der Datei nennt %1 BPM</translation>
     </message>
     <message>
-        <source>The file&apos;s tag says %1</source>
+        <source>The file's tag says %1</source>
         <translation>Das Tag der Datei nennt %1</translation>
     </message>
     <message>
@@ -986,8 +1054,16 @@ Try &quot;%1 --convert --help&quot; for the options and their ranges.
         <translation>ReplayGain</translation>
     </message>
     <message>
-        <source>Writes ReplayGain 2.0 track gain and peak to every output, and the album&apos;s when all outputs go to one folder.</source>
+        <source>Writes ReplayGain 2.0 track gain and peak to every output, and the album's when all outputs go to one folder.</source>
         <translation>Schreibt ReplayGain-2.0-Titelverstärkung und -Spitze in jede Ausgabe, und die des Albums, wenn alle Ausgaben in einen Ordner gehen.</translation>
+    </message>
+    <message>
+        <source>16/24-bit</source>
+        <translation>16/24 Bit</translation>
+    </message>
+    <message>
+        <source>16-bit</source>
+        <translation>16 Bit</translation>
     </message>
 </context>
 <context>
@@ -997,8 +1073,8 @@ Try &quot;%1 --convert --help&quot; for the options and their ranges.
         <translation>Warnung!</translation>
     </message>
     <message>
-        <source>Unable to view help (*.qch). Update the Qt help system: install the &quot;libqt6help6&quot; and &quot;libqt6sql6-sqlite&quot; packages.</source>
-        <translation>Die Hilfe (*.qch) kann nicht angezeigt werden. Das Qt-Hilfesystem aktualisieren: die Pakete &quot;libqt6help6&quot; und &quot;libqt6sql6-sqlite&quot; installieren.</translation>
+        <source>Unable to view help (*.qch). Update the Qt help system: install the "libqt6help6" and "libqt6sql6-sqlite" packages.</source>
+        <translation>Die Hilfe (*.qch) kann nicht angezeigt werden. Das Qt-Hilfesystem aktualisieren: die Pakete "libqt6help6" und "libqt6sql6-sqlite" installieren.</translation>
     </message>
 </context>
 <context>
@@ -1045,6 +1121,21 @@ Try &quot;%1 --convert --help&quot; for the options and their ranges.
     <message>
         <source>About</source>
         <translation>Über</translation>
+    </message>
+</context>
+<context>
+    <name>NamePattern</name>
+    <message>
+        <source>{%1} is not a field; use title, artist, album, albumartist, genre, date, year, composer, track, disc or name</source>
+        <translation>{%1} ist kein Feld; title, artist, album, albumartist, genre, date, year, composer, track, disc oder name verwenden</translation>
+    </message>
+    <message>
+        <source>the pattern is empty</source>
+        <translation>das Muster ist leer</translation>
+    </message>
+    <message>
+        <source>the pattern names a path below the destination; it cannot start with "/"</source>
+        <translation>das Muster nennt einen Pfad unterhalb des Ziels; es kann nicht mit "/" beginnen</translation>
     </message>
 </context>
 <context>
@@ -1118,7 +1209,7 @@ Try &quot;%1 --convert --help&quot; for the options and their ranges.
     </message>
     <message>
         <source>to BPM</source>
-        <translation>→ BPM</translation>
+        <translation>→BPM</translation>
     </message>
     <message>
         <source>Convert every file to this tempo: each gets its own tempo from its detected BPM</source>
@@ -1130,7 +1221,7 @@ Try &quot;%1 --convert --help&quot; for the options and their ranges.
     </message>
     <message>
         <source>to key</source>
-        <translation>→ Tonart</translation>
+        <translation>→Tonart</translation>
     </message>
     <message>
         <source>Convert every file to this key: each moves by its own semitones from its detected key</source>
@@ -1265,6 +1356,25 @@ Try &quot;%1 --convert --help&quot; for the options and their ranges.
     <message>
         <source>no key detected, key kept</source>
         <translation>keine Tonart erkannt, Tonart beibehalten</translation>
+    </message>
+</context>
+<context>
+    <name>convertoptions</name>
+    <message>
+        <source>Start from the preset NAME (one the window saved, or one that comes with the program: %1); the options given change it.</source>
+        <translation>Von der Voreinstellung NAME ausgehen (einer vom Fenster gespeicherten oder einer mitgelieferten: %1); die angegebenen Optionen ändern sie.</translation>
+    </message>
+    <message>
+        <source>must be one of %1</source>
+        <translation>muss eines von %1 sein</translation>
+    </message>
+    <message>
+        <source>With --to: each output keeps its source's folders below the folder named (or, for a file named, below the working folder), the folders made as needed.</source>
+        <translation>Mit --to: jede Ausgabe behält die Ordner ihrer Quelle unterhalb des genannten Ordners (bei einer genannten Datei unterhalb des Arbeitsordners); die Ordner werden bei Bedarf angelegt.</translation>
+    </message>
+    <message>
+        <source>Name each output from its tags, as "{albumartist}/{album}/{track:02} - {title}" ("/" makes folders). Fields: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; an empty {albumartist} is {artist}, an empty {title} the source's name.</source>
+        <translation>Jede Ausgabe nach ihren Tags benennen, etwa "{albumartist}/{album}/{track:02} - {title}" ("/" legt Ordner an). Felder: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; ein leeres {albumartist} ist {artist}, ein leeres {title} der Name der Quelle.</translation>
     </message>
 </context>
 </TS>

@@ -19,6 +19,10 @@
         <source>album ReplayGain not written: %1</source>
         <translation>ReplayGain de álbum no escrito: %1</translation>
     </message>
+    <message>
+        <source>The folder %1 could not be made.</source>
+        <translation>No se pudo crear la carpeta %1.</translation>
+    </message>
 </context>
 <context>
     <name>BatchController</name>
@@ -107,12 +111,12 @@ Los archivos indicados se añaden a la lista de origen; si el programa ya se est
 se entregan a la copia en ejecución.</translation>
     </message>
     <message>
-        <source>Print each named file&apos;s tempo (BPM), key and loudness as a tab-separated table, without opening a window: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, note (why a figure is empty). Names and notes are escaped as a TSV reader takes them: tab, newline, carriage return and backslash as \t, \n, \r and \\, a byte that is not UTF-8 as \xE9. Exit status 1 when a file or the table failed, 130 when interrupted (Ctrl-C, SIGTERM, SIGHUP).</source>
+        <source>Print each named file's tempo (BPM), key and loudness as a tab-separated table, without opening a window: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, note (why a figure is empty). Names and notes are escaped as a TSV reader takes them: tab, newline, carriage return and backslash as \t, \n, \r and \\, a byte that is not UTF-8 as \xE9. Exit status 1 when a file or the table failed, 130 when interrupted (Ctrl-C, SIGTERM, SIGHUP).</source>
         <translation>Muestra el tempo (BPM), la tonalidad y la sonoridad de cada archivo indicado en una tabla separada por tabuladores, sin abrir ninguna ventana: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, note (por qué falta un valor). Los nombres y las notas se escapan como los lee un lector TSV: tabulador, salto de línea, retorno de carro y barra invertida como \t, \n, \r y \\, un byte que no es UTF-8 como \xE9. Estado de salida 1 si falló un archivo o la tabla, 130 si se interrumpió (Ctrl-C, SIGTERM, SIGHUP).</translation>
     </message>
     <message>
-        <source>Convert the named files without a window; &quot;--convert --help&quot; lists its options.</source>
-        <translation>Convierte los archivos indicados sin ventana; &quot;--convert --help&quot; muestra sus opciones.</translation>
+        <source>Convert the named files without a window; "--convert --help" lists its options.</source>
+        <translation>Convierte los archivos indicados sin ventana; "--convert --help" muestra sus opciones.</translation>
     </message>
     <message>
         <source>Audio files (%1) to add.</source>
@@ -186,7 +190,7 @@ se entregan a la copia en ejecución.</translation>
         <translation>La parte que empieza en %1 está después del final de %2 (%3).</translation>
     </message>
     <message>
-        <source>the source ends at %1, before the part&apos;s end at %2</source>
+        <source>the source ends at %1, before the part's end at %2</source>
         <translation>el origen termina en %1, antes del final de la parte en %2</translation>
     </message>
     <message>
@@ -250,8 +254,8 @@ se entregan a la copia en ejecución.</translation>
         <translation>true peak de %1 dBTP, por encima del límite de %2 dBTP, tal como lo escribió el codificador</translation>
     </message>
     <message>
-        <source>The %1 encoder &apos;%2&apos; was not found; install the %3 package.</source>
-        <translation>No se encontró el codificador %1 &apos;%2&apos;; instale el paquete %3.</translation>
+        <source>The %1 encoder '%2' was not found; install the %3 package.</source>
+        <translation>No se encontró el codificador %1 '%2'; instale el paquete %3.</translation>
     </message>
     <message>
         <source>The folder %1 does not exist; choose an existing destination folder.</source>
@@ -283,26 +287,23 @@ se entregan a la copia en ejecución.</translation>
     </message>
     <message numerus="yes">
         <source>%n damaged samples in the source (not a number, infinite or far beyond full scale; the first at %1) were written as silence</source>
-        <translation>
-            <numerusform>%n muestra dañada en el origen (no es un número, infinita o muy por encima de la escala completa; la primera en %1) se escribió como silencio</numerusform>
-            <numerusform>%n muestras dañadas en el origen (no son números, infinitas o muy por encima de la escala completa; la primera en %1) se escribieron como silencio</numerusform>
-        </translation>
+        <translation><numerusform>%n muestra dañada en el origen (no es un número, infinita o muy por encima de la escala completa; la primera en %1) se escribió como silencio</numerusform><numerusform>%n muestras dañadas en el origen (no son números, infinitas o muy por encima de la escala completa; la primera en %1) se escribieron como silencio</numerusform></translation>
     </message>
     <message>
         <source>The WMA encoder cannot write %1 Kbps at %2 Hz %3; choose another bit rate.</source>
         <translation>El codificador WMA no puede escribir %1 Kbps a %2 Hz %3; elija otra tasa de bits.</translation>
     </message>
     <message>
-        <source>The %1 encoder &apos;%2&apos; could not be started: %3.</source>
-        <translation>No se pudo iniciar el codificador %1 &apos;%2&apos;: %3.</translation>
+        <source>The %1 encoder '%2' could not be started: %3.</source>
+        <translation>No se pudo iniciar el codificador %1 '%2': %3.</translation>
     </message>
     <message>
         <source>Cannot start writing %1: %2.</source>
         <translation>No se puede empezar a escribir %1: %2.</translation>
     </message>
     <message>
-        <source>The %1 encoder &apos;%2&apos; failed: %3.</source>
-        <translation>El codificador %1 &apos;%2&apos; falló: %3.</translation>
+        <source>The %1 encoder '%2' failed: %3.</source>
+        <translation>El codificador %1 '%2' falló: %3.</translation>
     </message>
     <message>
         <source>Writing %1 failed: %2.</source>
@@ -311,6 +312,14 @@ se entregan a la copia en ejecución.</translation>
     <message>
         <source>Converting %1 failed: %2.</source>
         <translation>Falló la conversión de %1: %2.</translation>
+    </message>
+    <message>
+        <source>%1 is a folder in the way of the output's part file %2; remove it.</source>
+        <translation>%1 es una carpeta que estorba al archivo parcial %2 de la salida; elimínela.</translation>
+    </message>
+    <message>
+        <source>The finished %1 could not take its name: %2.</source>
+        <translation>El archivo terminado %1 no pudo tomar su nombre: %2.</translation>
     </message>
 </context>
 <context>
@@ -398,6 +407,10 @@ se entregan a la copia en ejecución.</translation>
         <source>%1% of %2 files, %3 converting</source>
         <translation>%1% de %2 archivos, %3 en curso</translation>
     </message>
+    <message>
+        <source>a folder with no audio files below it (%1)</source>
+        <translation>una carpeta sin archivos de audio debajo (%1)</translation>
+    </message>
 </context>
 <context>
     <name>ConvertOptions</name>
@@ -426,10 +439,6 @@ se entregan a la copia en ejecución.</translation>
         <translation>debe ser %1</translation>
     </message>
     <message>
-        <source>Sample rate in Hz: %1 (default: 44100); for flac also &quot;source&quot; (the source&apos;s own rate); not for opus (always 48000 inside).</source>
-        <translation>Frecuencia de muestreo en Hz: %1 (predeterminada: 44100); para flac también &quot;source&quot; (la frecuencia propia del origen); no para opus (siempre 48000 internamente).</translation>
-    </message>
-    <message>
         <source>must be %1%2</source>
         <translation>debe ser %1%2</translation>
     </message>
@@ -442,36 +451,20 @@ se entregan a la copia en ejecución.</translation>
         <translation>Tasa de bits en kbps, para mp3, wma y opus. MP3: de 32 a 320 desde 32000 Hz, de 8 a 160 por debajo (predeterminada: 128); WMA: una que el codificador ofrezca para la frecuencia y los canales (predeterminada: la más alta); Opus: %1 (predeterminada: 128 estéreo, 64 mono).</translation>
     </message>
     <message>
-        <source>OGG quality, -1 (smallest) to 10 (best) (default: 3).</source>
-        <translation>Calidad OGG, de -1 (más pequeño) a 10 (mejor) (predeterminada: 3).</translation>
-    </message>
-    <message>
         <source>FLAC compression level, 0 (fastest) to 8 (smallest) (default: %1).</source>
         <translation>Nivel de compresión FLAC, de 0 (más rápido) a 8 (más pequeño) (predeterminado: %1).</translation>
-    </message>
-    <message>
-        <source>Tempo in percent of the source&apos;s, 50 to 200 (default: 100).</source>
-        <translation>Tempo en porcentaje del de origen, de 50 a 200 (predeterminado: 100).</translation>
-    </message>
-    <message>
-        <source>Key shift in semitones, -12 to 12 (default: 0).</source>
-        <translation>Transposición en semitonos, de -12 a 12 (predeterminada: 0).</translation>
-    </message>
-    <message>
-        <source>Convert every file to this tempo, %1 to %2 BPM (decimals allowed): each file&apos;s own tempo is detected first; the change is held to 50 to 200 %.</source>
-        <translation>Convertir cada archivo a este tempo, de %1 a %2 BPM (se admiten decimales): primero se detecta el tempo de cada archivo; el cambio se limita a entre 50 y 200 %.</translation>
     </message>
     <message>
         <source>must be a number from %1 to %2</source>
         <translation>debe ser un número de %1 a %2</translation>
     </message>
     <message>
-        <source>Convert every file to this key, one of the 24 (&quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot;, &quot;Eb&quot;): each file&apos;s own key is detected first and moved by at most 6 semitones.</source>
-        <translation>Convertir cada archivo a esta tonalidad, una de las 24 (&quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot;, &quot;Eb&quot;): primero se detecta la tonalidad de cada archivo y se mueve como máximo 6 semitonos.</translation>
+        <source>Convert every file to this key, one of the 24 ("A minor", "Am", "F#m", "Eb"): each file's own key is detected first and moved by at most 6 semitones.</source>
+        <translation>Convertir cada archivo a esta tonalidad, una de las 24 ("A minor", "Am", "F#m", "Eb"): primero se detecta la tonalidad de cada archivo y se mueve como máximo 6 semitonos.</translation>
     </message>
     <message>
-        <source>must be one of the 24 keys, as &quot;C major&quot;, &quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot; or &quot;Eb&quot;</source>
-        <translation>debe ser una de las 24 tonalidades, como &quot;C major&quot;, &quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot; o &quot;Eb&quot;</translation>
+        <source>must be one of the 24 keys, as "C major", "A minor", "Am", "F#m" or "Eb"</source>
+        <translation>debe ser una de las 24 tonalidades, como "C major", "A minor", "Am", "F#m" o "Eb"</translation>
     </message>
     <message>
         <source>Bring every output to this loudness (EBU R128, true peak at most -1 dBTP): %1, or keep (the default).</source>
@@ -494,12 +487,12 @@ se entregan a la copia en ejecución.</translation>
         <translation>Cambiar el tempo y la tonalidad con el estirador de alta calidad (Rubber Band; predeterminado).</translation>
     </message>
     <message>
-        <source>Convert each source from this time on: seconds (&quot;75.5&quot;) or minutes and seconds (&quot;1:15.500&quot;), exact to the sample (default: its beginning).</source>
-        <translation>Convertir cada origen a partir de este momento: segundos (&quot;75.5&quot;) o minutos y segundos (&quot;1:15.500&quot;), exacto a la muestra (predeterminado: su inicio).</translation>
+        <source>Convert each source from this time on: seconds ("75.5") or minutes and seconds ("1:15.500"), exact to the sample (default: its beginning).</source>
+        <translation>Convertir cada origen a partir de este momento: segundos ("75.5") o minutos y segundos ("1:15.500"), exacto a la muestra (predeterminado: su inicio).</translation>
     </message>
     <message>
-        <source>must be seconds (&quot;75.5&quot;) or minutes and seconds (&quot;1:15.500&quot;)</source>
-        <translation>debe ser segundos (&quot;75.5&quot;) o minutos y segundos (&quot;1:15.500&quot;)</translation>
+        <source>must be seconds ("75.5") or minutes and seconds ("1:15.500")</source>
+        <translation>debe ser segundos ("75.5") o minutos y segundos ("1:15.500")</translation>
     </message>
     <message>
         <source>Convert each source up to this time, as --start takes it (default: its end).</source>
@@ -558,32 +551,12 @@ se entregan a la copia en ejecución.</translation>
         <translation>--bitrate %1: %2 a %3 Hz %4 admite %5</translation>
     </message>
     <message>
-        <source>the window&apos;s destination folder &quot;%1&quot; does not exist: give --to DIR or --same-folder</source>
-        <translation>la carpeta de destino de la ventana &quot;%1&quot; no existe: indique --to DIR o --same-folder</translation>
+        <source>the window's destination folder "%1" does not exist: give --to DIR or --same-folder</source>
+        <translation>la carpeta de destino de la ventana "%1" no existe: indique --to DIR o --same-folder</translation>
     </message>
     <message>
         <source>no files named</source>
         <translation>no se indicó ningún archivo</translation>
-    </message>
-    <message>
-        <source>Usage: %1 --convert [options] FILE...
-Converts audio files from a terminal or a script, without a window: the same conversion,
-naming and tags as the window&apos;s Convert. A named folder stands for the supported audio
-files directly in it (not its subfolders):
-  %2
-A file named twice (under any spelling, also through links) is converted once. A source
-is never overwritten: an output that would take its place gets &quot;-CONVERTED&quot; in its name.
-
-</source>
-        <translation>Uso: %1 --convert [opciones] ARCHIVO...
-Convierte archivos de audio desde una terminal o un script, sin ventana: la misma conversión,
-nombres y etiquetas que «Convertir» en la ventana. Una carpeta indicada equivale a los archivos
-de audio compatibles que contiene directamente (no sus subcarpetas):
-  %2
-Un archivo indicado dos veces (con cualquier escritura, también mediante enlaces) se convierte una vez.
-Un origen nunca se sobrescribe: una salida que ocuparía su lugar recibe &quot;-CONVERTED&quot; en su nombre.
-
-</translation>
     </message>
     <message>
         <source>
@@ -592,12 +565,12 @@ Options left out take the values the window saved last (the output format, the F
 Destination pages); --defaults ignores them. Tempo and key start at 100 % and 0.
 With --to-bpm or --to-key each file is analysed before it converts; a file whose tempo or key
 is not detected, or that would need more than the tempo range, is converted as near as it
-goes, and its line says so (&quot;converted -&gt; OUTPUT (note)&quot;).
+goes, and its line says so ("converted -&gt; OUTPUT (note)").
 An output that exists already is skipped and reported unless --overwrite or --skip-existing
 is given; the program never asks.
 
-Standard error shows one line per file as it ends (&quot;converted&quot;, &quot;skipped: exists&quot;,
-&quot;failed: reason&quot;), and a progress line when it is a terminal. Standard output stays empty.
+Standard error shows one line per file as it ends ("converted", "skipped: exists",
+"failed: reason"), and a progress line when it is a terminal. Standard output stays empty.
 Names in these lines are escaped as a TSV reader takes them: tab, newline, carriage return
 and backslash as \t, \n, \r and \\, a byte that is not UTF-8 as \xE9.
 
@@ -612,12 +585,12 @@ Las opciones omitidas toman los valores que la ventana guardó por última vez (
 las páginas Formato y Destino); --defaults los ignora. El tempo y la tonalidad empiezan en 100 % y 0.
 Con --to-bpm o --to-key cada archivo se analiza antes de convertirse; un archivo cuyo tempo o
 tonalidad no se detecta, o que necesitaría más que el rango de tempo, se convierte lo más cerca
-posible y su línea lo indica (&quot;convertido -&gt; SALIDA (nota)&quot;).
+posible y su línea lo indica ("convertido -&gt; SALIDA (nota)").
 Una salida que ya existe se omite y se informa, salvo con --overwrite o --skip-existing;
 el programa nunca pregunta.
 
-La salida de error muestra una línea por archivo al terminar (&quot;convertido&quot;, &quot;omitido: existe&quot;,
-&quot;falló: motivo&quot;), y una línea de progreso si es una terminal. La salida estándar queda vacía.
+La salida de error muestra una línea por archivo al terminar ("convertido", "omitido: existe",
+"falló: motivo"), y una línea de progreso si es una terminal. La salida estándar queda vacía.
 Los nombres en estas líneas se escapan como los lee un lector TSV: tabulador, salto de línea,
 retorno de carro y barra invertida como \t, \n, \r y \\, un byte que no es UTF-8 como \xE9.
 
@@ -628,7 +601,7 @@ eliminan y las salidas terminadas se conservan.
 </translation>
     </message>
     <message>
-        <source>Show this help, with every option&apos;s range, and end.</source>
+        <source>Show this help, with every option's range, and end.</source>
         <translation>Mostrar esta ayuda, con el rango de cada opción, y terminar.</translation>
     </message>
     <message>
@@ -637,10 +610,10 @@ eliminan y las salidas terminadas se conservan.
     </message>
     <message>
         <source>%1: %2
-Try &quot;%1 --convert --help&quot; for the options and their ranges.
+Try "%1 --convert --help" for the options and their ranges.
 </source>
         <translation>%1: %2
-Pruebe &quot;%1 --convert --help&quot; para ver las opciones y sus rangos.
+Pruebe "%1 --convert --help" para ver las opciones y sus rangos.
 </translation>
     </message>
     <message>
@@ -667,6 +640,109 @@ Pruebe &quot;%1 --convert --help&quot; para ver las opciones y sus rangos.
         <source>Replace outputs that exist already.</source>
         <translation>Reemplazar las salidas que ya existen.</translation>
     </message>
+    <message>
+        <source>Sample rate in Hz: %1 (default: %2); for flac also "source" (the source's own rate); not for opus (always 48000 inside).</source>
+        <translation>Frecuencia de muestreo en Hz: %1 (predeterminada: %2); para flac también "source" (la frecuencia propia del origen); no para opus (siempre 48000 internamente).</translation>
+    </message>
+    <message>
+        <source>OGG quality, %1 (smallest) to %2 (best) (default: %3).</source>
+        <translation>Calidad OGG, de %1 (más pequeño) a %2 (mejor) (predeterminada: %3).</translation>
+    </message>
+    <message>
+        <source>Tempo in percent of the source's, %1 to %2 (default: 100).</source>
+        <translation>Tempo en porcentaje del de origen, de %1 a %2 (predeterminado: 100).</translation>
+    </message>
+    <message>
+        <source>Key shift in semitones, %1 to %2 (default: 0).</source>
+        <translation>Transposición en semitonos, de %1 a %2 (predeterminada: 0).</translation>
+    </message>
+    <message>
+        <source>Convert every file to this tempo, %1 to %2 BPM (decimals allowed): each file's own tempo is detected first; the change is held to %3 to %4 %.</source>
+        <translation>Convertir cada archivo a este tempo, de %1 a %2 BPM (se admiten decimales): primero se detecta el tempo de cada archivo; el cambio se limita a entre %3 y %4 %.</translation>
+    </message>
+    <message>
+        <source>A folder stands for the audio files in its subfolders too, in name order (hidden files and folders left out).</source>
+        <translation>Una carpeta equivale también a los archivos de audio de sus subcarpetas, por orden de nombre (sin archivos ni carpetas ocultos).</translation>
+    </message>
+    <message>
+        <source>Also convert the files named in FILE, one per line ("-": standard input), so that GNU Parallel or xargs can hand each machine its share.</source>
+        <translation>Convertir también los archivos indicados en FILE, uno por línea ("-": entrada estándar), para que GNU Parallel o xargs puedan dar a cada máquina su parte.</translation>
+    </message>
+    <message>
+        <source>must be a file, or - for standard input</source>
+        <translation>debe ser un archivo, o - para la entrada estándar</translation>
+    </message>
+    <message>
+        <source>The names of --files-from end with a NUL character instead of a newline (find -print0), so that any name can be given.</source>
+        <translation>Los nombres de --files-from terminan con un carácter NUL en lugar de un salto de línea (find -print0), para poder indicar cualquier nombre.</translation>
+    </message>
+    <message>
+        <source>Usage: %1 --convert [options] FILE...
+Converts audio files from a terminal or a script, without a window: the same conversion,
+naming and tags as the window's Convert. A named folder stands for the supported audio
+files directly in it (with --recursive, below it):
+  %2
+A cue sheet (or a CD image with its sheet beside it) stands for the sheet's tracks, each
+named and tagged from the sheet.
+A file named twice (under any spelling, also through links) is converted once. A source
+is never overwritten: an output that would take its place gets "-CONVERTED" in its name.
+Each output is written under a hidden name (".NAME.zephra-part") and takes its own name
+only when complete, so an interrupted run leaves no cut file that looks finished.
+
+</source>
+        <translation>Uso: %1 --convert [opciones] ARCHIVO...
+Convierte archivos de audio desde una terminal o un script, sin ventana: la misma conversión,
+nombres y etiquetas que «Convertir» en la ventana. Una carpeta indicada equivale a los archivos
+de audio compatibles que contiene directamente (con --recursive, también debajo):
+  %2
+Una hoja cue (o una imagen de CD con su hoja al lado) equivale a las pistas de la hoja, cada una
+con el nombre y las etiquetas de la hoja.
+Un archivo indicado dos veces (con cualquier escritura, también mediante enlaces) se convierte una vez.
+Un origen nunca se sobrescribe: una salida que ocuparía su lugar recibe "-CONVERTED" en su nombre.
+Cada salida se escribe con un nombre oculto (".NOMBRE.zephra-part") y toma su propio nombre
+solo al completarse, así una ejecución interrumpida no deja un archivo cortado que parezca terminado.
+
+</translation>
+    </message>
+    <message>
+        <source>--null: only with --files-from</source>
+        <translation>--null: solo con --files-from</translation>
+    </message>
+    <message>
+        <source>--files-from %1: cannot be read: %2</source>
+        <translation>--files-from %1: no se puede leer: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CueSheet</name>
+    <message>
+        <source>the cue sheet %1 cannot be read: %2</source>
+        <translation>no se puede leer la hoja cue %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is too large for a cue sheet</source>
+        <translation>%1 es demasiado grande para una hoja cue</translation>
+    </message>
+    <message>
+        <source>%1 is not a cue sheet libcue can read (no tracks found)</source>
+        <translation>%1 no es una hoja cue que libcue pueda leer (no se encontraron pistas)</translation>
+    </message>
+    <message>
+        <source>the audio file %1 named by %2 is not beside it</source>
+        <translation>el archivo de audio %1 indicado por %2 no está a su lado</translation>
+    </message>
+    <message>
+        <source>track %1 of %2 has no INDEX 01</source>
+        <translation>la pista %1 de %2 no tiene INDEX 01</translation>
+    </message>
+    <message>
+        <source>%1 has no audio tracks</source>
+        <translation>%1 no tiene pistas de audio</translation>
+    </message>
+    <message>
+        <source>track %1 of %2 starts before track %3 does</source>
+        <translation>la pista %1 de %2 empieza antes que la pista %3</translation>
+    </message>
 </context>
 <context>
     <name>DesktopSignals</name>
@@ -676,10 +752,7 @@ Pruebe &quot;%1 --convert --help&quot; para ver las opciones y sus rangos.
     </message>
     <message numerus="yes">
         <source>%n files converted</source>
-        <translation>
-            <numerusform>%n archivo convertido</numerusform>
-            <numerusform>%n archivos convertidos</numerusform>
-        </translation>
+        <translation><numerusform>%n archivo convertido</numerusform><numerusform>%n archivos convertidos</numerusform></translation>
     </message>
     <message>
         <source>Conversion finished</source>
@@ -691,17 +764,11 @@ Pruebe &quot;%1 --convert --help&quot; para ver las opciones y sus rangos.
     </message>
     <message numerus="yes">
         <source>%n failed</source>
-        <translation>
-            <numerusform>%n fallido</numerusform>
-            <numerusform>%n fallidos</numerusform>
-        </translation>
+        <translation><numerusform>%n fallido</numerusform><numerusform>%n fallidos</numerusform></translation>
     </message>
     <message numerus="yes">
         <source>%n skipped</source>
-        <translation>
-            <numerusform>%n omitido</numerusform>
-            <numerusform>%n omitidos</numerusform>
-        </translation>
+        <translation><numerusform>%n omitido</numerusform><numerusform>%n omitidos</numerusform></translation>
     </message>
 </context>
 <context>
@@ -715,7 +782,7 @@ Pruebe &quot;%1 --convert --help&quot; para ver las opciones y sus rangos.
         <translation>Carpeta de destino</translation>
     </message>
     <message>
-        <source>Same as file&apos;s source folder</source>
+        <source>Same as file's source folder</source>
         <translation>Igual que la carpeta de origen</translation>
     </message>
     <message>
@@ -735,7 +802,7 @@ Pruebe &quot;%1 --convert --help&quot; para ver las opciones y sus rangos.
         <translation>¡Este programa NUNCA borra ni sobrescribe los archivos originales!</translation>
     </message>
     <message>
-        <source>For conversion to same file format (mp3-&gt;mp3 with different tempo for example) please choose &quot;other folder&quot; option for destination,otherwise an &quot;converted&quot; tag will be added to the end of converted filename.</source>
+        <source>For conversion to same file format (mp3-&gt;mp3 with different tempo for example) please choose "other folder" option for destination,otherwise an "converted" tag will be added to the end of converted filename.</source>
         <translation>Para convertir al mismo formato (por ejemplo, mp3-&gt;mp3 con otro tempo), elija la opción «Otra carpeta» como destino; de lo contrario, se añadirá «converted» al final del nombre del archivo convertido.</translation>
     </message>
 </context>
@@ -762,7 +829,7 @@ Pruebe &quot;%1 --convert --help&quot; para ver las opciones y sus rangos.
         <translation>&amp;Copiar</translation>
     </message>
     <message>
-        <source>Copies the message and every file&apos;s reason</source>
+        <source>Copies the message and every file's reason</source>
         <translation>Copia el mensaje y el motivo de cada archivo</translation>
     </message>
     <message>
@@ -795,11 +862,11 @@ Pruebe &quot;%1 --convert --help&quot; para ver las opciones y sus rangos.
         <translation>No analizado: %1</translation>
     </message>
     <message>
-        <source>The file&apos;s tag says %1 BPM</source>
+        <source>The file's tag says %1 BPM</source>
         <translation>La etiqueta del archivo indica %1 BPM</translation>
     </message>
     <message>
-        <source>The file&apos;s tag says %1</source>
+        <source>The file's tag says %1</source>
         <translation>La etiqueta del archivo indica %1</translation>
     </message>
     <message>
@@ -985,8 +1052,16 @@ Pruebe &quot;%1 --convert --help&quot; para ver las opciones y sus rangos.
         <translation>ReplayGain</translation>
     </message>
     <message>
-        <source>Writes ReplayGain 2.0 track gain and peak to every output, and the album&apos;s when all outputs go to one folder.</source>
+        <source>Writes ReplayGain 2.0 track gain and peak to every output, and the album's when all outputs go to one folder.</source>
         <translation>Escribe la ganancia y el pico ReplayGain 2.0 de pista en cada salida, y los del álbum cuando todas las salidas van a una misma carpeta.</translation>
+    </message>
+    <message>
+        <source>16/24-bit</source>
+        <translation>16/24 bits</translation>
+    </message>
+    <message>
+        <source>16-bit</source>
+        <translation>16 bits</translation>
     </message>
 </context>
 <context>
@@ -996,8 +1071,8 @@ Pruebe &quot;%1 --convert --help&quot; para ver las opciones y sus rangos.
         <translation>¡Atención!</translation>
     </message>
     <message>
-        <source>Unable to view help (*.qch). Update the Qt help system: install the &quot;libqt6help6&quot; and &quot;libqt6sql6-sqlite&quot; packages.</source>
-        <translation>No se puede ver la ayuda (*.qch). Actualice el sistema de ayuda de Qt: instale los paquetes &quot;libqt6help6&quot; y &quot;libqt6sql6-sqlite&quot;.</translation>
+        <source>Unable to view help (*.qch). Update the Qt help system: install the "libqt6help6" and "libqt6sql6-sqlite" packages.</source>
+        <translation>No se puede ver la ayuda (*.qch). Actualice el sistema de ayuda de Qt: instale los paquetes "libqt6help6" y "libqt6sql6-sqlite".</translation>
     </message>
 </context>
 <context>
@@ -1044,6 +1119,21 @@ Pruebe &quot;%1 --convert --help&quot; para ver las opciones y sus rangos.
     <message>
         <source>About</source>
         <translation>Info</translation>
+    </message>
+</context>
+<context>
+    <name>NamePattern</name>
+    <message>
+        <source>{%1} is not a field; use title, artist, album, albumartist, genre, date, year, composer, track, disc or name</source>
+        <translation>{%1} no es un campo; use title, artist, album, albumartist, genre, date, year, composer, track, disc o name</translation>
+    </message>
+    <message>
+        <source>the pattern is empty</source>
+        <translation>el patrón está vacío</translation>
+    </message>
+    <message>
+        <source>the pattern names a path below the destination; it cannot start with "/"</source>
+        <translation>el patrón indica una ruta bajo el destino; no puede empezar por "/"</translation>
     </message>
 </context>
 <context>
@@ -1264,6 +1354,25 @@ Pruebe &quot;%1 --convert --help&quot; para ver las opciones y sus rangos.
     <message>
         <source>no key detected, key kept</source>
         <translation>no se detectó la tonalidad, se mantuvo</translation>
+    </message>
+</context>
+<context>
+    <name>convertoptions</name>
+    <message>
+        <source>Start from the preset NAME (one the window saved, or one that comes with the program: %1); the options given change it.</source>
+        <translation>Partir del preajuste NAME (uno guardado por la ventana o uno incluido con el programa: %1); las opciones indicadas lo cambian.</translation>
+    </message>
+    <message>
+        <source>must be one of %1</source>
+        <translation>debe ser uno de %1</translation>
+    </message>
+    <message>
+        <source>With --to: each output keeps its source's folders below the folder named (or, for a file named, below the working folder), the folders made as needed.</source>
+        <translation>Con --to: cada salida conserva las carpetas de su origen bajo la carpeta indicada (o, para un archivo indicado, bajo la carpeta de trabajo); las carpetas se crean según haga falta.</translation>
+    </message>
+    <message>
+        <source>Name each output from its tags, as "{albumartist}/{album}/{track:02} - {title}" ("/" makes folders). Fields: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; an empty {albumartist} is {artist}, an empty {title} the source's name.</source>
+        <translation>Nombrar cada salida según sus etiquetas, como "{albumartist}/{album}/{track:02} - {title}" ("/" crea carpetas). Campos: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; un {albumartist} vacío es {artist}, un {title} vacío el nombre del origen.</translation>
     </message>
 </context>
 </TS>

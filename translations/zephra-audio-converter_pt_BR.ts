@@ -19,6 +19,10 @@
         <source>album ReplayGain not written: %1</source>
         <translation>ReplayGain do álbum não gravado: %1</translation>
     </message>
+    <message>
+        <source>The folder %1 could not be made.</source>
+        <translation>Não foi possível criar a pasta %1.</translation>
+    </message>
 </context>
 <context>
     <name>BatchController</name>
@@ -107,12 +111,12 @@ Os arquivos indicados são adicionados à lista de origem; se o programa já est
 eles são entregues à cópia em execução.</translation>
     </message>
     <message>
-        <source>Print each named file&apos;s tempo (BPM), key and loudness as a tab-separated table, without opening a window: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, note (why a figure is empty). Names and notes are escaped as a TSV reader takes them: tab, newline, carriage return and backslash as \t, \n, \r and \\, a byte that is not UTF-8 as \xE9. Exit status 1 when a file or the table failed, 130 when interrupted (Ctrl-C, SIGTERM, SIGHUP).</source>
+        <source>Print each named file's tempo (BPM), key and loudness as a tab-separated table, without opening a window: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, note (why a figure is empty). Names and notes are escaped as a TSV reader takes them: tab, newline, carriage return and backslash as \t, \n, \r and \\, a byte that is not UTF-8 as \xE9. Exit status 1 when a file or the table failed, 130 when interrupted (Ctrl-C, SIGTERM, SIGHUP).</source>
         <translation>Mostra o tempo (BPM), o tom e o loudness de cada arquivo indicado em uma tabela separada por tabulações, sem abrir janela: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, note (por que um valor está vazio). Nomes e observações são escapados como um leitor de TSV espera: tabulação, nova linha, retorno de carro e barra invertida como \t, \n, \r e \\, um byte que não é UTF-8 como \xE9. Código de saída 1 quando um arquivo ou a tabela falhou, 130 quando interrompido (Ctrl-C, SIGTERM, SIGHUP).</translation>
     </message>
     <message>
-        <source>Convert the named files without a window; &quot;--convert --help&quot; lists its options.</source>
-        <translation>Converte os arquivos indicados sem janela; &quot;--convert --help&quot; lista suas opções.</translation>
+        <source>Convert the named files without a window; "--convert --help" lists its options.</source>
+        <translation>Converte os arquivos indicados sem janela; "--convert --help" lista suas opções.</translation>
     </message>
     <message>
         <source>Audio files (%1) to add.</source>
@@ -186,7 +190,7 @@ eles são entregues à cópia em execução.</translation>
         <translation>A parte que começa em %1 fica depois do fim de %2 (%3).</translation>
     </message>
     <message>
-        <source>the source ends at %1, before the part&apos;s end at %2</source>
+        <source>the source ends at %1, before the part's end at %2</source>
         <translation>a origem termina em %1, antes do fim da parte em %2</translation>
     </message>
     <message>
@@ -250,8 +254,8 @@ eles são entregues à cópia em execução.</translation>
         <translation>true peak de %1 dBTP, acima do teto de %2 dBTP, como o codificador gravou</translation>
     </message>
     <message>
-        <source>The %1 encoder &apos;%2&apos; was not found; install the %3 package.</source>
-        <translation>O codificador %1 &apos;%2&apos; não foi encontrado; instale o pacote %3.</translation>
+        <source>The %1 encoder '%2' was not found; install the %3 package.</source>
+        <translation>O codificador %1 '%2' não foi encontrado; instale o pacote %3.</translation>
     </message>
     <message>
         <source>The folder %1 does not exist; choose an existing destination folder.</source>
@@ -283,26 +287,23 @@ eles são entregues à cópia em execução.</translation>
     </message>
     <message numerus="yes">
         <source>%n damaged samples in the source (not a number, infinite or far beyond full scale; the first at %1) were written as silence</source>
-        <translation>
-            <numerusform>%n amostra danificada na origem (não é um número, infinita ou muito acima da escala cheia; a primeira em %1) foi gravada como silêncio</numerusform>
-            <numerusform>%n amostras danificadas na origem (não são números, infinitas ou muito acima da escala cheia; a primeira em %1) foram gravadas como silêncio</numerusform>
-        </translation>
+        <translation><numerusform>%n amostra danificada na origem (não é um número, infinita ou muito acima da escala cheia; a primeira em %1) foi gravada como silêncio</numerusform><numerusform>%n amostras danificadas na origem (não são números, infinitas ou muito acima da escala cheia; a primeira em %1) foram gravadas como silêncio</numerusform></translation>
     </message>
     <message>
         <source>The WMA encoder cannot write %1 Kbps at %2 Hz %3; choose another bit rate.</source>
         <translation>O codificador WMA não consegue gravar %1 Kbps a %2 Hz %3; escolha outra taxa de bits.</translation>
     </message>
     <message>
-        <source>The %1 encoder &apos;%2&apos; could not be started: %3.</source>
-        <translation>Não foi possível iniciar o codificador %1 &apos;%2&apos;: %3.</translation>
+        <source>The %1 encoder '%2' could not be started: %3.</source>
+        <translation>Não foi possível iniciar o codificador %1 '%2': %3.</translation>
     </message>
     <message>
         <source>Cannot start writing %1: %2.</source>
         <translation>Não é possível começar a gravar %1: %2.</translation>
     </message>
     <message>
-        <source>The %1 encoder &apos;%2&apos; failed: %3.</source>
-        <translation>O codificador %1 &apos;%2&apos; falhou: %3.</translation>
+        <source>The %1 encoder '%2' failed: %3.</source>
+        <translation>O codificador %1 '%2' falhou: %3.</translation>
     </message>
     <message>
         <source>Writing %1 failed: %2.</source>
@@ -311,6 +312,14 @@ eles são entregues à cópia em execução.</translation>
     <message>
         <source>Converting %1 failed: %2.</source>
         <translation>A conversão de %1 falhou: %2.</translation>
+    </message>
+    <message>
+        <source>%1 is a folder in the way of the output's part file %2; remove it.</source>
+        <translation>%1 é uma pasta no caminho do arquivo parcial %2 da saída; remova-a.</translation>
+    </message>
+    <message>
+        <source>The finished %1 could not take its name: %2.</source>
+        <translation>O arquivo concluído %1 não pôde receber o nome: %2.</translation>
     </message>
 </context>
 <context>
@@ -398,6 +407,10 @@ eles são entregues à cópia em execução.</translation>
         <source>%1% of %2 files, %3 converting</source>
         <translation>%1% de %2 arquivos, %3 em andamento</translation>
     </message>
+    <message>
+        <source>a folder with no audio files below it (%1)</source>
+        <translation>uma pasta sem arquivos de áudio abaixo dela (%1)</translation>
+    </message>
 </context>
 <context>
     <name>ConvertOptions</name>
@@ -426,10 +439,6 @@ eles são entregues à cópia em execução.</translation>
         <translation>deve ser %1</translation>
     </message>
     <message>
-        <source>Sample rate in Hz: %1 (default: 44100); for flac also &quot;source&quot; (the source&apos;s own rate); not for opus (always 48000 inside).</source>
-        <translation>Taxa de amostragem em Hz: %1 (padrão: 44100); para flac também &quot;source&quot; (a taxa da própria origem); não para opus (sempre 48000 internamente).</translation>
-    </message>
-    <message>
         <source>must be %1%2</source>
         <translation>deve ser %1%2</translation>
     </message>
@@ -442,36 +451,20 @@ eles são entregues à cópia em execução.</translation>
         <translation>Taxa de bits em kbps, para mp3, wma e opus. MP3: de 32 a 320 a partir de 32000 Hz, de 8 a 160 abaixo (padrão: 128); WMA: uma que o codificador ofereça para a taxa e os canais (padrão: a mais alta); Opus: %1 (padrão: 128 estéreo, 64 mono).</translation>
     </message>
     <message>
-        <source>OGG quality, -1 (smallest) to 10 (best) (default: 3).</source>
-        <translation>Qualidade OGG, de -1 (menor) a 10 (melhor) (padrão: 3).</translation>
-    </message>
-    <message>
         <source>FLAC compression level, 0 (fastest) to 8 (smallest) (default: %1).</source>
         <translation>Nível de compressão FLAC, de 0 (mais rápido) a 8 (menor) (padrão: %1).</translation>
-    </message>
-    <message>
-        <source>Tempo in percent of the source&apos;s, 50 to 200 (default: 100).</source>
-        <translation>Tempo em porcentagem do tempo da origem, de 50 a 200 (padrão: 100).</translation>
-    </message>
-    <message>
-        <source>Key shift in semitones, -12 to 12 (default: 0).</source>
-        <translation>Transposição em semitons, de -12 a 12 (padrão: 0).</translation>
-    </message>
-    <message>
-        <source>Convert every file to this tempo, %1 to %2 BPM (decimals allowed): each file&apos;s own tempo is detected first; the change is held to 50 to 200 %.</source>
-        <translation>Converter cada arquivo para este tempo, de %1 a %2 BPM (decimais permitidos): o tempo de cada arquivo é detectado primeiro; a mudança fica entre 50 e 200 %.</translation>
     </message>
     <message>
         <source>must be a number from %1 to %2</source>
         <translation>deve ser um número de %1 a %2</translation>
     </message>
     <message>
-        <source>Convert every file to this key, one of the 24 (&quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot;, &quot;Eb&quot;): each file&apos;s own key is detected first and moved by at most 6 semitones.</source>
-        <translation>Converter cada arquivo para este tom, um dos 24 (&quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot;, &quot;Eb&quot;): o tom de cada arquivo é detectado primeiro e movido no máximo 6 semitons.</translation>
+        <source>Convert every file to this key, one of the 24 ("A minor", "Am", "F#m", "Eb"): each file's own key is detected first and moved by at most 6 semitones.</source>
+        <translation>Converter cada arquivo para este tom, um dos 24 ("A minor", "Am", "F#m", "Eb"): o tom de cada arquivo é detectado primeiro e movido no máximo 6 semitons.</translation>
     </message>
     <message>
-        <source>must be one of the 24 keys, as &quot;C major&quot;, &quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot; or &quot;Eb&quot;</source>
-        <translation>deve ser um dos 24 tons, como &quot;C major&quot;, &quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot; ou &quot;Eb&quot;</translation>
+        <source>must be one of the 24 keys, as "C major", "A minor", "Am", "F#m" or "Eb"</source>
+        <translation>deve ser um dos 24 tons, como "C major", "A minor", "Am", "F#m" ou "Eb"</translation>
     </message>
     <message>
         <source>Bring every output to this loudness (EBU R128, true peak at most -1 dBTP): %1, or keep (the default).</source>
@@ -494,12 +487,12 @@ eles são entregues à cópia em execução.</translation>
         <translation>Alterar o tempo e o tom com o esticador de alta qualidade (Rubber Band; padrão).</translation>
     </message>
     <message>
-        <source>Convert each source from this time on: seconds (&quot;75.5&quot;) or minutes and seconds (&quot;1:15.500&quot;), exact to the sample (default: its beginning).</source>
-        <translation>Converter cada origem a partir deste momento: segundos (&quot;75.5&quot;) ou minutos e segundos (&quot;1:15.500&quot;), exato até a amostra (padrão: o início).</translation>
+        <source>Convert each source from this time on: seconds ("75.5") or minutes and seconds ("1:15.500"), exact to the sample (default: its beginning).</source>
+        <translation>Converter cada origem a partir deste momento: segundos ("75.5") ou minutos e segundos ("1:15.500"), exato até a amostra (padrão: o início).</translation>
     </message>
     <message>
-        <source>must be seconds (&quot;75.5&quot;) or minutes and seconds (&quot;1:15.500&quot;)</source>
-        <translation>deve ser segundos (&quot;75.5&quot;) ou minutos e segundos (&quot;1:15.500&quot;)</translation>
+        <source>must be seconds ("75.5") or minutes and seconds ("1:15.500")</source>
+        <translation>deve ser segundos ("75.5") ou minutos e segundos ("1:15.500")</translation>
     </message>
     <message>
         <source>Convert each source up to this time, as --start takes it (default: its end).</source>
@@ -558,32 +551,12 @@ eles são entregues à cópia em execução.</translation>
         <translation>--bitrate %1: %2 a %3 Hz %4 aceita %5</translation>
     </message>
     <message>
-        <source>the window&apos;s destination folder &quot;%1&quot; does not exist: give --to DIR or --same-folder</source>
-        <translation>a pasta de destino da janela &quot;%1&quot; não existe: informe --to DIR ou --same-folder</translation>
+        <source>the window's destination folder "%1" does not exist: give --to DIR or --same-folder</source>
+        <translation>a pasta de destino da janela "%1" não existe: informe --to DIR ou --same-folder</translation>
     </message>
     <message>
         <source>no files named</source>
         <translation>nenhum arquivo indicado</translation>
-    </message>
-    <message>
-        <source>Usage: %1 --convert [options] FILE...
-Converts audio files from a terminal or a script, without a window: the same conversion,
-naming and tags as the window&apos;s Convert. A named folder stands for the supported audio
-files directly in it (not its subfolders):
-  %2
-A file named twice (under any spelling, also through links) is converted once. A source
-is never overwritten: an output that would take its place gets &quot;-CONVERTED&quot; in its name.
-
-</source>
-        <translation>Uso: %1 --convert [opções] ARQUIVO...
-Converte arquivos de áudio a partir de um terminal ou script, sem janela: a mesma conversão,
-os mesmos nomes e tags do “Converter” da janela. Uma pasta indicada representa os arquivos de
-áudio suportados que estão diretamente nela (não nas subpastas):
-  %2
-Um arquivo indicado duas vezes (com qualquer grafia, também por links) é convertido uma vez.
-Uma origem nunca é sobrescrita: uma saída que ocuparia o seu lugar recebe &quot;-CONVERTED&quot; no nome.
-
-</translation>
     </message>
     <message>
         <source>
@@ -592,12 +565,12 @@ Options left out take the values the window saved last (the output format, the F
 Destination pages); --defaults ignores them. Tempo and key start at 100 % and 0.
 With --to-bpm or --to-key each file is analysed before it converts; a file whose tempo or key
 is not detected, or that would need more than the tempo range, is converted as near as it
-goes, and its line says so (&quot;converted -&gt; OUTPUT (note)&quot;).
+goes, and its line says so ("converted -&gt; OUTPUT (note)").
 An output that exists already is skipped and reported unless --overwrite or --skip-existing
 is given; the program never asks.
 
-Standard error shows one line per file as it ends (&quot;converted&quot;, &quot;skipped: exists&quot;,
-&quot;failed: reason&quot;), and a progress line when it is a terminal. Standard output stays empty.
+Standard error shows one line per file as it ends ("converted", "skipped: exists",
+"failed: reason"), and a progress line when it is a terminal. Standard output stays empty.
 Names in these lines are escaped as a TSV reader takes them: tab, newline, carriage return
 and backslash as \t, \n, \r and \\, a byte that is not UTF-8 as \xE9.
 
@@ -612,12 +585,12 @@ As opções omitidas assumem os valores salvos por último pela janela (o format
 páginas Formato e Destino); --defaults os ignora. O tempo e o tom começam em 100 % e 0.
 Com --to-bpm ou --to-key cada arquivo é analisado antes de ser convertido; um arquivo cujo tempo
 ou tom não é detectado, ou que precisaria de mais que o intervalo de tempo, é convertido o mais
-perto possível, e sua linha informa isso (&quot;convertido -&gt; SAÍDA (observação)&quot;).
+perto possível, e sua linha informa isso ("convertido -&gt; SAÍDA (observação)").
 Uma saída que já existe é pulada e informada, a menos que --overwrite ou --skip-existing seja
 usado; o programa nunca pergunta.
 
-A saída de erro mostra uma linha por arquivo ao terminar (&quot;convertido&quot;, &quot;pulado: existe&quot;,
-&quot;falhou: motivo&quot;), e uma linha de progresso quando é um terminal. A saída padrão fica vazia.
+A saída de erro mostra uma linha por arquivo ao terminar ("convertido", "pulado: existe",
+"falhou: motivo"), e uma linha de progresso quando é um terminal. A saída padrão fica vazia.
 Os nomes nessas linhas são escapados como um leitor de TSV espera: tabulação, nova linha, retorno
 de carro e barra invertida como \t, \n, \r e \\, um byte que não é UTF-8 como \xE9.
 
@@ -628,7 +601,7 @@ removidas, as saídas concluídas permanecem.
 </translation>
     </message>
     <message>
-        <source>Show this help, with every option&apos;s range, and end.</source>
+        <source>Show this help, with every option's range, and end.</source>
         <translation>Mostrar esta ajuda, com o intervalo de cada opção, e sair.</translation>
     </message>
     <message>
@@ -637,10 +610,10 @@ removidas, as saídas concluídas permanecem.
     </message>
     <message>
         <source>%1: %2
-Try &quot;%1 --convert --help&quot; for the options and their ranges.
+Try "%1 --convert --help" for the options and their ranges.
 </source>
         <translation>%1: %2
-Experimente &quot;%1 --convert --help&quot; para ver as opções e seus intervalos.
+Experimente "%1 --convert --help" para ver as opções e seus intervalos.
 </translation>
     </message>
     <message>
@@ -667,6 +640,109 @@ Experimente &quot;%1 --convert --help&quot; para ver as opções e seus interval
         <source>Replace outputs that exist already.</source>
         <translation>Substituir as saídas que já existem.</translation>
     </message>
+    <message>
+        <source>Sample rate in Hz: %1 (default: %2); for flac also "source" (the source's own rate); not for opus (always 48000 inside).</source>
+        <translation>Taxa de amostragem em Hz: %1 (padrão: %2); para flac também "source" (a taxa da própria origem); não para opus (sempre 48000 internamente).</translation>
+    </message>
+    <message>
+        <source>OGG quality, %1 (smallest) to %2 (best) (default: %3).</source>
+        <translation>Qualidade OGG, de %1 (menor) a %2 (melhor) (padrão: %3).</translation>
+    </message>
+    <message>
+        <source>Tempo in percent of the source's, %1 to %2 (default: 100).</source>
+        <translation>Tempo em porcentagem do tempo da origem, de %1 a %2 (padrão: 100).</translation>
+    </message>
+    <message>
+        <source>Key shift in semitones, %1 to %2 (default: 0).</source>
+        <translation>Transposição em semitons, de %1 a %2 (padrão: 0).</translation>
+    </message>
+    <message>
+        <source>Convert every file to this tempo, %1 to %2 BPM (decimals allowed): each file's own tempo is detected first; the change is held to %3 to %4 %.</source>
+        <translation>Converter cada arquivo para este tempo, de %1 a %2 BPM (decimais permitidos): o tempo de cada arquivo é detectado primeiro; a mudança fica entre %3 e %4 %.</translation>
+    </message>
+    <message>
+        <source>A folder stands for the audio files in its subfolders too, in name order (hidden files and folders left out).</source>
+        <translation>Uma pasta representa também os arquivos de áudio das subpastas, em ordem de nome (arquivos e pastas ocultos ficam de fora).</translation>
+    </message>
+    <message>
+        <source>Also convert the files named in FILE, one per line ("-": standard input), so that GNU Parallel or xargs can hand each machine its share.</source>
+        <translation>Converter também os arquivos indicados em FILE, um por linha ("-": entrada padrão), para que o GNU Parallel ou o xargs possa dar a cada máquina sua parte.</translation>
+    </message>
+    <message>
+        <source>must be a file, or - for standard input</source>
+        <translation>deve ser um arquivo, ou - para a entrada padrão</translation>
+    </message>
+    <message>
+        <source>The names of --files-from end with a NUL character instead of a newline (find -print0), so that any name can be given.</source>
+        <translation>Os nomes de --files-from terminam com um caractere NUL em vez de uma nova linha (find -print0), para que qualquer nome possa ser informado.</translation>
+    </message>
+    <message>
+        <source>Usage: %1 --convert [options] FILE...
+Converts audio files from a terminal or a script, without a window: the same conversion,
+naming and tags as the window's Convert. A named folder stands for the supported audio
+files directly in it (with --recursive, below it):
+  %2
+A cue sheet (or a CD image with its sheet beside it) stands for the sheet's tracks, each
+named and tagged from the sheet.
+A file named twice (under any spelling, also through links) is converted once. A source
+is never overwritten: an output that would take its place gets "-CONVERTED" in its name.
+Each output is written under a hidden name (".NAME.zephra-part") and takes its own name
+only when complete, so an interrupted run leaves no cut file that looks finished.
+
+</source>
+        <translation>Uso: %1 --convert [opções] ARQUIVO...
+Converte arquivos de áudio a partir de um terminal ou script, sem janela: a mesma conversão,
+os mesmos nomes e tags do “Converter” da janela. Uma pasta indicada representa os arquivos de
+áudio suportados que estão diretamente nela (com --recursive, também abaixo dela):
+  %2
+Uma folha cue (ou uma imagem de CD com sua folha ao lado) representa as faixas da folha, cada
+uma nomeada e com tags conforme a folha.
+Um arquivo indicado duas vezes (com qualquer grafia, também por links) é convertido uma vez.
+Uma origem nunca é sobrescrita: uma saída que ocuparia o seu lugar recebe "-CONVERTED" no nome.
+Cada saída é gravada com um nome oculto (".NOME.zephra-part") e só recebe o próprio nome quando
+está completa, então uma execução interrompida não deixa arquivo cortado que pareça concluído.
+
+</translation>
+    </message>
+    <message>
+        <source>--null: only with --files-from</source>
+        <translation>--null: somente com --files-from</translation>
+    </message>
+    <message>
+        <source>--files-from %1: cannot be read: %2</source>
+        <translation>--files-from %1: não pode ser lido: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CueSheet</name>
+    <message>
+        <source>the cue sheet %1 cannot be read: %2</source>
+        <translation>a folha cue %1 não pode ser lida: %2</translation>
+    </message>
+    <message>
+        <source>%1 is too large for a cue sheet</source>
+        <translation>%1 é grande demais para uma folha cue</translation>
+    </message>
+    <message>
+        <source>%1 is not a cue sheet libcue can read (no tracks found)</source>
+        <translation>%1 não é uma folha cue que o libcue consiga ler (nenhuma faixa encontrada)</translation>
+    </message>
+    <message>
+        <source>the audio file %1 named by %2 is not beside it</source>
+        <translation>o arquivo de áudio %1 indicado por %2 não está ao lado dela</translation>
+    </message>
+    <message>
+        <source>track %1 of %2 has no INDEX 01</source>
+        <translation>a faixa %1 de %2 não tem INDEX 01</translation>
+    </message>
+    <message>
+        <source>%1 has no audio tracks</source>
+        <translation>%1 não tem faixas de áudio</translation>
+    </message>
+    <message>
+        <source>track %1 of %2 starts before track %3 does</source>
+        <translation>a faixa %1 de %2 começa antes da faixa %3</translation>
+    </message>
 </context>
 <context>
     <name>DesktopSignals</name>
@@ -676,10 +752,7 @@ Experimente &quot;%1 --convert --help&quot; para ver as opções e seus interval
     </message>
     <message numerus="yes">
         <source>%n files converted</source>
-        <translation>
-            <numerusform>%n arquivo convertido</numerusform>
-            <numerusform>%n arquivos convertidos</numerusform>
-        </translation>
+        <translation><numerusform>%n arquivo convertido</numerusform><numerusform>%n arquivos convertidos</numerusform></translation>
     </message>
     <message>
         <source>Conversion finished</source>
@@ -691,17 +764,11 @@ Experimente &quot;%1 --convert --help&quot; para ver as opções e seus interval
     </message>
     <message numerus="yes">
         <source>%n failed</source>
-        <translation>
-            <numerusform>%n com falha</numerusform>
-            <numerusform>%n com falha</numerusform>
-        </translation>
+        <translation><numerusform>%n com falha</numerusform><numerusform>%n com falha</numerusform></translation>
     </message>
     <message numerus="yes">
         <source>%n skipped</source>
-        <translation>
-            <numerusform>%n pulado</numerusform>
-            <numerusform>%n pulados</numerusform>
-        </translation>
+        <translation><numerusform>%n pulado</numerusform><numerusform>%n pulados</numerusform></translation>
     </message>
 </context>
 <context>
@@ -715,7 +782,7 @@ Experimente &quot;%1 --convert --help&quot; para ver as opções e seus interval
         <translation>Pasta de destino</translation>
     </message>
     <message>
-        <source>Same as file&apos;s source folder</source>
+        <source>Same as file's source folder</source>
         <translation>Mesma pasta do arquivo de origem</translation>
     </message>
     <message>
@@ -735,7 +802,7 @@ Experimente &quot;%1 --convert --help&quot; para ver as opções e seus interval
         <translation>Este programa NUNCA apaga/sobrescreve os arquivos originais!</translation>
     </message>
     <message>
-        <source>For conversion to same file format (mp3-&gt;mp3 with different tempo for example) please choose &quot;other folder&quot; option for destination,otherwise an &quot;converted&quot; tag will be added to the end of converted filename.</source>
+        <source>For conversion to same file format (mp3-&gt;mp3 with different tempo for example) please choose "other folder" option for destination,otherwise an "converted" tag will be added to the end of converted filename.</source>
         <translation>Para converter para o mesmo formato (por exemplo, mp3-&gt;mp3 com outro tempo), escolha a opção “Outra pasta” como destino; caso contrário, “converted” será acrescentado ao fim do nome do arquivo convertido.</translation>
     </message>
 </context>
@@ -762,7 +829,7 @@ Experimente &quot;%1 --convert --help&quot; para ver as opções e seus interval
         <translation>&amp;Copiar</translation>
     </message>
     <message>
-        <source>Copies the message and every file&apos;s reason</source>
+        <source>Copies the message and every file's reason</source>
         <translation>Copia a mensagem e o motivo de cada arquivo</translation>
     </message>
     <message>
@@ -795,11 +862,11 @@ Experimente &quot;%1 --convert --help&quot; para ver as opções e seus interval
         <translation>Não analisado: %1</translation>
     </message>
     <message>
-        <source>The file&apos;s tag says %1 BPM</source>
+        <source>The file's tag says %1 BPM</source>
         <translation>A tag do arquivo indica %1 BPM</translation>
     </message>
     <message>
-        <source>The file&apos;s tag says %1</source>
+        <source>The file's tag says %1</source>
         <translation>A tag do arquivo indica %1</translation>
     </message>
     <message>
@@ -985,8 +1052,16 @@ Experimente &quot;%1 --convert --help&quot; para ver as opções e seus interval
         <translation>ReplayGain</translation>
     </message>
     <message>
-        <source>Writes ReplayGain 2.0 track gain and peak to every output, and the album&apos;s when all outputs go to one folder.</source>
+        <source>Writes ReplayGain 2.0 track gain and peak to every output, and the album's when all outputs go to one folder.</source>
         <translation>Grava o ganho e o pico ReplayGain 2.0 da faixa em cada saída, e os do álbum quando todas as saídas vão para uma mesma pasta.</translation>
+    </message>
+    <message>
+        <source>16/24-bit</source>
+        <translation>16/24 bits</translation>
+    </message>
+    <message>
+        <source>16-bit</source>
+        <translation>16 bits</translation>
     </message>
 </context>
 <context>
@@ -996,8 +1071,8 @@ Experimente &quot;%1 --convert --help&quot; para ver as opções e seus interval
         <translation>Atenção!</translation>
     </message>
     <message>
-        <source>Unable to view help (*.qch). Update the Qt help system: install the &quot;libqt6help6&quot; and &quot;libqt6sql6-sqlite&quot; packages.</source>
-        <translation>Não é possível exibir a ajuda (*.qch). Atualize o sistema de ajuda do Qt: instale os pacotes &quot;libqt6help6&quot; e &quot;libqt6sql6-sqlite&quot;.</translation>
+        <source>Unable to view help (*.qch). Update the Qt help system: install the "libqt6help6" and "libqt6sql6-sqlite" packages.</source>
+        <translation>Não é possível exibir a ajuda (*.qch). Atualize o sistema de ajuda do Qt: instale os pacotes "libqt6help6" e "libqt6sql6-sqlite".</translation>
     </message>
 </context>
 <context>
@@ -1044,6 +1119,21 @@ Experimente &quot;%1 --convert --help&quot; para ver as opções e seus interval
     <message>
         <source>About</source>
         <translation>Sobre</translation>
+    </message>
+</context>
+<context>
+    <name>NamePattern</name>
+    <message>
+        <source>{%1} is not a field; use title, artist, album, albumartist, genre, date, year, composer, track, disc or name</source>
+        <translation>{%1} não é um campo; use title, artist, album, albumartist, genre, date, year, composer, track, disc ou name</translation>
+    </message>
+    <message>
+        <source>the pattern is empty</source>
+        <translation>o padrão está vazio</translation>
+    </message>
+    <message>
+        <source>the pattern names a path below the destination; it cannot start with "/"</source>
+        <translation>o padrão indica um caminho abaixo do destino; não pode começar com "/"</translation>
     </message>
 </context>
 <context>
@@ -1264,6 +1354,25 @@ Experimente &quot;%1 --convert --help&quot; para ver as opções e seus interval
     <message>
         <source>no key detected, key kept</source>
         <translation>nenhum tom detectado, tom mantido</translation>
+    </message>
+</context>
+<context>
+    <name>convertoptions</name>
+    <message>
+        <source>Start from the preset NAME (one the window saved, or one that comes with the program: %1); the options given change it.</source>
+        <translation>Partir da predefinição NAME (uma salva pela janela ou uma que vem com o programa: %1); as opções informadas a alteram.</translation>
+    </message>
+    <message>
+        <source>must be one of %1</source>
+        <translation>deve ser um de %1</translation>
+    </message>
+    <message>
+        <source>With --to: each output keeps its source's folders below the folder named (or, for a file named, below the working folder), the folders made as needed.</source>
+        <translation>Com --to: cada saída mantém as pastas da origem abaixo da pasta indicada (ou, para um arquivo indicado, abaixo da pasta de trabalho); as pastas são criadas conforme necessário.</translation>
+    </message>
+    <message>
+        <source>Name each output from its tags, as "{albumartist}/{album}/{track:02} - {title}" ("/" makes folders). Fields: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; an empty {albumartist} is {artist}, an empty {title} the source's name.</source>
+        <translation>Nomear cada saída a partir das tags, como "{albumartist}/{album}/{track:02} - {title}" ("/" cria pastas). Campos: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; um {albumartist} vazio é {artist}, um {title} vazio é o nome da origem.</translation>
     </message>
 </context>
 </TS>

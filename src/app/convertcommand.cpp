@@ -312,7 +312,7 @@ QList<BatchSource> expandInputs(const QStringList& inputs, const QList<QByteArra
             for (const QString& file : scan.files)
                 take(file, input);
             if (scan.files.isEmpty())
-                side.failedBefore(escapedField(input), QStringLiteral("a folder with no audio files below it (%1)")
+                side.failedBefore(escapedField(input), QCoreApplication::translate("ConvertCommand", "a folder with no audio files below it (%1)")
                                                             .arg(SupportedExtensions().join(QLatin1Char(' '))));
         } else if (info.isDir()) {
             const QFileInfoList entries =

@@ -94,7 +94,7 @@ QString claimOutput(const QString& output, Plan& p)
     struct stat link {};
     const bool isLink = ::lstat(p.outFile.constData(), &link) == 0 && S_ISLNK(link.st_mode);
     if (stale.isFolder() && !isLink)
-        return QStringLiteral("%1 is a folder in the way of the output's part file %2; remove it.")
+        return QCoreApplication::translate("Conversion", "%1 is a folder in the way of the output's part file %2; remove it.")
             .arg(quoted(QFile::decodeName(p.outFile)), quoted(QFileInfo(output).fileName()));
     if (isLink || stale.exists())
         ::unlink(p.outFile.constData());
@@ -113,7 +113,7 @@ QString takeFinalName(const QString& output, const Plan& p)
 {
     if (::rename(p.outFile.constData(), p.finalFile.constData()) == 0)
         return {};
-    return QStringLiteral("The finished %1 could not take its name: %2.")
+    return QCoreApplication::translate("Conversion", "The finished %1 could not take its name: %2.")
         .arg(quoted(QFileInfo(output).fileName()), QString::fromLocal8Bit(std::strerror(errno)));
 }
 
