@@ -3,6 +3,7 @@
 #include "app/analyzecommand.h"
 #include "app/commandline.h"
 #include "app/convertcommand.h"
+#include "app/stopsignals.h"
 #include "convert/core/convertoptions.h"
 #include "app/instancechannel.h"
 #include "app/singleinstance.h"
@@ -90,6 +91,9 @@ int runApplication(int argc, char* argv[])
     // --help and --version print and end before anything starts.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QFile::decodeName(argv[i]);
+    // The commands without a window end on Ctrl-C, SIGTERM and SIGHUP as an interruption
+    // (status 130) from their first moment (main() also asks before the libraries start).
+    StopSignals::catchEarlyForCommands(argc, argv);
     // A conversion from a terminal: no window, no display, no single-instance lock.
     if (isConvertCommand(arguments)) return runConvertCommand(argc, argv);
     CommandLine commandLine = parseCommandLine(arguments, QDir::currentPath());

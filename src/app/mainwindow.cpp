@@ -64,6 +64,7 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
                 }
             });
     player = std::make_unique<PlayerController>(ui, ui, ui, ui, preview);
+    player->InstallShortcuts();
     wireTargetMode();
     settings = std::make_unique<SettingsStore>(ui, state);
     // The window's size and place and the list's column widths, after the controls' lines.

@@ -193,6 +193,15 @@ QWORD BASS_ChannelGetLength(DWORD handle, DWORD mode)
 
 QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode)
 {
+    if (mode == BASS_POS_HEARD) {
+        if (!findChannel(handle))
+            return QWORD(-1);
+        if (QWORD heard = 0; playback::heardPosition(handle, heard)) {
+            setOk();
+            return heard;
+        }
+        mode = BASS_POS_BYTE;
+    }
     return bytesOf(handle, mode, [](Channel& ch) { return ch.position(); });
 }
 
@@ -212,7 +221,7 @@ BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode)
     }
     if (!ch->setPosition(pos))
         return FALSE;
-    playback::onPositionChanged(handle);
+    playback::onPositionChanged(handle, pos);
     setOk();
     return TRUE;
 }

@@ -1,6 +1,7 @@
 // The C interface for the tempo stage and the resampling mixer.
 #include "engine/bass.h"
 #include "engine/channel.h"
+#include "engine/decoder.h"
 #include "engine/mixer.h"
 #include "engine/tempo.h"
 
@@ -70,6 +71,25 @@ BOOL BASS_FX_TempoSet(HSTREAM chan, float tempo, float rate, float pitch)
         return FALSE;
     }
     return guarded<BOOL>(FALSE, "The tempo could not be set", [&] { return stage->set(tempo, pitch) ? TRUE : FALSE; });
+}
+
+BOOL BASS_StreamSetLoop(HSTREAM chan, QWORD start, QWORD end)
+{
+    auto ch = findChannel(chan);
+    if (!ch)
+        return FALSE;
+    if (auto* stage = dynamic_cast<TempoChannel*>(ch.get()))
+        return guarded<BOOL>(FALSE, "The loop could not be set", [&] { return stage->setLoop(start, end) ? TRUE : FALSE; });
+    if (auto* decoder = dynamic_cast<FileDecoder*>(ch.get())) {
+        return guarded<BOOL>(FALSE, "The loop could not be set", [&] {
+            std::lock_guard lock(decoder->mutex());
+            const std::int64_t fb = decoder->format().frameBytes();
+            return decoder->setLoop(start < end ? std::int64_t(start) / fb : -1, std::int64_t(end) / fb) ? TRUE
+                                                                                                       : FALSE;
+        });
+    }
+    setError(BASS_ERROR_HANDLE, "Only a file stream or a tempo stage over one can loop.");
+    return FALSE;
 }
 
 HSTREAM BASS_Mixer_StreamCreate(DWORD freq, DWORD chans, DWORD flags)

@@ -84,6 +84,10 @@ enum : DWORD {
     BASS_SYNC_END = 2,              // BASS_ChannelSetSync: the end of playback
     BASS_POS_BYTE = 0,
     BASS_POS_END = 0x10,  // BASS_ChannelSetPosition: where the channel ends, in bytes
+    // The engine's own, BASS_ChannelGetPosition: the position of what the output is playing
+    // now, behind the decoding position by the audio buffered for the output; the decoding
+    // position for a stream that is not being played.
+    BASS_POS_HEARD = 0x20,
 };
 
 // BASS_ChannelIsActive results.
@@ -154,6 +158,12 @@ HSTREAM BASS_FX_TempoCreate(DWORD chan, DWORD flags);
 // decoding stream with BASS_FX_TEMPO_HQ (set up for settings fixed before its start), a
 // change after the start loses the fraction of a second the stretcher holds.
 BOOL BASS_FX_TempoSet(HSTREAM chan, float tempo, float rate, float pitch);
+// Plays [start, end) (bytes, as the stream's positions count) over and over, on a file
+// stream or a tempo stage over one: the file stream returns from end to start (from its
+// end when the file ends first), so the stage stretches one continuous stream; positions
+// follow the returns. Applies at once, also while playing, without a gap. start >= end
+// ends the loop (playing goes on to the file's end).
+BOOL BASS_StreamSetLoop(HSTREAM chan, QWORD start, QWORD end);
 
 // Resampling mixer producing freq / chans; without an end flag it stays active and
 // delivers 0 bytes once its sources are exhausted.

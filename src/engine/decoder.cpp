@@ -49,7 +49,10 @@ void zeroDamaged(T* x, std::size_t n, std::size_t frameStep, std::int64_t& count
 
 }  // namespace
 
-FileDecoder::FileDecoder(SampleFormat format, DWORD flags) : Channel(format, flags) {}
+FileDecoder::FileDecoder(SampleFormat format, DWORD flags)
+    : Channel(format, flags), m_readAhead(kReadAheadBytes, format.frameBytes())
+{
+}
 
 FileDecoder::~FileDecoder()
 {

@@ -46,6 +46,11 @@ public:
     // not shrink while it was read): true with the frame where the audio ended and the
     // length the file states. Safe from any thread.
     bool endedShort(std::int64_t& end, std::int64_t& stated) const;
+    // Plays [start, end) (frames) over and over: decoding returns from end to start (or
+    // from the file's end, when it ends first), so a stage above sees one continuous
+    // stream; a single read never crosses the return. start < 0 ends the loop. Applies
+    // at once, keeping what is decoded ahead where it still fits. Called with mutex() held.
+    bool setLoop(std::int64_t start, std::int64_t end);
     // Samples of a float source that are not a number, infinite or beyond kMaxSampleMagnitude
     // were delivered as silence: true with how many and the frame of the first. Safe from any
     // thread.
@@ -199,11 +204,15 @@ private:
     void startWorker();
     void stopWorker();
     void workerLoop();
+    // The read-ahead thread, at the loop's end: decoding goes on from its start.
+    void returnToLoopStart(const ReadAheadQueue::Work& work);
     std::thread m_worker;
     std::atomic<bool> m_workerRunning{false};  // written by the reading side
+    std::int64_t m_producePos = 0;  // the read-ahead thread's next frame
+    bool m_loopSet = false;         // the reading side's: a loop region is set
     // About 0.7 s of stereo float at 44.1 kHz: enough to ride over a slow block.
     static constexpr std::size_t kReadAheadBytes = 256 * 1024;
-    ReadAheadQueue m_readAhead{kReadAheadBytes};
+    ReadAheadQueue m_readAhead;
 };
 
 }  // namespace engine

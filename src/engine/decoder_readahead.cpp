@@ -25,9 +25,20 @@ constexpr auto kSeekAnswer = std::chrono::milliseconds(50);
 std::int64_t FileDecoder::readImpl(void* buffer, std::uint64_t bytes)
 {
     auto* dst = static_cast<std::uint8_t*>(buffer);
+    const std::uint64_t fb = format().frameBytes();
     std::uint64_t done = 0;
-    if (m_clipToLength)
-        bytes = std::min<std::uint64_t>(bytes, std::uint64_t(std::max<std::int64_t>(0, m_length - m_position)) * format().frameBytes());
+    std::uint64_t counted = 0;  // of done, already in m_position
+    std::int64_t reached = -1;  // the frame after the last one delivered, as the queue knows it
+    const auto settle = [&] {
+        if (reached >= 0)
+            m_position = reached;
+        else
+            m_position += std::int64_t((done - counted) / fb);
+    };
+    if (m_clipToLength) {
+        const std::int64_t from = m_loopSet && m_position >= m_length ? 0 : m_position;
+        bytes = std::min<std::uint64_t>(bytes, std::uint64_t(std::max<std::int64_t>(0, m_length - from)) * fb);
+    }
     while (done < bytes) {
         if (!m_workerRunning.load()) {
             if (m_pendingOffset < m_pending.size()) {  // decoded before the worker started
@@ -39,28 +50,64 @@ std::int64_t FileDecoder::readImpl(void* buffer, std::uint64_t bytes)
             }
             if (m_eof) {
                 if (m_faultCode != BASS_OK) {
-                    m_position += std::int64_t(done / format().frameBytes());
+                    settle();
                     return reportFault(std::int64_t(done));
                 }
                 break;
             }
+            m_position += std::int64_t((done - counted) / fb);  // the thread starts from there
+            counted = done;
             startWorker();
             if (!m_workerRunning.load())
                 break;  // freed: nothing more is read
         }
-        const std::size_t n = m_readAhead.take(dst + done, std::size_t(bytes - done));
+        ReadAheadQueue::TakeInfo taken;
+        const std::size_t n = m_readAhead.take(dst + done, std::size_t(bytes - done), &taken, done > 0);
+        if (n > 0 && taken.end >= 0)
+            reached = taken.end;
+        done += n;
+        if (taken.join)
+            break;  // the loop's return: the next read starts there
         if (n == 0) {
             // The thread finished; a fault it stored is visible once the queue says so.
             if (m_faultCode != BASS_OK) {
-                m_position += std::int64_t(done / format().frameBytes());
+                settle();
                 return reportFault(std::int64_t(done));
             }
             break;
         }
-        done += n;
     }
-    m_position += std::int64_t(done / format().frameBytes());
+    settle();
     return std::int64_t(done);
+}
+
+bool FileDecoder::setLoop(std::int64_t start, std::int64_t end)
+{
+    const std::int64_t length = currentLength();
+    if (start >= 0 && length > 0)
+        end = std::min(end, length);
+    if (start >= 0 && end <= start) {
+        setError(BASS_ERROR_ILLPARAM, "The loop region is empty.");
+        return false;
+    }
+    if (start < 0 && !m_loopSet) {
+        setOk();
+        return true;
+    }
+    m_loopSet = start >= 0;
+    m_faultReported = false;
+    // Before the thread runs, what was decoded is decoded again by it: the seek this hands
+    // it comes before any filling.
+    m_readAhead.setLoop(start, end, m_position);
+    if (!m_workerRunning.load()) {
+        startWorker();
+        if (!m_workerRunning.load()) {
+            setError(BASS_ERROR_HANDLE, "The stream has been freed.");
+            return false;
+        }
+    }
+    setOk();
+    return true;
 }
 
 bool FileDecoder::waitReadable(std::chrono::milliseconds timeout)
@@ -104,7 +151,7 @@ bool FileDecoder::setPositionImpl(QWORD bytes)
 
 bool FileDecoder::endedImpl()
 {
-    if (m_clipToLength && m_position >= m_length)
+    if (m_clipToLength && m_position >= m_length && !m_loopSet)
         return true;
     // A failed stream is not over until a read has reported why.
     if (m_faultCode != BASS_OK && !m_faultReported)
@@ -124,6 +171,7 @@ void FileDecoder::startWorker()
 {
     if (!m_readAhead.restart())
         return;  // freed: nothing reads any more
+    m_producePos = m_position;
     m_workerRunning.store(true);
     m_worker = std::thread([self = shared_from_this()] { self->workerLoop(); });
 }
@@ -142,6 +190,17 @@ void FileDecoder::stopWorker()
     m_workerRunning.store(false);
 }
 
+void FileDecoder::returnToLoopStart(const ReadAheadQueue::Work& work)
+{
+    if (seekNow(work.loopStart)) {
+        m_producePos = work.loopStart;
+        return;
+    }
+    m_faultDetail = lastErrorDetail();
+    m_faultCode = lastError();
+    m_readAhead.finish(work.generation);
+}
+
 void FileDecoder::workerLoop()
 {
     for (;;) {
@@ -152,6 +211,8 @@ void FileDecoder::workerLoop()
         case ReadAheadQueue::Work::Seek: {
             setOk();
             const bool moved = seekNow(work.target);
+            if (moved)
+                m_producePos = work.target;
             const int error = moved ? BASS_OK : lastError();
             const std::string detail = moved ? std::string() : lastErrorDetail();
             if (!moved) {
@@ -168,7 +229,20 @@ void FileDecoder::workerLoop()
             if (decodeMore()) {
                 ReadAheadQueue::Block block = m_readAhead.spareBlock();
                 block.assign(m_pending.begin() + std::ptrdiff_t(m_pendingOffset), m_pending.end());
-                m_readAhead.push(work.generation, std::move(block));
+                const std::int64_t start = m_producePos;
+                std::int64_t frames = std::int64_t(block.size() / format().frameBytes());
+                const bool returns = work.looping() && start < work.loopEnd && start + frames >= work.loopEnd;
+                if (returns) {
+                    frames = work.loopEnd - start;
+                    block.resize(std::size_t(frames) * format().frameBytes());
+                }
+                m_producePos = start + frames;
+                m_readAhead.push(work.generation, std::move(block), start);
+                if (returns)
+                    returnToLoopStart(work);
+            } else if (work.looping() && m_faultCode == BASS_OK && m_producePos > work.loopStart
+                       && m_producePos < work.loopEnd) {
+                returnToLoopStart(work);  // the file ended inside the loop
             } else
                 m_readAhead.finish(work.generation);
             break;

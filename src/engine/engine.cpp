@@ -85,6 +85,11 @@ Result<std::uint64_t> StreamRef::positionBytes() const
     return bytesOf(BASS_ChannelGetPosition(handle_, BASS_POS_BYTE));
 }
 
+Result<std::uint64_t> StreamRef::heardPositionBytes() const
+{
+    return bytesOf(BASS_ChannelGetPosition(handle_, BASS_POS_HEARD));
+}
+
 Result<std::uint64_t> StreamRef::mixerPositionBytes() const
 {
     return bytesOf(BASS_Mixer_ChannelGetPosition(handle_));
@@ -207,6 +212,11 @@ Status StreamRef::setTempoChange(float percent)
 Status StreamRef::setPitch(float semitones)
 {
     return statusOf(BASS_FX_TempoSet(handle_, -100.0f, 0.0f, semitones));
+}
+
+Status StreamRef::setLoop(std::uint64_t startBytes, std::uint64_t endBytes)
+{
+    return statusOf(BASS_StreamSetLoop(handle_, startBytes, endBytes));
 }
 
 Status StreamRef::addSource(const StreamRef& source)

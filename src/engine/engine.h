@@ -217,6 +217,9 @@ public:
 
     Result<std::uint64_t> lengthBytes() const;
     Result<std::uint64_t> positionBytes() const;
+    // While playing or paused: the position of what the output plays now (positionBytes,
+    // where decoding is, runs ahead of it by the audio buffered for the output).
+    Result<std::uint64_t> heardPositionBytes() const;
     // A mixer's source: the bytes of it (in its own format) the mixer has consumed.
     Result<std::uint64_t> mixerPositionBytes() const;
     Status setPositionBytes(std::uint64_t bytes);
@@ -257,6 +260,11 @@ public:
     // (-12..+12); each leaves the other as it is. Applies at once.
     Status setTempoChange(float percent);
     Status setPitch(float semitones);
+    // A file stream, or a tempo stage over one: plays [startBytes, endBytes) over and over,
+    // the return sample-continuous in the stream (the stage stretches straight through it);
+    // the position follows it back. Applies at once, without a gap, also while playing.
+    // startBytes >= endBytes ends the loop.
+    Status setLoop(std::uint64_t startBytes, std::uint64_t endBytes);
     // A mixer: source joins it (not owned: it must outlive the mixer), mixed down when it
     // has more channels.
     Status addSource(const StreamRef& source);

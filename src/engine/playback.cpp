@@ -16,6 +16,9 @@
 // Positions: BASS_ChannelGetPosition of a played stream is the decoding position, which
 // runs ahead of what is heard by the audio waiting in the ring (at most about 0.2 s).
 // Seeking, stopping and restarting drop that audio, so the new place is heard at once.
+// The feeder notes the positions before and after each block it buffers; the position
+// heard (BASS_POS_HEARD) is read from those notes at the ring's read index (a loop's return
+// inside a block is placed at the block's end, a few milliseconds late at most).
 //
 // Seeks are recognised by the feeder itself: it reads the channel's position before and
 // after each block within one hold of the channel's lock, so a block that starts
@@ -39,6 +42,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -91,7 +95,7 @@ public:
         if (restart) {
             if (!m_channel->setPosition(0))
                 return false;  // the channel set the error
-            positionChanged();
+            positionChanged(0);
         }
         std::unique_lock lock(m_mutex);
         if (m_quit) {
@@ -148,12 +152,17 @@ public:
         m_cv.notify_all();
     }
 
-    // The channel was moved (BASS_ChannelSetPosition): the feeder notices where it is now.
-    void positionChanged()
+    // The channel was moved to `target` (BASS_ChannelSetPosition): the feeder notices where
+    // it is now.
+    void positionChanged(QWORD target)
     {
         {
             std::lock_guard lock(m_mutex);
             m_seekHint = true;
+            // Unless the feeder has buffered from the new place already (it may read between
+            // the move and this call), what is buffered is not what will be heard.
+            if (std::none_of(m_marks.begin(), m_marks.end(), [&](const Mark& m) { return m.before == target; }))
+                m_marks.clear();
         }
         m_cv.notify_all();
     }
@@ -173,6 +182,30 @@ public:
             id = ++g_lastSync;
         m_syncs.push_back({id, proc, user});
         return id;
+    }
+
+    // The channel's position (bytes) at the ring's read index; false without buffered
+    // blocks from the current place.
+    bool heard(QWORD& bytes)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_marks.empty() || m_state.load() == BASS_ACTIVE_STOPPED)
+            return false;
+        const std::uint64_t at = m_ring.readIndex();
+        const QWORD frameBytes = m_format.frameBytes();
+        for (const Mark& m : m_marks) {
+            if (at >= m.ringEnd)
+                continue;
+            if (at <= m.ringStart || m.after < m.before) {
+                bytes = m.before;
+                return true;
+            }
+            const long double part = (long double)(at - m.ringStart) / (long double)(m.ringEnd - m.ringStart);
+            bytes = m.before + QWORD((long double)(m.after - m.before) * part) / frameBytes * frameBytes;
+            return true;
+        }
+        bytes = m_marks.back().after;
+        return true;
     }
 
     bool played() const { return m_played.load(); }
@@ -274,6 +307,7 @@ private:
     {
         m_ended = false;
         m_draining = false;
+        m_marks.clear();
         const std::uint64_t write = m_ring.writeIndex();
         if (m_outputRunning)
             m_ring.discardTo(write);   // the render side skips to it
@@ -376,7 +410,12 @@ private:
                 m_endIndex = m_ring.writeIndex();
                 continue;
             }
+            const std::uint64_t ringStart = m_ring.writeIndex();
             m_ring.write(block.data(), frames);
+            const std::uint64_t readAt = m_ring.readIndex();
+            while (!m_marks.empty() && m_marks.front().ringEnd <= readAt)
+                m_marks.pop_front();
+            m_marks.push_back({ringStart, ringStart + frames, before, after});
             if (m_state.load() == BASS_ACTIVE_PLAYING && bufferedLocked() >= prefill)
                 startOutputLocked();
         }
@@ -427,6 +466,15 @@ private:
     std::uint64_t m_endIndex = 0;
     bool m_draining = false;  // the output has taken the last frame; the device plays it out
     std::vector<Sync> m_syncs;
+    // Each buffered block: its ring indexes [ringStart, ringEnd) and the channel's
+    // positions before and after it was read. Only blocks not yet played out are kept.
+    struct Mark {
+        std::uint64_t ringStart;
+        std::uint64_t ringEnd;
+        QWORD before;
+        QWORD after;
+    };
+    std::deque<Mark> m_marks;
 };
 
 // ---- players by handle -------------------------------------------------------------------
@@ -540,6 +588,12 @@ HSYNC addEndSync(DWORD handle, const std::shared_ptr<Channel>& channel, SYNCPROC
     return player ? player->addSync(proc, user) : 0;
 }
 
+bool heardPosition(DWORD handle, QWORD& bytes)
+{
+    auto player = findPlayer(handle);
+    return player && player->heard(bytes);
+}
+
 QWORD framesPlayed()
 {
     return g_framesPlayed.load();
@@ -559,10 +613,10 @@ void onChannelFreed(DWORD handle)
     player->shutdown();
 }
 
-void onPositionChanged(DWORD handle)
+void onPositionChanged(DWORD handle, QWORD target)
 {
     if (auto player = findPlayer(handle))
-        player->positionChanged();
+        player->positionChanged(target);
 }
 
 bool isPlaybackChannel(DWORD handle, DWORD* activeState)

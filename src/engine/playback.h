@@ -7,7 +7,8 @@
 // playback thread, which may be waiting for the lock).
 //
 // Position of a played stream: the channel's position is the decoding position, ahead
-// of what is heard by the audio buffered for the output (about 0.2 s at most).
+// of what is heard by the audio buffered for the output (about 0.2 s at most);
+// heardPosition is where the output is.
 // BASS_GetOutputFramesPlayed counts what has been handed to the output.
 #pragma once
 
@@ -24,8 +25,9 @@ namespace engine::playback {
 // The handle is being freed (BASS_StreamFree, BASS_Free, a tempo stage freeing its
 // source): stop playing it and drop every reference to it before returning.
 void onChannelFreed(DWORD handle);
-// BASS_ChannelSetPosition moved the channel: drop audio buffered from the old place.
-void onPositionChanged(DWORD handle);
+// BASS_ChannelSetPosition moved the channel to target (bytes): drop audio buffered from the
+// old place.
+void onPositionChanged(DWORD handle, QWORD target);
 // True when playback knows the channel (it was played); *activeState then receives its
 // BASS_ACTIVE_* state. False for a channel playback has never seen.
 bool isPlaybackChannel(DWORD handle, DWORD* activeState);
@@ -41,6 +43,9 @@ void stop(DWORD handle);
 bool setVolumeAndPan(DWORD handle, const std::shared_ptr<Channel>& channel, int volume, int pan);
 // The end notification; 0 when the channel cannot play.
 HSYNC addEndSync(DWORD handle, const std::shared_ptr<Channel>& channel, SYNCPROC proc, void* user);
+// The channel's position at the frame the output takes next: true with it in bytes while
+// playback holds audio buffered from the channel (false: the channel's own position holds).
+bool heardPosition(DWORD handle, QWORD& bytes);
 // Frames of real audio handed to any output so far.
 QWORD framesPlayed();
 // Stops every player (BASS_Free, after the channels are freed).

@@ -22,6 +22,11 @@
 // again, block after block.
 // All state is under one mutex, held while blocks go in and out (take() copies the bytes it
 // hands over under it), never while the producer decodes.
+// Loop: each block may carry the frame of its first sample. With a loop region set
+// (setLoop), the producer returns from its end to its start, so a block that does not
+// continue where the one before ended is a join; one take() never crosses a join, so the
+// reader always knows the frame it has reached (TakeInfo). Changing the loop keeps the
+// queued blocks that still follow the new region and drops the rest.
 #pragma once
 
 #include <algorithm>
@@ -41,7 +46,11 @@ class ReadAheadQueue {
 public:
     using Block = std::vector<std::uint8_t>;
 
-    explicit ReadAheadQueue(std::size_t capacity) : m_capacity(capacity), m_resumeBelow(capacity - capacity / 4) {}
+    // frameBytes: the bytes of one frame, for the blocks' positions (0: positions unknown).
+    explicit ReadAheadQueue(std::size_t capacity, std::size_t frameBytes = 0)
+        : m_capacity(capacity), m_resumeBelow(capacity - capacity / 4), m_frameBytes(frameBytes)
+    {
+    }
     ReadAheadQueue(const ReadAheadQueue&) = delete;
     ReadAheadQueue& operator=(const ReadAheadQueue&) = delete;
 
@@ -51,6 +60,10 @@ public:
         enum Kind { Stop, Seek, Fill } kind;
         std::int64_t target;      // Seek: where to
         std::uint64_t generation; // pass back to answerSeek, push and finish
+        // The loop region in frames, [loopStart, loopEnd); loopEnd <= loopStart: none.
+        std::int64_t loopStart = -1;
+        std::int64_t loopEnd = -1;
+        bool looping() const { return loopEnd > loopStart && loopStart >= 0; }
     };
     // Waits until stopped, a seek is asked, or the queue has room and the stream is not
     // finished. A seek asked comes first, and only the latest of several.
@@ -59,10 +72,10 @@ public:
         std::unique_lock lock(m_mutex);
         m_cv.wait(lock, [&] { return m_stop || m_seekTarget >= 0 || (!m_done && !m_resting && m_bytes < m_capacity); });
         if (m_stop)
-            return {Work::Stop, -1, m_generation};
+            return {Work::Stop, -1, m_generation, m_loopStart, m_loopEnd};
         if (const std::int64_t target = std::exchange(m_seekTarget, -1); target >= 0)
-            return {Work::Seek, target, m_generation};
-        return {Work::Fill, -1, m_generation};
+            return {Work::Seek, target, m_generation, m_loopStart, m_loopEnd};
+        return {Work::Fill, -1, m_generation, m_loopStart, m_loopEnd};
     }
     // Records the outcome of a seek (error BASS_OK when it moved) for waitAnswer; true when
     // no later seek was asked meanwhile.
@@ -79,8 +92,9 @@ public:
         m_cv.notify_all();
         return current;
     }
-    // Appends a block; false when it was dropped (a seek came after it was decoded).
-    bool push(std::uint64_t generation, Block block)
+    // Appends a block whose first frame is `start` (-1: not known); false when it was
+    // dropped (a seek or a loop change came after it was decoded).
+    bool push(std::uint64_t generation, Block block, std::int64_t start = -1)
     {
         {
             std::lock_guard lock(m_mutex);
@@ -88,6 +102,7 @@ public:
                 return false;
             m_bytes += block.size();
             m_blocks.push_back(std::move(block));
+            m_starts.push_back(start);
             if (m_bytes >= m_capacity)
                 m_resting = true;
         }
@@ -122,29 +137,49 @@ public:
 
     // --- consumer ---
 
+    struct TakeInfo {
+        std::int64_t end = -1;  // the frame after the last one taken; -1 when not known
+        bool join = false;      // stopped before a join (returned 0 when `continuing`)
+    };
     // Copies up to `bytes` into dst in order, waiting while the queue is empty and the
-    // stream neither finished nor stopped; 0 at the end.
-    std::size_t take(void* dst, std::size_t bytes)
+    // stream neither finished nor stopped; 0 at the end. Never copies across a join; with
+    // `continuing` (the caller's read has data already) not even into one.
+    std::size_t take(void* dst, std::size_t bytes, TakeInfo* info = nullptr, bool continuing = false)
     {
         auto* out = static_cast<std::uint8_t*>(dst);
         std::size_t done = 0;
         bool wake = false;
+        bool join = false;
         {
             std::unique_lock lock(m_mutex);
             m_cv.wait(lock, [&] { return !m_blocks.empty() || m_done || m_stop; });
             while (done < bytes && !m_blocks.empty()) {
+                if ((done > 0 || continuing) && joinsAtFront()) {
+                    join = true;
+                    break;
+                }
                 Block& front = m_blocks.front();
+                const std::int64_t start = m_starts.front();
                 const std::size_t n = std::min(front.size() - m_frontTaken, bytes - done);
                 std::memcpy(out + done, front.data() + m_frontTaken, n);
                 m_frontTaken += n;
                 m_bytes -= n;
                 done += n;
+                if (m_frameBytes > 0)
+                    m_takenEnd = start >= 0 ? start + std::int64_t(m_frontTaken / m_frameBytes)
+                                 : m_takenEnd >= 0 ? m_takenEnd + std::int64_t(n / m_frameBytes)
+                                                   : -1;
                 if (m_frontTaken == front.size()) {
                     if (m_spare.size() < kSpareBlocks)
                         m_spare.push_back(std::move(front));
                     m_blocks.pop_front();
+                    m_starts.pop_front();
                     m_frontTaken = 0;
                 }
+            }
+            if (info) {
+                info->end = m_takenEnd;
+                info->join = join;
             }
             if (m_resting && m_bytes < m_resumeBelow) {
                 m_resting = false;
@@ -176,10 +211,65 @@ public:
         {
             std::lock_guard lock(m_mutex);
             m_blocks.clear();
+            m_starts.clear();
             m_frontTaken = 0;
             m_bytes = 0;
             m_resting = false;
             m_seekTarget = target;
+            m_takenEnd = -1;
+            m_done = false;
+            generation = ++m_generation;
+        }
+        m_cv.notify_all();
+        return generation;
+    }
+    // Sets the loop region [start, end) in frames (end <= start: none). The queued audio
+    // that still follows the stream the new region gives (from `readPos`, the frame the
+    // reader has reached, when the queue does not know it) is kept; the rest is dropped and
+    // the producer sent to where the kept part continues. Returns that seek's generation.
+    std::uint64_t setLoop(std::int64_t start, std::int64_t end, std::int64_t readPos)
+    {
+        std::uint64_t generation = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            const bool looping = end > start && start >= 0;
+            m_loopStart = looping ? start : -1;
+            m_loopEnd = looping ? end : -1;
+            std::int64_t next = m_takenEnd >= 0 ? m_takenEnd : readPos;
+            if (looping && next >= end)
+                next = start;  // decoded past the new end already: back to the start
+            std::size_t kept = 0;
+            if (m_frameBytes > 0) {
+                for (; kept < m_blocks.size(); ++kept) {
+                    Block& block = m_blocks[kept];
+                    const std::size_t offset = kept == 0 ? m_frontTaken : 0;
+                    const std::int64_t blockStart = m_starts[kept];
+                    const std::int64_t from = blockStart + std::int64_t(offset / m_frameBytes);
+                    if (blockStart < 0 || from != next)
+                        break;
+                    const std::int64_t to = blockStart + std::int64_t(block.size() / m_frameBytes);
+                    if (looping && from < end && to > end) {
+                        block.resize(std::size_t(end - blockStart) * m_frameBytes);
+                        ++kept;
+                        next = start;
+                        break;
+                    }
+                    next = looping && to == end ? start : to;
+                }
+            }
+            while (m_blocks.size() > kept) {
+                m_blocks.pop_back();
+                m_starts.pop_back();
+            }
+            if (m_blocks.empty())
+                m_frontTaken = 0;
+            m_bytes = 0;
+            for (std::size_t i = 0; i < m_blocks.size(); ++i)
+                m_bytes += m_blocks[i].size() - (i == 0 ? m_frontTaken : 0);
+            // take() wakes only a resting producer: a queue kept full must rest, or the
+            // producer would sleep through the reader emptying it.
+            m_resting = m_bytes >= m_capacity;
+            m_seekTarget = next;
             m_done = false;
             generation = ++m_generation;
         }
@@ -223,9 +313,20 @@ public:
     }
 
 private:
+    // The front block does not continue where the last taken frame was.
+    bool joinsAtFront() const
+    {
+        return m_frontTaken == 0 && m_takenEnd >= 0 && m_starts.front() >= 0 && m_starts.front() != m_takenEnd;
+    }
+
     static constexpr std::size_t kSpareBlocks = 16;
     const std::size_t m_capacity;
     const std::size_t m_resumeBelow;  // a resting producer fills again below this level
+    const std::size_t m_frameBytes;
+    std::deque<std::int64_t> m_starts;  // each queued block's first frame (-1 not known)
+    std::int64_t m_takenEnd = -1;       // the frame after the last one taken; -1 not known
+    std::int64_t m_loopStart = -1;
+    std::int64_t m_loopEnd = -1;
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::deque<Block> m_blocks;

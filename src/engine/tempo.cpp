@@ -1,5 +1,6 @@
 #include "engine/tempo.h"
 
+#include "engine/decoder.h"
 #include "engine/mixer.h"
 #include "engine/sampleconv.h"
 
@@ -120,6 +121,45 @@ void TempoChannel::restart(std::int64_t sourceFrame)
     m_target = -1;
     m_zerosFed = 0;
     m_ended = false;
+    m_fed = 0;
+    m_returns.clear();
+}
+
+bool TempoChannel::setLoop(QWORD start, QWORD end)
+{
+    std::lock_guard lock(mutex());
+    auto* decoder = dynamic_cast<FileDecoder*>(m_source.get());
+    if (!decoder) {
+        setError(BASS_ERROR_NOTAVAIL, "Only a file stream can loop.");
+        return false;
+    }
+    std::lock_guard sourceLock(decoder->mutex());
+    const std::int64_t fb = format().frameBytes();
+    const bool looping = start < end;
+    if (!decoder->setLoop(looping ? std::int64_t(start) / fb : -1, std::int64_t(end) / fb))
+        return false;
+    if (looping && !m_looping) {
+        // From here on the source's reads are followed; what was fed so far went on from
+        // the start of the restart without returns.
+        m_returns.clear();
+    }
+    m_looping = m_looping || looping;
+    setOk();
+    return true;
+}
+
+void TempoChannel::followSource(std::int64_t frames)
+{
+    if (m_looping) {
+        const std::int64_t after = std::int64_t(m_source->position() / m_sourceFormat.frameBytes());
+        const std::int64_t from = after - frames;
+        const std::int64_t expected = m_returns.empty()
+                                          ? m_sourceBase + std::llround(m_fed)
+                                          : m_returns.back().frame + std::llround(m_fed - m_returns.back().fed);
+        if (from != expected)
+            m_returns.push_back({m_fed, from});
+    }
+    m_fed += double(frames);
 }
 
 std::int64_t TempoChannel::readSource(std::int64_t frames)
@@ -132,6 +172,7 @@ std::int64_t TempoChannel::readSource(std::int64_t frames)
     if (got <= 0)
         return got;
     const std::int64_t n = got / fb;
+    followSource(n);
     const std::size_t samples = std::size_t(n) * m_sourceFormat.channels;
     m_in.resize(samples);
     if (m_sourceFormat.isFloat) {
@@ -148,7 +189,10 @@ std::int64_t TempoChannel::readSourceInto(std::uint8_t* dst, std::int64_t frames
         return 0;
     const DWORD fb = m_sourceFormat.frameBytes();
     const std::int64_t got = m_source->read(dst, std::uint64_t(frames) * fb);
-    return got <= 0 ? got : got / fb;
+    if (got <= 0)
+        return got;
+    followSource(got / fb);
+    return got / fb;
 }
 
 void TempoChannel::emit(const float* samples, std::int64_t frames, std::uint8_t* dst)
@@ -285,6 +329,17 @@ QWORD TempoChannel::lengthImpl()
 QWORD TempoChannel::positionImpl()
 {
     std::int64_t frames = m_sourceBase + std::llround(m_sourceDone);
+    // After a return of the source, the output counts on from where the source went on.
+    while (m_returns.size() > 1 && m_returns[1].fed <= m_sourceDone)
+        m_returns.erase(m_returns.begin());
+    if (!m_returns.empty() && m_returns.front().fed <= m_sourceDone) {
+        frames = m_returns.front().frame + std::llround(m_sourceDone - m_returns.front().fed);
+        if (m_returns.size() == 1 && m_returns.front().fed <= m_sourceDone) {
+            // Rebase: the return passed is the new start of counting.
+            m_sourceBase = m_returns.front().frame - std::llround(m_returns.front().fed);
+            m_returns.clear();
+        }
+    }
     if (m_ended) {
         frames = std::int64_t(m_source->position() / m_sourceFormat.frameBytes());
     } else {

@@ -29,6 +29,10 @@ public:
     std::vector<DWORD> ownedHandles() const override;
     bool waitReadable(std::chrono::milliseconds timeout) override { return m_source->waitReadable(timeout); }
     const std::shared_ptr<Channel>& source() const { return m_source; }
+    // Loops the file decoder under the stage over [start, end) (bytes of this stage, as
+    // its positions count): the stretcher goes on through each return as through any other
+    // audio, and the position follows the source back. start >= end ends the loop.
+    bool setLoop(QWORD start, QWORD end);
     DWORD sourceBits() const override { return m_source->sourceBits(); }
 
 protected:
@@ -79,6 +83,17 @@ private:
     std::int64_t m_target = -1;   // total output frames, known once the source has ended
     std::int64_t m_zerosFed = 0;
     bool m_ended = false;
+
+    // Where the source returned (a loop): after `fed` source frames since the restart, the
+    // source went on from frame `frame`. Kept while the output has not passed them.
+    struct Return {
+        double fed;
+        std::int64_t frame;
+    };
+    bool m_looping = false;        // the source may return: its reads are followed
+    double m_fed = 0;              // source frames fed since the restart
+    std::vector<Return> m_returns;
+    void followSource(std::int64_t frames);
 
     std::vector<std::uint8_t> m_raw;
     std::vector<float> m_in;

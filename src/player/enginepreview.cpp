@@ -19,6 +19,7 @@ public:
 
     std::optional<quint64> lengthBytes() const override { return known(m_stream.lengthBytes()); }
     std::optional<quint64> positionBytes() const override { return known(m_stream.positionBytes()); }
+    std::optional<quint64> heardPositionBytes() const override { return known(m_stream.heardPositionBytes()); }
     bool setPositionBytes(quint64 bytes) override { return m_stream.setPositionBytes(bytes).ok(); }
     double bytesToSeconds(quint64 bytes) const override { return m_stream.seconds(bytes).value_or(-1.0); }
     std::optional<quint64> secondsToBytes(double seconds) const override { return known(m_stream.bytes(seconds)); }
@@ -42,6 +43,7 @@ public:
     void setKey(int semitones) override { (void)m_stream.setPitch(float(semitones)); }
     void setTempo(double percent) override { (void)m_stream.setTempoChange(float(percent - 100)); }
     void setVolume(int volume) override { (void)m_stream.setVolume(volume); }
+    bool setLoopBytes(quint64 start, quint64 end) override { return m_stream.setLoop(start, end).ok(); }
 
 private:
     engine::Stream m_stream;

@@ -8,13 +8,17 @@
 #include "player/core/preview.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLocale>
 #include <QMainWindow>
+#include <QShortcut>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 PlayerController::PlayerController(PlayerStripUi& ui_, MainWindowUi& window_, FilesPageUi& files_, TestPageUi& testPage_,
@@ -38,6 +42,109 @@ PlayerController::PlayerController(PlayerStripUi& ui_, MainWindowUi& window_, Fi
     connect(ui.Label9, &LinkLabel::clicked, this, &PlayerController::Label9Click);
     connect(ui.Label27, &LinkLabel::clicked, this, &PlayerController::Label27Click);
     connect(&preview, &player::Preview::ended, this, &PlayerController::onPreviewEnded);
+    if (ui.ButtonA) {
+        connect(ui.ButtonA, &QPushButton::clicked, this, &PlayerController::ButtonAClick);
+        connect(ui.ButtonB, &QPushButton::clicked, this, &PlayerController::ButtonBClick);
+        connect(ui.ButtonLoop, &QPushButton::clicked, this, &PlayerController::ButtonLoopClick);
+    }
+}
+
+void PlayerController::InstallShortcuts()
+{
+    const auto add = [this](const QKeySequence& keys, auto slot) {
+        auto* shortcut = new QShortcut(keys, window.TForm1);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, slot);
+    };
+    add(QKeySequence(Qt::Key_Space), [this] { BitBtn10Click(); });
+    add(QKeySequence(Qt::Key_Left), [this] { SeekBy(-5); });
+    add(QKeySequence(Qt::Key_Right), [this] { SeekBy(5); });
+    add(QKeySequence(Qt::Key_BracketLeft), [this] { ButtonAClick(); });
+    add(QKeySequence(Qt::Key_BracketRight), [this] { ButtonBClick(); });
+    add(QKeySequence(Qt::Key_L), [this] {
+        ui.ButtonLoop->setChecked(!ui.ButtonLoop->isChecked());
+        ButtonLoopClick();
+    });
+    add(QKeySequence(Qt::Key_Plus), [this] { TempoBy(5); });
+    add(QKeySequence(Qt::Key_Equal), [this] { TempoBy(5); });
+    add(QKeySequence(Qt::Key_Minus), [this] { TempoBy(-5); });
+}
+
+void PlayerController::SeekBy(double seconds)
+{
+    if (!preview.isOpen())
+        return;
+    const double length = preview.sourceLengthSeconds();
+    double to = std::max(0.0, preview.heardSourceSeconds() + seconds);
+    if (length > 0)
+        to = std::min(to, length);
+    preview.seekSource(to);
+    if (const std::optional<int> at = preview.playedPositionSeconds()) {
+        Guard = 1;
+        ui.ThinTrackBar1->setValue(*at);
+        Guard = 0;
+    }
+}
+
+void PlayerController::TempoBy(int percent)
+{
+    ui.ThinTrackBar2->setValue(ui.ThinTrackBar2->value() + percent);
+}
+
+void PlayerController::showLoopEdit(player::LoopEdit edit)
+{
+    if (edit != player::LoopEdit::Set) {
+        window.StatusBar1->showMessage(player::loopEditText(edit), 4000);
+        return;
+    }
+    const auto time = [](std::optional<double> t) {
+        return t ? QStringLiteral("%1:%2").arg(int(*t) / 60, 2, 10, QChar('0')).arg(std::fmod(*t, 60.0), 4, 'f', 1, QChar('0'))
+                 : QStringLiteral("--:--");
+    };
+    window.StatusBar1->showMessage(tr("Loop %1 - %2").arg(time(m_loop.a()), time(m_loop.b())), 4000);
+}
+
+void PlayerController::ButtonAClick()
+{
+    if (!preview.isOpen())
+        return;
+    m_loopPath = preview.path();
+    const player::LoopEdit edit = m_loop.setA(preview.heardSourceSeconds());
+    showLoopEdit(edit);
+    applyLoop();
+}
+
+void PlayerController::ButtonBClick()
+{
+    if (!preview.isOpen())
+        return;
+    m_loopPath = preview.path();
+    const player::LoopEdit edit = m_loop.setB(preview.heardSourceSeconds());
+    showLoopEdit(edit);
+    applyLoop();
+}
+
+void PlayerController::SetLoopRegion(double a, double b)
+{
+    m_loopPath = preview.path();
+    const player::LoopEdit edit = m_loop.setRegion(a, b);
+    showLoopEdit(edit);
+    applyLoop();
+}
+
+void PlayerController::ButtonLoopClick()
+{
+    m_loop.setEnabled(ui.ButtonLoop->isChecked());
+    applyLoop();
+}
+
+void PlayerController::applyLoop()
+{
+    if (!preview.isOpen())
+        return;
+    const std::optional<player::LoopRegion> region = m_loop.enabled() ? m_loop.region() : std::nullopt;
+    if (region != preview.loop())
+        preview.setLoop(region);
 }
 
 QString PlayerController::LastOpenError() const { return preview.error(); }
@@ -75,6 +182,10 @@ bool PlayerController::OpenForPreview(const QString& path)
         return false;
     }
     showTempoKey();
+    if (path != m_loopPath) {
+        m_loop.clear();
+        m_loopPath = path;
+    }
 
     // With the guard clear, so that a change of position seeks the new stream and shows it.
     Guard = 0;
@@ -207,8 +318,10 @@ void PlayerController::BitBtn10Click()
     }
     m_transport.play();
 
-    // Continue from the slider's place.
+    // Continue from the slider's place (inside the loop when it is on).
     seekToPlayedSeconds(ui.ThinTrackBar1->value());
+    if (m_loop.enabled())
+        preview.setLoop(m_loop.region());
 
     if (const std::optional<player::PreviewFault> fault = preview.play()) {
         showPlayFailure(path, fault->noDevice);

@@ -5,6 +5,7 @@
 // as the preview's ended().
 #pragma once
 
+#include "player/core/abloop.h"
 #include "player/core/transport.h"
 
 #include <QObject>
@@ -56,6 +57,21 @@ public:
     void Label1Click();          // tempo back to 100%
     void Label9Click();          // key back to "Original Key"
     void Label27Click();         // volume back to 50
+
+    // The A-B loop: A and B at the play position ("[" and "]"), Loop on and off ("L"); a
+    // loop shorter than kMinLoopSeconds is refused with a word in the status bar.
+    void ButtonAClick();
+    void ButtonBClick();
+    void ButtonLoopClick();
+    // Both edges at once (source seconds), as a drag selects them.
+    void SetLoopRegion(double a, double b);
+    const player::AbLoop& Loop() const { return m_loop; }
+    // Space, Left/Right (5 s), "[", "]", "L", "+"/"-" (tempo by 5 %) on the main window.
+    void InstallShortcuts();
+    // Moves the play position by seconds of the source.
+    void SeekBy(double seconds);
+    // The tempo slider by percent.
+    void TempoBy(int percent);
 
     // A file's own tempo and key (target mode); the preview plays the loaded file with them
     // and shows them in the Tempo and Key links instead of the slider's and the list's.
@@ -109,7 +125,13 @@ private:
     // Moves the stream to a place on the slider (whole seconds of played time).
     void seekToPlayedSeconds(int seconds);
 
+    // Applies the loop to the preview (on when Loop is on and both edges are set).
+    void applyLoop();
+    void showLoopEdit(player::LoopEdit edit);
+
     player::Transport m_transport;
+    player::AbLoop m_loop;
+    QString m_loopPath;  // the file the loop's edges belong to
     bool m_deviceOpening = false;
     bool m_playWhenSettled = false;  // Play pressed while the device was opening
 };

@@ -44,7 +44,22 @@ void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& 
     ui.ThinTrackBar1->setValue(0);
     ui.ThinTrackBar1->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Position"));
     // The position slider takes the room a wider window gives.
-    lay->place(ui.ThinTrackBar1, QRect(8, top + 36, 300, 24), AnLeft | AnRight | AnBottom);
+    lay->place(ui.ThinTrackBar1, QRect(8, top + 36, 210, 24), AnLeft | AnRight | AnBottom);
+
+    // The A-B loop, right of the position.
+    ui.ButtonA = button(central, "ButtonA", QCoreApplication::translate("PlayerStrip", "A"));
+    ui.ButtonA->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Set loop start"));
+    ui.ButtonA->setToolTip(QCoreApplication::translate("PlayerStrip", "Set the loop's start (A) at the play position  ["));
+    lay->place(ui.ButtonA, QRect(222, top + 38, 26, 22), AnRight | AnBottom);
+    ui.ButtonB = button(central, "ButtonB", QCoreApplication::translate("PlayerStrip", "B"));
+    ui.ButtonB->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Set loop end"));
+    ui.ButtonB->setToolTip(QCoreApplication::translate("PlayerStrip", "Set the loop's end (B) at the play position  ]"));
+    lay->place(ui.ButtonB, QRect(250, top + 38, 26, 22), AnRight | AnBottom);
+    ui.ButtonLoop = button(central, "ButtonLoop", QCoreApplication::translate("PlayerStrip", "Loop"));
+    ui.ButtonLoop->setCheckable(true);
+    ui.ButtonLoop->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Loop"));
+    ui.ButtonLoop->setToolTip(QCoreApplication::translate("PlayerStrip", "Repeat from B back to A while playing  L"));
+    lay->place(ui.ButtonLoop, QRect(278, top + 38, 44, 22), AnRight | AnBottom);
 
     ui.Label27 = named(new LinkLabel(QCoreApplication::translate("PlayerStrip", "Vol"), central), "Label27");
     ui.Label27->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);

@@ -133,6 +133,10 @@ void TestPlayback::pauseKeepsThePlace()
     QCOMPARE(played(), atPause);  // nothing is heard while paused
     QCOMPARE(BASS_ChannelGetPosition(s.get(), BASS_POS_BYTE), position);
     QCOMPARE(probe.count.load(), 0);
+    // What is heard stands at what the output has taken, behind the decoding position.
+    const QWORD heard = BASS_ChannelGetPosition(s.get(), BASS_POS_HEARD);
+    QVERIFY2(heard < position, qPrintable(QStringLiteral("%1 %2").arg(heard).arg(position)));
+    QCOMPARE(BASS_ChannelBytes2Seconds(s.get(), heard), double(atPause - before) / 44100);
 
     // Resuming plays the rest: nothing lost, nothing repeated.
     QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
@@ -194,6 +198,8 @@ void TestPlayback::seekWhilePlayingIsHeardAtOnce()
     QVERIFY(BASS_ChannelPause(s.get()));
     QVERIFY(BASS_ChannelSetPosition(s.get(), BASS_ChannelSeconds2Bytes(s.get(), 3.5), BASS_POS_BYTE));
     sleepMs(50);
+    // Heard there at once, while the feeder buffers on from it.
+    QCOMPARE(BASS_ChannelGetPosition(s.get(), BASS_POS_HEARD), BASS_ChannelSeconds2Bytes(s.get(), 3.5));
     const QWORD beforeResume = played();
     QVERIFY(BASS_ChannelPlay(s.get(), FALSE));
     QTRY_COMPARE_WITH_TIMEOUT(probe.count.load(), 2, 10000);

@@ -146,6 +146,33 @@ private slots:
         QVERIFY(queue.drained());
     }
 
+    void loopOverAFullQueueFillsAgain()
+    {
+        // The whole loop [0, 30) frames is queued (a full queue) when the loop is set: it is
+        // kept, the producer goes back to the loop's start, and once the reader has taken
+        // the queue down it fills again, with no wake-up lost.
+        ReadAheadQueue queue(100, 4);
+        std::uint64_t generation = queue.next().generation;
+        for (std::int64_t frame = 0; frame < 30; frame += 10)
+            QVERIFY(queue.push(generation, numbered(unsigned(frame), 40), frame));
+        generation = queue.setLoop(0, 30, 0);
+        const Work seek = queue.next();
+        QCOMPARE(seek.kind, Work::Seek);
+        QCOMPARE(seek.target, std::int64_t(0));
+        QVERIFY(queue.answerSeek(generation, 0, {}));
+        std::atomic<bool> filled{false};
+        std::thread producer([&] {
+            const Work w = queue.next();
+            filled = w.kind == Work::Fill && queue.push(w.generation, numbered(0, 40), 0);
+        });
+        std::uint8_t buf[80];
+        QCOMPARE(queue.take(buf, 80), std::size_t(80));
+        QVERIFY(queue.waitFilled(80, std::chrono::milliseconds(2000)));
+        queue.stop();
+        producer.join();
+        QVERIFY(filled);
+    }
+
     void stopReleasesWaits_data()
     {
         QTest::addColumn<int>("which");

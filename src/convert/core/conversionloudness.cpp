@@ -241,10 +241,3 @@ LoudnessGain loudnessGain(const analysis::Loudness& measured, double targetLufs,
     return g;
 }
 
-QString lufsText(double lufs)
-{
-    // A figure that rounds to zero has no sign; the default locale's decimal separator.
-    const double tenths = std::round(lufs * 10.0) / 10.0;
-    return (tenths < 0.0 ? QString(QChar(0x2212)) : QString()) + QLocale().toString(std::fabs(tenths), 'f', 1)
-         + QStringLiteral(" LUFS");
-}

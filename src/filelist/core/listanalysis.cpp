@@ -1,5 +1,6 @@
 #include "filelist/core/listanalysis.h"
 
+#include "shared/core/loudnesstext.h"
 #include "tags/tags.h"
 
 #include <QCoreApplication>
@@ -56,12 +57,7 @@ QString KeyText(const FileFigures& f) { return f.key ? analysis::keyName(*f.key)
 
 QString LoudnessText(const FileFigures& f)
 {
-    if (!f.loudnessLufs)
-        return {};
-    // A figure that rounds to zero has no sign; a negative one takes the true minus sign.
-    const double tenths = std::round(*f.loudnessLufs * 10.0) / 10.0;
-    const QString figure = QLocale().toString(std::fabs(tenths), 'f', 1);
-    return (tenths < 0.0 ? QString(QChar(0x2212)) : QString()) + figure + QStringLiteral(" LUFS");
+    return f.loudnessLufs ? lufsText(*f.loudnessLufs) : QString();
 }
 
 QString TempoKeyToolTip(const FileFigures& f)

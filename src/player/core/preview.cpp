@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <limits>
 
 namespace player {
@@ -18,6 +19,7 @@ bool Preview::open(const QString& path, const PreviewSound& sound)
 {
     m_path = path;
     ActiveChannel.reset();
+    m_loop.reset();
     m_sound = sound;
     const std::uint64_t id = ++m_streamId;
     PreviewEngine::Opened opened = m_engine.open(path, [this, id] {
@@ -138,6 +140,48 @@ double Preview::sourceSeconds() const
         return -1.0;
     const std::optional<quint64> bytes = ActiveChannel->positionBytes();
     return bytes ? ActiveChannel->bytesToSeconds(*bytes) : -1.0;
+}
+
+double Preview::heardSourceSeconds() const
+{
+    if (!ActiveChannel)
+        return -1.0;
+    const std::optional<quint64> bytes = ActiveChannel->heardPositionBytes();
+    return bytes ? ActiveChannel->bytesToSeconds(*bytes) : -1.0;
+}
+
+double Preview::sourceLengthSeconds() const
+{
+    if (!ActiveChannel)
+        return -1.0;
+    const std::optional<quint64> bytes = ActiveChannel->lengthBytes();
+    return bytes ? ActiveChannel->bytesToSeconds(*bytes) : -1.0;
+}
+
+void Preview::seekSource(double seconds)
+{
+    if (!ActiveChannel)
+        return;
+    const quint32 frame = ActiveChannel->frameBytes();
+    if (const std::optional<quint64> bytes = ActiveChannel->secondsToBytes(std::max(0.0, seconds)); bytes && frame > 0)
+        ActiveChannel->setPositionBytes(*bytes / frame * frame);
+}
+
+bool Preview::setLoop(std::optional<LoopRegion> region)
+{
+    m_loop = region;
+    if (!ActiveChannel)
+        return false;
+    if (!region)
+        return ActiveChannel->setLoopBytes(0, 0);
+    const std::optional<quint64> a = ActiveChannel->secondsToBytes(region->start);
+    const std::optional<quint64> b = ActiveChannel->secondsToBytes(region->end);
+    if (!a || !b)
+        return false;
+    const double at = heardSourceSeconds();
+    if (at < region->start || at >= region->end)
+        seekSource(region->start);
+    return ActiveChannel->setLoopBytes(*a, *b);
 }
 
 void Preview::onEnd(std::uint64_t id)

@@ -12,6 +12,8 @@
 // to this object and checked there against the stream it was registered for.
 #pragma once
 
+#include "player/core/abloop.h"
+
 #include <QObject>
 #include <QString>
 
@@ -36,6 +38,9 @@ public:
     virtual ~PreviewStream() = default;
     virtual std::optional<quint64> lengthBytes() const = 0;
     virtual std::optional<quint64> positionBytes() const = 0;
+    // The position of what is heard now (behind positionBytes by the audio buffered for the
+    // output while playing or paused).
+    virtual std::optional<quint64> heardPositionBytes() const { return positionBytes(); }
     virtual bool setPositionBytes(quint64 bytes) = 0;
     virtual double bytesToSeconds(quint64 bytes) const = 0;
     virtual std::optional<quint64> secondsToBytes(double seconds) const = 0;
@@ -54,6 +59,14 @@ public:
     virtual void setTempo(double percent) = 0;
     // 0 (silent) .. 100 (loudest).
     virtual void setVolume(int volume) = 0;
+    // Plays [start, end) (bytes) over and over, the return sample-continuous through the
+    // tempo and key stage; start >= end plays on. False when the stream cannot loop.
+    virtual bool setLoopBytes(quint64 start, quint64 end)
+    {
+        (void)start;
+        (void)end;
+        return false;
+    }
 };
 
 class PreviewEngine {
@@ -125,6 +138,18 @@ public:
     std::optional<int> playedPositionSeconds() const;
     // The engine's position in source seconds; -1 without a stream.
     double sourceSeconds() const;
+    // The position heard now in source seconds (where A and B are set, and where the
+    // waveform's cursor stands); -1 without a stream.
+    double heardSourceSeconds() const;
+    // The loaded file's length in source seconds; -1 without a stream or a known length.
+    double sourceLengthSeconds() const;
+    // Moves to a place in source seconds (on a whole frame).
+    void seekSource(double seconds);
+
+    // Repeats region while playing (empty: plays on). A position outside the region moves
+    // to its start. Kept for the stream held now; a new stream plays on until set again.
+    bool setLoop(std::optional<LoopRegion> region);
+    const std::optional<LoopRegion>& loop() const { return m_loop; }
 
 signals:
     // The held stream's playback reached its end (and it was not started again since).
@@ -144,6 +169,7 @@ private:
     PreviewSound m_sound;
     float m_timeFactor = 1.0f;
     QString m_totalTimeText;
+    std::optional<LoopRegion> m_loop;
 };
 
 }  // namespace player

@@ -193,6 +193,10 @@ struct PlayerStripUi {
     QComboBox* ComboBox4 = nullptr;    // 25 key items
     LinkLabel* Label1 = nullptr;       // "Tempo 100%"
     TThinTrackBar* ThinTrackBar2 = nullptr;  // tempo 50..200
+    // The A-B loop: A and B at the play position, Loop (checkable) repeats between them.
+    QPushButton* ButtonA = nullptr;          // "A"
+    QPushButton* ButtonB = nullptr;          // "B"
+    QPushButton* ButtonLoop = nullptr;       // "Loop"
     // Target mode: every file converted (and previewed) at its own tempo and key, worked out
     // from its detected tempo and key. Stored in the settings file (property storedSetting).
     QCheckBox* CheckBoxToBpm = nullptr;      // "to BPM"
