@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>AbLoop</name>
+    <message>
+        <source>Loop too short</source>
+        <translation>Schleife zu kurz</translation>
+    </message>
+    <message>
+        <source>Trainer: %1% (pass %2)</source>
+        <translation>Trainer: %1 % (Durchgang %2)</translation>
+    </message>
+</context>
+<context>
     <name>Batch</name>
     <message>
         <source>An unexpected error stopped the conversion.</source>
@@ -1172,6 +1183,10 @@ abgeschnittene Datei, die fertig aussieht.
         <source>Opening the sound device...</source>
         <translation>Audiogerät wird geöffnet...</translation>
     </message>
+    <message>
+        <source>Loop %1 - %2</source>
+        <translation>Schleife %1 - %2</translation>
+    </message>
 </context>
 <context>
     <name>PlayerStrip</name>
@@ -1230,6 +1245,38 @@ abgeschnittene Datei, die fertig aussieht.
     <message>
         <source>Target key</source>
         <translation>Zieltonart</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>Set loop start</source>
+        <translation>Schleifenanfang setzen</translation>
+    </message>
+    <message>
+        <source>Set the loop's start (A) at the play position  [</source>
+        <translation>Schleifenanfang (A) an die Abspielposition setzen  [</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Set loop end</source>
+        <translation>Schleifenende setzen</translation>
+    </message>
+    <message>
+        <source>Set the loop's end (B) at the play position  ]</source>
+        <translation>Schleifenende (B) an die Abspielposition setzen  ]</translation>
+    </message>
+    <message>
+        <source>Loop</source>
+        <translation>Schleife</translation>
+    </message>
+    <message>
+        <source>Repeat from B back to A while playing  L</source>
+        <translation>Beim Abspielen von B zurück zu A wiederholen  L</translation>
     </message>
 </context>
 <context>

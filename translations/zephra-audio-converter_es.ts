@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="en">
 <context>
+    <name>AbLoop</name>
+    <message>
+        <source>Loop too short</source>
+        <translation>Bucle demasiado corto</translation>
+    </message>
+    <message>
+        <source>Trainer: %1% (pass %2)</source>
+        <translation>Entrenador: %1 % (pasada %2)</translation>
+    </message>
+</context>
+<context>
     <name>Batch</name>
     <message>
         <source>An unexpected error stopped the conversion.</source>
@@ -1170,6 +1181,10 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <source>Opening the sound device...</source>
         <translation>Abriendo el dispositivo de sonido...</translation>
     </message>
+    <message>
+        <source>Loop %1 - %2</source>
+        <translation>Bucle %1 - %2</translation>
+    </message>
 </context>
 <context>
     <name>PlayerStrip</name>
@@ -1228,6 +1243,38 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     <message>
         <source>Target key</source>
         <translation>Tonalidad de destino</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>Set loop start</source>
+        <translation>Fijar el inicio del bucle</translation>
+    </message>
+    <message>
+        <source>Set the loop's start (A) at the play position  [</source>
+        <translation>Fijar el inicio del bucle (A) en la posición de reproducción  [</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Set loop end</source>
+        <translation>Fijar el final del bucle</translation>
+    </message>
+    <message>
+        <source>Set the loop's end (B) at the play position  ]</source>
+        <translation>Fijar el final del bucle (B) en la posición de reproducción  ]</translation>
+    </message>
+    <message>
+        <source>Loop</source>
+        <translation>Bucle</translation>
+    </message>
+    <message>
+        <source>Repeat from B back to A while playing  L</source>
+        <translation>Repetir de B a A durante la reproducción  L</translation>
     </message>
 </context>
 <context>

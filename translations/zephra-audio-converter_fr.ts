@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="en">
 <context>
+    <name>AbLoop</name>
+    <message>
+        <source>Loop too short</source>
+        <translation>Boucle trop courte</translation>
+    </message>
+    <message>
+        <source>Trainer: %1% (pass %2)</source>
+        <translation>Entraîneur : %1 % (passage %2)</translation>
+    </message>
+</context>
+<context>
     <name>Batch</name>
     <message>
         <source>An unexpected error stopped the conversion.</source>
@@ -1170,6 +1181,10 @@ qu’une fois complète : une exécution interrompue ne laisse aucun fichier tr
         <source>Opening the sound device...</source>
         <translation>Ouverture du périphérique audio...</translation>
     </message>
+    <message>
+        <source>Loop %1 - %2</source>
+        <translation>Boucle %1 - %2</translation>
+    </message>
 </context>
 <context>
     <name>PlayerStrip</name>
@@ -1228,6 +1243,38 @@ qu’une fois complète : une exécution interrompue ne laisse aucun fichier tr
     <message>
         <source>Target key</source>
         <translation>Tonalité cible</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>Set loop start</source>
+        <translation>Définir le début de la boucle</translation>
+    </message>
+    <message>
+        <source>Set the loop's start (A) at the play position  [</source>
+        <translation>Placer le début de la boucle (A) à la position de lecture  [</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Set loop end</source>
+        <translation>Définir la fin de la boucle</translation>
+    </message>
+    <message>
+        <source>Set the loop's end (B) at the play position  ]</source>
+        <translation>Placer la fin de la boucle (B) à la position de lecture  ]</translation>
+    </message>
+    <message>
+        <source>Loop</source>
+        <translation>Boucle</translation>
+    </message>
+    <message>
+        <source>Repeat from B back to A while playing  L</source>
+        <translation>Répéter de B à A pendant la lecture  L</translation>
     </message>
 </context>
 <context>

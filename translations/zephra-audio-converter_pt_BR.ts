@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR" sourcelanguage="en">
 <context>
+    <name>AbLoop</name>
+    <message>
+        <source>Loop too short</source>
+        <translation>Loop curto demais</translation>
+    </message>
+    <message>
+        <source>Trainer: %1% (pass %2)</source>
+        <translation>Treino: %1% (passada %2)</translation>
+    </message>
+</context>
+<context>
     <name>Batch</name>
     <message>
         <source>An unexpected error stopped the conversion.</source>
@@ -1170,6 +1181,10 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <source>Opening the sound device...</source>
         <translation>Abrindo o dispositivo de som...</translation>
     </message>
+    <message>
+        <source>Loop %1 - %2</source>
+        <translation>Loop %1 - %2</translation>
+    </message>
 </context>
 <context>
     <name>PlayerStrip</name>
@@ -1228,6 +1243,38 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
     <message>
         <source>Target key</source>
         <translation>Tom de destino</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>Set loop start</source>
+        <translation>Definir o início do loop</translation>
+    </message>
+    <message>
+        <source>Set the loop's start (A) at the play position  [</source>
+        <translation>Definir o início do loop (A) na posição de reprodução  [</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Set loop end</source>
+        <translation>Definir o fim do loop</translation>
+    </message>
+    <message>
+        <source>Set the loop's end (B) at the play position  ]</source>
+        <translation>Definir o fim do loop (B) na posição de reprodução  ]</translation>
+    </message>
+    <message>
+        <source>Loop</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>Repeat from B back to A while playing  L</source>
+        <translation>Repetir de B de volta para A durante a reprodução  L</translation>
     </message>
 </context>
 <context>

@@ -3,10 +3,11 @@
 #include "analysis/analysis.h"
 #include "shared/core/cores.h"
 
-#include <algorithm>
-#include <cmath>
 #include <QCoreApplication>
 #include <QLocale>
+
+#include <algorithm>
+#include <cmath>
 
 namespace conversionstep {
 
