@@ -60,7 +60,7 @@ constexpr double kAudibleShare = 0.1;
 // points halfway between them weaker than this share of them (even onsets everywhere: no
 // beat to tap). Soft beats in dense music stand little above the rest (the rendered pieces
 // stand at 1.86 and above, recorded ones lower); what tells music without a beat is that its
-// beats do not keep one period (0.03-0.44 of the intervals on it in the tuning set and the
+// beats do not keep one period (0.02-0.44 of the intervals on it in the tuning set and the
 // tests, kMinBeatConfidence), so this only turns away beats that barely rise at all.
 constexpr double kMinBeatContrast = 1.25;
 constexpr double kMaxMidpointShare = 0.92;
@@ -334,7 +334,8 @@ std::optional<double> TempoKeyDetector::bpm()
     if (!keepsOneTempo(intervals)) return std::nullopt;
 
     // The tracker may follow every other beat, or beats and off-beats: the octave a listener
-    // taps is weighed against the onsets halfway between beats and on alternate beats.
+    // taps is weighed against the onsets halfway between beats (above the subdivisions) and on
+    // alternate beats.
     const double tracked = 60.0 * s.analysisRate / (period * s.onsetStep);
     s.tempo = keytempo::tempoOctave({tracked, midRatio, altRatio, subRatio});
     return s.tempo;

@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/analyzecommand.h"
+#include "shared/widgets/palettecolors.h"
 #include "app/commandline.h"
 #include "app/convertcommand.h"
 #include "app/stopsignals.h"
@@ -15,13 +16,33 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QMetaEnum>
 
 #include <clocale>
 #include <cstdio>
 #include <exception>
 
-ZephraApplication::ZephraApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+ZephraApplication::ZephraApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    makeSelectionReadable();
+}
+
+void ZephraApplication::makeSelectionReadable()
+{
+    const QPalette current = palette();
+    const QPalette readable = withReadableSelection(current);
+    // Only a change sets it: setting it again would come back here.
+    if (readable != current)
+        setPalette(readable);
+}
+
+bool ZephraApplication::event(QEvent* e)
+{
+    if (e->type() == QEvent::ApplicationPaletteChange)
+        makeSelectionReadable();
+    return QApplication::event(e);
+}
 
 namespace {
 
@@ -152,6 +173,15 @@ int runApplication(int argc, char* argv[])
         ZephraApplication app(argc, argv);
         keepCNumbers();
         translations::install(app);
+        // Wayland compositors find the icon through the desktop entry; X11 window managers
+        // take the window's own, every size of it, so that a 2x title bar is sharp.
+        QGuiApplication::setDesktopFileName(QStringLiteral("com.example.zephra.audioconverter"));
+        {
+            QIcon own;
+            for (const int size : {16, 24, 32, 48, 64, 128, 256})
+                own.addFile(QStringLiteral(":/appicon/%1.png").arg(size), QSize(size, size));
+            QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.example.zephra.audioconverter"), own));
+        }
         setApplicationTitle(QStringLiteral("Norvale Audio Converter"));
 
         // Files handed over by later copies; they wait while the window is being made.

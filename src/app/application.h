@@ -17,6 +17,11 @@ class ZephraApplication : public QApplication {
 public:
     ZephraApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+protected:
+    // The desktop's palette, whenever it comes or changes, with its selection made readable.
+    bool event(QEvent* e) override;
+private:
+    void makeSelectionReadable();
 };
 
 // The handler an event (of QEvent::Type eventType) went to, for the log:

@@ -16,6 +16,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -45,7 +46,17 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
     batch = std::make_unique<BatchController>(
         ui, ui, ui, state, *conversion, *progress, *overwritePrompt, preview,
         BatchLinks{[this] { fileList->QueueCheckedFiles(); }, stopPreview,
-                   [this](const QString& path) { return fileList->FiguresOf(path); }, fileList->Analyser()});
+                   [this](const QString& path) { return fileList->FiguresOf(path); }, fileList->Analyser(),
+                   [this] {
+                       const QTreeWidgetItem* current = ui.ListView1->currentItem();
+                       return current ? current->text(FileListController::PathColumn) : QString();
+                   },
+                   [this] {
+                       QStringList paths;
+                       for (int i = 0; i < ui.ListView1->topLevelItemCount(); ++i)
+                           paths << ui.ListView1->topLevelItem(i)->text(FileListController::PathColumn);
+                       return paths;
+                   }});
     // A close request during a batch waits for the batch to end.
     connect(batch.get(), &BatchController::batchFinished, this, [this] {
         if (closeAfterBatch_)
@@ -74,6 +85,13 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
     settings->addLine(
         QStringLiteral("ListColumnWidths"), [this] { return fileList->ColumnWidthsText(); },
         [this](const QString& value) { fileList->RestoreColumnWidths(value); });
+    // The Destination page's output names.
+    settings->addLine(
+        QStringLiteral("CheckBoxKeepFolders"), [this] { return settingsfile::TruthText(ui.CheckBoxKeepFolders->isChecked()); },
+        [this](const QString& value) { ui.CheckBoxKeepFolders->setChecked(settingsfile::ParseTruth(value).value_or(false)); });
+    settings->addLine(
+        QStringLiteral("EditNamePattern"), [this] { return ui.EditNamePattern->text(); },
+        [this](const QString& value) { ui.EditNamePattern->setText(value); });
     help = std::make_unique<ContextHelp>(ui, state);
     testPage = std::make_unique<TestPageController>(
         ui, ui, ui, state, preview,

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -244,4 +245,30 @@ void buildDestinationPage(QWidget* page, DestinationPageUi& ui)
     ui.Label25->setWordWrap(true);
     ui.Label25->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     gl->place(ui.Label25, QRect(12, 158, 515, 48), AnTopLeft);
+
+    const auto tr = [](const char* text) { return QCoreApplication::translate("DestinationPage", text); };
+    ui.NamesHolder = named(new QWidget(page), "NamesHolder");
+    lay->place(ui.NamesHolder, QRect(8, 244, 539, 118), AnTopLeft);
+    ui.GroupBoxNames = named(new QGroupBox(tr("Output names"), ui.NamesHolder), "GroupBoxNames");
+    ui.GroupBoxNames->setGeometry(0, 0, 539, 118);
+    QGroupBox* n = ui.GroupBoxNames;
+    auto* nl = anchors(n, QSize(539, 118));
+    ui.CheckBoxKeepFolders = named(new QCheckBox(tr("Keep folder structure"), n), "CheckBoxKeepFolders");
+    ui.CheckBoxKeepFolders->setToolTip(tr("With \"Other folder\": each output keeps its source's folders below "
+                                          "the folder the sources have in common."));
+    nl->place(ui.CheckBoxKeepFolders, QRect(12, 20, 500, 20), AnTopLeft);
+    ui.LabelNamePattern = label(n, "LabelNamePattern", tr("Name pattern:"));
+    nl->place(ui.LabelNamePattern, QRect(12, 50, 100, 20), AnTopLeft);
+    ui.EditNamePattern = named(new QLineEdit(n), "EditNamePattern");
+    ui.EditNamePattern->setPlaceholderText(tr("{albumartist}/{album}/{track:02} - {title}"));
+    ui.EditNamePattern->setToolTip(
+        tr("Empty: each output keeps its source's name. Fields: {title} {artist} {album} {albumartist} {genre} "
+           "{date} {year} {composer} {track} {disc} {name}; \"/\" makes folders."));
+    ui.EditNamePattern->setAccessibleName(tr("Name pattern"));
+    nl->place(ui.EditNamePattern, QRect(112, 47, 415, 24), AnTopLeft);
+    ui.LabelNameExample = label(n, "LabelNameExample", QString());
+    ui.LabelNameExample->setWordWrap(true);
+    ui.LabelNameExample->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ui.LabelNameExample->setTextFormat(Qt::PlainText);
+    nl->place(ui.LabelNameExample, QRect(12, 78, 515, 34), AnTopLeft);
 }

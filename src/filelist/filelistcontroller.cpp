@@ -6,10 +6,14 @@
 #include "shared/core/pathidentity.h"
 #include "analysis/analysis.h"
 #include "filelist/core/filelistlogic.h"
+#include "filelist/core/foldercollect.h"
 #include "filelist/core/listanalysis.h"
 #include "shared/core/strman.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QStatusBar>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMainWindow>
@@ -219,6 +223,7 @@ void FileListController::BitBtn3Click()
 
 void FileListController::BitBtn4Click()
 {
+    CancelFolderSearch();
     state.KnownPaths.clear();
     measurer.dropAll();
     measuring.clear();
@@ -383,11 +388,77 @@ void FileListController::HandleDroppedFiles(const QStringList& paths)
     if (!window.TForm1->isEnabled())
         return;  // a batch runs: the drop is only released
     OpenDialog1Files.clear();
+    QStringList folders;
     for (const QString& path : paths) {
         const QFileInfo info(path);
         if (info.exists() && info.isFile() && IsSupportedExtension(path))
             OpenDialog1Files.append(path);
+        else if (info.isDir())
+            folders.append(path);
     }
-    if (window.PageControl1->currentWidget() == window.TabSheet2)
-        BitBtn2Click(ui.ListView1);
+    if (window.PageControl1->currentWidget() != window.TabSheet2)
+        return;
+    BitBtn2Click(ui.ListView1);
+    if (!folders.isEmpty())
+        AddFolders(folders);
+}
+
+void FileListController::AddFolders(const QStringList& folders)
+{
+    CancelFolderSearch();
+    const auto stop = std::make_shared<std::atomic<bool>>(false);
+    folderSearch = stop;
+    const auto tr = [](const char* text) { return QCoreApplication::translate("FileListController", text); };
+    auto* cancel = new QPushButton(tr("Cancel"), window.StatusBar1);
+    cancel->setObjectName(QStringLiteral("FolderSearchCancel"));
+    cancel->setAccessibleName(tr("Cancel adding folders"));
+    connect(cancel, &QPushButton::clicked, this, &FileListController::CancelFolderSearch);
+    window.StatusBar1->addPermanentWidget(cancel);
+    folderSearchCancel = cancel;
+    window.StatusBar1->showMessage(tr("Adding folders: looking for audio files..."));
+    QPointer<FileListController> self(this);
+    folderPool.setMaxThreadCount(1);
+    folderPool.start([self, stop, folders, tr] {
+        QStringList found;
+        int before = 0;
+        for (const QString& folder : folders) {
+            const FolderScan scan = collectAudioFiles(folder, true, stop.get(), [&](int n) {
+                QMetaObject::invokeMethod(self.data(), [self, stop, n = before + n, tr] {
+                    if (self && self->folderSearch == stop)
+                        self->window.StatusBar1->showMessage(tr("Adding folders: %1 audio files found").arg(n));
+                });
+            });
+            found << scan.files;
+            before = int(found.size());
+            if (scan.cancelled)
+                return;
+        }
+        QMetaObject::invokeMethod(self.data(), [self, stop, found] {
+            if (!self || self->folderSearch != stop || *stop)
+                return;
+            self->CancelFolderSearch();  // the search is over: its status goes
+            // A batch started meanwhile: the files wait for no one; they are dropped.
+            if (!self->window.TForm1->isEnabled())
+                return;
+            self->OpenDialog1Files = found;
+            self->BitBtn2Click(self->ui.ListView1);
+            self->window.StatusBar1->showMessage(
+                QCoreApplication::translate("FileListController", "%n audio files added from the folders.", nullptr,
+                                            int(found.size())),
+                5000);
+        });
+    });
+}
+
+void FileListController::CancelFolderSearch()
+{
+    if (folderSearch)
+        *folderSearch = true;
+    folderSearch.reset();
+    if (folderSearchCancel) {
+        window.StatusBar1->removeWidget(folderSearchCancel);
+        folderSearchCancel->deleteLater();
+        folderSearchCancel = nullptr;
+    }
+    window.StatusBar1->clearMessage();
 }

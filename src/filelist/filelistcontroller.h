@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <QThreadPool>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,6 +52,13 @@ public:
     // the active page, are added as by "Add files...". Ignored while the main window is
     // disabled (a batch runs).
     void HandleDroppedFiles(const QStringList& paths);
+    // Adds the audio files below folders (hidden entries left out, each folder once), found
+    // on a worker while the status bar counts them and offers Cancel; the files dropped with
+    // them are added first.
+    void AddFolders(const QStringList& folders);
+    // Stops a folder search in progress; what it found is not added.
+    void CancelFolderSearch();
+    bool folderSearchRunning() const { return folderSearch != nullptr; }
     static bool IsSupportedExtension(const QString& path);
 
     // The file list of the open dialog: the paths last chosen or accepted from a drop.
@@ -107,4 +116,9 @@ private:
     AnalyzeFunction analyze;
     std::function<void()> stopPreview;
     int pathWidth;  // the Path column's width whenever it is shown
+    std::shared_ptr<std::atomic<bool>> folderSearch;  // the running search's stop flag
+    QWidget* folderSearchCancel = nullptr;            // its Cancel in the status bar
+    // The folder search; destroyed first, waiting for a search still running (it stops at
+    // its next entry).
+    QThreadPool folderPool;
 };

@@ -146,6 +146,14 @@ struct DestinationPageUi {
     QCheckBox* CheckBox1 = nullptr;    // "Overwrite existing files"
     QLabel* Label7 = nullptr;
     QLabel* Label25 = nullptr;
+    // "Output names": held apart from the page's stored controls, so that their settings
+    // lines come after every older line.
+    QWidget* NamesHolder = nullptr;
+    QGroupBox* GroupBoxNames = nullptr;
+    QCheckBox* CheckBoxKeepFolders = nullptr;  // "Keep folder structure"
+    QLabel* LabelNamePattern = nullptr;
+    QLineEdit* EditNamePattern = nullptr;      // empty: the sources' own names
+    QLabel* LabelNameExample = nullptr;        // the selected file's output, or why the pattern is wrong
 };
 
 // The hidden test page. Besides its own tools it stores the MP3 bit-rate lists (ComboBox8,
