@@ -818,6 +818,10 @@ abgeschnittene Datei, die fertig aussieht.
         <source>For conversion to same file format (mp3-&gt;mp3 with different tempo for example) please choose "other folder" option for destination,otherwise an "converted" tag will be added to the end of converted filename.</source>
         <translation>Für eine Konvertierung ins selbe Format (z. B. mp3-&gt;mp3 mit anderem Tempo) bitte „Anderer Ordner“ als Ziel wählen, sonst wird „converted“ an den Namen der konvertierten Datei angehängt.</translation>
     </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Beispiel: %1</translation>
+    </message>
 </context>
 <context>
     <name>DetailsBox</name>
@@ -885,6 +889,29 @@ abgeschnittene Datei, die fertig aussieht.
     <message>
         <source>The detected figures are what a target tempo or key uses.</source>
         <translation>Ein Zieltempo oder eine Zieltonart verwendet die erkannten Werte.</translation>
+    </message>
+</context>
+<context>
+    <name>FileListController</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cancel adding folders</source>
+        <translation>Hinzufügen der Ordner abbrechen</translation>
+    </message>
+    <message>
+        <source>Adding folders: looking for audio files...</source>
+        <translation>Ordner werden hinzugefügt: Audiodateien werden gesucht...</translation>
+    </message>
+    <message>
+        <source>Adding folders: %1 audio files found</source>
+        <translation>Ordner werden hinzugefügt: %1 Audiodateien gefunden</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n audio files added from the folders.</source>
+        <translation><numerusform>%n Audiodatei aus den Ordnern hinzugefügt.</numerusform><numerusform>%n Audiodateien aus den Ordnern hinzugefügt.</numerusform></translation>
     </message>
 </context>
 <context>

@@ -816,6 +816,10 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <source>For conversion to same file format (mp3-&gt;mp3 with different tempo for example) please choose "other folder" option for destination,otherwise an "converted" tag will be added to the end of converted filename.</source>
         <translation>Para convertir al mismo formato (por ejemplo, mp3-&gt;mp3 con otro tempo), elija la opción «Otra carpeta» como destino; de lo contrario, se añadirá «converted» al final del nombre del archivo convertido.</translation>
     </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Ejemplo: %1</translation>
+    </message>
 </context>
 <context>
     <name>DetailsBox</name>
@@ -883,6 +887,29 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     <message>
         <source>The detected figures are what a target tempo or key uses.</source>
         <translation>Un tempo o una tonalidad de destino usa los valores detectados.</translation>
+    </message>
+</context>
+<context>
+    <name>FileListController</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Cancel adding folders</source>
+        <translation>Cancelar la adición de carpetas</translation>
+    </message>
+    <message>
+        <source>Adding folders: looking for audio files...</source>
+        <translation>Añadiendo carpetas: buscando archivos de audio...</translation>
+    </message>
+    <message>
+        <source>Adding folders: %1 audio files found</source>
+        <translation>Añadiendo carpetas: %1 archivos de audio encontrados</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n audio files added from the folders.</source>
+        <translation><numerusform>%n archivo de audio añadido desde las carpetas.</numerusform><numerusform>%n archivos de audio añadidos desde las carpetas.</numerusform></translation>
     </message>
 </context>
 <context>

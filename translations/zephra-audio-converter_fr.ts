@@ -816,6 +816,10 @@ qu’une fois complète : une exécution interrompue ne laisse aucun fichier tr
         <source>For conversion to same file format (mp3-&gt;mp3 with different tempo for example) please choose "other folder" option for destination,otherwise an "converted" tag will be added to the end of converted filename.</source>
         <translation>Pour une conversion vers le même format (mp3-&gt;mp3 avec un autre tempo, par exemple), choisissez l’option « Autre dossier » comme destination, sinon « converted » sera ajouté à la fin du nom du fichier converti.</translation>
     </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Exemple : %1</translation>
+    </message>
 </context>
 <context>
     <name>DetailsBox</name>
@@ -883,6 +887,29 @@ qu’une fois complète : une exécution interrompue ne laisse aucun fichier tr
     <message>
         <source>The detected figures are what a target tempo or key uses.</source>
         <translation>Un tempo ou une tonalité cible utilise les valeurs détectées.</translation>
+    </message>
+</context>
+<context>
+    <name>FileListController</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Cancel adding folders</source>
+        <translation>Annuler l’ajout des dossiers</translation>
+    </message>
+    <message>
+        <source>Adding folders: looking for audio files...</source>
+        <translation>Ajout des dossiers : recherche de fichiers audio...</translation>
+    </message>
+    <message>
+        <source>Adding folders: %1 audio files found</source>
+        <translation>Ajout des dossiers : %1 fichiers audio trouvés</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n audio files added from the folders.</source>
+        <translation><numerusform>%n fichier audio ajouté depuis les dossiers.</numerusform><numerusform>%n fichiers audio ajoutés depuis les dossiers.</numerusform></translation>
     </message>
 </context>
 <context>

@@ -816,6 +816,10 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <source>For conversion to same file format (mp3-&gt;mp3 with different tempo for example) please choose "other folder" option for destination,otherwise an "converted" tag will be added to the end of converted filename.</source>
         <translation>Para converter para o mesmo formato (por exemplo, mp3-&gt;mp3 com outro tempo), escolha a opção “Outra pasta” como destino; caso contrário, “converted” será acrescentado ao fim do nome do arquivo convertido.</translation>
     </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Exemplo: %1</translation>
+    </message>
 </context>
 <context>
     <name>DetailsBox</name>
@@ -883,6 +887,29 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
     <message>
         <source>The detected figures are what a target tempo or key uses.</source>
         <translation>Um tempo ou tom de destino usa os valores detectados.</translation>
+    </message>
+</context>
+<context>
+    <name>FileListController</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Cancel adding folders</source>
+        <translation>Cancelar a adição de pastas</translation>
+    </message>
+    <message>
+        <source>Adding folders: looking for audio files...</source>
+        <translation>Adicionando pastas: procurando arquivos de áudio...</translation>
+    </message>
+    <message>
+        <source>Adding folders: %1 audio files found</source>
+        <translation>Adicionando pastas: %1 arquivos de áudio encontrados</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n audio files added from the folders.</source>
+        <translation><numerusform>%n arquivo de áudio adicionado das pastas.</numerusform><numerusform>%n arquivos de áudio adicionados das pastas.</numerusform></translation>
     </message>
 </context>
 <context>
