@@ -12,12 +12,14 @@
 #include "app/mainwindow.h"
 #include "shared/core/dialogs.h"
 #include "shared/core/strman.h"
+#include "shared/core/translations.h"
 
 #include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QMetaEnum>
 
+#include <clocale>
 #include <cstdio>
 #include <exception>
 
@@ -84,6 +86,14 @@ QString handlerName(const QObject* receiver, int eventType)
 }
 
 
+void keepCNumbers()
+{
+    // The application object takes the environment's locale for the C library too; what the
+    // program writes and passes to other programs keeps "." as the decimal point. The window's
+    // numbers follow the user's locale through QLocale, which reads the environment itself.
+    std::setlocale(LC_NUMERIC, "C");
+}
+
 namespace {
 
 // Shows the main window above the others, also when it was minimised.
@@ -107,8 +117,15 @@ int runApplication(int argc, char* argv[])
     StopSignals::catchEarlyForCommands(argc, argv);
     // A conversion from a terminal: no window, no display, no single-instance lock.
     if (isConvertCommand(arguments)) return runConvertCommand(argc, argv);
-    const CommandLine commandLine = parseCommandLine(arguments, QDir::currentPath());
+    CommandLine commandLine = parseCommandLine(arguments, QDir::currentPath());
     if (commandLine.exitNow) {
+        // Its text again in the user's language: Qt's parser translates through an
+        // application object and its translators.
+        int count = argc;
+        QCoreApplication app(count, argv);
+        keepCNumbers();
+        translations::install(app);
+        commandLine = parseCommandLine(arguments, QDir::currentPath());
         std::FILE* out = commandLine.exitCode == 0 ? stdout : stderr;
         if (const QString failed = writeOutput(out, commandLine.message.toUtf8()); !failed.isEmpty()) {
             std::fprintf(stderr, "zephra-audio-converter: standard output could not be written: %s\n",
@@ -154,6 +171,8 @@ int runApplication(int argc, char* argv[])
     int result = 0;
     {
         ZephraApplication app(argc, argv);
+        keepCNumbers();
+        translations::install(app);
         // Wayland compositors find the icon through the desktop entry; X11 window managers
         // take the window's own, every size of it, so that a 2x title bar is sharp.
         QGuiApplication::setDesktopFileName(QStringLiteral("com.example.zephra.audioconverter"));

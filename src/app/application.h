@@ -6,6 +6,9 @@
 
 int runApplication(int argc, char* argv[]);
 
+// Once an application object exists: the C library's numbers back to the C locale.
+void keepCNumbers();
+
 // The application object: an exception that escapes an event handler ends that handler
 // and is handed to the main window's ApplicationEvents1Exception (logged on standard error
 // when there is no main window); the program goes on.

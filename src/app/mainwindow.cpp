@@ -10,10 +10,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -248,7 +248,7 @@ void TForm1::EngineSettled(bool opened, int code)
     // After the close step the device is closed already; nothing is left to report.
     if (closeStepDone_) return;
     engineOpened_ = opened;
-    if (!opened) ::ReportEngineError(this, QStringLiteral("Error initializing audio!"), code);
+    if (!opened) ::ReportEngineError(this, tr("Error initializing audio!"), code);
     player->DeviceSettled();
 }
 

@@ -13,6 +13,7 @@
 #include "convert/progresswindow.h"
 #include "player/core/preview.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -58,7 +59,7 @@ struct BatchController::WindowSide : BatchPrompt, BatchProgress {
     void fileStarted(const QString& source, const QString& output, int started, int count) override
     {
         const auto width = [this](const QString& s) { return metrics.horizontalAdvance(s); };
-        progress.showFile(QStringLiteral("Converting %1/%2").arg(started).arg(count),
+        progress.showFile(QCoreApplication::translate("BatchController", "Converting %1/%2").arg(started).arg(count),
                           ShortenPath(source, kPathLabelWidth, width), ShortenPath(output, kPathLabelWidth, width));
         conversion.ShowEncoderCommand(settings, output);
     }
@@ -190,7 +191,7 @@ QString BatchController::BrowseForFolder(const QString& title)
 
 void BatchController::BitBtn1Click()
 {
-    const QString folder = BrowseForFolder(QStringLiteral("Choose destination folder"));
+    const QString folder = BrowseForFolder(tr("Choose destination folder"));
     if (!folder.isEmpty())
         ui.Edit1->setText(folder);
 }
@@ -223,7 +224,7 @@ void BatchController::BitBtn9Click()
     if (active)
         return;  // one batch at a time
     if (ui.RadioButton2->isChecked() && !QFileInfo(ui.Edit1->text()).isDir()) {
-        dialogs().message(window.TForm1, QStringLiteral("Warning!"), QStringLiteral("Please choose destination folder!"),
+        dialogs().message(window.TForm1, tr("Warning!"), tr("Please choose destination folder!"),
                           Dialogs::Icon::None);
         return;
     }
@@ -296,7 +297,7 @@ void BatchController::RunBatch()
     looping = true;
     clock.start();
     const OutputFormat format = chosenFormat();
-    progress.setWindowTitle(QStringLiteral("Converting to ") + outputFormatText(format) + QStringLiteral(" format"));
+    progress.setWindowTitle(tr("Converting to %1 format").arg(outputFormatText(format)));
     prompt.Tag = -1;
     failures.clear();
     notes.clear();

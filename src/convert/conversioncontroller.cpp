@@ -10,8 +10,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QCoreApplication>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSpinBox>
@@ -46,7 +46,7 @@ std::optional<ConversionSettings> ConversionController::SettingsFor(OutputFormat
     s.format = outputFormat;
     TargetValues values{s.rate, s.bitrate, s.channels};
     if (!formatPage.ResolveTargetSettings(outputFormat, values)) {
-        reason = QStringLiteral("No bit rate is selected for %1 on the Format page; choose one and convert again.")
+        reason = tr("No bit rate is selected for %1 on the Format page; choose one and convert again.")
                      .arg(outputFormatText(outputFormat));
         return std::nullopt;
     }

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QKeySequence>
+#include <QLocale>
 #include <QMainWindow>
 #include <QShortcut>
 #include <QPushButton>
@@ -181,7 +182,7 @@ bool PlayerController::OpenForPreview(const QString& path)
         ui.ThinTrackBar1->setValue(0);
         Guard = 0;
         window.StatusPanel[0]->setText(QString());
-        window.StatusPanel[1]->setText(QStringLiteral("Cannot play"));
+        window.StatusPanel[1]->setText(tr("Cannot play"));
         window.StatusPanel[2]->setText(FileNamePart(path));
         return false;
     }
@@ -245,12 +246,12 @@ void PlayerController::showTempoKey()
 {
     const auto own = ownNow();
     if (own) {
-        ui.Label1->setText(QStringLiteral("Tempo %1%").arg(own->tempoPercent, 0, 'f', 1));
-        ui.Label9->setText(own->keyShift == 0 ? QStringLiteral("Key 0")
-                                              : QStringLiteral("Key %1%2").arg(own->keyShift > 0 ? "+" : "").arg(own->keyShift));
+        ui.Label1->setText(tr("Tempo %1%").arg(QLocale().toString(own->tempoPercent, 'f', 1)));
+        ui.Label9->setText(own->keyShift == 0 ? tr("Key 0")
+                                              : tr("Key %1%2").arg(own->keyShift > 0 ? "+" : "").arg(own->keyShift));
     } else {
-        ui.Label1->setText(QStringLiteral("Tempo %1%").arg(ui.ThinTrackBar2->value()));
-        ui.Label9->setText(QStringLiteral("Key"));
+        ui.Label1->setText(tr("Tempo %1%").arg(ui.ThinTrackBar2->value()));
+        ui.Label9->setText(tr("Key"));
     }
 }
 
@@ -276,10 +277,10 @@ QString PlayerController::selectedPath() const
 void PlayerController::showOpenFailure(const QString& path)
 {
     window.StatusPanel[0]->setText(QString());
-    window.StatusPanel[1]->setText(QStringLiteral("Cannot play"));
+    window.StatusPanel[1]->setText(tr("Cannot play"));
     window.StatusPanel[2]->setText(FileNamePart(path));
     dialogs().message(window.TForm1, QString(),
-                      QStringLiteral("Cannot play %1: %2").arg(FileNamePart(path), preview.error()),
+                      tr("Cannot play %1: %2").arg(FileNamePart(path), preview.error()),
                       Dialogs::Icon::Warning);
 }
 
@@ -293,7 +294,7 @@ void PlayerController::showPlayFailure(const QString& path, bool noDevice)
         // bar says why Play does nothing, without a box at every press.
         for (QLabel* panel : window.StatusPanel)
             panel->setText(QString());
-        window.StatusBar1->showMessage(QStringLiteral("No sound device"));
+        window.StatusBar1->showMessage(tr("No sound device"));
         return;
     }
     showOpenFailure(path);
@@ -313,7 +314,7 @@ void PlayerController::BitBtn10Click()
     if (m_deviceOpening) {
         // Nothing can sound yet: this Play runs once the device's outcome is known.
         m_playWhenSettled = true;
-        window.StatusBar1->showMessage(QStringLiteral("Opening the sound device..."));
+        window.StatusBar1->showMessage(tr("Opening the sound device..."));
         return;
     }
     const QString path = selectedPath();

@@ -5,6 +5,7 @@
 #include "tags/tags.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QStringList>
 
 #include <cmath>
@@ -51,7 +52,8 @@ FileFigures analyseForList(const QString& path, AnalysisCache* cache, const Anal
     return figures;
 }
 
-QString BpmText(const FileFigures& f) { return f.bpm ? QString::number(*f.bpm, 'f', 1) : QString(); }
+// The window's figures follow the user's locale ("120,5" in German).
+QString BpmText(const FileFigures& f) { return f.bpm ? QLocale().toString(*f.bpm, 'f', 1) : QString(); }
 
 QString KeyText(const FileFigures& f) { return f.key ? analysis::keyName(*f.key) : QString(); }
 
@@ -83,15 +85,15 @@ QString TempoKeyToolTip(const FileFigures& f)
 {
     QStringList lines;
     if (!f.error.isEmpty())
-        lines << QStringLiteral("Not analysed: %1").arg(f.error);
+        lines << QCoreApplication::translate("FileList", "Not analysed: %1").arg(f.error);
     if (!f.tagBpm.isEmpty())
-        lines << QStringLiteral("The file's tag says %1 BPM").arg(f.tagBpm);
+        lines << QCoreApplication::translate("FileList", "The file's tag says %1 BPM").arg(f.tagBpm);
     if (!f.tagKey.isEmpty()) {
         const auto key = analysis::parseKeyName(f.tagKey);
-        lines << QStringLiteral("The file's tag says %1").arg(key ? analysis::keyName(*key) : f.tagKey);
+        lines << QCoreApplication::translate("FileList", "The file's tag says %1").arg(key ? analysis::keyName(*key) : f.tagKey);
     }
     if (!lines.isEmpty() && f.error.isEmpty())
-        lines << QStringLiteral("The detected figures are what a target tempo or key uses.");
+        lines << QCoreApplication::translate("FileList", "The detected figures are what a target tempo or key uses.");
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -1,9 +1,14 @@
 #include "shared/core/loudnesstext.h"
 
+#include <QLocale>
+
+#include <cmath>
+
 QString lufsText(double lufs)
 {
-    QString text = QString::number(lufs, 'f', 1);
-    if (text == QLatin1String("-0.0"))
-        text = QStringLiteral("0.0");
-    return text.replace(QLatin1Char('-'), QChar(0x2212)) + QStringLiteral(" LUFS");
+    // In the default locale: the user's in the window, C on the command line. A figure that
+    // rounds to zero has no sign; a negative one takes the true minus sign.
+    const double tenths = std::round(lufs * 10.0) / 10.0;
+    return (tenths < 0.0 ? QString(QChar(0x2212)) : QString()) + QLocale().toString(std::fabs(tenths), 'f', 1)
+         + QStringLiteral(" LUFS");
 }
