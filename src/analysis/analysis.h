@@ -18,10 +18,10 @@
 
 namespace analysis {
 
-using music::allKeyNames;
-using music::keyName;
-using music::MusicalKey;
-using music::parseKeyName;
+using tonality::allKeyNames;
+using tonality::keyName;
+using tonality::MusicalKey;
+using tonality::parseKeyName;
 
 // EBU R128 measurements.
 struct Loudness {

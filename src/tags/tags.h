@@ -82,7 +82,7 @@ QString copyTags(const QString& source, const QString& output, const QString& fo
 // The BPM tag's text: a whole number, as ID3's TBPM requires and other formats' readers expect.
 QString bpmTagText(double bpm);
 // The key tag's text in the short form ID3's TKEY defines: "A", "Am", "F#m", "Eb".
-QString keyTagText(music::MusicalKey key);
+QString keyTagText(tonality::MusicalKey key);
 
 // copyTags, with the ReplayGain figures of the output's audio written as well (also when
 // the source's tags could not be read).

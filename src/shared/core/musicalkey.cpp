@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-namespace music {
+namespace tonality {
 
 namespace {
 
@@ -48,4 +48,4 @@ QStringList allKeyNames()
     return names;
 }
 
-}  // namespace music
+}  // namespace tonality

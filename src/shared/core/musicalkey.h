@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace music {
+namespace tonality {
 
 // One of the 24 major and minor keys.
 struct MusicalKey {
@@ -25,4 +25,4 @@ std::optional<MusicalKey> parseKeyName(const QString& text);
 // The 24 keys in a fixed order (C major, C minor, Db major, C# minor, ...).
 QStringList allKeyNames();
 
-}  // namespace music
+}  // namespace tonality
