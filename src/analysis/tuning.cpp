@@ -9,10 +9,10 @@
 // the mean offset of the peaks within them: harmonics off equal temperament (the 5th and 7th,
 // 14 and 31 cents flat) and noise spread over the rest of the semitone and do not move it.
 #include "analysis/tuning.h"
+#include "analysis/decimatingfeed.h"
 
 #include <qm-dsp/base/Window.h>
 #include <qm-dsp/dsp/phasevocoder/PhaseVocoder.h>
-#include <qm-dsp/dsp/rateconversion/Decimator.h>
 
 #include <algorithm>
 #include <array>
@@ -27,7 +27,7 @@ namespace {
 // The decimated rate is the input rate halved while it stays at or above this (as for tempo
 // and key: the partials that tell a tuning best lie well below 5 kHz).
 constexpr double kRateFloor = 11025.0;
-constexpr unsigned kDecimatedBlock = 256;
+constexpr unsigned kDecimatedBlock = DecimatingFeed::kBlock;
 // Frames of at least this long: bins of 2.7 Hz at 11 kHz, so that the partials of notes a
 // semitone apart from A2 up are peaks of their own.
 constexpr double kFrameSeconds = 0.3;
@@ -68,12 +68,10 @@ double centsFromA440(double hz) { return 1200.0 * std::log2(hz / 440.0); }
 int centsToA440(double tuningHz) { return std::clamp(int(std::lround(-centsFromA440(tuningHz))), -50, 50); }
 
 struct TuningEstimator::State {
-    int factor = 1;
+    explicit State(int inputRate) : decimation(inputRate, kRateFloor), rate(decimation.rate()) {}
+
+    DecimatingFeed decimation;
     double rate = 0;
-    std::unique_ptr<Decimator> decimator;
-    std::vector<double> fullBlock;
-    std::size_t fullFill = 0;
-    std::vector<double> decimated;
 
     int size = 0, hop = 0;
     std::unique_ptr<PhaseVocoder> vocoder;
@@ -92,18 +90,9 @@ struct TuningEstimator::State {
     void analyseFrame();
 };
 
-TuningEstimator::TuningEstimator(int rate) : state_(std::make_unique<State>())
+TuningEstimator::TuningEstimator(int rate) : state_(std::make_unique<State>(rate))
 {
     State& s = *state_;
-    rate = std::clamp(rate, 8000, 384000);
-    while (s.factor < Decimator::getHighestSupportedFactor() && rate / (2.0 * s.factor) >= kRateFloor)
-        s.factor *= 2;
-    s.rate = double(rate) / s.factor;
-    if (s.factor > 1) {
-        s.decimator = std::make_unique<Decimator>(kDecimatedBlock * s.factor, s.factor);
-        s.fullBlock.resize(kDecimatedBlock * s.factor);
-        s.decimated.resize(kDecimatedBlock);
-    }
     s.size = 1;
     while (s.size < s.rate * kFrameSeconds) s.size *= 2;
     s.hop = s.size / 4;
@@ -129,29 +118,7 @@ TuningEstimator::~TuningEstimator() = default;
 void TuningEstimator::add(const float* mono, std::size_t frames)
 {
     State& s = *state_;
-    if (s.factor == 1) {
-        double block[kDecimatedBlock];
-        while (frames > 0) {
-            const std::size_t n = std::min<std::size_t>(frames, kDecimatedBlock);
-            std::copy(mono, mono + n, block);
-            s.feed(block, n);
-            mono += n;
-            frames -= n;
-        }
-        return;
-    }
-    while (frames > 0) {
-        const std::size_t n = std::min(frames, s.fullBlock.size() - s.fullFill);
-        std::copy(mono, mono + n, s.fullBlock.begin() + std::ptrdiff_t(s.fullFill));
-        s.fullFill += n;
-        mono += n;
-        frames -= n;
-        if (s.fullFill == s.fullBlock.size()) {
-            s.decimator->process(s.fullBlock.data(), s.decimated.data());
-            s.fullFill = 0;
-            s.feed(s.decimated.data(), s.decimated.size());
-        }
-    }
+    s.decimation.add(mono, frames, [&s](const double* x, std::size_t n) { s.feed(x, n); });
 }
 
 void TuningEstimator::State::feed(const double* x, std::size_t n)
