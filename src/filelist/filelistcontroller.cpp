@@ -450,8 +450,11 @@ void FileListController::AddFolders(const QStringList& folders)
             // A batch started meanwhile: the files wait for no one; they are dropped.
             if (!self->window.TForm1->isEnabled())
                 return;
-            self->OpenDialog1Files = found;
-            self->BitBtn2Click(self->ui.ListView1);
+            // Folders without audio add nothing: the files of the drop stay the last added.
+            if (!found.isEmpty()) {
+                self->OpenDialog1Files = found;
+                self->BitBtn2Click(self->ui.ListView1);
+            }
             self->window.StatusBar1->showMessage(
                 QCoreApplication::translate("FileListController", "%n audio files added from the folders.", nullptr,
                                             int(found.size())),

@@ -32,7 +32,7 @@ SHOTS = os.environ.get("E2E_SHOTS")
 CURRENT = [""]  # the scenario running
 
 
-COLUMNS = 6  # File, Length, Path, BPM, Key, Loudness: cells per row of the file list
+COLUMNS = 7  # File, Length, Path, BPM, Key, Loudness, Tuning: cells per row of the file list
 
 
 class Timeout(Exception):
