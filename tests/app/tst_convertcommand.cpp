@@ -694,7 +694,8 @@ static int peakThreads(const QProcessEnvironment& env, const QString& work, cons
 }
 
 // On one usable core, four workers normalising at once measure on their own threads only:
-// the process has no more threads than its main thread and four conversions' own. The
+// the process has no more threads than its main thread and four conversions' own, give or
+// take the process-wide helpers. The
 // files are long enough to be measured in two stretches where more threads were allowed.
 void TestConvertCommand::threadBudget()
 {
@@ -709,7 +710,9 @@ void TestConvertCommand::threadBudget()
     QVERIFY(one > 1);
     const int four = peakThreads(environment(), work_,
                                  {"-c", "--jobs", "4", "--loudness", "-16", "--overwrite", "--to", tmp_.filePath("out"), "budget"});
-    QVERIFY2(four > 0 && four <= 1 + 4 * (one - 1),
+    // Two more for the process-wide helpers either run may or may not have been sampled with
+    // (Qt's process manager, the thread pool's): one core per worker would give 17.
+    QVERIFY2(four > 0 && four <= 1 + 4 * (one - 1) + 2,
              qPrintable(QStringLiteral("%1 threads; one conversion at a time: %2").arg(four).arg(one)));
     QDir(folder).removeRecursively();
 }
