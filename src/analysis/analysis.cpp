@@ -1,4 +1,5 @@
 #include "analysis/analysis.h"
+#include "analysis/tuning.h"
 
 #include "engine/engine.h"
 #include "shared/core/enginefailure.h"
@@ -179,6 +180,8 @@ FileAnalysis analyzeFile(const QString& path, unsigned parts, const std::atomic<
     if (parts & (Tempo | Key)) detector = std::make_unique<TempoKeyDetector>(rate, parts);
     std::unique_ptr<LoudnessMeter> meter;
     if (parts & LoudnessPart) meter = std::make_unique<LoudnessMeter>(channels, rate);
+    std::unique_ptr<TuningEstimator> tuning;
+    if (parts & TuningPart) tuning = std::make_unique<TuningEstimator>(rate);
 
     std::vector<float> block(kPullFrames * std::size_t(channels));
     std::vector<float> mono(kPullFrames);
@@ -200,14 +203,15 @@ FileAnalysis analyzeFile(const QString& path, unsigned parts, const std::atomic<
         }
         const std::size_t frames = *bytes / (sizeof(float) * std::size_t(channels));
         if (meter) meter->add(block.data(), frames);
-        if (detector) {
-            // Tempo and key listen to the channels' sum.
+        if (detector || tuning) {
+            // Tempo, key and tuning listen to the channels' sum.
             for (std::size_t f = 0; f < frames; ++f) {
                 float sum = 0;
                 for (int c = 0; c < channels; ++c) sum += block[f * std::size_t(channels) + std::size_t(c)];
                 mono[f] = sum * scale;
             }
-            detector->add(mono.data(), frames);
+            if (detector) detector->add(mono.data(), frames);
+            if (tuning) tuning->add(mono.data(), frames);
         }
     }
     if (detector && (parts & Tempo)) {
@@ -217,6 +221,7 @@ FileAnalysis analyzeFile(const QString& path, unsigned parts, const std::atomic<
     }
     if (detector && (parts & Key)) result.key = detector->key();
     if (meter) result.loudness = meter->result();
+    if (tuning) result.tuningHz = tuning->referenceHz();
     if (const std::optional<engine::DamagedSamples> damaged = stream->damagedSamples())
         result.damagedSamples = damaged->count;
     return result;

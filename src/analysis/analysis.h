@@ -3,6 +3,8 @@
 // Widgets; every function may run on any thread (each call opens its own decoding stream).
 #pragma once
 
+#include "shared/core/musicalkey.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,21 +18,10 @@
 
 namespace analysis {
 
-// One of the 24 major and minor keys.
-struct MusicalKey {
-    int tonic = 0;       // pitch class: 0 = C, 1 = C#/Db, ..., 11 = B
-    bool minor = false;  // false: major
-    friend bool operator==(const MusicalKey&, const MusicalKey&) = default;
-};
-
-// "C major", "Eb major", "F# minor", "A minor": the spelling users read in key lists
-// (major: C Db D Eb E F F# G Ab A Bb B; minor: C C# D Eb E F F# G G# A Bb B).
-QString keyName(MusicalKey key);
-// Reads keyName's texts back, and the common short forms ("Am", "F#m", "Gb", "Dbmaj",
-// sharps or flats, any case). Nothing for anything else.
-std::optional<MusicalKey> parseKeyName(const QString& text);
-// The 24 keys in a fixed order (C major, C minor, Db major, C# minor, ...).
-QStringList allKeyNames();
+using tonality::allKeyNames;
+using tonality::keyName;
+using tonality::MusicalKey;
+using tonality::parseKeyName;
 
 // EBU R128 measurements.
 struct Loudness {
@@ -96,6 +87,9 @@ struct FileAnalysis {
     std::optional<MusicalKey> key;
     // Empty for a file without audible content (digital silence).
     std::optional<Loudness> loudness;
+    // The frequency of A4 the recording is played at (tuning.h), empty when too few steady
+    // pitches were heard to tell.
+    std::optional<double> tuningHz;
     // Samples of a float source that were not finite or far beyond full scale: the decoder
     // delivers them as silence, so the figures are those of the audio without them.
     std::uint64_t damagedSamples = 0;
@@ -135,12 +129,12 @@ private:
     std::unique_ptr<State> state_;
 };
 
-enum Part : unsigned { Tempo = 1, Key = 2, LoudnessPart = 4, AllParts = 7 };
+enum Part : unsigned { Tempo = 1, Key = 2, LoudnessPart = 4, TuningPart = 8, AllParts = 15 };
 
-// The version of the figures analyzeFile reports (tempo, key, loudness, true peak). Bump it
-// whenever the detectors or the loudness meter change what they find in a file: figures kept
-// from another version are measured again, never used.
-inline constexpr int kFiguresVersion = 4;
+// The version of the figures analyzeFile reports (tempo, key, loudness, true peak, tuning).
+// Bump it whenever the detectors or the loudness meter change what they find in a file:
+// figures kept from another version are measured again, never used.
+inline constexpr int kFiguresVersion = 5;
 
 // The loudness of a whole file as a normalisation needs it: integrated loudness and true
 // peak (no range), decoded in up to `stretches` stretches side by side (none shorter than

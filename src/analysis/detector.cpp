@@ -9,13 +9,13 @@
 //   partials taken out, folded to pitch classes and matched against major and minor key
 //   profiles (keytempo.h holds the decisions).
 #include "analysis/analysis.h"
+#include "analysis/decimatingfeed.h"
 #include "analysis/keytempo.h"
 
 #include <qm-dsp/base/Window.h>
 #include <qm-dsp/dsp/chromagram/ConstantQ.h>
 #include <qm-dsp/dsp/transforms/FFT.h>
 #include <qm-dsp/dsp/onsets/DetectionFunction.h>
-#include <qm-dsp/dsp/rateconversion/Decimator.h>
 #include <qm-dsp/dsp/tempotracking/TempoTrackV2.h>
 
 #include <algorithm>
@@ -30,7 +30,7 @@ namespace {
 // The decimated rate is the input rate halved while it stays at or above this.
 constexpr double kAnalysisRateFloor = 11025.0;
 // Decimator blocks, in decimated samples.
-constexpr unsigned kDecimatedBlock = 256;
+constexpr unsigned kDecimatedBlock = DecimatingFeed::kBlock;
 // TempoTrackV2's tempo prior and lag range assume onset frames of 512 samples at 44.1 kHz.
 constexpr double kOnsetFrameSeconds = 512.0 / 44100.0;
 // The key's spectrum: C2 (the bass's lowest notes) to C7, three bins a semitone so that the
@@ -60,7 +60,7 @@ constexpr double kAudibleShare = 0.1;
 // points halfway between them weaker than this share of them (even onsets everywhere: no
 // beat to tap). Soft beats in dense music stand little above the rest (the rendered pieces
 // stand at 1.86 and above, recorded ones lower); what tells music without a beat is that its
-// beats do not keep one period (0.03-0.44 of the intervals on it in the tuning set and the
+// beats do not keep one period (0.02-0.44 of the intervals on it in the tuning set and the
 // tests, kMinBeatConfidence), so this only turns away beats that barely rise at all.
 constexpr double kMinBeatContrast = 1.25;
 constexpr double kMaxMidpointShare = 0.92;
@@ -80,15 +80,11 @@ double median(std::vector<double> v)
 }  // namespace
 
 struct TempoKeyDetector::State {
-    unsigned parts = 0;
-    int factor = 1;
-    double analysisRate = 0;
+    explicit State(int rate) : decimation(rate, kAnalysisRateFloor), analysisRate(decimation.rate()) {}
 
-    // Decimation: full-rate samples gather until a block is complete.
-    std::unique_ptr<Decimator> decimator;
-    std::vector<double> fullBlock;
-    std::size_t fullFill = 0;
-    std::vector<double> decimated;
+    unsigned parts = 0;
+    DecimatingFeed decimation;
+    double analysisRate = 0;
 
     // Tempo: onset frames over a sliding window of decimated samples.
     std::unique_ptr<DetectionFunction> onsets;
@@ -112,19 +108,10 @@ struct TempoKeyDetector::State {
     void feedDecimated(const double* x, std::size_t n);
 };
 
-TempoKeyDetector::TempoKeyDetector(int rate, unsigned parts) : state_(std::make_unique<State>())
+TempoKeyDetector::TempoKeyDetector(int rate, unsigned parts) : state_(std::make_unique<State>(rate))
 {
     State& s = *state_;
     s.parts = parts & (Tempo | Key);
-    rate = std::clamp(rate, 8000, 384000);
-    while (s.factor < Decimator::getHighestSupportedFactor() && rate / (2.0 * s.factor) >= kAnalysisRateFloor)
-        s.factor *= 2;
-    s.analysisRate = double(rate) / s.factor;
-    if (s.factor > 1) {
-        s.decimator = std::make_unique<Decimator>(kDecimatedBlock * s.factor, s.factor);
-        s.fullBlock.resize(kDecimatedBlock * s.factor);
-        s.decimated.resize(kDecimatedBlock);
-    }
     if (s.parts & Tempo) {
         s.onsetStep = unsigned(std::lround(s.analysisRate * kOnsetFrameSeconds));
         s.onsetFrame = 2 * s.onsetStep;
@@ -168,30 +155,7 @@ TempoKeyDetector::~TempoKeyDetector() = default;
 void TempoKeyDetector::add(const float* mono, std::size_t frames)
 {
     State& s = *state_;
-    if (s.factor == 1) {
-        // Already at the analysis rate: converted in small pieces.
-        double block[kDecimatedBlock];
-        while (frames > 0) {
-            const std::size_t n = std::min<std::size_t>(frames, kDecimatedBlock);
-            std::copy(mono, mono + n, block);
-            s.feedDecimated(block, n);
-            mono += n;
-            frames -= n;
-        }
-        return;
-    }
-    while (frames > 0) {
-        const std::size_t n = std::min(frames, s.fullBlock.size() - s.fullFill);
-        std::copy(mono, mono + n, s.fullBlock.begin() + std::ptrdiff_t(s.fullFill));
-        s.fullFill += n;
-        mono += n;
-        frames -= n;
-        if (s.fullFill == s.fullBlock.size()) {
-            s.decimator->process(s.fullBlock.data(), s.decimated.data());
-            s.fullFill = 0;
-            s.feedDecimated(s.decimated.data(), s.decimated.size());
-        }
-    }
+    s.decimation.add(mono, frames, [&s](const double* x, std::size_t n) { s.feedDecimated(x, n); });
 }
 
 void TempoKeyDetector::State::feedDecimated(const double* x, std::size_t n)
@@ -335,7 +299,8 @@ std::optional<double> TempoKeyDetector::bpm()
     if (!keepsOneTempo(intervals)) return std::nullopt;
 
     // The tracker may follow every other beat, or beats and off-beats: the octave a listener
-    // taps is weighed against the onsets halfway between beats and on alternate beats.
+    // taps is weighed against the onsets halfway between beats (above the subdivisions) and on
+    // alternate beats.
     const double tracked = 60.0 * s.analysisRate / (period * s.onsetStep);
     s.tempo = keytempo::tempoOctave({tracked, midRatio, altRatio, subRatio});
     // A beat stands at the middle of its onset frame (df starts two frames in).

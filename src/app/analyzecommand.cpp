@@ -74,7 +74,7 @@ QString noteFor(const analysis::FileAnalysis& r, const QString& path, const std:
     const QString damaged = r.damagedSamples == 0 ? QString()
         : QStringLiteral("samples not finite (Inf or NaN) or far beyond full scale, measured as silence: %1")
               .arg(r.damagedSamples);
-    if (loudnessShown && r.bpm && r.key)
+    if (loudnessShown && r.bpm && r.key && r.tuningHz)
         return damaged;
     // Only a missing loudness needs the samples themselves.
     const Content content = contentOf(path, !loudnessShown, stop);
@@ -91,6 +91,8 @@ QString noteFor(const analysis::FileAnalysis& r, const QString& path, const std:
                       : QStringLiteral("no steady beat: no tempo"));
     if (!r.key)
         notes << QStringLiteral("no tonal content: no key");
+    if (!r.tuningHz)
+        notes << QStringLiteral("too few steady pitches: no tuning");
     if (!damaged.isEmpty())
         notes.prepend(damaged);
     return notes.join(QStringLiteral("; "));
@@ -150,11 +152,12 @@ int runAnalyzeCommand(const QList<QByteArray>& files, std::FILE* out, std::FILE*
         return interrupted();
 
     int status = 0;
-    QByteArray table = "file\tbpm\tkey\tloudness_lufs\trange_lu\ttrue_peak_dbtp\tnote\n";
+    // tuning_hz came last, after the note: tables read by column number keep their columns.
+    QByteArray table = "file\tbpm\tkey\tloudness_lufs\trange_lu\ttrue_peak_dbtp\tnote\ttuning_hz\n";
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const analysis::FileAnalysis& r = rows[i].analysis;
         const QString name = escapedName(files[qsizetype(i)]);
-        QStringList fields{name, QString(), QString(), QString(), QString(), QString(), QString()};
+        QStringList fields{name, QString(), QString(), QString(), QString(), QString(), QString(), QString()};
         if (!r.error.isEmpty()) {
             std::fprintf(err, "%s: %s\n", name.toUtf8().constData(), escapedField(r.error).toUtf8().constData());
             fields[6] = escapedField(r.error);
@@ -168,6 +171,7 @@ int runAnalyzeCommand(const QList<QByteArray>& files, std::FILE* out, std::FILE*
                 fields[5] = figure(r.loudness->truePeakDbtp);
             }
             fields[6] = escapedField(rows[i].note);
+            if (r.tuningHz) fields[7] = figure(*r.tuningHz);
         }
         table += fields.join(QLatin1Char('\t')).toUtf8() + '\n';
     }

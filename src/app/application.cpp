@@ -1,8 +1,10 @@
 #include "app/application.h"
 
 #include "app/analyzecommand.h"
+#include "shared/widgets/palettecolors.h"
 #include "app/commandline.h"
 #include "app/convertcommand.h"
+#include "app/stopsignals.h"
 #include "convert/core/convertoptions.h"
 #include "app/instancechannel.h"
 #include "app/singleinstance.h"
@@ -10,15 +12,37 @@
 #include "app/mainwindow.h"
 #include "shared/core/dialogs.h"
 #include "shared/core/strman.h"
+#include "shared/core/translations.h"
 
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QMetaEnum>
 
+#include <clocale>
 #include <cstdio>
 #include <exception>
 
-ZephraApplication::ZephraApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+ZephraApplication::ZephraApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    makeSelectionReadable();
+}
+
+void ZephraApplication::makeSelectionReadable()
+{
+    const QPalette current = palette();
+    const QPalette readable = withReadableSelection(current);
+    // Only a change sets it: setting it again would come back here.
+    if (readable != current)
+        setPalette(readable);
+}
+
+bool ZephraApplication::event(QEvent* e)
+{
+    if (e->type() == QEvent::ApplicationPaletteChange)
+        makeSelectionReadable();
+    return QApplication::event(e);
+}
 
 namespace {
 
@@ -62,6 +86,14 @@ QString handlerName(const QObject* receiver, int eventType)
 }
 
 
+void keepCNumbers()
+{
+    // The application object takes the environment's locale for the C library too; what the
+    // program writes and passes to other programs keeps "." as the decimal point. The window's
+    // numbers follow the user's locale through QLocale, which reads the environment itself.
+    std::setlocale(LC_NUMERIC, "C");
+}
+
 namespace {
 
 // Shows the main window above the others, also when it was minimised.
@@ -80,10 +112,20 @@ int runApplication(int argc, char* argv[])
     // --help and --version print and end before anything starts.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QFile::decodeName(argv[i]);
+    // The commands without a window end on Ctrl-C, SIGTERM and SIGHUP as an interruption
+    // (status 130) from their first moment (main() also asks before the libraries start).
+    StopSignals::catchEarlyForCommands(argc, argv);
     // A conversion from a terminal: no window, no display, no single-instance lock.
     if (isConvertCommand(arguments)) return runConvertCommand(argc, argv);
-    const CommandLine commandLine = parseCommandLine(arguments, QDir::currentPath());
+    CommandLine commandLine = parseCommandLine(arguments, QDir::currentPath());
     if (commandLine.exitNow) {
+        // Its text again in the user's language: Qt's parser translates through an
+        // application object and its translators.
+        int count = argc;
+        QCoreApplication app(count, argv);
+        keepCNumbers();
+        translations::install(app);
+        commandLine = parseCommandLine(arguments, QDir::currentPath());
         std::FILE* out = commandLine.exitCode == 0 ? stdout : stderr;
         if (const QString failed = writeOutput(out, commandLine.message.toUtf8()); !failed.isEmpty()) {
             std::fprintf(stderr, "zephra-audio-converter: standard output could not be written: %s\n",
@@ -129,6 +171,17 @@ int runApplication(int argc, char* argv[])
     int result = 0;
     {
         ZephraApplication app(argc, argv);
+        keepCNumbers();
+        translations::install(app);
+        // Wayland compositors find the icon through the desktop entry; X11 window managers
+        // take the window's own, every size of it, so that a 2x title bar is sharp.
+        QGuiApplication::setDesktopFileName(QStringLiteral("com.example.zephra.audioconverter"));
+        {
+            QIcon own;
+            for (const int size : {16, 24, 32, 48, 64, 128, 256})
+                own.addFile(QStringLiteral(":/appicon/%1.png").arg(size), QSize(size, size));
+            QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.example.zephra.audioconverter"), own));
+        }
         setApplicationTitle(QStringLiteral("Norvale Audio Converter"));
 
         // Files handed over by later copies; they wait while the window is being made.

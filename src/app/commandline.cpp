@@ -3,6 +3,7 @@
 #include "shared/core/audioextensions.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -42,26 +43,28 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& workin
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("ZEPHRA! Audio Converter: converts audio files in a batch, with tempo and key changes.\n"
+        QCoreApplication::translate("CommandLine", "ZEPHRA! Audio Converter: converts audio files in a batch, with tempo and key changes.\n"
                        "Named files are added to the source list; when the program is running already,\n"
                        "they are handed to the running copy."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption analyze(
         QStringLiteral("analyze"),
-        QStringLiteral("Print each named file's tempo (BPM), key and loudness as a tab-separated table, "
+        QCoreApplication::translate("CommandLine",
+                       "Print each named file's tempo (BPM), key, loudness and tuning as a tab-separated table, "
                        "without opening a window: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, "
-                       "note (why a figure is empty). Names and notes are escaped as a TSV reader takes them: "
+                       "note (why a figure is empty), tuning_hz (the frequency of A4 the recording is played "
+                       "at). Names and notes are escaped as a TSV reader takes them: "
                        "tab, newline, carriage return and backslash as \\t, \\n, \\r and \\\\, a byte "
                        "that is not UTF-8 as \\xE9. Exit status 1 when a file or the table failed, 130 when "
                        "interrupted (Ctrl-C, SIGTERM, SIGHUP)."));
     parser.addOption(analyze);
     // Read before this parser (isConvertCommand); listed here so that --help names it.
     parser.addOption(QCommandLineOption({QStringLiteral("c"), QStringLiteral("convert")},
-                                        QStringLiteral("Convert the named files without a window; "
+                                        QCoreApplication::translate("CommandLine", "Convert the named files without a window; "
                                                        "\"--convert --help\" lists its options.")));
     parser.addPositionalArgument(QStringLiteral("files"),
-                                 QStringLiteral("Audio files (%1) to add.")
+                                 QCoreApplication::translate("CommandLine", "Audio files (%1) to add.")
                                      .arg(SupportedExtensions().join(QLatin1Char(' '))),
                                  QStringLiteral("[files...]"));
 
@@ -74,8 +77,11 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& workin
     // exist yet: the usage line gets the name from `arguments`.
     auto helpText = [&] {
         QString text = parser.helpText();
-        const QLatin1String usage("Usage: ");
-        const qsizetype end = text.indexOf(QLatin1String(" [options]"));
+        // The parser's words come from Qt's own catalogue, in the user's language.
+        static const char qtParser[] = "QCommandLineParser";
+        const QString usageLine = QCoreApplication::translate(qtParser, "Usage: %1");
+        const QString usage = usageLine.left(qMax<qsizetype>(0, usageLine.indexOf(QLatin1String("%1"))));
+        const qsizetype end = text.indexOf(QLatin1Char(' ') + QCoreApplication::translate(qtParser, "[options]"));
         if (text.startsWith(usage) && end > usage.size()) text.replace(usage.size(), end - usage.size(), program);
         return text;
     };
@@ -102,7 +108,7 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& workin
         if (result.analyzeFiles.isEmpty()) {
             result.exitNow = true;
             result.exitCode = 2;
-            result.message = program + QStringLiteral(": --analyze needs at least one file\n") + helpText();
+            result.message = program + QStringLiteral(": ") + QCoreApplication::translate("CommandLine", "--analyze needs at least one file") + QLatin1Char('\n') + helpText();
         }
         return result;
     }

@@ -1,6 +1,7 @@
 #include "app/convertcommand.h"
 
 #include "analysis/analysis.h"
+#include "app/application.h"
 #include "app/enginesession.h"
 #include "app/stopsignals.h"
 #include "app/terminaltext.h"
@@ -17,6 +18,7 @@
 #include "filelist/core/listanalysis.h"
 #include "settings/core/settingsfile.h"
 #include "shared/core/pathidentity.h"
+#include "shared/core/translations.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,7 +48,10 @@ void writeError(const QString& text)
 
 // Why a file cannot be taken, for a name whose bytes are not UTF-8: Qt holds names as
 // UTF-8 text, and such a name would reach the file system as another name.
-const QString kUndecodableName = QStringLiteral("the name is not valid UTF-8; rename the file to convert it");
+QString undecodableName()
+{
+    return QCoreApplication::translate("ConvertCommand", "the name is not valid UTF-8; rename the file to convert it");
+}
 
 // The batch's prompt and progress on standard error: one line per file as it ends, and a
 // progress line kept on the terminal's last line when standard error is a terminal.
@@ -83,9 +88,9 @@ public:
     void fileSkipped(const QString& source, const QString& output) override
     {
         ++skipped_;
-        line(QStringLiteral("%1: skipped: exists (%2)%3")
+        line(QCoreApplication::translate("ConvertCommand", "%1: skipped: exists (%2)%3")
                  .arg(escapedField(source), escapedField(output),
-                      existing_ == ExistingOutputs::Report ? QStringLiteral("; --overwrite replaces it") : QString()));
+                      existing_ == ExistingOutputs::Report ? QCoreApplication::translate("ConvertCommand", "; --overwrite replaces it") : QString()));
     }
 
     void fileEnded(const QString& source) override
@@ -99,7 +104,7 @@ public:
         switch (r.state) {
         case BatchFileResult::Converted:
             ++converted_;
-            line(QStringLiteral("%1: converted -> %2%3")
+            line(QCoreApplication::translate("ConvertCommand", "%1: converted -> %2%3")
                      .arg(escapedField(source), escapedField(item.output),
                           r.notes.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(escapedField(r.notes))));
             break;
@@ -110,7 +115,7 @@ public:
                 cancelledLine(source);
             } else {
                 ++failed_;
-                line(QStringLiteral("%1: failed: %2").arg(escapedField(source), escapedField(r.reason)));
+                line(QCoreApplication::translate("ConvertCommand", "%1: failed: %2").arg(escapedField(source), escapedField(r.reason)));
             }
             break;
         case BatchFileResult::Cancelled:
@@ -137,7 +142,7 @@ public:
             if (r.albumFailure.isEmpty())
                 continue;
             ++albumFailed_;
-            line(QStringLiteral("%1: failed: album ReplayGain not written: %2")
+            line(QCoreApplication::translate("ConvertCommand", "%1: failed: album ReplayGain not written: %2")
                      .arg(escapedField(batch_->items().at(int(i)).source), escapedField(r.albumFailure)));
         }
     }
@@ -147,21 +152,21 @@ public:
     void failedBefore(const QString& shown, const QString& reason)
     {
         ++failed_;
-        line(QStringLiteral("%1: failed: %2").arg(shown, escapedField(reason)));
+        line(QCoreApplication::translate("ConvertCommand", "%1: failed: %2").arg(shown, escapedField(reason)));
     }
 
     void summary(bool interrupted)
     {
         QStringList parts;
-        parts << QStringLiteral("%1 converted").arg(converted_);
+        parts << QCoreApplication::translate("ConvertCommand", "%1 converted").arg(converted_);
         if (skipped_)
-            parts << QStringLiteral("%1 skipped").arg(skipped_);
+            parts << QCoreApplication::translate("ConvertCommand", "%1 skipped").arg(skipped_);
         if (failed_)
-            parts << QStringLiteral("%1 failed").arg(failed_);
+            parts << QCoreApplication::translate("ConvertCommand", "%1 failed").arg(failed_);
         if (albumFailed_)
-            parts << QStringLiteral("%1 without album ReplayGain").arg(albumFailed_);
+            parts << QCoreApplication::translate("ConvertCommand", "%1 without album ReplayGain").arg(albumFailed_);
         if (interrupted)
-            parts << QStringLiteral("interrupted");
+            parts << QCoreApplication::translate("ConvertCommand", "interrupted");
         line(parts.join(QStringLiteral(", ")));
     }
 
@@ -169,7 +174,7 @@ public:
     int skipped() const { return skipped_; }
 
 private:
-    void cancelledLine(const QString& source) { line(QStringLiteral("%1: cancelled").arg(escapedField(source))); }
+    void cancelledLine(const QString& source) { line(QCoreApplication::translate("ConvertCommand", "%1: cancelled").arg(escapedField(source))); }
 
     void line(const QString& text)
     {
@@ -182,7 +187,7 @@ private:
     {
         if (!live_ || !batch_ || batch_->isFinished() || running_ <= 0)
             return;
-        writeError(QStringLiteral("\r\033[K%1% of %2 files, %3 converting").arg(percent_).arg(count_).arg(running_));
+        writeError(QStringLiteral("\r\033[K") + QCoreApplication::translate("ConvertCommand", "%1% of %2 files, %3 converting").arg(percent_).arg(count_).arg(running_));
         shown_ = true;
     }
 
@@ -210,7 +215,7 @@ private:
 QString missingReason(int err)
 {
     if (err == ENOENT || err == ENOTDIR)
-        return QStringLiteral("no such file or folder");
+        return QCoreApplication::translate("ConvertCommand", "no such file or folder");
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
@@ -294,7 +299,7 @@ QList<BatchSource> expandInputs(const QStringList& inputs, const QList<QByteArra
             if (raw != rawArguments.end()) {
                 struct stat st {};
                 side.failedBefore(escapedName(*raw),
-                                  ::stat(raw->constData(), &st) == 0 ? kUndecodableName : missingReason(errno));
+                                  ::stat(raw->constData(), &st) == 0 ? undecodableName() : missingReason(errno));
                 continue;
             }
         }
@@ -307,7 +312,7 @@ QList<BatchSource> expandInputs(const QStringList& inputs, const QList<QByteArra
             for (const QString& file : scan.files)
                 take(file, input);
             if (scan.files.isEmpty())
-                side.failedBefore(escapedField(input), QStringLiteral("a folder with no audio files below it (%1)")
+                side.failedBefore(escapedField(input), QCoreApplication::translate("ConvertCommand", "a folder with no audio files below it (%1)")
                                                             .arg(SupportedExtensions().join(QLatin1Char(' '))));
         } else if (info.isDir()) {
             const QFileInfoList entries =
@@ -320,15 +325,15 @@ QList<BatchSource> expandInputs(const QStringList& inputs, const QList<QByteArra
                 }
             }
             for (const QByteArray& name : undecodableAudioFiles(input)) {
-                side.failedBefore(escapedName(name), kUndecodableName);
+                side.failedBefore(escapedName(name), undecodableName());
                 ++found;
             }
             if (found == 0)
-                side.failedBefore(escapedField(input), QStringLiteral("a folder with no audio files (%1)")
+                side.failedBefore(escapedField(input), QCoreApplication::translate("ConvertCommand", "a folder with no audio files (%1)")
                                                             .arg(SupportedExtensions().join(QLatin1Char(' '))));
         } else if (!info.isFile()) {
             // A pipe or a device could keep the decoder waiting for ever.
-            side.failedBefore(escapedField(input), QStringLiteral("not a regular file"));
+            side.failedBefore(escapedField(input), QCoreApplication::translate("ConvertCommand", "not a regular file"));
         } else if (info.suffix().compare(QLatin1String("cue"), Qt::CaseInsensitive) == 0) {
             takeSheet(input, input, here);
         } else {
@@ -353,8 +358,10 @@ QList<BatchItem> batchItems(const QList<BatchSource>& sources, const ConvertRequ
     setup.target.key = request.targetKey;
     setup.target.fixedTempoPercent = request.settings.tempoPosition;
     setup.target.fixedKeyShift = request.settings.keyShift;
+    setup.target.fixedCents = request.settings.cents;
+    setup.target.tuneA440 = request.tuneA440;
     std::shared_ptr<AnalysisCache> cache;
-    if (request.settings.loudnessTargetLufs || request.targetBpm || request.targetKey)
+    if (request.settings.loudnessTargetLufs || request.targetBpm || request.targetKey || request.tuneA440)
         cache = std::make_shared<AnalysisCache>(AnalysisCache::defaultPath());
     if (cache)
         setup.known = [cache](const QString& source) -> std::optional<KnownFigures> {
@@ -365,7 +372,7 @@ QList<BatchItem> batchItems(const QList<BatchSource>& sources, const ConvertRequ
         };
     setup.analyse = [](const QString& source, unsigned parts, const std::atomic<bool>& stop) {
         const analysis::FileAnalysis found = analysis::analyzeFile(source, parts, &stop);
-        return KnownFigures{found.bpm, found.key, found.loudness};
+        return KnownFigures{found.bpm, found.key, found.loudness, found.tuningHz};
     };
     return setUpBatch(sources, setup);
 }
@@ -382,11 +389,15 @@ int runConvertCommand(int argc, char* argv[])
         arguments << QFile::decodeName(argv[i]);
         rawArguments << QByteArray(argv[i]);
     }
+    // Made before the options are read: their messages and --help come in the user's language.
+    QCoreApplication app(argc, argv);
+    keepCNumbers();
+    translations::install(app);
     const ConvertCommandLine commandLine = parseConvertCommandLine(
         arguments, QDir::currentPath(), [] { return settingsfile::ReadSettingsLines(settingsfile::SettingsFilePath()); });
     if (commandLine.outcome == ConvertCommandLine::Help) {
         if (const QString failed = writeOutput(stdout, commandLine.message.toUtf8()); !failed.isEmpty()) {
-            writeError(QStringLiteral("%1: standard output could not be written: %2\n")
+            writeError(QCoreApplication::translate("ConvertCommand", "%1: standard output could not be written: %2\n")
                            .arg(QFileInfo(arguments.first()).fileName(), failed));
             return 1;
         }
@@ -398,7 +409,6 @@ int runConvertCommand(int argc, char* argv[])
     }
     const ConvertRequest& request = commandLine.request;
 
-    QCoreApplication app(argc, argv);
     // Scripts read these lines: numbers and times as in the C locale, whatever the user's.
     QLocale::setDefault(QLocale::c());
     bool interrupted = false;
@@ -417,7 +427,7 @@ int runConvertCommand(int argc, char* argv[])
 
     EngineSession engine;
     if (!engine.ok()) {
-        writeError(QStringLiteral("%1: the audio engine could not start: %2\n")
+        writeError(QCoreApplication::translate("ConvertCommand", "%1: the audio engine could not start: %2\n")
                        .arg(QFileInfo(arguments.first()).fileName(),
                             QString::fromStdString(engine.error().sentence())));
         return 1;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFontDatabase>
@@ -79,9 +80,9 @@ void buildMainForm(QMainWindow* window, MainFormUi& ui)
     buildFormatPage(ui.TabSheet3, ui);
     buildDestinationPage(ui.TabSheet4, ui);
     buildTestPage(ui.TabSheet1, ui);
-    ui.PageControl1->addTab(ui.TabSheet2, "1. Files   ");
-    ui.PageControl1->addTab(ui.TabSheet3, "2. New Format Settings");
-    ui.PageControl1->addTab(ui.TabSheet4, "3. Destination");
+    ui.PageControl1->addTab(ui.TabSheet2, QCoreApplication::translate("MainForm", "1. Files   "));
+    ui.PageControl1->addTab(ui.TabSheet3, QCoreApplication::translate("MainForm", "2. New Format Settings"));
+    ui.PageControl1->addTab(ui.TabSheet4, QCoreApplication::translate("MainForm", "3. Destination"));
     ui.PageControl1->addTab(ui.TabSheet1, "TabSheet1");
     ui.PageControl1->setCurrentIndex(0);
 
@@ -90,10 +91,10 @@ void buildMainForm(QMainWindow* window, MainFormUi& ui)
     lay->place(ui.Panel5, QRect(461, 2, 106, 20), AnTop | AnRight);
     {
         auto* pl = anchors(ui.Panel5, QSize(106, 20));
-        ui.Label6 = named(new LinkLabel("Help", ui.Panel5), "Label6");
+        ui.Label6 = named(new LinkLabel(QCoreApplication::translate("MainForm", "Help"), ui.Panel5), "Label6");
         ui.Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         pl->place(ui.Label6, QRect(0, 2, 50, 16), AnTopLeft);
-        ui.Label10 = named(new LinkLabel("About", ui.Panel5), "Label10");
+        ui.Label10 = named(new LinkLabel(QCoreApplication::translate("MainForm", "About"), ui.Panel5), "Label10");
         ui.Label10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         pl->place(ui.Label10, QRect(56, 2, 46, 16), AnTopLeft);
     }

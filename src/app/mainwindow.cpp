@@ -6,21 +6,24 @@
 #include "shared/widgets/qtdialogs.h"
 #include "settings/core/settingsfile.h"
 #include "engine/engine.h"
+#include "shared/core/tempokeylimits.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QUrl>
@@ -45,7 +48,17 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
     batch = std::make_unique<BatchController>(
         ui, ui, ui, state, *conversion, *progress, *overwritePrompt, preview,
         BatchLinks{[this] { fileList->QueueCheckedFiles(); }, stopPreview,
-                   [this](const QString& path) { return fileList->FiguresOf(path); }, fileList->Analyser()});
+                   [this](const QString& path) { return fileList->FiguresOf(path); }, fileList->Analyser(),
+                   [this] {
+                       const QTreeWidgetItem* current = ui.ListView1->currentItem();
+                       return current ? current->text(FileListController::PathColumn) : QString();
+                   },
+                   [this] {
+                       QStringList paths;
+                       for (int i = 0; i < ui.ListView1->topLevelItemCount(); ++i)
+                           paths << ui.ListView1->topLevelItem(i)->text(FileListController::PathColumn);
+                       return paths;
+                   }});
     // A close request during a batch waits for the batch to end.
     connect(batch.get(), &BatchController::batchFinished, this, [this] {
         if (closeAfterBatch_)
@@ -74,6 +87,25 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
     settings->addLine(
         QStringLiteral("ListColumnWidths"), [this] { return fileList->ColumnWidthsText(); },
         [this](const QString& value) { fileList->RestoreColumnWidths(value); });
+    // The Destination page's output names.
+    settings->addLine(
+        QStringLiteral("CheckBoxKeepFolders"), [this] { return settingsfile::TruthText(ui.CheckBoxKeepFolders->isChecked()); },
+        [this](const QString& value) { ui.CheckBoxKeepFolders->setChecked(settingsfile::ParseTruth(value).value_or(false)); });
+    settings->addLine(
+        QStringLiteral("EditNamePattern"), [this] { return ui.EditNamePattern->text(); },
+        [this](const QString& value) { ui.EditNamePattern->setText(value); });
+    // The fine pitch and "to A440", after the lines earlier versions wrote.
+    settings->addLine(
+        QStringLiteral("PreviewCents"), [this] { return QString::number(ui.SpinEditCents->value()); },
+        [this](const QString& value) {
+            bool ok = false;
+            const int cents = value.toInt(&ok);
+            if (ok && cents >= tempokey::kMinCents && cents <= tempokey::kMaxCents)
+                ui.SpinEditCents->setValue(cents);
+        });
+    settings->addLine(
+        QStringLiteral("TargetA440"), [this] { return settingsfile::TruthText(ui.CheckBoxToA440->isChecked()); },
+        [this](const QString& value) { ui.CheckBoxToA440->setChecked(settingsfile::ParseTruth(value).value_or(false)); });
     help = std::make_unique<ContextHelp>(ui, state);
     testPage = std::make_unique<TestPageController>(
         ui, ui, ui, state, preview,
@@ -115,19 +147,27 @@ void TForm1::wireTargetMode()
 {
     player->ownTempoKey = [this](const QString& path) -> std::optional<PlayerController::OwnTempoKey> {
         const tempokey::Target target = conversion->TempoKeyTarget();
-        if (!target.bpm && !target.key)
+        if (!target.bpm && !target.key && !target.tuneA440)
             return std::nullopt;
         const std::optional<FileFigures> f = fileList->FiguresOf(path);
-        const tempokey::Plan plan = tempokey::planFile(f ? f->bpm : std::nullopt, f ? f->key : std::nullopt, target);
-        return PlayerController::OwnTempoKey{plan.tempoPercent, plan.keyShift};
+        const tempokey::Plan plan = tempokey::planFile(f ? f->bpm : std::nullopt, f ? f->key : std::nullopt, target,
+                                                       f ? f->tuningHz : std::nullopt);
+        return PlayerController::OwnTempoKey{plan.tempoPercent, plan.keyShift, plan.cents};
+    };
+    player->tuningOf = [this](const QString& path) -> std::optional<double> {
+        const std::optional<FileFigures> f = fileList->FiguresOf(path);
+        return f ? f->tuningHz : std::nullopt;
     };
     const auto refresh = [this] {
         ui.ThinTrackBar2->setEnabled(!ui.CheckBoxToBpm->isChecked());
         ui.ComboBox4->setEnabled(!ui.CheckBoxToKey->isChecked());
+        ui.SpinEditCents->setEnabled(!ui.CheckBoxToA440->isChecked());
+        ui.LabelTuneA440->setEnabled(!ui.CheckBoxToA440->isChecked());
         player->RefreshTempoKey();
     };
     connect(ui.CheckBoxToBpm, &QCheckBox::toggled, this, refresh);
     connect(ui.CheckBoxToKey, &QCheckBox::toggled, this, refresh);
+    connect(ui.CheckBoxToA440, &QCheckBox::toggled, this, refresh);
     connect(ui.SpinEditBpm, &QDoubleSpinBox::valueChanged, this, refresh);
     connect(ui.ComboBoxToKey, &QComboBox::currentIndexChanged, this, refresh);
     connect(fileList.get(), &FileListController::analysed, this, [this](const QString& path) {
@@ -209,7 +249,7 @@ void TForm1::EngineSettled(bool opened, int code)
     // After the close step the device is closed already; nothing is left to report.
     if (closeStepDone_) return;
     engineOpened_ = opened;
-    if (!opened) ::ReportEngineError(this, QStringLiteral("Error initializing audio!"), code);
+    if (!opened) ::ReportEngineError(this, tr("Error initializing audio!"), code);
     player->DeviceSettled();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -26,6 +27,29 @@ extern "C" void onStopSignal(int)
 
 }  // namespace
 
+void StopSignals::catchEarly()
+{
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : kStopSignals)
+        ::sigaction(signal, &action, nullptr);
+}
+
+void StopSignals::catchEarlyForCommands(int argc, char** argv)
+{
+    for (int i = 1; i < argc && argv && argv[i]; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return;
+        if (std::strcmp(argv[i], "--convert") == 0 || std::strcmp(argv[i], "-c") == 0 ||
+            std::strcmp(argv[i], "--analyze") == 0) {
+            catchEarly();
+            return;
+        }
+    }
+}
+
 StopSignals::StopSignals(BrokenPipe brokenPipe)
 {
     if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -35,8 +59,19 @@ StopSignals::StopSignals(BrokenPipe brokenPipe)
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
         ::sigaction(kStopSignals[i], &action, &oldStop_[i]);
+        // Caught early: once this ends, a signal takes its default action again.
+        if (oldStop_[i].sa_handler == onStopSignal) {
+            oldStop_[i].sa_handler = SIG_DFL;
+            oldStop_[i].sa_flags = 0;
+        }
+    }
+    // A signal that came before: the event loop reads it as soon as it watches the pipe.
+    if (g_stopped.load() && fds_[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t n = ::write(fds_[1], &byte, 1);
+    }
     if (brokenPipe == BrokenPipe::Ignore) {
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;

@@ -19,6 +19,14 @@ public:
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
+    // Catches the stop signals from the first moment of a command: a signal before the
+    // command's StopSignals exists is kept and reported by it (its pipe starts with a byte).
+    static void catchEarly();
+    // catchEarly() when the arguments (C strings, the program's name first) ask for a
+    // command without a window: --convert (-c) or --analyze before any "--". Needs nothing
+    // but the C library, so that it can run before the other libraries start.
+    static void catchEarlyForCommands(int argc, char** argv);
+
     int readEnd() const { return fds_[0]; }
     // Empties the pipe; true when a signal arrived since the last call.
     bool drain() const;

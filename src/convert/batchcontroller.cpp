@@ -13,7 +13,10 @@
 #include "convert/progresswindow.h"
 #include "player/core/preview.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -22,8 +25,10 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 #include <optional>
 
@@ -54,7 +59,7 @@ struct BatchController::WindowSide : BatchPrompt, BatchProgress {
     void fileStarted(const QString& source, const QString& output, int started, int count) override
     {
         const auto width = [this](const QString& s) { return metrics.horizontalAdvance(s); };
-        progress.showFile(QStringLiteral("Converting %1/%2").arg(started).arg(count),
+        progress.showFile(QCoreApplication::translate("BatchController", "Converting %1/%2").arg(started).arg(count),
                           ShortenPath(source, kPathLabelWidth, width), ShortenPath(output, kPathLabelWidth, width));
         conversion.ShowEncoderCommand(settings, output);
     }
@@ -80,6 +85,13 @@ BatchController::BatchController(DestinationPageUi& ui_, FilesPageUi& files_, Ma
     connect(ui.RadioButton1, &QRadioButton::toggled, this, &BatchController::RadioButton1Click);
     connect(ui.RadioButton2, &QRadioButton::toggled, this, &BatchController::RadioButton2Click);
     connect(ui.BitBtn1, &QPushButton::clicked, this, &BatchController::BitBtn1Click);
+    examplePool.setMaxThreadCount(1);
+    connect(ui.EditNamePattern, &QLineEdit::textChanged, this, &BatchController::updateNameExample);
+    connect(ui.CheckBoxKeepFolders, &QCheckBox::toggled, this, &BatchController::updateNameExample);
+    connect(ui.RadioButton2, &QRadioButton::toggled, this, &BatchController::updateNameExample);
+    connect(ui.Edit1, &QLineEdit::textChanged, this, &BatchController::updateNameExample);
+    connect(files.ComboBox1, &QComboBox::currentIndexChanged, this, &BatchController::updateNameExample);
+    connect(files.ListView1, &QTreeWidget::currentItemChanged, this, &BatchController::updateNameExample);
     connect(progress.ProgressBar1, &QProgressBar::valueChanged, this, [this](int percent) {
         if (looping)
             emit progressed(percent);
@@ -87,7 +99,73 @@ BatchController::BatchController(DestinationPageUi& ui_, FilesPageUi& files_, Ma
     updateDestinationControls();
 }
 
-BatchController::~BatchController() = default;
+BatchController::~BatchController()
+{
+    examplePool.waitForDone();
+}
+
+OutputNaming BatchController::naming() const
+{
+    OutputNaming n;
+    if (checkNamePattern(ui.EditNamePattern->text()).isEmpty())
+        n.pattern = ui.EditNamePattern->text();
+    n.keepFolders = ui.CheckBoxKeepFolders->isChecked() && destinationMode() == DestinationMode::OtherFolder;
+    return n;
+}
+
+QList<BatchSource> BatchController::batchSources(const QStringList& paths) const
+{
+    QList<BatchSource> sources = wholeFiles(paths);
+    if (!naming().keepFolders || paths.isEmpty())
+        return sources;
+    // The deepest folder every listed file lies in.
+    QStringList listed = links.listedSources ? links.listedSources() : QStringList();
+    listed << paths;
+    QString common = QFileInfo(paths.first()).absolutePath();
+    for (const QString& path : std::as_const(listed)) {
+        const QString folder = QFileInfo(path).absolutePath();
+        while (common != QLatin1String("/") && folder != common && !folder.startsWith(common + QLatin1Char('/')))
+            common = QFileInfo(common).absolutePath();
+    }
+    for (BatchSource& source : sources)
+        source.root = common;
+    return sources;
+}
+
+void BatchController::updateNameExample()
+{
+    const int request = ++exampleRequest;
+    const QString pattern = ui.EditNamePattern->text();
+    if (const QString why = checkNamePattern(pattern); !why.isEmpty()) {
+        ui.LabelNameExample->setText(why);
+        return;
+    }
+    const QString source = links.selectedSource ? links.selectedSource() : QString();
+    if (source.isEmpty() || (pattern.isEmpty() && !naming().keepFolders)) {
+        ui.LabelNameExample->clear();
+        return;
+    }
+    QStringList queue = state.QueuedPaths.items();
+    if (!queue.contains(source))
+        queue << source;
+    const QList<BatchSource> sources = batchSources(queue);
+    BatchSource one = sources.at(queue.indexOf(source));
+    const DestinationMode mode = destinationMode();
+    const QString folder = ui.Edit1->text();
+    const OutputFormat format = chosenFormat();
+    const OutputNaming n = naming();
+    QPointer<BatchController> self(this);
+    examplePool.start([=] {
+        const QString output = batchOutputs({one}, mode, folder, format, n).constFirst();
+        QMetaObject::invokeMethod(self.data(), [self, request, output, mode, folder] {
+            if (!self || request != self->exampleRequest)
+                return;
+            const QString shown = mode == DestinationMode::OtherFolder ? QDir(folder).relativeFilePath(output) : output;
+            self->ui.LabelNameExample->setText(
+                QCoreApplication::translate("DestinationPage", "Example: %1").arg(QDir::toNativeSeparators(shown)));
+        });
+    });
+}
 
 void BatchController::updateDestinationControls()
 {
@@ -113,7 +191,7 @@ QString BatchController::BrowseForFolder(const QString& title)
 
 void BatchController::BitBtn1Click()
 {
-    const QString folder = BrowseForFolder(QStringLiteral("Choose destination folder"));
+    const QString folder = BrowseForFolder(tr("Choose destination folder"));
     if (!folder.isEmpty())
         ui.Edit1->setText(folder);
 }
@@ -133,7 +211,7 @@ QString BatchController::BuildOutputPath(const QString& source) const
         queue << source;
         at = queue.size() - 1;
     }
-    return batchOutputs(wholeFiles(queue), destinationMode(), ui.Edit1->text(), chosenFormat()).at(at);
+    return batchOutputs(batchSources(queue), destinationMode(), ui.Edit1->text(), chosenFormat(), naming()).at(at);
 }
 
 OutputFormat BatchController::chosenFormat() const
@@ -146,7 +224,7 @@ void BatchController::BitBtn9Click()
     if (active)
         return;  // one batch at a time
     if (ui.RadioButton2->isChecked() && !QFileInfo(ui.Edit1->text()).isDir()) {
-        dialogs().message(window.TForm1, QStringLiteral("Warning!"), QStringLiteral("Please choose destination folder!"),
+        dialogs().message(window.TForm1, tr("Warning!"), tr("Please choose destination folder!"),
                           Dialogs::Icon::None);
         return;
     }
@@ -219,7 +297,7 @@ void BatchController::RunBatch()
     looping = true;
     clock.start();
     const OutputFormat format = chosenFormat();
-    progress.setWindowTitle(QStringLiteral("Converting to ") + outputFormatText(format) + QStringLiteral(" format"));
+    progress.setWindowTitle(tr("Converting to %1 format").arg(outputFormatText(format)));
     prompt.Tag = -1;
     failures.clear();
     notes.clear();
@@ -256,7 +334,8 @@ void BatchController::RunBatch()
     else
         options.settings.format = format;
     setup.settings = options.settings;
-    QList<BatchItem> items = setUpBatch(wholeFiles(queue), setup);
+    setup.naming = naming();
+    QList<BatchItem> items = setUpBatch(batchSources(queue), setup);
 
     run.reset();
     side = std::make_unique<WindowSide>(prompt, progress, conversion, options.settings);

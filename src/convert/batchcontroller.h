@@ -5,6 +5,7 @@
 
 #include "shared/core/pathidentity.h"
 #include "convert/core/batchreport.h"
+#include "convert/core/batchsetup.h"
 #include "convert/core/naming.h"
 #include "convert/core/outputformat.h"
 #include "filelist/core/listanalysis.h"
@@ -15,6 +16,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -43,6 +45,11 @@ struct BatchLinks {
     // and the analysis itself for such a file, run on the batch's worker for that file.
     std::function<std::optional<FileFigures>(const QString& path)> figuresOf;
     std::function<FileFigures(const QString& path, const std::atomic<bool>& cancel)> analyse;
+    // The file selected in the source list (the name example's); empty when none is.
+    std::function<QString()> selectedSource = {};
+    // Every file in the source list, checked or not: with the folders kept, outputs lie
+    // below the destination as their sources lie below the folder these have in common.
+    std::function<QStringList()> listedSources = {};
 };
 
 class BatchController : public QObject {
@@ -72,6 +79,15 @@ public:
     QString BuildOutputPath(const QString& source) const;
     // The format chosen on the Files page.
     OutputFormat chosenFormat() const;
+    // The Destination page's naming: its pattern when it is a valid one, and Keep folder
+    // structure with "Other folder".
+    OutputNaming naming() const;
+    // The batch's sources for paths; with the folders kept, each below the folder the source
+    // list's files have in common.
+    QList<BatchSource> batchSources(const QStringList& paths) const;
+    // Shows the output the selected file of the Files page would get (its tags read on a
+    // worker), or why the pattern cannot be used.
+    void updateNameExample();
 
     void RadioButton1Click();
     void RadioButton2Click();
@@ -134,4 +150,7 @@ private:
     struct WindowSide;
     std::unique_ptr<WindowSide> side;
     std::unique_ptr<Batch> run;
+    int exampleRequest = 0;  // the latest example asked for; older answers are dropped
+    // The example's tag reads; destroyed first, waiting for one in progress.
+    QThreadPool examplePool;
 };

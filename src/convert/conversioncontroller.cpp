@@ -10,10 +10,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QCoreApplication>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSpinBox>
 
 namespace {
 
@@ -45,7 +46,7 @@ std::optional<ConversionSettings> ConversionController::SettingsFor(OutputFormat
     s.format = outputFormat;
     TargetValues values{s.rate, s.bitrate, s.channels};
     if (!formatPage.ResolveTargetSettings(outputFormat, values)) {
-        reason = QStringLiteral("No bit rate is selected for %1 on the Format page; choose one and convert again.")
+        reason = tr("No bit rate is selected for %1 on the Format page; choose one and convert again.")
                      .arg(outputFormatText(outputFormat));
         return std::nullopt;
     }
@@ -57,6 +58,8 @@ std::optional<ConversionSettings> ConversionController::SettingsFor(OutputFormat
     s.oggQuality = format.ThinTrackBar3->value();
     s.tempoPosition = ui.ThinTrackBar2->value();
     s.keyShift = tempokey::keyShiftOfIndex(ui.ComboBox4->currentIndex());
+    if (ui.SpinEditCents)
+        s.cents = ui.SpinEditCents->value();
     s.highQualityStretch = formatPage.HighQualityStretch();
     s.flacLevel = formatPage.FlacLevel();
     s.flac24BitWhenDeeper = formatPage.Flac24BitWhenDeeper();
@@ -70,6 +73,9 @@ tempokey::Target ConversionController::TempoKeyTarget() const
     tempokey::Target target;
     target.fixedTempoPercent = ui.ThinTrackBar2->value();
     target.fixedKeyShift = tempokey::keyShiftOfIndex(ui.ComboBox4->currentIndex());
+    if (ui.SpinEditCents)
+        target.fixedCents = ui.SpinEditCents->value();
+    target.tuneA440 = ui.CheckBoxToA440 && ui.CheckBoxToA440->isChecked();
     if (ui.CheckBoxToBpm && ui.CheckBoxToBpm->isChecked())
         target.bpm = ui.SpinEditBpm->value();
     if (ui.CheckBoxToKey && ui.CheckBoxToKey->isChecked())

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFontDatabase>
@@ -64,9 +66,9 @@ constexpr int kLabelY = 17, kCtlY = 34;
 void buildFormatPage(QWidget* page, FormatPageUi& ui)
 {
     auto* lay = anchors(page, form::kPageSize);
-    ui.Label5 = heading(page, "Label5", "Step 2: Set new format parameters");
+    ui.Label5 = heading(page, "Label5", QCoreApplication::translate("FormatPage", "Step 2: Set new format parameters"));
     lay->place(ui.Label5, QRect(8, 6, 400, 16), AnTopLeft);
-    ui.Label19 = named(new LinkLabel("Reset all", page), "Label19");
+    ui.Label19 = named(new LinkLabel(QCoreApplication::translate("FormatPage", "Reset all"), page), "Label19");
     ui.Label19->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lay->place(ui.Label19, QRect(467, 6, 80, 16), AnTopLeft);
 
@@ -93,41 +95,41 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     };
 
     // Creation order inside each box is the settings file's visiting order.
-    FormatRow wav = formatBox(page, lay, "GroupBox4", "Wav settings", QRect(8, 26, 539, 66));
+    FormatRow wav = formatBox(page, lay, "GroupBox4", QCoreApplication::translate("FormatPage", "Wav settings"), QRect(8, 26, 539, 66));
     ui.GroupBox4 = wav.box;
-    ui.Label11 = colLabel(wav, "Label11", "Sample rate:", kRateX);
-    ui.Label12 = colLabel(wav, "Label12", "Channels:", kChanX);
+    ui.Label11 = colLabel(wav, "Label11", QCoreApplication::translate("FormatPage", "Sample rate:"), kRateX);
+    ui.Label12 = colLabel(wav, "Label12", QCoreApplication::translate("FormatPage", "Channels:"), kChanX);
     ui.ComboBox2 = rateList(wav, "ComboBox2");
-    ui.RadioButton9 = channel(wav, "RadioButton9", "Stereo", 0);
-    ui.RadioButton10 = channel(wav, "RadioButton10", "Mono", 76);
+    ui.RadioButton9 = channel(wav, "RadioButton9", QCoreApplication::translate("FormatPage", "Stereo"), 0);
+    ui.RadioButton10 = channel(wav, "RadioButton10", QCoreApplication::translate("FormatPage", "Mono"), 76);
 
-    FormatRow mp3 = formatBox(page, lay, "GroupBox5", "Mp3 settings", QRect(8, 96, 539, 66));
+    FormatRow mp3 = formatBox(page, lay, "GroupBox5", QCoreApplication::translate("FormatPage", "Mp3 settings"), QRect(8, 96, 539, 66));
     ui.GroupBox5 = mp3.box;
-    ui.Label13 = colLabel(mp3, "Label13", "Sample rate:", kRateX);
-    ui.Label14 = colLabel(mp3, "Label14", "Channels:", kChanX);
-    ui.Label15 = colLabel(mp3, "Label15", "Bitrate:", kBitX);
-    ui.RadioButton3 = channel(mp3, "RadioButton3", "Stereo", 0);
-    ui.RadioButton4 = channel(mp3, "RadioButton4", "Mono", 76);
+    ui.Label13 = colLabel(mp3, "Label13", QCoreApplication::translate("FormatPage", "Sample rate:"), kRateX);
+    ui.Label14 = colLabel(mp3, "Label14", QCoreApplication::translate("FormatPage", "Channels:"), kChanX);
+    ui.Label15 = colLabel(mp3, "Label15", QCoreApplication::translate("FormatPage", "Bitrate:"), kBitX);
+    ui.RadioButton3 = channel(mp3, "RadioButton3", QCoreApplication::translate("FormatPage", "Stereo"), 0);
+    ui.RadioButton4 = channel(mp3, "RadioButton4", QCoreApplication::translate("FormatPage", "Mono"), 76);
     ui.ComboBox5 = rateList(mp3, "ComboBox5");
     ui.ComboBox6 = bitList(mp3, "ComboBox6");
 
-    FormatRow wma = formatBox(page, lay, "GroupBox6", "Wma settings", QRect(8, 166, 539, 66));
+    FormatRow wma = formatBox(page, lay, "GroupBox6", QCoreApplication::translate("FormatPage", "Wma settings"), QRect(8, 166, 539, 66));
     ui.GroupBox6 = wma.box;
-    ui.Label16 = colLabel(wma, "Label16", "Sample rate:", kRateX);
-    ui.Label17 = colLabel(wma, "Label17", "Channels:", kChanX);
-    ui.Label18 = colLabel(wma, "Label18", "Bitrate:", kBitX);
+    ui.Label16 = colLabel(wma, "Label16", QCoreApplication::translate("FormatPage", "Sample rate:"), kRateX);
+    ui.Label17 = colLabel(wma, "Label17", QCoreApplication::translate("FormatPage", "Channels:"), kChanX);
+    ui.Label18 = colLabel(wma, "Label18", QCoreApplication::translate("FormatPage", "Bitrate:"), kBitX);
     ui.ComboBox3 = bitList(wma, "ComboBox3");
     ui.ComboBox7 = rateList(wma, "ComboBox7");
-    ui.RadioButton5 = channel(wma, "RadioButton5", "Stereo", 0);
-    ui.RadioButton6 = channel(wma, "RadioButton6", "Mono", 76);
+    ui.RadioButton5 = channel(wma, "RadioButton5", QCoreApplication::translate("FormatPage", "Stereo"), 0);
+    ui.RadioButton6 = channel(wma, "RadioButton6", QCoreApplication::translate("FormatPage", "Mono"), 76);
 
-    FormatRow ogg = formatBox(page, lay, "GroupBox8", "Ogg settings", QRect(8, 236, 539, 94));
+    FormatRow ogg = formatBox(page, lay, "GroupBox8", QCoreApplication::translate("FormatPage", "Ogg settings"), QRect(8, 236, 539, 94));
     ui.GroupBox8 = ogg.box;
-    ui.Label20 = colLabel(ogg, "Label20", "Sample rate:", kRateX);
-    ui.Label21 = colLabel(ogg, "Label21", "Channels:", kChanX);
+    ui.Label20 = colLabel(ogg, "Label20", QCoreApplication::translate("FormatPage", "Sample rate:"), kRateX);
+    ui.Label21 = colLabel(ogg, "Label21", QCoreApplication::translate("FormatPage", "Channels:"), kChanX);
     ui.ComboBox10 = rateList(ogg, "ComboBox10");
-    ui.RadioButton11 = channel(ogg, "RadioButton11", "Stereo", 0);
-    ui.RadioButton12 = channel(ogg, "RadioButton12", "Mono", 76);
+    ui.RadioButton11 = channel(ogg, "RadioButton11", QCoreApplication::translate("FormatPage", "Stereo"), 0);
+    ui.RadioButton12 = channel(ogg, "RadioButton12", QCoreApplication::translate("FormatPage", "Mono"), 76);
     ui.ThinTrackBar3 = named(new TThinTrackBar(Qt::Horizontal, ogg.box), "ThinTrackBar3");
     ui.ThinTrackBar3->setRange(kOggQualityMin, kOggQualityMax);
     ui.ThinTrackBar3->setValue(kOggQualityDefault);
@@ -137,8 +139,9 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     ui.Label23 = label(ogg.box, "Label23", QString::number(kOggQualityDefault));
     ogg.lay->place(ui.Label23, QRect(kBitX + 182, 34, 30, 16), AnTopLeft);
     ui.Label22 = label(ogg.box, "Label22",
+                       QCoreApplication::translate("FormatPage",
                        "Specify quality, between -1 (very low) and 10 (very high) instead of specifying "
-                       "a particular bitrate. The default quality level is 3.");
+                       "a particular bitrate. The default quality level is 3."));
     ui.Label22->setWordWrap(true);
     ui.Label22->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ogg.lay->place(ui.Label22, QRect(kRateX, 62, 515, 28), AnTopLeft);
@@ -146,43 +149,43 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     // The stretcher for tempo and key; on the page itself, so stored after the format boxes.
     // It sits below the Flac and Opus groups, which are created after it.
     constexpr int kTempoY = 476;
-    ui.Label26 = label(page, "Label26", "Tempo and key:");
+    ui.Label26 = label(page, "Label26", QCoreApplication::translate("FormatPage", "Tempo and key:"));
     lay->place(ui.Label26, QRect(8 + kRateX, kTempoY + 4, 100, 16), AnTopLeft);
     ui.ComboBox11 = controlList(page, "ComboBox11");
     lay->place(ui.ComboBox11, QRect(8 + kRateX + 100, kTempoY, kRateW, 24), AnTopLeft);
-    ui.Label28 = label(page, "Label28", "High quality sounds cleaner; Fast converts sooner.");
+    ui.Label28 = label(page, "Label28", QCoreApplication::translate("FormatPage", "High quality sounds cleaner; Fast converts sooner."));
     lay->place(ui.Label28, QRect(8 + kRateX + 240, kTempoY + 4, 290, 16), AnTopLeft);
 
     // Flac: the rate list starts with "As source"; level and bit depth where the others
     // have their bit rate.
     constexpr int kLevelW = 100, kBitsX = kBitX + kLevelW + 8, kBitsW = 100;
-    FormatRow flac = formatBox(page, lay, "GroupBoxFlac", "Flac settings", QRect(8, 334, 539, 66));
+    FormatRow flac = formatBox(page, lay, "GroupBoxFlac", QCoreApplication::translate("FormatPage", "Flac settings"), QRect(8, 334, 539, 66));
     ui.GroupBoxFlac = flac.box;
-    ui.LabelFlacRate = colLabel(flac, "LabelFlacRate", "Sample rate:", kRateX);
-    ui.LabelFlacChannels = colLabel(flac, "LabelFlacChannels", "Channels:", kChanX);
-    ui.LabelFlacLevel = colLabel(flac, "LabelFlacLevel", "Compression:", kBitX);
-    ui.LabelFlacBits = label(flac.box, "LabelFlacBits", "Bit depth:");
+    ui.LabelFlacRate = colLabel(flac, "LabelFlacRate", QCoreApplication::translate("FormatPage", "Sample rate:"), kRateX);
+    ui.LabelFlacChannels = colLabel(flac, "LabelFlacChannels", QCoreApplication::translate("FormatPage", "Channels:"), kChanX);
+    ui.LabelFlacLevel = colLabel(flac, "LabelFlacLevel", QCoreApplication::translate("FormatPage", "Compression:"), kBitX);
+    ui.LabelFlacBits = label(flac.box, "LabelFlacBits", QCoreApplication::translate("FormatPage", "Bit depth:"));
     flac.lay->place(ui.LabelFlacBits, QRect(kBitsX, kLabelY, kBitsW, 16), AnTopLeft);
     ui.ComboBoxFlacRate = controlList(flac.box, "ComboBoxFlacRate");
     flac.lay->place(ui.ComboBoxFlacRate, QRect(kRateX, kCtlY, kRateW, 24), AnTopLeft);
-    ui.RadioButtonFlacStereo = channel(flac, "RadioButtonFlacStereo", "Stereo", 0);
-    ui.RadioButtonFlacMono = channel(flac, "RadioButtonFlacMono", "Mono", 76);
+    ui.RadioButtonFlacStereo = channel(flac, "RadioButtonFlacStereo", QCoreApplication::translate("FormatPage", "Stereo"), 0);
+    ui.RadioButtonFlacMono = channel(flac, "RadioButtonFlacMono", QCoreApplication::translate("FormatPage", "Mono"), 76);
     ui.ComboBoxFlacLevel = controlList(flac.box, "ComboBoxFlacLevel");
     flac.lay->place(ui.ComboBoxFlacLevel, QRect(kBitX, kCtlY, kLevelW, 24), AnTopLeft);
     ui.ComboBoxFlacBits = controlList(flac.box, "ComboBoxFlacBits");
-    ui.ComboBoxFlacBits->setToolTip("16/24-bit: 24-bit when the source has more than 16 bits, else 16-bit");
+    ui.ComboBoxFlacBits->setToolTip(QCoreApplication::translate("FormatPage", "16/24-bit: 24-bit when the source has more than 16 bits, else 16-bit"));
     flac.lay->place(ui.ComboBoxFlacBits, QRect(kBitsX, kCtlY, kBitsW, 24), AnTopLeft);
 
     // Opus always works at 48 kHz: the rate column says so instead of offering a list.
-    FormatRow opus = formatBox(page, lay, "GroupBoxOpus", "Opus settings", QRect(8, 404, 539, 66));
+    FormatRow opus = formatBox(page, lay, "GroupBoxOpus", QCoreApplication::translate("FormatPage", "Opus settings"), QRect(8, 404, 539, 66));
     ui.GroupBoxOpus = opus.box;
-    ui.LabelOpusRate = colLabel(opus, "LabelOpusRate", "Sample rate:", kRateX);
-    ui.LabelOpusChannels = colLabel(opus, "LabelOpusChannels", "Channels:", kChanX);
-    ui.LabelOpusBitrate = colLabel(opus, "LabelOpusBitrate", "Bitrate:", kBitX);
+    ui.LabelOpusRate = colLabel(opus, "LabelOpusRate", QCoreApplication::translate("FormatPage", "Sample rate:"), kRateX);
+    ui.LabelOpusChannels = colLabel(opus, "LabelOpusChannels", QCoreApplication::translate("FormatPage", "Channels:"), kChanX);
+    ui.LabelOpusBitrate = colLabel(opus, "LabelOpusBitrate", QCoreApplication::translate("FormatPage", "Bitrate:"), kBitX);
     ui.LabelOpusRateValue = label(opus.box, "LabelOpusRateValue", "48000 Hz");
     opus.lay->place(ui.LabelOpusRateValue, QRect(kRateX + 2, kCtlY + 4, kRateW, 16), AnTopLeft);
-    ui.RadioButtonOpusStereo = channel(opus, "RadioButtonOpusStereo", "Stereo", 0);
-    ui.RadioButtonOpusMono = channel(opus, "RadioButtonOpusMono", "Mono", 76);
+    ui.RadioButtonOpusStereo = channel(opus, "RadioButtonOpusStereo", QCoreApplication::translate("FormatPage", "Stereo"), 0);
+    ui.RadioButtonOpusMono = channel(opus, "RadioButtonOpusMono", QCoreApplication::translate("FormatPage", "Mono"), 76);
     ui.ComboBoxOpusBitrate = controlList(opus.box, "ComboBoxOpusBitrate");
     opus.lay->place(ui.ComboBoxOpusBitrate, QRect(kBitX, kCtlY, kBitW, 24), AnTopLeft);
 
@@ -190,43 +193,44 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     // after every other control of the page (the Flac and Opus groups too), so stored after them.
     ui.ComboBox11->setToolTip(ui.Label28->text());
     ui.Label28->hide();
-    ui.LabelLoudness = label(page, "LabelLoudness", "Loudness:");
+    ui.LabelLoudness = label(page, "LabelLoudness", QCoreApplication::translate("FormatPage", "Loudness:"));
     lay->place(ui.LabelLoudness, QRect(8 + kRateX + 216, kTempoY + 4, 62, 16), AnTopLeft);
     ui.ComboBoxLoudness = controlList(page, "ComboBoxLoudness");
-    ui.ComboBoxLoudness->setToolTip("Brings every output to the same loudness (EBU R128), its true peak at most -1 dBTP.");
+    ui.ComboBoxLoudness->setToolTip(QCoreApplication::translate("FormatPage", "Brings every output to the same loudness (EBU R128), its true peak at most -1 dBTP."));
     lay->place(ui.ComboBoxLoudness, QRect(8 + kRateX + 278, kTempoY, 158, 24), AnTopLeft);
-    ui.CheckBoxReplayGain = named(new QCheckBox("ReplayGain", page), "CheckBoxReplayGain");
-    ui.CheckBoxReplayGain->setToolTip("Writes ReplayGain 2.0 track gain and peak to every output, and the album's "
-                                      "when all outputs go to one folder.");
+    ui.CheckBoxReplayGain = named(new QCheckBox(QCoreApplication::translate("FormatPage", "ReplayGain"), page), "CheckBoxReplayGain");
+    ui.CheckBoxReplayGain->setToolTip(QCoreApplication::translate("FormatPage",
+                                      "Writes ReplayGain 2.0 track gain and peak to every output, and the album's "
+                                      "when all outputs go to one folder."));
     lay->place(ui.CheckBoxReplayGain, QRect(8 + kRateX + 440, kTempoY + 2, 94, 20), AnTopLeft);
 }
 
 void buildDestinationPage(QWidget* page, DestinationPageUi& ui)
 {
     auto* lay = anchors(page, form::kPageSize);
-    ui.Label4 = heading(page, "Label4", "Step 3: Choose destination folder");
+    ui.Label4 = heading(page, "Label4", QCoreApplication::translate("DestinationPage", "Step 3: Choose destination folder"));
     lay->place(ui.Label4, QRect(8, 6, 400, 16), AnTopLeft);
 
-    ui.GroupBox1 = named(new QGroupBox("Destination folder", page), "GroupBox1");
+    ui.GroupBox1 = named(new QGroupBox(QCoreApplication::translate("DestinationPage", "Destination folder"), page), "GroupBox1");
     lay->place(ui.GroupBox1, QRect(8, 26, 539, 212), AnTopLeft);
     QGroupBox* g = ui.GroupBox1;
     auto* gl = anchors(g, QSize(539, 212));
 
-    ui.RadioButton1 = radio(g, "RadioButton1", "Same as file's source folder", true);
+    ui.RadioButton1 = radio(g, "RadioButton1", QCoreApplication::translate("DestinationPage", "Same as file's source folder"), true);
     gl->place(ui.RadioButton1, QRect(12, 22, 400, 20), AnTopLeft);
-    ui.RadioButton2 = radio(g, "RadioButton2", "Other folder", false);
+    ui.RadioButton2 = radio(g, "RadioButton2", QCoreApplication::translate("DestinationPage", "Other folder"), false);
     gl->place(ui.RadioButton2, QRect(12, 46, 400, 20), AnTopLeft);
     ui.Edit1 = named(new QLineEdit(g), "Edit1");
     ui.Edit1->setReadOnly(true);
     ui.Edit1->setEnabled(false);
     gl->place(ui.Edit1, QRect(30, 71, 398, 24), AnTopLeft);
-    ui.BitBtn1 = button(g, "BitBtn1", "Browse");
+    ui.BitBtn1 = button(g, "BitBtn1", QCoreApplication::translate("DestinationPage", "Browse"));
     ui.BitBtn1->setEnabled(false);
     gl->place(ui.BitBtn1, QRect(436, 70, 91, 26), AnTopLeft);
-    ui.CheckBox1 = named(new QCheckBox("Overwrite existing files", g), "CheckBox1");
+    ui.CheckBox1 = named(new QCheckBox(QCoreApplication::translate("DestinationPage", "Overwrite existing files"), g), "CheckBox1");
     ui.CheckBox1->setChecked(true);
     gl->place(ui.CheckBox1, QRect(12, 106, 400, 20), AnTopLeft);
-    ui.Label7 = label(g, "Label7", "This program will NEVER delete/overwrite original files!");
+    ui.Label7 = label(g, "Label7", QCoreApplication::translate("DestinationPage", "This program will NEVER delete/overwrite original files!"));
     {
         QFont f = ui.Label7->font();
         f.setBold(true);
@@ -234,10 +238,37 @@ void buildDestinationPage(QWidget* page, DestinationPageUi& ui)
     }
     gl->place(ui.Label7, QRect(12, 136, 515, 16), AnTopLeft);
     ui.Label25 = label(g, "Label25",
+                       QCoreApplication::translate("DestinationPage",
                        "For conversion to same file format (mp3->mp3 with different tempo for example) "
                        "please choose \"other folder\" option for destination,otherwise an \"converted\" tag "
-                       "will be added to the end of converted filename.");
+                       "will be added to the end of converted filename."));
     ui.Label25->setWordWrap(true);
     ui.Label25->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     gl->place(ui.Label25, QRect(12, 158, 515, 48), AnTopLeft);
+
+    const auto tr = [](const char* text) { return QCoreApplication::translate("DestinationPage", text); };
+    ui.NamesHolder = named(new QWidget(page), "NamesHolder");
+    lay->place(ui.NamesHolder, QRect(8, 244, 539, 118), AnTopLeft);
+    ui.GroupBoxNames = named(new QGroupBox(tr("Output names"), ui.NamesHolder), "GroupBoxNames");
+    ui.GroupBoxNames->setGeometry(0, 0, 539, 118);
+    QGroupBox* n = ui.GroupBoxNames;
+    auto* nl = anchors(n, QSize(539, 118));
+    ui.CheckBoxKeepFolders = named(new QCheckBox(tr("Keep folder structure"), n), "CheckBoxKeepFolders");
+    ui.CheckBoxKeepFolders->setToolTip(tr("With \"Other folder\": each output keeps its source's folders below "
+                                          "the folder the sources have in common."));
+    nl->place(ui.CheckBoxKeepFolders, QRect(12, 20, 500, 20), AnTopLeft);
+    ui.LabelNamePattern = label(n, "LabelNamePattern", tr("Name pattern:"));
+    nl->place(ui.LabelNamePattern, QRect(12, 50, 100, 20), AnTopLeft);
+    ui.EditNamePattern = named(new QLineEdit(n), "EditNamePattern");
+    ui.EditNamePattern->setPlaceholderText(tr("{albumartist}/{album}/{track:02} - {title}"));
+    ui.EditNamePattern->setToolTip(
+        tr("Empty: each output keeps its source's name. Fields: {title} {artist} {album} {albumartist} {genre} "
+           "{date} {year} {composer} {track} {disc} {name}; \"/\" makes folders."));
+    ui.EditNamePattern->setAccessibleName(tr("Name pattern"));
+    nl->place(ui.EditNamePattern, QRect(112, 47, 415, 24), AnTopLeft);
+    ui.LabelNameExample = label(n, "LabelNameExample", QString());
+    ui.LabelNameExample->setWordWrap(true);
+    ui.LabelNameExample->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ui.LabelNameExample->setTextFormat(Qt::PlainText);
+    nl->place(ui.LabelNameExample, QRect(12, 78, 515, 34), AnTopLeft);
 }

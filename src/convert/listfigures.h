@@ -8,7 +8,7 @@
 // The loudness counts only with its true peak (the ceiling needs both).
 inline KnownFigures knownFigures(const FileFigures& f)
 {
-    KnownFigures k{f.bpm, f.key, std::nullopt};
+    KnownFigures k{f.bpm, f.key, std::nullopt, f.tuningHz};
     if (f.loudnessLufs && f.truePeakDbtp)
         k.loudness = analysis::Loudness{*f.loudnessLufs, 0, *f.truePeakDbtp};
     return k;

@@ -19,9 +19,9 @@ TForm2::TForm2(QWidget* mainWindow_)
         l->setGeometry(8, y, 176, 16);
         return l;
     };
-    Label1 = label("Label1", QStringLiteral("Destination file already exists:"), 8);
+    Label1 = label("Label1", tr("Destination file already exists:"), 8);
     Label2 = label("Label2", QString(), 28);
-    Label3 = label("Label3", QStringLiteral("Do you want to overwrite it?"), 52);
+    Label3 = label("Label3", tr("Do you want to overwrite it?"), 52);
 
     auto button = [this](const char* name, const QString& text, int x, int y) {
         auto* b = new QPushButton(text, this);
@@ -31,10 +31,10 @@ TForm2::TForm2(QWidget* mainWindow_)
         b->setAutoDefault(false);
         return b;
     };
-    BitBtn1 = button("BitBtn1", QStringLiteral("Overwrite"), 16, 84);
-    BitBtn2 = button("BitBtn2", QStringLiteral("Overwrite all"), 100, 84);
-    BitBtn3 = button("BitBtn3", QStringLiteral("Skip"), 16, 120);
-    BitBtn4 = button("BitBtn4", QStringLiteral("Skip all"), 100, 120);
+    BitBtn1 = button("BitBtn1", tr("Overwrite"), 16, 84);
+    BitBtn2 = button("BitBtn2", tr("Overwrite all"), 100, 84);
+    BitBtn3 = button("BitBtn3", tr("Skip"), 16, 120);
+    BitBtn4 = button("BitBtn4", tr("Skip all"), 100, 120);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);

@@ -16,7 +16,7 @@ TForm3::TForm3(QWidget* mainWindow_)
 {
     frameBatchWindow(this, QStringLiteral("Form3"), QSize(329, 225));
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Progress"), this);
+    GroupBox1 = new QGroupBox(tr("Progress"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(8, 8, 313, 209);
 
@@ -26,10 +26,10 @@ TForm3::TForm3(QWidget* mainWindow_)
         l->setGeometry(x, y, w, 16);
         return l;
     };
-    Label1 = label("Label1", QStringLiteral("Converting 1/12"), 16, 22, 280);
-    Label4 = label("Label4", QStringLiteral("Source:"), 16, 44, 280);
+    Label1 = label("Label1", tr("Converting 1/12"), 16, 22, 280);
+    Label4 = label("Label4", tr("Source:"), 16, 44, 280);
     Label2 = label("Label2", QStringLiteral("Label2"), 16, 60, 280);
-    Label5 = label("Label5", QStringLiteral("Destination:"), 16, 82, 280);
+    Label5 = label("Label5", tr("Destination:"), 16, 82, 280);
     Label3 = label("Label3", QStringLiteral("Label2"), 16, 98, 280);
 
     ProgressBar1 = new QProgressBar(GroupBox1);
@@ -39,12 +39,12 @@ TForm3::TForm3(QWidget* mainWindow_)
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
 
-    BitBtn1 = new QPushButton(QStringLiteral("Cancel"), GroupBox1);
+    BitBtn1 = new QPushButton(tr("Cancel"), GroupBox1);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(16, 160, 89, 25);
     BitBtn1->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
 
-    CheckBox1 = new QCheckBox(QStringLiteral("Delete new files on cancel"), GroupBox1);
+    CheckBox1 = new QCheckBox(tr("Delete new files on cancel"), GroupBox1);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(120, 164, 185, 17);
     CheckBox1->setChecked(true);

@@ -1,5 +1,6 @@
 #include "desktop/desktopsignals.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QStringList>
@@ -70,14 +71,19 @@ void DesktopSignals::sendProgress(double fraction, bool visible)
 
 BatchNotice batchNotice(int converted, int failed, int skipped)
 {
-    const auto files = [](int n) { return n == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(n); };
+    // The English text keeps "1 file"; other languages take their plural forms from %n.
+    const auto converted_ = [](int n) {
+        return n == 1 ? QCoreApplication::translate("DesktopSignals", "1 file converted")
+                      : QCoreApplication::translate("DesktopSignals", "%n files converted", nullptr, n);
+    };
     BatchNotice notice;
-    notice.summary = failed == 0 ? QStringLiteral("Conversion finished") : QStringLiteral("Conversion finished with failures");
-    QStringList parts{files(converted) + QStringLiteral(" converted")};
+    notice.summary = failed == 0 ? QCoreApplication::translate("DesktopSignals", "Conversion finished")
+                                 : QCoreApplication::translate("DesktopSignals", "Conversion finished with failures");
+    QStringList parts{converted_(converted)};
     if (failed > 0)
-        parts << QStringLiteral("%1 failed").arg(failed);
+        parts << QCoreApplication::translate("DesktopSignals", "%n failed", nullptr, failed);
     if (skipped > 0)
-        parts << QStringLiteral("%1 skipped").arg(skipped);
+        parts << QCoreApplication::translate("DesktopSignals", "%n skipped", nullptr, skipped);
     notice.body = parts.join(QStringLiteral(", ")) + QLatin1Char('.');
     return notice;
 }

@@ -6,10 +6,14 @@
 #include "shared/core/pathidentity.h"
 #include "analysis/analysis.h"
 #include "filelist/core/filelistlogic.h"
+#include "filelist/core/foldercollect.h"
 #include "filelist/core/listanalysis.h"
 #include "shared/core/strman.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QStatusBar>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMainWindow>
@@ -88,7 +92,7 @@ std::optional<FileFigures> FileListController::FiguresOf(const QString& path)
     // Edited (or replaced) since it was analysed: its figures are measured again.
     figures.erase(it);
     rowByPath.remove(path);
-    for (int column : {BpmColumn, KeyColumn, LoudnessColumn}) {
+    for (int column : {BpmColumn, KeyColumn, LoudnessColumn, TuningColumn}) {
         item->setText(column, QString());
         item->setToolTip(column, QString());
         item->setData(column, Qt::AccessibleDescriptionRole, QVariant());
@@ -172,13 +176,16 @@ void FileListController::analysisArrived(LengthMeasurer::Ticket ticket, const Fi
     item->setText(BpmColumn, BpmText(f));
     item->setText(KeyColumn, KeyText(f));
     item->setText(LoudnessColumn, LoudnessText(f));
+    item->setText(TuningColumn, TuningText(f));
+    item->setToolTip(TuningColumn, TuningToolTip(f));
+    item->setData(TuningColumn, Qt::AccessibleDescriptionRole, TuningToolTip(f));
     const QString tip = TempoKeyToolTip(f);
     // The same words for a screen reader as in the tooltip.
     for (int column : {BpmColumn, KeyColumn}) {
         item->setToolTip(column, tip);
         item->setData(column, Qt::AccessibleDescriptionRole, tip);
     }
-    for (int column : {BpmColumn, LoudnessColumn})
+    for (int column : {BpmColumn, LoudnessColumn, TuningColumn})
         item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     emit analysed(item->text(PathColumn));
 }
@@ -219,6 +226,7 @@ void FileListController::BitBtn3Click()
 
 void FileListController::BitBtn4Click()
 {
+    CancelFolderSearch();
     state.KnownPaths.clear();
     measurer.dropAll();
     measuring.clear();
@@ -274,6 +282,7 @@ void FileListController::FitColumnsToContent()
     FileFigures wide;
     wide.bpm = 188.8;
     wide.loudnessLufs = -88.8;
+    wide.tuningHz = 448.8;
     QString widestKey;
     for (const QString& key : analysis::allKeyNames())
         if (fm.horizontalAdvance(key) > fm.horizontalAdvance(widestKey))
@@ -281,7 +290,8 @@ void FileListController::FitColumnsToContent()
     const std::pair<int, QString> samples[] = {{LengthColumn, LengthText(9 * 3600000LL + 59 * 60000 + 59000)},
                                                {BpmColumn, BpmText(wide)},
                                                {KeyColumn, widestKey},
-                                               {LoudnessColumn, LoudnessText(wide)}};
+                                               {LoudnessColumn, LoudnessText(wide)},
+                                               {TuningColumn, TuningText(wide)}};
     const int margins = 2 * (lv->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lv) + 1) + 4;
     for (const auto& [column, sample] : samples)
         lv->setColumnWidth(column, std::max(lv->header()->sectionSizeHint(column), fm.horizontalAdvance(sample) + margins));
@@ -290,7 +300,7 @@ void FileListController::FitColumnsToContent()
 QString FileListController::ColumnWidthsText() const
 {
     QStringList widths;
-    for (int column : {LengthColumn, PathColumn, BpmColumn, KeyColumn, LoudnessColumn})
+    for (int column : {LengthColumn, PathColumn, BpmColumn, KeyColumn, LoudnessColumn, TuningColumn})
         widths << QString::number(column == PathColumn ? pathWidth : ui.ListView1->columnWidth(column));
     return widths.join(QLatin1Char(','));
 }
@@ -298,10 +308,10 @@ QString FileListController::ColumnWidthsText() const
 bool FileListController::RestoreColumnWidths(const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() != 5)
+    if (parts.size() != 5 && parts.size() != 6)
         return false;
-    int widths[5];
-    for (int i = 0; i < 5; ++i) {
+    int widths[6];
+    for (int i = 0; i < int(parts.size()); ++i) {
         bool ok = false;
         widths[i] = parts[i].trimmed().toInt(&ok);
         if (!ok || widths[i] < 8 || widths[i] > 4000)
@@ -315,17 +325,22 @@ bool FileListController::RestoreColumnWidths(const QString& text)
     lv->setColumnWidth(BpmColumn, widths[2]);
     lv->setColumnWidth(KeyColumn, widths[3]);
     lv->setColumnWidth(LoudnessColumn, widths[4]);
+    if (parts.size() == 6)
+        lv->setColumnWidth(TuningColumn, widths[5]);
     return true;
 }
 
 int FileListController::ListView1Compare(const QTreeWidgetItem* item1, const QTreeWidgetItem* item2) const
 {
-    const int column = (SortColumn >= 0 && SortColumn <= LoudnessColumn) ? SortColumn : FileColumn;
-    if (column == BpmColumn || column == KeyColumn || column == LoudnessColumn) {
+    const int column = (SortColumn >= 0 && SortColumn <= TuningColumn) ? SortColumn : FileColumn;
+    if (column == BpmColumn || column == KeyColumn || column == LoudnessColumn || column == TuningColumn) {
         const FileFigures none;
         const FileFigures& a = figures.contains(item1) ? *figures.constFind(item1) : none;
         const FileFigures& b = figures.contains(item2) ? *figures.constFind(item2) : none;
-        return column == BpmColumn ? CompareBpm(a, b) : column == KeyColumn ? CompareKey(a, b) : CompareLoudness(a, b);
+        return column == BpmColumn        ? CompareBpm(a, b)
+               : column == KeyColumn      ? CompareKey(a, b)
+               : column == LoudnessColumn ? CompareLoudness(a, b)
+                                          : CompareTuning(a, b);
     }
     return CompareSortText(item1->text(column), item2->text(column));
 }
@@ -383,11 +398,80 @@ void FileListController::HandleDroppedFiles(const QStringList& paths)
     if (!window.TForm1->isEnabled())
         return;  // a batch runs: the drop is only released
     OpenDialog1Files.clear();
+    QStringList folders;
     for (const QString& path : paths) {
         const QFileInfo info(path);
         if (info.exists() && info.isFile() && IsSupportedExtension(path))
             OpenDialog1Files.append(path);
+        else if (info.isDir())
+            folders.append(path);
     }
-    if (window.PageControl1->currentWidget() == window.TabSheet2)
-        BitBtn2Click(ui.ListView1);
+    if (window.PageControl1->currentWidget() != window.TabSheet2)
+        return;
+    BitBtn2Click(ui.ListView1);
+    if (!folders.isEmpty())
+        AddFolders(folders);
+}
+
+void FileListController::AddFolders(const QStringList& folders)
+{
+    CancelFolderSearch();
+    const auto stop = std::make_shared<std::atomic<bool>>(false);
+    folderSearch = stop;
+    const auto tr = [](const char* text) { return QCoreApplication::translate("FileListController", text); };
+    auto* cancel = new QPushButton(tr("Cancel"), window.StatusBar1);
+    cancel->setObjectName(QStringLiteral("FolderSearchCancel"));
+    cancel->setAccessibleName(tr("Cancel adding folders"));
+    connect(cancel, &QPushButton::clicked, this, &FileListController::CancelFolderSearch);
+    window.StatusBar1->addPermanentWidget(cancel);
+    folderSearchCancel = cancel;
+    window.StatusBar1->showMessage(tr("Adding folders: looking for audio files..."));
+    QPointer<FileListController> self(this);
+    folderPool.setMaxThreadCount(1);
+    folderPool.start([self, stop, folders, tr] {
+        QStringList found;
+        int before = 0;
+        for (const QString& folder : folders) {
+            const FolderScan scan = collectAudioFiles(folder, true, stop.get(), [&](int n) {
+                QMetaObject::invokeMethod(self.data(), [self, stop, n = before + n, tr] {
+                    if (self && self->folderSearch == stop)
+                        self->window.StatusBar1->showMessage(tr("Adding folders: %1 audio files found").arg(n));
+                });
+            });
+            found << scan.files;
+            before = int(found.size());
+            if (scan.cancelled)
+                return;
+        }
+        QMetaObject::invokeMethod(self.data(), [self, stop, found] {
+            if (!self || self->folderSearch != stop || *stop)
+                return;
+            self->CancelFolderSearch();  // the search is over: its status goes
+            // A batch started meanwhile: the files wait for no one; they are dropped.
+            if (!self->window.TForm1->isEnabled())
+                return;
+            // Folders without audio add nothing: the files of the drop stay the last added.
+            if (!found.isEmpty()) {
+                self->OpenDialog1Files = found;
+                self->BitBtn2Click(self->ui.ListView1);
+            }
+            self->window.StatusBar1->showMessage(
+                QCoreApplication::translate("FileListController", "%n audio files added from the folders.", nullptr,
+                                            int(found.size())),
+                5000);
+        });
+    });
+}
+
+void FileListController::CancelFolderSearch()
+{
+    if (folderSearch)
+        *folderSearch = true;
+    folderSearch.reset();
+    if (folderSearchCancel) {
+        window.StatusBar1->removeWidget(folderSearchCancel);
+        folderSearchCancel->deleteLater();
+        folderSearchCancel = nullptr;
+    }
+    window.StatusBar1->clearMessage();
 }

@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <QThreadPool>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,7 +24,7 @@ class FileListController : public QObject {
 public:
     // Column indexes of the source list. The analysis columns come after Path in the model
     // and are shown after Length (the header moves them there).
-    enum Column { FileColumn = 0, LengthColumn = 1, PathColumn = 2, BpmColumn = 3, KeyColumn = 4, LoudnessColumn = 5 };
+    enum Column { FileColumn = 0, LengthColumn = 1, PathColumn = 2, BpmColumn = 3, KeyColumn = 4, LoudnessColumn = 5, TuningColumn = 6 };
 
     // Connects the handlers to the Files page's controls and makes KnownPaths and
     // QueuedPaths compare paths by file identity. window: the dialogs' owner, whether a
@@ -50,6 +52,13 @@ public:
     // the active page, are added as by "Add files...". Ignored while the main window is
     // disabled (a batch runs).
     void HandleDroppedFiles(const QStringList& paths);
+    // Adds the audio files below folders (hidden entries left out, each folder once), found
+    // on a worker while the status bar counts them and offers Cancel; the files dropped with
+    // them are added first.
+    void AddFolders(const QStringList& folders);
+    // Stops a folder search in progress; what it found is not added.
+    void CancelFolderSearch();
+    bool folderSearchRunning() const { return folderSearch != nullptr; }
     static bool IsSupportedExtension(const QString& path);
 
     // The file list of the open dialog: the paths last chosen or accepted from a drop.
@@ -60,8 +69,9 @@ public:
     // Length, BPM, Key and Loudness as wide as their header and their widest text, in the
     // list's font; File takes the rest of the list's width. Called once the list has its font.
     void FitColumnsToContent();
-    // The widths of Length, Path, BPM, Key and Loudness as the settings file keeps them
-    // ("50,300,45,62,84"), and restored from such a text; false (nothing changed) when it
+    // The widths of Length, Path, BPM, Key, Loudness and Tuning as the settings file keeps
+    // them ("50,300,45,62,84,90"), and restored from such a text (a text without Tuning's, as
+    // earlier versions wrote it, leaves Tuning as it is); false (nothing changed) when it
     // does not read as one.
     QString ColumnWidthsText() const;
     bool RestoreColumnWidths(const QString& text);
@@ -107,4 +117,9 @@ private:
     AnalyzeFunction analyze;
     std::function<void()> stopPreview;
     int pathWidth;  // the Path column's width whenever it is shown
+    std::shared_ptr<std::atomic<bool>> folderSearch;  // the running search's stop flag
+    QWidget* folderSearchCancel = nullptr;            // its Cancel in the status bar
+    // The folder search; destroyed first, waiting for a search still running (it stops at
+    // its next entry).
+    QThreadPool folderPool;
 };

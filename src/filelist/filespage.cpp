@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFontDatabase>
@@ -32,26 +33,27 @@ using namespace form;
 void buildFilesPage(QWidget* page, FilesPageUi& ui)
 {
     auto* lay = anchors(page, form::kPageSize);
-    ui.Label3 = heading(page, "Label3", "Step 1: Choose source files");
+    ui.Label3 = heading(page, "Label3", QCoreApplication::translate("FilesPage", "Step 1: Choose source files"));
     lay->place(ui.Label3, QRect(8, 6, 400, 16), AnTopLeft);
 
-    ui.GroupBox2 = named(new QGroupBox("Source files", page), "GroupBox2");
+    ui.GroupBox2 = named(new QGroupBox(QCoreApplication::translate("FilesPage", "Source files"), page), "GroupBox2");
     lay->place(ui.GroupBox2, QRect(8, 26, 539, 336), AnAll);
     QGroupBox* g = ui.GroupBox2;
     auto* gl = anchors(g, QSize(539, 336));
 
     ui.ListView1 = named(new QTreeWidget(g), "ListView1");
     QTreeWidget* lv = ui.ListView1;
-    lv->setColumnCount(6);
-    lv->setHeaderLabels({"File", "Length", "Path", "BPM", "Key", "Loudness"});
+    lv->setColumnCount(7);
+    lv->setHeaderLabels({QCoreApplication::translate("FilesPage", "File"), QCoreApplication::translate("FilesPage", "Length"), QCoreApplication::translate("FilesPage", "Path"), QCoreApplication::translate("FilesPage", "BPM"), QCoreApplication::translate("FilesPage", "Key"), QCoreApplication::translate("FilesPage", "Loudness"), QCoreApplication::translate("FilesPage", "Tuning")});
     lv->setColumnWidth(0, 200);
     lv->setColumnWidth(1, 50);
     lv->setColumnWidth(2, 300);
     lv->setColumnWidth(3, 45);
     lv->setColumnWidth(4, 62);
     lv->setColumnWidth(5, 84);
+    lv->setColumnWidth(6, 90);
     // The analysis columns are added after Path (its index stays 2) and shown after Length.
-    lv->header()->moveSection(2, 5);
+    lv->header()->moveSection(2, 6);
     lv->header()->setStretchLastSection(false);
     // File takes whatever room the window gives the list; the others keep the width their
     // content needs (FileListController::FitColumnsToContent) or the user's.
@@ -79,34 +81,34 @@ void buildFilesPage(QWidget* page, FilesPageUi& ui)
     gl->place(lv, QRect(8, 20, 420, 308), AnAll);
 
     const int bx = 436, bw = 95, bh = 25;
-    ui.BitBtn2 = button(g, "BitBtn2", "Add files...");
+    ui.BitBtn2 = button(g, "BitBtn2", QCoreApplication::translate("FilesPage", "Add files..."));
     gl->place(ui.BitBtn2, QRect(bx, 20, bw, bh), AnTop | AnRight);
     ui.Bevel1 = bevel(g, "Bevel1");
     gl->place(ui.Bevel1, QRect(bx, 50, bw, 2), AnTop | AnRight);
-    ui.BitBtn3 = button(g, "BitBtn3", "Remove");
+    ui.BitBtn3 = button(g, "BitBtn3", QCoreApplication::translate("FilesPage", "Remove"));
     gl->place(ui.BitBtn3, QRect(bx, 56, bw, bh), AnTop | AnRight);
-    ui.BitBtn4 = button(g, "BitBtn4", "Remove all");
+    ui.BitBtn4 = button(g, "BitBtn4", QCoreApplication::translate("FilesPage", "Remove all"));
     gl->place(ui.BitBtn4, QRect(bx, 84, bw, bh), AnTop | AnRight);
     ui.Bevel2 = bevel(g, "Bevel2");
     gl->place(ui.Bevel2, QRect(bx, 114, bw, 2), AnTop | AnRight);
-    ui.BitBtn5 = button(g, "BitBtn5", "Check all");
+    ui.BitBtn5 = button(g, "BitBtn5", QCoreApplication::translate("FilesPage", "Check all"));
     gl->place(ui.BitBtn5, QRect(bx, 120, bw, bh), AnTop | AnRight);
-    ui.BitBtn6 = button(g, "BitBtn6", "Uncheck all");
+    ui.BitBtn6 = button(g, "BitBtn6", QCoreApplication::translate("FilesPage", "Uncheck all"));
     gl->place(ui.BitBtn6, QRect(bx, 148, bw, bh), AnTop | AnRight);
-    ui.BitBtn7 = button(g, "BitBtn7", "Invert");
+    ui.BitBtn7 = button(g, "BitBtn7", QCoreApplication::translate("FilesPage", "Invert"));
     gl->place(ui.BitBtn7, QRect(bx, 176, bw, bh), AnTop | AnRight);
     ui.Bevel3 = bevel(g, "Bevel3");
     gl->place(ui.Bevel3, QRect(bx, 206, bw, 2), AnTop | AnRight);
     // CheckBox3 precedes ComboBox1: the settings file visits them in this order.
-    ui.CheckBox3 = named(new QCheckBox("Show path", g), "CheckBox3");
+    ui.CheckBox3 = named(new QCheckBox(QCoreApplication::translate("FilesPage", "Show path"), g), "CheckBox3");
     gl->place(ui.CheckBox3, QRect(bx, 306, bw, 20), AnRight | AnBottom);
-    ui.Label8 = label(g, "Label8", "New format:");
+    ui.Label8 = label(g, "Label8", QCoreApplication::translate("FilesPage", "New format:"));
     gl->place(ui.Label8, QRect(bx, 214, bw, 16), AnTop | AnRight);
     // The order of targetFormats() (convert/core/targetsettings.h): the command line reads
     // the stored index with it.
     ui.ComboBox1 = dropDown(g, "ComboBox1", {"Wav", "Mp3", "Wma", "Ogg", "Flac", "Opus"}, 0);
     gl->place(ui.ComboBox1, QRect(bx, 232, bw, 24), AnTop | AnRight);
-    ui.BitBtn9 = button(g, "BitBtn9", "Convert");
+    ui.BitBtn9 = button(g, "BitBtn9", QCoreApplication::translate("FilesPage", "Convert"));
     ui.BitBtn9->setEnabled(false);
     gl->place(ui.BitBtn9, QRect(bx, 264, bw, 30), AnTop | AnRight);
 }

@@ -1,6 +1,7 @@
 #include "help/aboutbox.h"
 
 #include "help/branding.h"
+#include "shared/core/translations.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -39,7 +40,7 @@ TForm4::TForm4(int EditionFlag, QWidget* mainWindow)
 {
     initAboutResources();
     setObjectName(QStringLiteral("TForm4"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     setModal(true);
     setFixedSize(333, 333);
     QPalette black = palette();
@@ -71,12 +72,18 @@ TForm4::TForm4(int EditionFlag, QWidget* mainWindow)
     Label2 = textLabel(Panel1, "Label2", primary.webAddress, {171, 44}, QColor(80, 150, 255));
     Label2->setCursor(Qt::PointingHandCursor);
     Label2->installEventFilter(this);
-    Label4 = textLabel(Panel1, "Label4", QStringLiteral("Mp3 encoding by LAME"), {215, 269}, text);
-    Label5 = textLabel(Panel1, "Label5", QStringLiteral("Ogg encoding by Vorbis"), {215, 285}, text);
-    LicenseLabel = textLabel(Panel1, "LicenseLabel", QStringLiteral("Licence: GPL-3.0-or-later"), {215, 253}, text);
+    Label4 = textLabel(Panel1, "Label4", tr("Mp3 encoding by LAME"), {215, 269}, text);
+    Label5 = textLabel(Panel1, "Label5", tr("Ogg encoding by Vorbis"), {215, 285}, text);
+    LicenseLabel = textLabel(Panel1, "LicenseLabel", tr("Licence: GPL-3.0-or-later"), {215, 253}, text);
+    const QString language = tr("Language: %1").arg(translations::languageName());
+    LanguageLabel = textLabel(Panel1, "LanguageLabel",
+                              translations::language().isEmpty()
+                                  ? language
+                                  : language + QLatin1Char('\n') + tr("Help pages: English for now"),
+                              {215, 0}, text);
     // The credits start near the right edge: a pixel smaller than the other texts, and
     // moved left where they would still run past the edge.
-    for (QLabel* credit : {LicenseLabel, Label4, Label5}) {
+    for (QLabel* credit : {LanguageLabel, LicenseLabel, Label4, Label5}) {
         QFont small = credit->font();
         small.setPixelSize(10);
         credit->setFont(small);
@@ -84,6 +91,8 @@ TForm4::TForm4(int EditionFlag, QWidget* mainWindow)
         const int overflow = credit->geometry().right() - (width() - 4);
         if (overflow > 0) credit->move(credit->x() - overflow, credit->y());
     }
+    // One or two lines, ending just above the licence.
+    LanguageLabel->move(LanguageLabel->x(), LicenseLabel->y() - 2 - LanguageLabel->height());
 
     Image2 = new QLabel(Panel1);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -91,7 +100,7 @@ TForm4::TForm4(int EditionFlag, QWidget* mainWindow)
     Image2->setGeometry(192, 96, 41, 49);
     Image2->hide();
 
-    BitBtn1 = new QPushButton(QStringLiteral("Close"), Panel1);
+    BitBtn1 = new QPushButton(tr("Close"), Panel1);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(254, 302, 75, 25);
     BitBtn1->setFocusPolicy(Qt::NoFocus);

@@ -41,6 +41,7 @@ public:
     QLabel* Label4 = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* LicenseLabel = nullptr;  // the program's licence, above the credits
+    QLabel* LanguageLabel = nullptr;  // the language in force, above the licence
     QLabel* Image2 = nullptr;  // hidden; holds the alternate branding's picture
     QPushButton* BitBtn1 = nullptr;
 

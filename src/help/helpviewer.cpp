@@ -3,6 +3,7 @@
 #include "shared/core/dialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHelpEngineCore>
@@ -49,16 +50,16 @@ private:
 
 void warnUnavailable()
 {
-    dialogs().message(nullptr, QStringLiteral("Warning!"), HelpUnavailableText(), Dialogs::Icon::Warning);
+    dialogs().message(nullptr, QCoreApplication::translate("HelpViewer", "Warning!"), HelpUnavailableText(), Dialogs::Icon::Warning);
 }
 
 }  // namespace
 
 QString HelpUnavailableText()
 {
-    return QStringLiteral(
-        "Unable to view help (*.qch). Update the Qt help system: install the "
-        "\"libqt6help6\" and \"libqt6sql6-sqlite\" packages.");
+    return QCoreApplication::translate("HelpViewer",
+                                       "Unable to view help (*.qch). Update the Qt help system: install the "
+                                       "\"libqt6help6\" and \"libqt6sql6-sqlite\" packages.");
 }
 
 bool startViewer(const HelpModuleOptions& options)

@@ -40,7 +40,7 @@ public:
     void stop() override { (void)m_stream.stop(); }
     bool isPlaying() const override { return m_stream.activity() == engine::Activity::Playing; }
     bool isAlive() const override { return m_stream.info().ok(); }
-    void setKey(int semitones) override { (void)m_stream.setPitch(float(semitones)); }
+    void setKey(double semitones) override { (void)m_stream.setPitch(float(semitones)); }
     void setTempo(double percent) override { (void)m_stream.setTempoChange(float(percent - 100)); }
     void setVolume(int volume) override { (void)m_stream.setVolume(volume); }
     bool setLoopBytes(quint64 start, quint64 end) override { return m_stream.setLoop(start, end).ok(); }

@@ -1,4 +1,5 @@
 #include "player/playercontroller.h"
+#include "analysis/tuning.h"
 #include "shared/core/tempokeylimits.h"
 
 #include "shared/core/dialogs.h"
@@ -11,9 +12,11 @@
 
 #include <QComboBox>
 #include <QKeySequence>
+#include <QLocale>
 #include <QMainWindow>
 #include <QShortcut>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -38,6 +41,8 @@ PlayerController::PlayerController(PlayerStripUi& ui_, MainWindowUi& window_, Fi
     connect(ui.ThinTrackBar2, &QSlider::valueChanged, this, &PlayerController::ThinTrackBar2Change);
     connect(ui.ComboBox4, &QComboBox::currentIndexChanged, this, &PlayerController::ComboBox4Change);
     connect(ui.ComboBox4, &QComboBox::activated, this, &PlayerController::ComboBox4CloseUp);
+    connect(ui.SpinEditCents, &QSpinBox::valueChanged, this, &PlayerController::applyKey);
+    connect(ui.LabelTuneA440, &LinkLabel::clicked, this, &PlayerController::LabelTuneA440Click);
     connect(ui.ThinTrackBar4, &QSlider::valueChanged, this, &PlayerController::ThinTrackBar4Change);
     connect(ui.Label1, &LinkLabel::clicked, this, &PlayerController::Label1Click);
     connect(ui.Label9, &LinkLabel::clicked, this, &PlayerController::Label9Click);
@@ -268,6 +273,7 @@ bool PlayerController::OpenForPreview(const QString& path)
     const int index = ui.ComboBox4->currentIndex();
     player::PreviewSound sound;
     sound.keyShift = own ? own->keyShift : tempokey::keyShiftOfIndex(index);
+    sound.cents = own ? own->cents : ui.SpinEditCents->value();
     sound.tempoPercent = own ? own->tempoPercent : double(ui.ThinTrackBar2->value());
     sound.volume = 100 - ui.ThinTrackBar4->value();
     const bool opened = preview.open(path, sound);
@@ -281,7 +287,7 @@ bool PlayerController::OpenForPreview(const QString& path)
         ui.ThinTrackBar1->setValue(0);
         Guard = 0;
         window.StatusPanel[0]->setText(QString());
-        window.StatusPanel[1]->setText(QStringLiteral("Cannot play"));
+        window.StatusPanel[1]->setText(tr("Cannot play"));
         window.StatusPanel[2]->setText(FileNamePart(path));
         return false;
     }
@@ -325,9 +331,15 @@ int PlayerController::keyShiftNow() const
     return own ? own->keyShift : tempokey::keyShiftOfIndex(index);
 }
 
+int PlayerController::centsNow() const
+{
+    const auto own = ownNow();
+    return own ? own->cents : ui.SpinEditCents->value();
+}
+
 void PlayerController::applyKey()
 {
-    preview.setKey(keyShiftNow());
+    preview.setKey(keyShiftNow(), centsNow());
 }
 
 void PlayerController::applyTempo()
@@ -341,12 +353,12 @@ void PlayerController::showTempoKey()
 {
     const auto own = ownNow();
     if (own) {
-        ui.Label1->setText(QStringLiteral("Tempo %1%").arg(own->tempoPercent, 0, 'f', 1));
-        ui.Label9->setText(own->keyShift == 0 ? QStringLiteral("Key 0")
-                                              : QStringLiteral("Key %1%2").arg(own->keyShift > 0 ? "+" : "").arg(own->keyShift));
+        ui.Label1->setText(tr("Tempo %1%").arg(QLocale().toString(own->tempoPercent, 'f', 1)));
+        ui.Label9->setText(own->keyShift == 0 ? tr("Key 0")
+                                              : tr("Key %1%2").arg(own->keyShift > 0 ? "+" : "").arg(own->keyShift));
     } else {
-        ui.Label1->setText(QStringLiteral("Tempo %1%").arg(ui.ThinTrackBar2->value()));
-        ui.Label9->setText(QStringLiteral("Key"));
+        ui.Label1->setText(tr("Tempo %1%").arg(ui.ThinTrackBar2->value()));
+        ui.Label9->setText(tr("Key"));
     }
 }
 
@@ -372,10 +384,10 @@ QString PlayerController::selectedPath() const
 void PlayerController::showOpenFailure(const QString& path)
 {
     window.StatusPanel[0]->setText(QString());
-    window.StatusPanel[1]->setText(QStringLiteral("Cannot play"));
+    window.StatusPanel[1]->setText(tr("Cannot play"));
     window.StatusPanel[2]->setText(FileNamePart(path));
     dialogs().message(window.TForm1, QString(),
-                      QStringLiteral("Cannot play %1: %2").arg(FileNamePart(path), preview.error()),
+                      tr("Cannot play %1: %2").arg(FileNamePart(path), preview.error()),
                       Dialogs::Icon::Warning);
 }
 
@@ -389,7 +401,7 @@ void PlayerController::showPlayFailure(const QString& path, bool noDevice)
         // bar says why Play does nothing, without a box at every press.
         for (QLabel* panel : window.StatusPanel)
             panel->setText(QString());
-        window.StatusBar1->showMessage(QStringLiteral("No sound device"));
+        window.StatusBar1->showMessage(tr("No sound device"));
         return;
     }
     showOpenFailure(path);
@@ -411,7 +423,7 @@ void PlayerController::BitBtn10Click()
     if (m_deviceOpening) {
         // Nothing can sound yet: this Play runs once the device's outcome is known.
         m_playWhenSettled = true;
-        window.StatusBar1->showMessage(QStringLiteral("Opening the sound device..."));
+        window.StatusBar1->showMessage(tr("Opening the sound device..."));
         return;
     }
     const QString path = selectedPath();
@@ -553,6 +565,17 @@ void PlayerController::Label9Click()
 {
     ui.ComboBox4->setCurrentIndex(tempokey::keyIndexOfShift(0));
     ComboBox4Change();
+}
+
+void PlayerController::LabelTuneA440Click()
+{
+    const QString path = selectedPath().isEmpty() ? preview.path() : selectedPath();
+    const std::optional<double> tuning = tuningOf && !path.isEmpty() ? tuningOf(path) : std::nullopt;
+    if (!tuning) {
+        window.StatusPanel[1]->setText(tr("No tuning known"));
+        return;
+    }
+    ui.SpinEditCents->setValue(analysis::centsToA440(*tuning));
 }
 
 void PlayerController::Label27Click()

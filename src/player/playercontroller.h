@@ -91,11 +91,16 @@ public:
     struct OwnTempoKey {
         double tempoPercent = 100;
         int keyShift = 0;
+        int cents = 0;
     };
     // Set by the main window: the loaded file's own tempo and key, empty outside target mode.
     std::function<std::optional<OwnTempoKey>(const QString& path)> ownTempoKey;
     // Applies the tempo and key again (the target mode or the file's figures changed).
     void RefreshTempoKey();
+    // Set by the main window: the detected tuning of a file (A4 in Hz), empty when unknown.
+    std::function<std::optional<double>(const QString& path)> tuningOf;
+    // "Tune to A440": the cents that bring the selected file (else the loaded one) to 440 Hz.
+    void LabelTuneA440Click();
 
     // The position slider's guard (its tag): 1 while the program moves the slider, so
     // that ThinTrackBar1Change does not seek; 0 otherwise.
@@ -123,6 +128,8 @@ private:
     void applyVolume();
     // The key shift the preview plays at: the file's own or the list's.
     int keyShiftNow() const;
+    // The cents the preview plays at: the file's own (tuned to A440) or the cents control's.
+    int centsNow() const;
     // Status bar and message box for a file that cannot be played.
     void showOpenFailure(const QString& path);
     // After a Play that failed: back to "Play", and the reason shown (the status bar alone

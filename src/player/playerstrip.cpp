@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
@@ -39,14 +40,14 @@ void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& 
     ui.Waveform = new WaveformView(central);
     lay->place(ui.Waveform, QRect(8, 406, 555, kWaveformRoomH - 4), AnLeft | AnRight | AnBottom);
     const int top = 408 + kWaveformRoomH;
-    ui.BitBtn10 = button(central, "BitBtn10", "Play");
+    ui.BitBtn10 = button(central, "BitBtn10", QCoreApplication::translate("PlayerStrip", "Play"));
     lay->place(ui.BitBtn10, QRect(8, top, 80, 26), AnLeft | AnBottom);
-    ui.BitBtn11 = button(central, "BitBtn11", "Stop");
+    ui.BitBtn11 = button(central, "BitBtn11", QCoreApplication::translate("PlayerStrip", "Stop"));
     lay->place(ui.BitBtn11, QRect(94, top, 80, 26), AnLeft | AnBottom);
     ui.ThinTrackBar1 = named(new TThinTrackBar(Qt::Horizontal, central), "ThinTrackBar1");
     ui.ThinTrackBar1->setRange(0, 100);
     ui.ThinTrackBar1->setValue(0);
-    ui.ThinTrackBar1->setAccessibleName("Position");
+    ui.ThinTrackBar1->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Position"));
     // The position slider takes the room a wider window gives.
     lay->place(ui.ThinTrackBar1, QRect(8, top + 36, 210, 24), AnLeft | AnRight | AnBottom);
 
@@ -65,46 +66,68 @@ void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& 
     ui.ButtonLoop->setToolTip(QCoreApplication::translate("PlayerStrip", "Repeat from B back to A while playing  L"));
     lay->place(ui.ButtonLoop, QRect(278, top + 38, 44, 22), AnRight | AnBottom);
 
-    ui.Label27 = named(new LinkLabel("Vol", central), "Label27");
+    ui.Label27 = named(new LinkLabel(QCoreApplication::translate("PlayerStrip", "Vol"), central), "Label27");
     ui.Label27->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     lay->place(ui.Label27, QRect(326, top, 30, 16), AnRight | AnBottom);
     ui.ThinTrackBar4 = named(new TThinTrackBar(Qt::Vertical, central), "ThinTrackBar4");
     ui.ThinTrackBar4->setRange(0, 100);
     ui.ThinTrackBar4->setValue(50);
-    ui.ThinTrackBar4->setAccessibleName("Volume");
+    ui.ThinTrackBar4->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Volume"));
     lay->place(ui.ThinTrackBar4, QRect(330, top + 18, 22, 58), AnRight | AnBottom);
 
-    ui.Label9 = named(new LinkLabel("Key", central), "Label9");
-    lay->place(ui.Label9, QRect(366, top, 60, 16), AnRight | AnBottom);
+    ui.Label9 = named(new LinkLabel(QCoreApplication::translate("PlayerStrip", "Key"), central), "Label9");
+    lay->place(ui.Label9, QRect(366, top, 46, 16), AnRight | AnBottom);
     ui.ComboBox4 = dropDown(central, "ComboBox4", keyItems(), tempokey::keyIndexOfShift(0));
-    lay->place(ui.ComboBox4, QRect(366, top + 17, 197, 24), AnRight | AnBottom);
-    ui.Label1 = named(new LinkLabel("Tempo 100%", central), "Label1");
+    lay->place(ui.ComboBox4, QRect(366, top + 17, 134, 24), AnRight | AnBottom);
+    // Fine pitch beside the key, for an instrument not tuned to the recording.
+    ui.SpinEditCents = named(new QSpinBox(central), "SpinEditCents");
+    ui.SpinEditCents->setRange(tempokey::kMinCents, tempokey::kMaxCents);
+    ui.SpinEditCents->setValue(0);
+    ui.SpinEditCents->setSuffix(QCoreApplication::translate("PlayerStrip", " ct"));
+    ui.SpinEditCents->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Cents"));
+    ui.SpinEditCents->setToolTip(QCoreApplication::translate(
+        "PlayerStrip", "Fine pitch in cents (hundredths of a semitone), added to the key, for preview and conversion"));
+    lay->place(ui.SpinEditCents, QRect(503, top + 17, 60, 24), AnRight | AnBottom);
+    ui.LabelTuneA440 = named(new LinkLabel(QCoreApplication::translate("PlayerStrip", "Tune to A440"), central),
+                             "LabelTuneA440");
+    ui.LabelTuneA440->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Tune to A440"));
+    ui.LabelTuneA440->setToolTip(QCoreApplication::translate(
+        "PlayerStrip", "Set the cents that bring the selected file's detected tuning to A = 440 Hz"));
+    lay->place(ui.LabelTuneA440, QRect(414, top, 80, 16), AnRight | AnBottom);
+    ui.Label1 = named(new LinkLabel(QCoreApplication::translate("PlayerStrip", "Tempo 100%"), central), "Label1");
     lay->place(ui.Label1, QRect(366, top + 52, 82, 16), AnRight | AnBottom);
     ui.ThinTrackBar2 = named(new TThinTrackBar(Qt::Horizontal, central), "ThinTrackBar2");
     ui.ThinTrackBar2->setRange(tempokey::kMinTempoPercent, tempokey::kMaxTempoPercent);
     ui.ThinTrackBar2->setValue(100);
-    ui.ThinTrackBar2->setAccessibleName("Tempo");
+    ui.ThinTrackBar2->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Tempo"));
     lay->place(ui.ThinTrackBar2, QRect(448, top + 48, 115, 24), AnRight | AnBottom);
 
     // Target mode, between Stop and the volume: "to BPM" and "to key" replace the slider's
     // tempo and the list's key by each file's own. Controls outside the pages that the
     // settings file keeps carry the property storedSetting.
-    ui.CheckBoxToBpm = named(new QCheckBox("to BPM", central), "CheckBoxToBpm");
-    ui.CheckBoxToBpm->setToolTip("Convert every file to this tempo: each gets its own tempo from its detected BPM");
+    ui.CheckBoxToBpm = named(new QCheckBox(QCoreApplication::translate("PlayerStrip", "to BPM"), central), "CheckBoxToBpm");
+    ui.CheckBoxToBpm->setToolTip(QCoreApplication::translate("PlayerStrip", "Convert every file to this tempo: each gets its own tempo from its detected BPM"));
     lay->place(ui.CheckBoxToBpm, QRect(176, top - 6, 64, 22), AnRight | AnBottom);
     ui.SpinEditBpm = named(new QDoubleSpinBox(central), "SpinEditBpm");
     ui.SpinEditBpm->setRange(40.0, 300.0);
     ui.SpinEditBpm->setDecimals(1);
     ui.SpinEditBpm->setValue(120.0);
-    ui.SpinEditBpm->setAccessibleName("Target BPM");
+    ui.SpinEditBpm->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Target BPM"));
     lay->place(ui.SpinEditBpm, QRect(240, top - 6, 84, 22), AnRight | AnBottom);
-    ui.CheckBoxToKey = named(new QCheckBox("to key", central), "CheckBoxToKey");
-    ui.CheckBoxToKey->setToolTip("Convert every file to this key: each moves by its own semitones from its detected key");
+    ui.CheckBoxToKey = named(new QCheckBox(QCoreApplication::translate("PlayerStrip", "to key"), central), "CheckBoxToKey");
+    ui.CheckBoxToKey->setToolTip(QCoreApplication::translate("PlayerStrip", "Convert every file to this key: each moves by its own semitones from its detected key"));
     lay->place(ui.CheckBoxToKey, QRect(176, top + 16, 64, 22), AnRight | AnBottom);
     ui.ComboBoxToKey = dropDown(central, "ComboBoxToKey", analysis::allKeyNames(), 19);  // A minor
-    ui.ComboBoxToKey->setAccessibleName("Target key");
+    ui.ComboBoxToKey->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Target key"));
     lay->place(ui.ComboBoxToKey, QRect(240, top + 16, 84, 22), AnRight | AnBottom);
     for (QWidget* w : {static_cast<QWidget*>(ui.CheckBoxToBpm), static_cast<QWidget*>(ui.SpinEditBpm),
                        static_cast<QWidget*>(ui.CheckBoxToKey), static_cast<QWidget*>(ui.ComboBoxToKey)})
         w->setProperty("storedSetting", true);
+    // Also a target: each file tuned to A440 by its own detected tuning. Kept by a settings
+    // line of its own, after the window's (the main window adds it), as the cents are.
+    ui.CheckBoxToA440 = named(new QCheckBox(QCoreApplication::translate("PlayerStrip", "to A440"), central),
+                              "CheckBoxToA440");
+    ui.CheckBoxToA440->setToolTip(QCoreApplication::translate(
+        "PlayerStrip", "Convert every file tuned to A = 440 Hz: each gets its own cents from its detected tuning"));
+    lay->place(ui.CheckBoxToA440, QRect(495, top - 3, 68, 20), AnRight | AnBottom);
 }

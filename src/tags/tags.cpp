@@ -46,9 +46,9 @@ bool Tags::isEmpty() const
 
 QString bpmTagText(double bpm) { return QString::number(qRound64(bpm)); }
 
-QString keyTagText(analysis::MusicalKey key)
+QString keyTagText(tonality::MusicalKey key)
 {
-    const QString name = analysis::keyName(key);  // "F# minor"
+    const QString name = tonality::keyName(key);  // "F# minor"
     const QString tonic = name.section(QLatin1Char(' '), 0, 0);
     return key.minor ? tonic + QLatin1Char('m') : tonic;
 }

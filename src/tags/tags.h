@@ -9,7 +9,7 @@
 // audio, so a failed tag step never costs the output its audio.
 #pragma once
 
-#include "analysis/analysis.h"
+#include "shared/core/musicalkey.h"
 
 #include <QByteArray>
 #include <QString>
@@ -82,7 +82,7 @@ QString copyTags(const QString& source, const QString& output, const QString& fo
 // The BPM tag's text: a whole number, as ID3's TBPM requires and other formats' readers expect.
 QString bpmTagText(double bpm);
 // The key tag's text in the short form ID3's TKEY defines: "A", "Am", "F#m", "Eb".
-QString keyTagText(analysis::MusicalKey key);
+QString keyTagText(tonality::MusicalKey key);
 
 // copyTags, with the ReplayGain figures of the output's audio written as well (also when
 // the source's tags could not be read).

@@ -194,9 +194,9 @@ private slots:
         QVERIFY(run.waitForFinished(120000));
         const QStringList lines = QString::fromLocal8Bit(run.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
-        QCOMPARE(lines[0], QStringLiteral("file\tbpm\tkey\tloudness_lufs\trange_lu\ttrue_peak_dbtp\tnote"));
+        QCOMPARE(lines[0], QStringLiteral("file\tbpm\tkey\tloudness_lufs\trange_lu\ttrue_peak_dbtp\tnote\ttuning_hz"));
         const QStringList first = lines[1].split('\t');
-        QCOMPARE(first.size(), 7);
+        QCOMPARE(first.size(), 8);
         QCOMPARE(first[0], beat);
         QCOMPARE(first[1], QStringLiteral("128.0"));
         QCOMPARE(first[2], QStringLiteral("E major"));
@@ -208,6 +208,8 @@ private slots:
         QCOMPARE(third[6], QStringLiteral("shorter than 8 s: no tempo"));
         QCOMPARE(third[3], QStringLiteral("-20.0"));
         QCOMPARE(third[5], QStringLiteral("-20.0"));
+        // 1 kHz is a B 21.3 cents sharp: A = 445.46 Hz.
+        QVERIFY2(std::abs(third[7].toDouble() - 445.46) <= 0.15, qPrintable(third[7]));
         QVERIFY(QString::fromLocal8Bit(run.readAllStandardError()).startsWith(bad + QStringLiteral(": ")));
         QCOMPARE(run.exitCode(), 1);
 

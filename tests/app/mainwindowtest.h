@@ -122,6 +122,7 @@ private slots:
     void droppedPathsInOrder();
     void minimumSizeAndLayout();
     void nothingClippedAtLayoutSize();
+    void outputNamesAndFolders();
 
 private:
     std::unique_ptr<QTemporaryDir> tmp_;

@@ -137,6 +137,8 @@ private slots:
     void undecodableNames();
     void locales_data();
     void locales();
+    void languages_data();
+    void languages();
     void fullOutput_data();
     void fullOutput();
     void earlySignal_data();
@@ -262,9 +264,9 @@ void TestAnalyzeCommand::namesReadBack()
     QVERIFY2(analyzed.exitCode == 0, analyzed.errors.constData());
     const QList<QStringList> rows = readTsv(analyzed.output);
     QCOMPARE(rows.size(), 3);
-    QCOMPARE(rows[0], QStringList({"file", "bpm", "key", "loudness_lufs", "range_lu", "true_peak_dbtp", "note"}));
+    QCOMPARE(rows[0], QStringList({"file", "bpm", "key", "loudness_lufs", "range_lu", "true_peak_dbtp", "note", "tuning_hz"}));
     for (const QStringList& row : rows)
-        QCOMPARE(row.size(), 7);
+        QCOMPARE(row.size(), 8);
     QCOMPARE(rows[1][0], source);
     QCOMPARE(rows[1][3], QStringLiteral("-20.0"));
     QCOMPARE(rows[2][0], work_ + "/tone.wav");
@@ -347,13 +349,15 @@ void TestAnalyzeCommand::undecodableNames()
 void TestAnalyzeCommand::locales_data()
 {
     QTest::addColumn<QString>("locale");
-    QTest::newRow("German") << "de_DE";
-    QTest::newRow("Finnish") << "fi_FI";
+    QTest::addColumn<QString>("sourceEnds");  // the note in the locale's language, if translated
+    QTest::newRow("German") << "de_DE" << "die Quelle endet bei 00:05 der angegebenen 01:00";
+    QTest::newRow("Finnish") << "fi_FI" << "the source ends at 00:05 of the 01:00 it states";
 }
 
 void TestAnalyzeCommand::locales()
 {
     QFETCH(QString, locale);
+    QFETCH(QString, sourceEnds);
     const QString locales = tmp_.filePath("locales");
     QVERIFY(QDir().mkpath(locales));
     // Compiled here from the system's locale sources (package locales), into a folder of the test's own.
@@ -402,7 +406,66 @@ void TestAnalyzeCommand::locales()
     const QString errors = QString::fromUtf8(converted.errors);
     QVERIFY2(errors.contains(QRegularExpression("\\d\\.\\d")), qPrintable(errors));
     QVERIFY2(!errors.contains(QRegularExpression("\\d,\\d")), qPrintable(errors));
-    QVERIFY2(errors.contains("the source ends at 00:05 of the 01:00 it states"), qPrintable(errors));
+    QVERIFY2(errors.contains(sourceEnds), qPrintable(errors));
+}
+
+// The language follows LANGUAGE, then LC_ALL, LC_MESSAGES and LANG: --help and the usage
+// errors come translated, with Qt's own words (the parser's) in the same language, while
+// --analyze's table stays byte for byte what the C locale gives.
+void TestAnalyzeCommand::languages_data()
+{
+    QTest::addColumn<QStringList>("variables");  // NAME=value
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("expected");  // on standard output, or standard error for exit status 2
+    QTest::newRow("English") << QStringList{"LANG=C.UTF-8"} << QStringList{"--help"}
+                             << QStringList{"Usage: zephra-audio-converter [options]", "converts audio files in a batch",
+                                            "Displays help on commandline options."};
+    QTest::newRow("LANGUAGE=de") << QStringList{"LANG=C.UTF-8", "LANGUAGE=de"} << QStringList{"--help"}
+                                 << QStringList{"Aufruf: zephra-audio-converter [Optionen]",
+                                                "konvertiert Audiodateien stapelweise",
+                                                "Zeigt Hilfe zu den Kommandozeilenoptionen an."};
+    QTest::newRow("LC_MESSAGES=fr_FR") << QStringList{"LANG=C.UTF-8", "LC_MESSAGES=fr_FR.UTF-8"}
+                                       << QStringList{"--convert", "--help"}
+                                       << QStringList{"Convertit des fichiers audio depuis un terminal",
+                                                      "Tempo en pourcentage de celui de la source"};
+    QTest::newRow("LANG=es_ES") << QStringList{"LANG=es_ES.UTF-8"} << QStringList{"--convert", "--tempo", "20", "x.wav"}
+                                << QStringList{"--tempo 20: debe ser un número entero de 50 a 200"};
+    QTest::newRow("LANG=pt_BR") << QStringList{"LANG=pt_BR.UTF-8"} << QStringList{"--analyze"}
+                                << QStringList{"--analyze precisa de pelo menos um arquivo", "Uso: zephra-audio-converter"};
+}
+
+void TestAnalyzeCommand::languages()
+{
+    QFETCH(QStringList, variables);
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, expected);
+    QProcessEnvironment env = environment();
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        env.remove(name);
+    for (const QString& variable : variables)
+        env.insert(variable.section('=', 0, 0), variable.section('=', 1));
+    const Run r = run(args, env);
+    QVERIFY(r.exitCode == 0 || r.exitCode == 2);
+    const QString text = QString::fromUtf8(r.exitCode == 0 ? r.output : r.errors);
+    for (const QString& e : expected)
+        QVERIFY2(text.contains(e), qPrintable(e + "\n--- not in ---\n" + text));
+
+    // The table is the same in every language and locale.
+    if (QTest::currentDataTag() != QLatin1String("LANGUAGE=de"))
+        return;
+    QProcessEnvironment c = environment();
+    c.insert("LC_ALL", "C");
+    const QString locales = tmp_.filePath("locales");
+    QVERIFY(QDir().mkpath(locales));
+    if (!QFileInfo::exists(locales + "/de_DE.UTF-8"))
+        QVERIFY(fixtures::runProgram("localedef", {"-i", "de_DE", "-f", "UTF-8", locales + "/de_DE.UTF-8"}));
+    env.insert("LOCPATH", locales);
+    env.insert("LC_ALL", "de_DE.UTF-8");
+    const Run german = run({"--analyze", work_ + "/tone.wav"}, env);
+    const Run plain = run({"--analyze", work_ + "/tone.wav"}, c);
+    QCOMPARE(german.exitCode, 0);
+    QVERIFY(plain.output.contains("\t-20.0\t"));
+    QCOMPARE(german.output, plain.output);
 }
 
 // Output that cannot be written is a failure with its reason, not a silent success.
@@ -497,7 +560,7 @@ void TestAnalyzeCommand::emptyFigures()
     QVERIFY2(r.exitCode == 0, r.errors.constData());
     const QList<QStringList> rows = readTsv(r.output);
     QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows[1].size(), 7);
+    QCOMPARE(rows[1].size(), 8);
     QVERIFY2(rows[1][6].contains(note), qPrintable(rows[1].join('|')));
 }
 

@@ -322,6 +322,8 @@ void TestConvertCommand::commandLine_data()
         {"tempo below", {"--tempo", "49"}, "--tempo 49: must be a whole number from 50 to 200"},
         {"key", {"--key", "13"}, "--key 13: must be a whole number from -12 to 12"},
         {"key not a number", {"--key", "up"}, "--key up: must be a whole number from -12 to 12"},
+        {"cents", {"--cents", "51"}, "--cents 51: must be a whole number from -50 to 50"},
+        {"tune-a440 and cents", {"--tune-a440", "--cents", "5"}, "--tune-a440 and --cents cannot be given together"},
         {"quality", {"--format", "ogg", "--quality", "11"}, "--quality 11: must be a whole number from -1 to 10"},
         {"quality of mp3", {"--format", "mp3", "--quality", "5"}, "--quality: does not apply to mp3"},
         {"rate", {"--rate", "44000"}, "--rate 44000: must be 48000, 44100, 32000, 22050, 16000, 11025 or 8000"},
@@ -692,7 +694,8 @@ static int peakThreads(const QProcessEnvironment& env, const QString& work, cons
 }
 
 // On one usable core, four workers normalising at once measure on their own threads only:
-// the process has no more threads than its main thread and four conversions' own. The
+// the process has no more threads than its main thread and four conversions' own, give or
+// take the process-wide helpers. The
 // files are long enough to be measured in two stretches where more threads were allowed.
 void TestConvertCommand::threadBudget()
 {
@@ -707,7 +710,9 @@ void TestConvertCommand::threadBudget()
     QVERIFY(one > 1);
     const int four = peakThreads(environment(), work_,
                                  {"-c", "--jobs", "4", "--loudness", "-16", "--overwrite", "--to", tmp_.filePath("out"), "budget"});
-    QVERIFY2(four > 0 && four <= 1 + 4 * (one - 1),
+    // Two more for the process-wide helpers either run may or may not have been sampled with
+    // (Qt's process manager, the thread pool's): one core per worker would give 17.
+    QVERIFY2(four > 0 && four <= 1 + 4 * (one - 1) + 2,
              qPrintable(QStringLiteral("%1 threads; one conversion at a time: %2").arg(four).arg(one)));
     QDir(folder).removeRecursively();
 }

@@ -3,8 +3,13 @@
 // The built controls themselves are tested in tst_mainwindow_controls.cpp.
 #include "mainwindowtest.h"
 #include "shared/core/enginefailure.h"
+#include "convert/batchcontroller.h"
+#include "filelist/filelistcontroller.h"
+#include "settings/core/settingsfile.h"
+#include "tags/tags.h"
 
 #include <QHeaderView>
+#include <QStatusBar>
 #include <QScrollBar>
 #include <QTreeWidget>
 
@@ -350,11 +355,11 @@ void TestMainWindow::minimumSizeAndLayout()
                         bottomGap(ui.BitBtn10),    rightGap(ui.Panel5), ui.ListView1->columnWidth(0)};
     };
     const Snapshot before = snap();
-    // At the designed size File, Length, BPM, Key and Loudness show whole, without scrolling.
+    // At the designed size File, Length, BPM, Key, Loudness and Tuning show whole, without scrolling.
     {
         QTreeWidget* lv = ui.ListView1;
         int right = 0;
-        for (int column : {0, 1, 3, 4, 5}) {
+        for (int column : {0, 1, 3, 4, 5, 6}) {
             QVERIFY(!lv->isColumnHidden(column));
             QVERIFY2(lv->columnWidth(column) >= lv->header()->sectionSizeHint(column), qPrintable(QString::number(column)));
             right = std::max(right, lv->header()->sectionViewportPosition(column) + lv->columnWidth(column));
@@ -433,6 +438,72 @@ void TestMainWindow::nothingClippedAtLayoutSize()
         }
     }
     form.close();
+}
+
+// The Destination page's output names: a pattern and "Keep folder structure" name the
+// batch's outputs and the selected file's example; a folder dropped adds the audio files
+// below it (a hidden folder left out, a link loop entered once); the naming is stored in
+// lines after every older one and restored.
+void TestMainWindow::outputNamesAndFolders()
+{
+    QTemporaryDir work;
+    const QString lib = work.filePath("lib");
+    fixtures::Tone tone;
+    tone.seconds = 0.3;
+    for (const char* file : {"A/one.wav", "A/deeper/two.wav", ".hidden/h.wav", "b.wav"}) {
+        const QString path = lib + "/" + file;
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(fixtures::writeToneWav(path, tone));
+        tags::Tags t;
+        t.artist = "Art";
+        t.title = QFileInfo(path).completeBaseName() + ": x";
+        QCOMPARE(tags::writeTags(path, "Wav", t), QString());
+    }
+    QVERIFY(QFile::link(lib, lib + "/A/deeper/loop"));
+    QVERIFY(QDir().mkpath(work.filePath("out")));
+    {
+        TForm1 form(noSound());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.ui.PageControl1->setCurrentWidget(form.ui.TabSheet2);
+        form.fileList->HandleDroppedFiles({lib});
+        QTRY_COMPARE_WITH_TIMEOUT(form.ui.ListView1->topLevelItemCount(), 3, 10000);
+        QVERIFY(!form.fileList->folderSearchRunning());
+        QStringList listed;
+        for (int i = 0; i < 3; ++i)
+            listed << form.ui.ListView1->topLevelItem(i)->text(FileListController::PathColumn);
+        listed.sort();
+        QCOMPARE(listed, (QStringList{lib + "/A/deeper/two.wav", lib + "/A/one.wav", lib + "/b.wav"}));
+
+        form.ui.RadioButton2->setChecked(true);
+        form.ui.Edit1->setText(work.filePath("out"));
+        form.ui.CheckBoxKeepFolders->setChecked(true);
+        form.ui.EditNamePattern->setText("{artist}/{title}");
+        const QString two = lib + "/A/deeper/two.wav";
+        form.fileList->BitBtn5Click();  // Check all
+        form.fileList->QueueCheckedFiles();
+        QCOMPARE(form.batch->BuildOutputPath(two), work.filePath("out/A/deeper/Art/two_ x.wav"));
+        for (int i = 0; i < 3; ++i)
+            if (form.ui.ListView1->topLevelItem(i)->text(FileListController::PathColumn) == two)
+                form.ui.ListView1->setCurrentItem(form.ui.ListView1->topLevelItem(i));
+        QTRY_COMPARE(form.ui.LabelNameExample->text(), QString("Example: A/deeper/Art/two_ x.wav"));
+        form.ui.EditNamePattern->setText("{nope}/{title}");
+        QVERIFY(!form.ui.LabelNameExample->text().startsWith("Example"));
+        QVERIFY(!form.ui.LabelNameExample->text().isEmpty());
+        form.ui.EditNamePattern->setText("{artist}/{title}");
+        form.close();
+    }
+    const QStringList stored = settingsfile::ReadSettingsLines(tmp_->filePath("config/ZephraAudioConverter/settings.dat"));
+    qsizetype widths = -1, keep = -1, pattern = -1;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        if (stored.at(i).startsWith("ListColumnWidths=")) widths = i;
+        if (stored.at(i) == "CheckBoxKeepFolders=-1") keep = i;
+        if (stored.at(i) == "EditNamePattern={artist}/{title}") pattern = i;
+    }
+    QVERIFY2(widths >= 0 && keep > widths && pattern > keep, qPrintable(stored.join('\n')));
+    TForm1 again(noSound());
+    QVERIFY(again.ui.CheckBoxKeepFolders->isChecked());
+    QCOMPARE(again.ui.EditNamePattern->text(), QString("{artist}/{title}"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -166,17 +166,18 @@ void TestMainWindow::listsAndComponents()
     QCOMPARE(ui.ListView1->objectName(), QString("ListView1"));
     QCOMPARE(ui.Timer1->objectName(), QString("Timer1"));
 
-    // The file list: report view, six columns (the analysis ones after Path, shown after
+    // The file list: report view, seven columns (the analysis ones after Path, shown after
     // Length), check boxes, grid, whole-row single selection.
     QTreeWidget* lv = ui.ListView1;
-    QCOMPARE(lv->columnCount(), 6);
+    QCOMPARE(lv->columnCount(), 7);
     QCOMPARE(lv->headerItem()->text(0), QString("File"));
     QCOMPARE(lv->headerItem()->text(1), QString("Length"));
     QCOMPARE(lv->headerItem()->text(2), QString("Path"));
     QCOMPARE(lv->headerItem()->text(3), QString("BPM"));
     QCOMPARE(lv->headerItem()->text(4), QString("Key"));
     QCOMPARE(lv->headerItem()->text(5), QString("Loudness"));
-    QCOMPARE(lv->header()->visualIndex(2), 5);
+    QCOMPARE(lv->headerItem()->text(6), QString("Tuning"));
+    QCOMPARE(lv->header()->visualIndex(2), 6);
     QCOMPARE(lv->columnWidth(0), 200);
     QCOMPARE(lv->columnWidth(1), 50);
     QCOMPARE(lv->columnWidth(2), 300);

@@ -273,20 +273,27 @@ void ConversionTest::opusLength()
 void ConversionTest::keyMovesPitch_data()
 {
     QTest::addColumn<int>("key");
+    QTest::addColumn<int>("cents");
     QTest::addColumn<int>("rate");
     QTest::addColumn<double>("expected");
-    QTest::newRow("-12") << -12 << 44100 << 220.0;
-    QTest::newRow("+12") << 12 << 44100 << 880.0;
-    QTest::newRow("+3 with mixer") << 3 << 32000 << 440.0 * std::pow(2.0, 3.0 / 12.0);
+    QTest::newRow("-12") << -12 << 0 << 44100 << 220.0;
+    QTest::newRow("+12") << 12 << 0 << 44100 << 880.0;
+    QTest::newRow("+3 with mixer") << 3 << 0 << 32000 << 440.0 * std::pow(2.0, 3.0 / 12.0);
+    // Fine pitch: A = 440 Hz tuned down to 437.8 Hz, and cents added to a key shift.
+    QTest::newRow("-9 cents") << 0 << -9 << 44100 << 440.0 * std::exp2(-9.0 / 1200.0);
+    QTest::newRow("+50 cents") << 0 << 50 << 44100 << 440.0 * std::exp2(50.0 / 1200.0);
+    QTest::newRow("-2 and -35 cents with mixer") << -2 << -35 << 32000 << 440.0 * std::exp2(-235.0 / 1200.0);
 }
 
 void ConversionTest::keyMovesPitch()
 {
     QFETCH(int, key);
+    QFETCH(int, cents);
     QFETCH(int, rate);
     QFETCH(double, expected);
     ConversionSettings s = settingsFor("Wav", rate, 2);
     s.keyShift = key;
+    s.cents = cents;
     const QString output = tmp.filePath(QStringLiteral("key_%1.wav").arg(QTest::currentDataTag()));
     NullConversionSink sink;
     const ConversionOutcome outcome = convertFile(output, tone44, s, sink);
@@ -296,6 +303,8 @@ void ConversionTest::keyMovesPitch()
     QVERIFY2(std::abs(out.seconds() - 1.5) <= 0.001, qPrintable(QString::number(out.seconds())));
     const double f = fixtures::dominantFrequency(out, 0.3, 1.2);
     QVERIFY2(std::abs(f - expected) < expected * 0.015, qPrintable(QString::number(f)));
+    if (cents != 0)  // within a cent
+        QVERIFY2(std::abs(1200.0 * std::log2(f / expected)) <= 1.0, qPrintable(QString::number(f)));
 }
 
 void ConversionTest::loudSourceClipsNotWraps_data()

@@ -10,6 +10,8 @@ class TempoKeyPlanTest : public QObject {
 private slots:
     void plan_data();
     void plan();
+    void tuneToA440_data();
+    void tuneToA440();
     void keyNames_data();
     void keyNames();
     void everyKeyNameReadsBack();
@@ -85,6 +87,37 @@ void TempoKeyPlanTest::plan()
     QCOMPARE(plan.key ? analysis::keyName(*plan.key) : QString(), outputKey);
     QCOMPARE(plan.bpm.value_or(0.0), outputBpm);
     QCOMPARE(plan.note, note);
+}
+
+void TempoKeyPlanTest::tuneToA440_data()
+{
+    QTest::addColumn<bool>("tune");
+    QTest::addColumn<double>("tuningHz");  // 0: none detected
+    QTest::addColumn<int>("cents");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("A = 437.8 Hz") << true << 437.8 << 9 << "";
+    QTest::newRow("A = 452 Hz") << true << 452.0 << -47 << "";
+    QTest::newRow("no tuning detected") << true << 0.0 << 0 << "no tuning detected, tuning kept";
+    QTest::newRow("fixed cents") << false << 437.8 << -20 << "";
+}
+
+// "to A440" gives each file the cents its own tuning needs, beside a key target.
+void TempoKeyPlanTest::tuneToA440()
+{
+    QFETCH(bool, tune);
+    QFETCH(double, tuningHz);
+    QFETCH(int, cents);
+    QFETCH(QString, note);
+    tempokey::Target target;
+    target.key = analysis::parseKeyName("A minor");
+    target.tuneA440 = tune;
+    target.fixedCents = -20;
+    const tempokey::Plan plan = tempokey::planFile(std::nullopt, analysis::parseKeyName("C minor"), target,
+                                                   tuningHz > 0 ? std::optional<double>(tuningHz) : std::nullopt);
+    QCOMPARE(plan.keyShift, -3);
+    QCOMPARE(plan.cents, cents);
+    QCOMPARE(plan.note, note);
+    QCOMPARE(tempokey::withPlan(ConversionSettings{}, plan).cents, cents);
 }
 
 void TempoKeyPlanTest::keyNames_data()

@@ -32,7 +32,7 @@ SHOTS = os.environ.get("E2E_SHOTS")
 CURRENT = [""]  # the scenario running
 
 
-COLUMNS = 6  # File, Length, Path, BPM, Key, Loudness: cells per row of the file list
+COLUMNS = 7  # File, Length, Path, BPM, Key, Loudness, Tuning: cells per row of the file list
 
 
 class Timeout(Exception):
@@ -525,10 +525,10 @@ def extents(acc):
 
 
 def scenario_room_used(work):
-    # At the designed size the list shows its five columns whole; a larger window goes to
+    # At the designed size the list shows its six columns whole; a larger window goes to
     # the File column and the position slider; the size comes back at the next start.
     src = make_tone(os.path.join(work, "a rather long file name of a song.wav"), 2)
-    headers = ("File", "Length", "BPM", "Key", "Loudness")
+    headers = ("File", "Length", "BPM", "Key", "Loudness", "Tuning")
 
     def header_extents(app):
         tree = app.need("tree", "", app.main)
@@ -741,6 +741,59 @@ def scenario_tempo_key_columns_and_target(work):
         check(tags.get("tkey", tags.get("initialkey")) == "Cm", f"output tags: {tags}")
 
 
+def write_settings(work, lines):
+    """A settings file as the program writes it (each byte shifted by 5, then CR LF)."""
+    folder = os.path.join(work, "config", "ZephraAudioConverter")
+    os.makedirs(folder, exist_ok=True)
+    text = "".join(line + "\r\n" for line in lines).encode("utf-8")
+    with open(os.path.join(folder, "settings.dat"), "wb") as f:
+        f.write(bytes((b + 5) % 256 for b in text) + b"\r\n")
+
+
+def scenario_library_tree(work):
+    # A tree of three levels with a hidden folder and a link loop, dropped as a folder; a
+    # name pattern typed and "Keep folder structure" checked by mouse; the output tree
+    # checked file by file.
+    lib = os.path.join(work, "lib")
+    sources = {"Band/Album/one.flac": ("Band", "One: Intro", "1"),
+               "Band/Album/Disc 2/two.flac": ("Band", "", "2"),
+               "b.flac": ("Solo", "Bee/Side", ""),
+               ".hidden/h.flac": ("Hidden", "h", "1")}
+    for rel, (artist, title, track) in sources.items():
+        path = os.path.join(lib, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        meta = ["-metadata", f"artist={artist}", "-metadata", f"title={title}"]
+        if track:
+            meta += ["-metadata", f"track={track}"]
+        subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1",
+                        *meta, path], check=True, stdin=subprocess.DEVNULL)
+    os.symlink(lib, os.path.join(lib, "Band", "loop"))
+    out = os.path.join(work, "out")
+    os.makedirs(out)
+    write_settings(work, ["RadioButton1=0", "RadioButton2=-1", f"Edit1={out}"])
+    with program_with(work, []) as app:
+        add_by_drag(app, [lib], rows=3)
+        names = sorted(c.name for c in app.rows()[0::COLUMNS])
+        check(names == ["b.flac", "one.flac", "two.flac"], f"rows after the folder's drop: {names}")
+        app.press("push button", "Check all")
+        app.page("3. Destination")
+        app.press("check box", "Keep folder structure")
+        field = app.need("text", "Name pattern")
+        app.click(field)
+        xdo("type", "--delay", "20", "{artist}/{track:02} - {title}")
+        wait_for("the name example", lambda: pyatspi.findDescendant(
+            app.main, lambda a: a is not None and a.getRoleName() == "label" and a.name.startswith("Example: ")), 10)
+        shot("library_tree_destination")
+        app.page("1. Files   ")
+        text = converted(app, "Flac")
+        check("Completed Running Audio File Convert" in text, f"closing message {text}")
+    found = sorted(os.path.relpath(os.path.join(d, f), out) for d, _, fs in os.walk(out) for f in fs)
+    expected = ["Band/Album/Band/01 - One_ Intro.flac", "Band/Album/Disc 2/Band/02 - two.flac", "Solo/Bee_Side.flac"]
+    check(found == expected, f"the output tree: {found}")
+    check(tags_of(os.path.join(out, expected[0])).get("title") == "One: Intro", "the title tag read back")
+    check(tags_of(os.path.join(out, expected[2])).get("artist") == "Solo", "the artist tag read back")
+
+
 SCENARIOS = [
     ("drag_and_drop", scenario_drag_and_drop, 60),
     ("check_rows", scenario_check_rows, 60),
@@ -754,6 +807,7 @@ SCENARIOS = [
     ("play_pause_stop", scenario_play_pause_stop, 60),
     ("about_and_help", scenario_about_and_help, 60),
     ("tempo_key_columns_and_target", scenario_tempo_key_columns_and_target, 120),
+    ("library_tree", scenario_library_tree, 120),
 ]
 
 

@@ -39,6 +39,7 @@ FileFigures figures(double lufs, double peak)
     f.key = analysis::MusicalKey{9, true};
     f.loudnessLufs = lufs;
     f.truePeakDbtp = peak;
+    f.tuningHz = 437.8;
     f.tagBpm = "128";
     f.tagKey = "Am\t(tab)";
     return f;
@@ -114,6 +115,7 @@ void TestAnalysisCache::identity()
         QCOMPARE(*f->loudnessLufs, -14.2);
         QCOMPARE(*f->truePeakDbtp, -1.5);
         QCOMPARE(*f->bpm, 128.0);
+        QCOMPARE(*f->tuningHz, 437.8);
         QCOMPARE(analysis::keyName(*f->key), QStringLiteral("A minor"));
         QCOMPARE(f->tagKey, QStringLiteral("Am\t(tab)"));
         QVERIFY(f->identity == now);
@@ -234,6 +236,7 @@ void TestAnalysisCache::damagedLines_data()
     QTest::newRow("tempo 12") << int(cachefile::Bpm) << QByteArray("12") << true << true;
     QTest::newRow("key H minor") << int(cachefile::Key) << QByteArray("H%20minor") << true << true;
     QTest::newRow("size not a number") << int(cachefile::Size) << QByteArray("12x") << true << true;
+    QTest::newRow("tuning 415") << int(cachefile::Tuning) << QByteArray("415") << true << true;
     QTest::newRow("a field too many") << int(cachefile::Peak) << QByteArray("-1\t-2") << true << true;
     QTest::newRow("another program's file") << -3 << QByteArray("[General]\nkey=value\n") << false << false;
     QTest::newRow("binary") << -3 << QByteArray("\x00\xff\xfe garbage\t\t\n", 14) << false << false;

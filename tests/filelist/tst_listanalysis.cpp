@@ -33,6 +33,7 @@ analysis::FileAnalysis standIn(const QString& path)
         a.bpm = 128.0;
         a.key = analysis::MusicalKey{0, false};  // C major
         a.loudness = analysis::Loudness{-14.24, 5, -1};
+        a.tuningHz = 437.84;
     } else if (name.startsWith("slow")) {
         a.bpm = 90.46;
         a.key = analysis::MusicalKey{3, false};  // Eb major
@@ -90,7 +91,7 @@ void TestListAnalysis::columnsFilledAndSorted()
     QStringList shown;
     for (int visual = 0; visual < lv->columnCount(); ++visual)
         shown << lv->headerItem()->text(lv->header()->logicalIndex(visual));
-    QCOMPARE(shown, QStringList({"File", "Length", "BPM", "Key", "Loudness", "Path"}));
+    QCOMPARE(shown, QStringList({"File", "Length", "BPM", "Key", "Loudness", "Tuning", "Path"}));
 
     QVERIFY(drop(w.form.get(), {slow, fast, quiet}));
     QTRY_COMPARE(w->fileList->pendingAnalyses(), 0);
@@ -98,6 +99,8 @@ void TestListAnalysis::columnsFilledAndSorted()
     QCOMPARE(column(lv, 3), QStringList({"90.5", "128.0", ""}));
     QCOMPARE(column(lv, 4), QStringList({"Eb major", "C major", ""}));
     QCOMPARE(column(lv, 5), QStringList({QString::fromUtf8("\u221220.0 LUFS"), QString::fromUtf8("\u221214.2 LUFS"), ""}));
+    QCOMPARE(column(lv, 6), QStringList({"", "437.8 Hz", ""}));
+    QCOMPARE(lv->topLevelItem(1)->toolTip(6), QStringLiteral("A = 437.8 Hz, 8.5 cents flat of A440"));
     // The file's own tags are shown beside the detection, which is what targets use.
     QVERIFY2(lv->topLevelItem(0)->toolTip(3).contains("The file's tag says 92 BPM"), qPrintable(lv->topLevelItem(0)->toolTip(3)));
     QVERIFY(lv->topLevelItem(0)->toolTip(4).contains("The file's tag says Eb major"));

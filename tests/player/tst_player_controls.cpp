@@ -42,7 +42,7 @@ public:
     void stop() override { real->stop(); }
     bool isPlaying() const override { return real->isPlaying(); }
     bool isAlive() const override { return real->isAlive(); }
-    void setKey(int semitones) override
+    void setKey(double semitones) override
     {
         g_calls.push_back({'k', number, double(semitones)});
         real->setKey(semitones);

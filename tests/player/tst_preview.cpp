@@ -44,7 +44,7 @@ public:
     void stop() override { s.playing = false; }
     bool isPlaying() const override { return s.playing; }
     bool isAlive() const override { return true; }
-    void setKey(int) override {}
+    void setKey(double) override {}
     void setTempo(double) override {}
     void setVolume(int) override {}
 

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -56,10 +57,13 @@ void TestSettingsWindow::firstRunKeepsDefaultsAndWritesEveryControl()
     const QByteArray bytes = f.readAll();
     const QList<QByteArray> lines = settingsfile::SplitText(settingsfile::ShiftText(bytes.chopped(2), -settingsfile::SettingsShift));
     // Every stored control (the stretcher, the Flac and Opus groups, loudness and target
-    // mode), then the window's geometry and the list's column widths.
-    QCOMPARE(lines.size(), 41);
+    // mode), then the window's geometry, the list's column widths, the output names, the
+    // cents and "to A440".
+    QCOMPARE(lines.size(), 45);
     QVERIFY(settingsfile::DecodeLine(lines[39]).startsWith("MainWindowGeometry="));
     QCOMPARE(settingsfile::DecodeLine(lines[40]).section('=', 0, 0), QString("ListColumnWidths"));
+    QCOMPARE(settingsfile::DecodeLine(lines[43]), QString("PreviewCents=0"));
+    QCOMPARE(settingsfile::DecodeLine(lines[44]).section('=', 0, 0), QString("TargetA440"));
 }
 
 void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
@@ -106,6 +110,8 @@ void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
         ui.ComboBoxLoudness->setCurrentIndex(3);  // -18 LUFS
         ui.CheckBoxReplayGain->setChecked(true);
         ui.Edit3->setText(QString("oggenc -q 8 - -o \"") + out.path() + "/ü.ogg\"");
+        ui.SpinEditCents->setValue(-12);
+        ui.CheckBoxToA440->setChecked(true);
         // A larger window and a wider Length column.
         w->resize(760, 700);
         ui.ListView1->setColumnWidth(1, 77);
@@ -149,6 +155,10 @@ void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
     QCOMPARE(ui.ThinTrackBar3->value(), 8);
     QCOMPARE(ui.Label23->text(), QString("8"));
     QCOMPARE(ui.Edit3->text(), QString("oggenc -q 8 - -o \"") + out.path() + "/ü.ogg\"");
+    // The fine pitch and "to A440" (which holds the cents to each file's own).
+    QCOMPARE(ui.SpinEditCents->value(), -12);
+    QVERIFY(ui.CheckBoxToA440->isChecked());
+    QVERIFY(!ui.SpinEditCents->isEnabled());
     // Not stored: the page, tempo, key and volume.
     QCOMPARE(ui.PageControl1->currentIndex(), 0);
     QCOMPARE(ui.ThinTrackBar2->value(), 100);

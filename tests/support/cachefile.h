@@ -11,7 +11,7 @@
 namespace cachefile {
 
 // The fields of a figures line.
-enum Field { Kind, Path, Version, Device, Inode, Size, Modified, Changed, Bpm, Key, Lufs, TagBpm, TagKey, Peak };
+enum Field { Kind, Path, Version, Device, Inode, Size, Modified, Changed, Bpm, Key, Lufs, TagBpm, TagKey, Peak, Tuning };
 
 inline QByteArray read(const QString& path)
 {

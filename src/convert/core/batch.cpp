@@ -50,7 +50,7 @@ ConversionOutcome convertGuarded(const BatchItem& item, const ConversionSettings
     } catch (const std::exception& e) {
         return {ConversionOutcome::Failed, QString::fromLocal8Bit(e.what())};
     } catch (...) {
-        return {ConversionOutcome::Failed, QStringLiteral("An unexpected error stopped the conversion.")};
+        return {ConversionOutcome::Failed, QCoreApplication::translate("Batch", "An unexpected error stopped the conversion.")};
     }
 }
 
@@ -243,7 +243,7 @@ void Batch::startFile(int index)
                 own.tagOverride = item.tagOverride;
             outcome = convertGuarded(item, own, sink);
         } catch (...) {
-            outcome = {ConversionOutcome::Failed, QStringLiteral("The tempo and key of the file could not be worked out.")};
+            outcome = {ConversionOutcome::Failed, QCoreApplication::translate("Batch", "The tempo and key of the file could not be worked out.")};
         }
         if (outcome.status == ConversionOutcome::Converted && !note.isEmpty())
             outcome.notes = outcome.notes.isEmpty() ? note : note + QStringLiteral("; ") + outcome.notes;
@@ -294,7 +294,7 @@ void Batch::fileEnded(int index, const ConversionOutcome& outcome)
         break;
     case ConversionOutcome::Failed:
         r.state = BatchFileResult::Failed;
-        r.reason = outcome.reason.isEmpty() ? QStringLiteral("The file could not be converted.") : outcome.reason;
+        r.reason = outcome.reason.isEmpty() ? QCoreApplication::translate("Batch", "The file could not be converted.") : outcome.reason;
         break;
     }
     percent_[std::size_t(index)].store(100);
@@ -436,7 +436,7 @@ void Batch::albumTagged()
     for (const auto& [index, why] : notes) {
         BatchFileResult& r = results_[std::size_t(index)];
         r.albumFailure = why;
-        const QString note = QStringLiteral("album ReplayGain not written: ") + why;
+        const QString note = QCoreApplication::translate("Batch", "album ReplayGain not written: %1").arg(why);
         r.notes = r.notes.isEmpty() ? note : r.notes + QStringLiteral("; ") + note;
     }
     finishWhenIdle();

@@ -1,5 +1,6 @@
 #include "convert/core/batchreport.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -24,7 +25,7 @@ QString namedLines(const QList<ReportedFile>& items, int limit)
         text += QStringLiteral("\n%1: %2").arg(shortName(items.at(i).source),
                                                shortReason(items.at(i).source, items.at(i).reason));
     if (items.size() > limit)
-        text += QStringLiteral("\n... and %1 more, listed under Show Details.").arg(items.size() - limit);
+        text += QCoreApplication::translate("BatchReport", "\n... and %1 more, listed under Show Details.").arg(items.size() - limit);
     return text;
 }
 
@@ -68,22 +69,22 @@ BatchReport batchReport(int queued, const QList<ReportedFile>& failures, const Q
     BatchReport report;
     report.warning = !failures.isEmpty();
     if (report.warning) {
-        report.caption = QStringLiteral("Warning!");
-        report.text = QStringLiteral("%1 of %2 files could not be converted:").arg(failures.size()).arg(queued)
+        report.caption = QCoreApplication::translate("BatchReport", "Warning!");
+        report.text = QCoreApplication::translate("BatchReport", "%1 of %2 files could not be converted:").arg(failures.size()).arg(queued)
                     + namedLines(failures, kNamedFailures);
         if (failures.size() < queued)
-            report.text += QStringLiteral("\n\nThe other files were converted or skipped.");
+            report.text += QCoreApplication::translate("BatchReport", "\n\nThe other files were converted or skipped.");
     } else {
-        report.caption = QStringLiteral("Information");
-        report.text = QStringLiteral("Completed Running Audio File Convert");
+        report.caption = QCoreApplication::translate("BatchReport", "Information");
+        report.text = QCoreApplication::translate("BatchReport", "Completed Running Audio File Convert");
     }
     if (!notes.isEmpty())
-        report.text += QStringLiteral("\n\nConverted with a note:") + namedLines(notes, kNamedNotes);
+        report.text += QCoreApplication::translate("BatchReport", "\n\nConverted with a note:") + namedLines(notes, kNamedNotes);
 
     if (!failures.isEmpty())
-        report.details += QStringLiteral("Could not be converted:\n") + everyLine(failures);
+        report.details += QCoreApplication::translate("BatchReport", "Could not be converted:\n") + everyLine(failures);
     if (!notes.isEmpty())
         report.details += (report.details.isEmpty() ? QString() : QStringLiteral("\n\n"))
-                        + QStringLiteral("Converted with a note:\n") + everyLine(notes);
+                        + QCoreApplication::translate("BatchReport", "Converted with a note:\n") + everyLine(notes);
     return report;
 }

@@ -112,11 +112,11 @@ QList<BatchItem> setUpBatch(const QList<BatchSource>& sources, const BatchSetup&
         batchOutputs(sources, setup.destination, setup.folder, setup.settings.format, setup.naming);
     const bool placed = !setup.naming.pattern.isEmpty() || setup.naming.keepFolders;
     const tempokey::Target& target = setup.target;
-    const bool targeted = target.bpm || target.key;
+    const bool targeted = target.bpm || target.key || target.tuneA440;
     const bool normalise = setup.settings.loudnessTargetLufs.has_value();
     // One analysis pass on the worker gives what the target and the normalisation need.
     const unsigned parts = (target.bpm ? analysis::Tempo : 0u) | (target.key ? analysis::Key : 0u)
-                         | (normalise ? analysis::LoudnessPart : 0u);
+                         | (target.tuneA440 ? analysis::TuningPart : 0u) | (normalise ? analysis::LoudnessPart : 0u);
 
     QList<BatchItem> items;
     items.reserve(sources.size());
@@ -132,7 +132,7 @@ QList<BatchItem> setUpBatch(const QList<BatchSource>& sources, const BatchSetup&
             item.sourceLoudness = known->loudness;
         if (known) {
             if (targeted || (setup.tagKnownFigures && (known->bpm || known->key)))
-                item.plan = tempokey::planFile(known->bpm, known->key, target);
+                item.plan = tempokey::planFile(known->bpm, known->key, target, known->tuningHz);
         } else if (targeted && setup.analyse) {
             auto measured = std::make_shared<std::optional<analysis::Loudness>>();
             item.measuredLoudness = measured;
@@ -142,7 +142,7 @@ QList<BatchItem> setUpBatch(const QList<BatchSource>& sources, const BatchSetup&
                 const KnownFigures found = analyse(source, whole ? parts : parts & ~unsigned(analysis::LoudnessPart), stop);
                 if (whole)
                     *measured = found.loudness;
-                return tempokey::planFile(found.bpm, found.key, target);
+                return tempokey::planFile(found.bpm, found.key, target, found.tuningHz);
             };
         } else if (targeted) {
             item.plan = tempokey::planFile(std::nullopt, std::nullopt, target);

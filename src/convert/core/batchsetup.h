@@ -54,6 +54,7 @@ struct KnownFigures {
     std::optional<double> bpm;
     std::optional<analysis::MusicalKey> key;
     std::optional<analysis::Loudness> loudness;  // integrated loudness and true peak
+    std::optional<double> tuningHz;              // the frequency of A4 it is played at
 };
 
 struct BatchSetup {

@@ -6,6 +6,7 @@
 #include "convert/core/outputfile.h"
 #include "convert/core/targetsettings.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -38,21 +39,21 @@ QString checkSettings(ConversionSettings& s, Plan& p)
     if (format == OutputFormat::Opus && s.opusBitrate == 0)
         s.opusBitrate = defaultOpusKbps(s.channels) * 1000;
     if (format == OutputFormat::Flac && (s.flacLevel < 0 || s.flacLevel > 8))
-        return QStringLiteral("FLAC compression level %1 is out of range; choose 0 to 8.").arg(s.flacLevel);
+        return QCoreApplication::translate("Conversion", "FLAC compression level %1 is out of range; choose 0 to 8.").arg(s.flacLevel);
     if (format == OutputFormat::Opus && (s.opusBitrate < 32000 || s.opusBitrate > 256000))
-        return QStringLiteral("Opus bit rate %1 Kbps is out of range; choose 32 to 256 Kbps.")
+        return QCoreApplication::translate("Conversion", "Opus bit rate %1 Kbps is out of range; choose 32 to 256 Kbps.")
             .arg(s.opusBitrate / 1000);
     if ((s.rate <= 0 && !p.rateOfSource) || (s.channels != 1 && s.channels != 2))
-        return QStringLiteral("The output format %1 Hz with %2 channels is not supported.")
+        return QCoreApplication::translate("Conversion", "The output format %1 Hz with %2 channels is not supported.")
             .arg(s.rate)
             .arg(s.channels);
     if ((format == OutputFormat::Mp3 || format == OutputFormat::Wma) && s.bitrate < 1000)
-        return QStringLiteral("No bit rate is chosen for %1 output on the Format page.")
+        return QCoreApplication::translate("Conversion", "No bit rate is chosen for %1 output on the Format page.")
             .arg(outputFormatText(s.format));
     const double tempo = s.effectiveTempoPercent();
     if (!(tempo >= tempokey::kMinTempoPercent && tempo <= tempokey::kMaxTempoPercent) || s.keyShift < tempokey::kMinKeyShift ||
-        s.keyShift > tempokey::kMaxKeyShift)
-        return QStringLiteral("Tempo %1% or key %2 is out of range.").arg(tempo).arg(s.keyShift);
+        s.keyShift > tempokey::kMaxKeyShift || s.cents < tempokey::kMinCents || s.cents > tempokey::kMaxCents)
+        return QCoreApplication::translate("Conversion", "Tempo %1% or key %2 is out of range.").arg(tempo).arg(s.pitchSemitones());
     return {};
 }
 
@@ -65,17 +66,17 @@ QString checkNames(const QString& output, const QString& source, Plan& p)
 {
     p.finalFile = encodeOutputPath(output);
     if (p.finalFile.isEmpty())
-        return QStringLiteral("The output name %1 cannot be used as a file name on this system.").arg(quoted(output));
+        return QCoreApplication::translate("Conversion", "The output name %1 cannot be used as a file name on this system.").arg(quoted(output));
     p.outFile = partFileName(p.finalFile);
     p.srcFile = QFile::encodeName(source);
     p.before = OutputStamp::of(p.finalFile);
     const QString outName = quoted(QFile::decodeName(p.finalFile));
     if (p.before.isFolder())
-        return QStringLiteral("The output %1 is a folder; choose another output name.").arg(outName);
+        return QCoreApplication::translate("Conversion", "The output %1 is a folder; choose another output name.").arg(outName);
     if (p.before.exists() && !p.before.isRegularFile() && !p.before.isLink())
-        return QStringLiteral("The output %1 is not a regular file; choose another output name.").arg(outName);
+        return QCoreApplication::translate("Conversion", "The output %1 is not a regular file; choose another output name.").arg(outName);
     if (p.before.sameFileAs(OutputStamp::following(p.srcFile)))
-        return QStringLiteral("The output %1 is the source file itself; a source is never overwritten.")
+        return QCoreApplication::translate("Conversion", "The output %1 is the source file itself; a source is never overwritten.")
             .arg(nameOf(source));
     if (p.program && QStandardPaths::findExecutable(QLatin1String(p.program->program)).isEmpty())
         return missingProgram(*p.program);
@@ -93,7 +94,7 @@ QString claimOutput(const QString& output, Plan& p)
     struct stat link {};
     const bool isLink = ::lstat(p.outFile.constData(), &link) == 0 && S_ISLNK(link.st_mode);
     if (stale.isFolder() && !isLink)
-        return QStringLiteral("%1 is a folder in the way of the output's part file %2; remove it.")
+        return QCoreApplication::translate("Conversion", "%1 is a folder in the way of the output's part file %2; remove it.")
             .arg(quoted(QFile::decodeName(p.outFile)), quoted(QFileInfo(output).fileName()));
     if (isLink || stale.exists())
         ::unlink(p.outFile.constData());
@@ -112,7 +113,7 @@ QString takeFinalName(const QString& output, const Plan& p)
 {
     if (::rename(p.outFile.constData(), p.finalFile.constData()) == 0)
         return {};
-    return QStringLiteral("The finished %1 could not take its name: %2.")
+    return QCoreApplication::translate("Conversion", "The finished %1 could not take its name: %2.")
         .arg(quoted(QFileInfo(output).fileName()), QString::fromLocal8Bit(std::strerror(errno)));
 }
 

@@ -7,6 +7,7 @@
 
 #include "analysis/analysis.h"
 #include "convert/core/outputformat.h"
+#include "shared/core/loudnesstext.h"
 
 #include <QString>
 
@@ -38,14 +39,17 @@ struct TagOverride {
     bool operator==(const TagOverride&) const = default;
 };
 
-struct ConversionSettings {
+// The options of a conversion that a batch gives every file alike: the format and its
+// settings, the tempo and key change, the loudness target, the encoders' time limits.
+struct ConversionOptions {
     OutputFormat format = OutputFormat::Wav;
     int rate = 44100;      // Hz; 0: the source's rate (Flac); Opus always takes the source's
     int bitrate = 128000;  // bits per second (Mp3 and Wma)
     int channels = 2;      // 1 or 2
     int oggQuality = 3;    // -1..10 (Ogg)
-    int tempoPosition = 100;  // tempo slider position, 50..200 (percent of the source's speed)
+    int tempoPosition = 100;  // tempo slider position in percent of the source's speed
     int keyShift = 0;         // semitones, tempokey::kMinKeyShift..kMaxKeyShift
+    int cents = 0;            // fine pitch added to keyShift, tempokey::kMinCents..kMaxCents
     // An encoder program (lame, oggenc) that accepts no input for this long, or has not
     // exited this long after its input ended, is ended and the file fails.
     int encoderStallSeconds = 60;
@@ -61,18 +65,23 @@ struct ConversionSettings {
     // brought to this target by one gain, but never past a true peak of loudnessCeilingDbtp.
     std::optional<double> loudnessTargetLufs;
     double loudnessCeilingDbtp = -1.0;
-    // The source's integrated loudness and true peak, measured on its audio decoded at its own
-    // rate and channels (the source list's analysis). At tempo 100 % and key 0, when the chain
-    // neither resamples nor remixes, the normalisation takes these instead of decoding the
-    // file once more to measure what it would find the same.
-    std::optional<analysis::Loudness> sourceLoudness;
     // ReplayGain 2.0 track gain and peak of the output's audio written to its tags.
     bool replayGainTags = false;
     // The threads this conversion may keep busy, its own included (a batch shares the
     // usable cores among its workers); 0: every usable core.
     int threads = 0;
-    // Above 0: the tempo in percent, 50..200 and not rounded (a target BPM), used instead of
-    // tempoPosition.
+};
+
+// What a conversion knows of its one file: figures measured on it, its own tempo and key
+// plan, the part of it to convert and the tags it takes. A batch fills these per item.
+struct FileFacts {
+    // The source's integrated loudness and true peak, measured on its audio decoded at its own
+    // rate and channels (the source list's analysis). At tempo 100 % and key 0, when the chain
+    // neither resamples nor remixes, the normalisation takes these instead of decoding the
+    // file once more to measure what it would find the same.
+    std::optional<analysis::Loudness> sourceLoudness;
+    // Above 0: the tempo in percent, kMinTempoPercent..kMaxTempoPercent and not rounded (a
+    // target BPM), used instead of tempoPosition.
     double tempoPercent = 0;
     // The output's tempo and key after the change, written to its BPM and key tags. Empty:
     // the source's own BPM and key tags are moved by the tempo and key change.
@@ -82,7 +91,12 @@ struct ConversionSettings {
     // length is the range's at tempo 100 %, the range's divided by the tempo otherwise.
     std::optional<SourceRange> range;
     std::optional<TagOverride> tagOverride;
+};
 
+// One conversion: the batch's options and the file's facts.
+struct ConversionSettings : ConversionOptions, FileFacts {
+    // The pitch change in semitones the conversion runs at.
+    double pitchSemitones() const { return keyShift + cents / 100.0; }
     // The tempo in percent the conversion runs at.
     double effectiveTempoPercent() const { return tempoPercent > 0 ? tempoPercent : double(tempoPosition); }
 };
@@ -133,9 +147,6 @@ struct LoudnessGain {
     bool atCeiling = false;  // the target was not reached: the true peak stopped the gain
 };
 LoudnessGain loudnessGain(const analysis::Loudness& measured, double targetLufs, double ceilingDbtp);
-
-// "−16.0 LUFS": a loudness as the user reads it (one decimal, a true minus sign).
-QString lufsText(double lufs);
 
 // Converts source into output with the settings. The engine must be initialised.
 // - Converted: output is complete, with the source's tags and cover copied when it has any;

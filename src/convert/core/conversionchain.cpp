@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QCoreApplication>
 
 namespace conversionstep {
 
@@ -13,17 +14,17 @@ QString setTempoAndKey(const QString& source, const ConversionSettings& s, Chain
 {
     // Key first, then tempo: two calls, each leaving the other unchanged.
     const double tempo = s.effectiveTempoPercent();
-    engine::Status set = c.top.setPitch(float(s.keyShift));
+    engine::Status set = c.top.setPitch(float(s.pitchSemitones()));
     if (set)
         set = c.top.setTempoChange(float(tempo - 100));
     if (!set)
-        return QStringLiteral("Cannot set tempo %1% and key %2 for %3: %4.")
+        return QCoreApplication::translate("Conversion", "Cannot set tempo %1% and key %2 for %3: %4.")
             .arg(tempo)
-            .arg(s.keyShift)
+            .arg(s.pitchSemitones())
             .arg(nameOf(source), errorText(set.error()));
     const engine::Result<engine::StreamInfo> info = c.top.info();
     if (!info || info->rate != s.rate || info->channels != s.channels)
-        return QStringLiteral("Cannot convert %1 to %2 Hz with %3 channels.")
+        return QCoreApplication::translate("Conversion", "Cannot convert %1 to %2 Hz with %3 channels.")
             .arg(nameOf(source))
             .arg(s.rate)
             .arg(s.channels);
@@ -50,7 +51,7 @@ QString setRange(const QString& source, const SourceRange& r, Chain& c)
     const std::uint64_t frameBytes = std::uint64_t(c.sourceInfo.frameBytes());
     const engine::Result<std::uint64_t> lengthBytes = c.source.lengthBytes();
     if (!lengthBytes)
-        return QStringLiteral("Cannot convert a part of %1: %2.").arg(nameOf(source), errorText(lengthBytes.error()));
+        return QCoreApplication::translate("Conversion", "Cannot convert a part of %1: %2.").arg(nameOf(source), errorText(lengthBytes.error()));
     const auto frameAt = [rate](double seconds) {
         return std::uint64_t(std::max<long long>(0, std::llround(seconds * rate)));
     };
@@ -58,15 +59,15 @@ QString setRange(const QString& source, const SourceRange& r, Chain& c)
     const std::uint64_t first = frameAt(r.startSeconds);
     std::uint64_t end = r.endSeconds ? frameAt(*r.endSeconds) : length;
     if (!(r.startSeconds >= 0) || (r.endSeconds && (!(*r.endSeconds > r.startSeconds) || end <= first)))
-        return QStringLiteral("The part %1 to %2 of %3 is empty; its end must come after its start.")
-            .arg(rangeTime(r.startSeconds), r.endSeconds ? rangeTime(*r.endSeconds) : QStringLiteral("the end"),
+        return QCoreApplication::translate("Conversion", "The part %1 to %2 of %3 is empty; its end must come after its start.")
+            .arg(rangeTime(r.startSeconds), r.endSeconds ? rangeTime(*r.endSeconds) : QCoreApplication::translate("Conversion", "the end"),
                  nameOf(source));
     const double lengthSeconds = double(length) / rate;
     if (first >= length)
-        return QStringLiteral("The part starting at %1 lies after the end of %2 (%3).")
+        return QCoreApplication::translate("Conversion", "The part starting at %1 lies after the end of %2 (%3).")
             .arg(rangeTime(r.startSeconds), nameOf(source), rangeTime(lengthSeconds));
     if (end > length) {
-        c.rangeNote = QStringLiteral("the source ends at %1, before the part's end at %2")
+        c.rangeNote = QCoreApplication::translate("Conversion", "the source ends at %1, before the part's end at %2")
                           .arg(rangeTime(lengthSeconds), rangeTime(*r.endSeconds));
         end = length;
     }
@@ -74,7 +75,7 @@ QString setRange(const QString& source, const SourceRange& r, Chain& c)
     if (set && first > 0)
         set = c.source.setPositionBytes(first * frameBytes);
     if (!set)
-        return QStringLiteral("Cannot convert a part of %1: %2.").arg(nameOf(source), errorText(set.error()));
+        return QCoreApplication::translate("Conversion", "Cannot convert a part of %1: %2.").arg(nameOf(source), errorText(set.error()));
     c.startBytes = first * frameBytes;
     return {};
 }
@@ -94,11 +95,11 @@ QString openChain(const QByteArray& srcFile, const QString& source, ConversionSe
     const engine::LengthScan scan = s.range ? engine::LengthScan::Before : engine::LengthScan::Stated;
     engine::Result<engine::Stream> decoder = engine::openFile(srcFile.toStdString(), {samples, scan});
     if (!decoder)
-        return QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), errorText(decoder.error()));
+        return QCoreApplication::translate("Conversion", "Cannot decode %1: %2.").arg(nameOf(source), errorText(decoder.error()));
     c.source = decoder->ref();
     const engine::Result<engine::StreamInfo> sourceInfo = c.source.info();
     if (!sourceInfo)
-        return QStringLiteral("Cannot decode %1: %2.").arg(nameOf(source), errorText(sourceInfo.error()));
+        return QCoreApplication::translate("Conversion", "Cannot decode %1: %2.").arg(nameOf(source), errorText(sourceInfo.error()));
     c.sourceInfo = *sourceInfo;
     if (s.range)
         if (QString why = setRange(source, *s.range, c); !why.isEmpty())
@@ -118,16 +119,18 @@ QString openChain(const QByteArray& srcFile, const QString& source, ConversionSe
         const engine::Status added = mixer ? mixer->addSource(c.source) : engine::Status(mixer.error());
         c.decoder = std::move(below);
         if (!added)
-            return QStringLiteral("Cannot convert %1 to %2 Hz %3: %4.")
+            return QCoreApplication::translate("Conversion", "Cannot convert %1 to %2 Hz %3: %4.")
                 .arg(nameOf(source))
                 .arg(s.rate)
-                .arg(s.channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo"), errorText(added.error()));
+                .arg(s.channels == 1 ? QCoreApplication::translate("Conversion", "mono")
+                                      : QCoreApplication::translate("Conversion", "stereo"),
+                     errorText(added.error()));
         below = std::move(*mixer);
     }
     const engine::Stretcher stretcher = s.highQualityStretch ? engine::Stretcher::HighQuality : engine::Stretcher::Fast;
     engine::Result<engine::Stream> top = engine::openTempo(std::move(below), {engine::Samples::Float, stretcher});
     if (!top)
-        return QStringLiteral("Cannot change the tempo of %1: %2.").arg(nameOf(source), errorText(top.error()));
+        return QCoreApplication::translate("Conversion", "Cannot change the tempo of %1: %2.").arg(nameOf(source), errorText(top.error()));
     c.top = std::move(*top);
     return setTempoAndKey(source, s, c);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <QCoreApplication>
 
 namespace conversionstep {
 
@@ -67,10 +68,10 @@ QString outputGone(const QByteArray& outFile, const OutputStamp& written, const 
 {
     const OutputStamp now = OutputStamp::of(outFile);
     if (!now.exists())
-        return QStringLiteral("Writing %1 failed: %2 (the output or its folder was removed).")
+        return QCoreApplication::translate("Conversion", "Writing %1 failed: %2 (the output or its folder was removed).")
             .arg(nameOf(output), QString::fromLocal8Bit(std::strerror(errno)));
     if (!now.sameFileAs(written))
-        return QStringLiteral("Writing %1 failed: another file took its place.").arg(nameOf(output));
+        return QCoreApplication::translate("Conversion", "Writing %1 failed: another file took its place.").arg(nameOf(output));
     return {};
 }
 
@@ -159,9 +160,9 @@ void finishEncoder(const Plan& p, OutputEncoder& e, ConversionSink& sink, const 
     if (r.cancelled || !r.failure.isEmpty())
         return;
     if (r.bytes == 0)
-        r.failure = QStringLiteral("%1 holds no audio that could be decoded.").arg(nameOf(source));
+        r.failure = QCoreApplication::translate("Conversion", "%1 holds no audio that could be decoded.").arg(nameOf(source));
     else if (OutputStamp::of(p.outFile).size() == 0)
-        r.failure = QStringLiteral("Nothing was written to %1.").arg(nameOf(output));
+        r.failure = QCoreApplication::translate("Conversion", "Nothing was written to %1.").arg(nameOf(output));
 }
 
 }  // namespace conversionstep

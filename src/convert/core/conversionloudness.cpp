@@ -3,6 +3,9 @@
 #include "analysis/analysis.h"
 #include "shared/core/cores.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 
@@ -110,7 +113,8 @@ bool missesFigures(const LoudnessGain& g, const analysis::Loudness& written, dou
         || written.truePeakDbtp > ceilingDbtp + kWrittenPeakSlackDb;
 }
 
-QString dbText(double db) { return QString::number(db, 'f', 1).replace(QLatin1Char('-'), QChar(0x2212)); }
+// Figures in the default locale: the user's in the window, C on the command line.
+QString dbText(double db) { return QLocale().toString(db, 'f', 1).replace(QLocale().negativeSign(), QChar(0x2212)); }
 
 // The measuring pass over the source alone, in stretches decoded side by side: false when
 // that could not be done (the file then gets the one pass through the chain, which names
@@ -145,7 +149,7 @@ Ended normaliseLoudness(const Plan& p, const QString& source, ConversionSettings
     // At 100 % and key 0, without resampling or remixing, the chain passes the source's own
     // audio on: its loudness is the source's, as the source list measured it, or measured
     // here on every core.
-    const bool sourceAsIs = s.effectiveTempoPercent() == 100 && s.keyShift == 0 && !chain.useMixer && !s.range;
+    const bool sourceAsIs = s.effectiveTempoPercent() == 100 && s.keyShift == 0 && s.cents == 0 && !chain.useMixer && !s.range;
     if (sourceAsIs && s.sourceLoudness) {
         measured.loudness = s.sourceLoudness;
         converting.cover(0, 100);
@@ -162,10 +166,10 @@ Ended normaliseLoudness(const Plan& p, const QString& source, ConversionSettings
     if (const engine::Error& f = measured.failure; !f.ok()) {
         if (f.code == engine::ErrorCode::Read && !f.detail.empty())
             return {false, QStringLiteral("%1 %2.").arg(nameOf(source), QString::fromStdString(f.detail).simplified())};
-        return {false, QStringLiteral("Measuring the loudness of %1 failed: %2.").arg(nameOf(source), errorText(f))};
+        return {false, QCoreApplication::translate("Conversion", "Measuring the loudness of %1 failed: %2.").arg(nameOf(source), errorText(f))};
     }
     if (!measured.loudness) {
-        notes << QStringLiteral("no audible content, so its loudness was kept as it is");
+        notes << QCoreApplication::translate("Conversion", "no audible content, so its loudness was kept as it is");
         return {};
     }
     const LoudnessGain g =
@@ -179,7 +183,7 @@ Ended normaliseLoudness(const Plan& p, const QString& source, ConversionSettings
 QString setLoudnessGain(const QString& source, Chain& chain, double gainDb)
 {
     if (const engine::Status set = chain.top.setGain(float(std::pow(10.0, gainDb / 20.0))); !set)
-        return QStringLiteral("Cannot change the loudness of %1: %2.").arg(nameOf(source), errorText(set.error()));
+        return QCoreApplication::translate("Conversion", "Cannot change the loudness of %1: %2.").arg(nameOf(source), errorText(set.error()));
     return {};
 }
 
@@ -212,13 +216,13 @@ QStringList loudnessNotes(const LoudnessGain& g, const ConversionSettings& s,
     QStringList notes;
     const double reached = written ? written->integratedLufs : g.reachedLufs;
     if (g.atCeiling)
-        notes << QStringLiteral("loudness %1 instead of %2: the gain stops where the true peak reaches %3 dBTP")
+        notes << QCoreApplication::translate("Conversion", "loudness %1 instead of %2: the gain stops where the true peak reaches %3 dBTP")
                      .arg(lufsText(reached), lufsText(*s.loudnessTargetLufs), dbText(s.loudnessCeilingDbtp));
     else if (written && std::abs(reached - *s.loudnessTargetLufs) > kWrittenNoteLu)
-        notes << QStringLiteral("loudness %1 instead of %2 as the encoder wrote it")
+        notes << QCoreApplication::translate("Conversion", "loudness %1 instead of %2 as the encoder wrote it")
                      .arg(lufsText(reached), lufsText(*s.loudnessTargetLufs));
     if (written && written->truePeakDbtp > s.loudnessCeilingDbtp)
-        notes << QStringLiteral("true peak %1 dBTP, above the ceiling of %2 dBTP, as the encoder wrote it")
+        notes << QCoreApplication::translate("Conversion", "true peak %1 dBTP, above the ceiling of %2 dBTP, as the encoder wrote it")
                      .arg(dbText(written->truePeakDbtp), dbText(s.loudnessCeilingDbtp));
     return notes;
 }
@@ -238,10 +242,3 @@ LoudnessGain loudnessGain(const analysis::Loudness& measured, double targetLufs,
     return g;
 }
 
-QString lufsText(double lufs)
-{
-    QString text = QString::number(lufs, 'f', 1);
-    if (text == QLatin1String("-0.0"))
-        text = QStringLiteral("0.0");
-    return text.replace(QLatin1Char('-'), QChar(0x2212)) + QStringLiteral(" LUFS");
-}

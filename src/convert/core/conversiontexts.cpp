@@ -3,9 +3,12 @@
 #include "shared/core/enginefailure.h"
 #include "shared/core/strman.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -16,7 +19,7 @@ QString nameOf(const QString& path) { return quoted(QFileInfo(path).fileName());
 
 QString missingProgram(const EncoderProgram& p)
 {
-    return QStringLiteral("The %1 encoder '%2' was not found; install the %3 package.")
+    return QCoreApplication::translate("Conversion", "The %1 encoder '%2' was not found; install the %3 package.")
         .arg(QLatin1String(p.label), QLatin1String(p.program), QLatin1String(p.package));
 }
 
@@ -39,17 +42,17 @@ QString cannotWrite(const QString& output, int err)
     const QFileInfo info(output);
     // A folder that exists and still gives ENOENT takes no new files (/proc, /sys).
     if ((err == ENOENT || err == ENOTDIR) && !QFileInfo(info.absolutePath()).isDir())
-        return QStringLiteral("The folder %1 does not exist; choose an existing destination folder.")
+        return QCoreApplication::translate("Conversion", "The folder %1 does not exist; choose an existing destination folder.")
             .arg(quoted(info.absolutePath()));
     if (err == ENOENT)
-        return QStringLiteral("Cannot write %1 in %2: the folder takes no new files; choose a folder you can write to.")
+        return QCoreApplication::translate("Conversion", "Cannot write %1 in %2: the folder takes no new files; choose a folder you can write to.")
             .arg(quoted(info.fileName()), quoted(info.absolutePath()));
     if (err == EACCES || err == EPERM || err == EROFS)
-        return QStringLiteral("Cannot write %1 in %2: %3; choose a folder you can write to.")
+        return QCoreApplication::translate("Conversion", "Cannot write %1 in %2: %3; choose a folder you can write to.")
             .arg(quoted(info.fileName()), quoted(info.absolutePath()), QString::fromLocal8Bit(std::strerror(err)));
     if (err == ENOSPC || err == EDQUOT)
-        return QStringLiteral("Cannot write %1: the disk is full.").arg(quoted(info.fileName()));
-    return QStringLiteral("Cannot write %1: %2.").arg(quoted(info.absoluteFilePath()),
+        return QCoreApplication::translate("Conversion", "Cannot write %1: the disk is full.").arg(quoted(info.fileName()));
+    return QCoreApplication::translate("Conversion", "Cannot write %1: %2.").arg(quoted(info.absoluteFilePath()),
                                                        QString::fromLocal8Bit(std::strerror(err)));
 }
 
@@ -69,10 +72,10 @@ QString shortfallNote(const engine::StreamRef& decoder)
     // file's cut (under 2 s, all three); minutes and seconds otherwise.
     const bool brief = cut->statedSeconds < 2.0;
     const auto text = [brief](double seconds) {
-        return brief || seconds < 1.0 ? QString::number(seconds, 'f', 2) + QStringLiteral(" s")
+        return brief || seconds < 1.0 ? QLocale().toString(seconds, 'f', 2) + QStringLiteral(" s")
                                       : FormatTimeText(int(std::lround(seconds * 1000.0)));
     };
-    return QStringLiteral("the source ends at %1 of the %2 it states: %3 is missing (the file is incomplete)")
+    return QCoreApplication::translate("Conversion", "the source ends at %1 of the %2 it states: %3 is missing (the file is incomplete)")
         .arg(text(cut->endSeconds), text(cut->statedSeconds), text(cut->statedSeconds - cut->endSeconds));
 }
 
@@ -81,12 +84,18 @@ QString damagedNote(const engine::StreamRef& decoder)
     const std::optional<engine::DamagedSamples> d = decoder.damagedSamples();
     if (!d)
         return {};
-    return QStringLiteral("%1 damaged sample%2 in the source (not a number, infinite or far beyond full scale; the "
-                          "first at %3) %4 written as silence")
-        .arg(d->count)
-        .arg(d->count == 1 ? QString() : QStringLiteral("s"))
-        .arg(FormatTimeText(int(std::lround(d->firstSeconds * 1000.0))))
-        .arg(d->count == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+    const QString first = FormatTimeText(int(std::lround(d->firstSeconds * 1000.0)));
+    const int count = d->count > std::uint64_t(INT_MAX) ? INT_MAX : int(d->count);
+    if (count == 1)
+        return QCoreApplication::translate("Conversion",
+                                           "1 damaged sample in the source (not a number, infinite or far beyond "
+                                           "full scale; the first at %1) was written as silence")
+            .arg(first);
+    return QCoreApplication::translate("Conversion",
+                                       "%n damaged samples in the source (not a number, infinite or far beyond "
+                                       "full scale; the first at %1) were written as silence",
+                                       nullptr, count)
+        .arg(first);
 }
 
 
@@ -99,16 +108,17 @@ QString encoderStartFailure(const engine::Error& f, const Plan& p, const Convers
     if (p.format == OutputFormat::Wma
         && (f.code == ErrorCode::Format || f.code == ErrorCode::IllegalParameter || f.code == ErrorCode::NotAvailable
             || f.code == ErrorCode::Codec))
-        return QStringLiteral("The WMA encoder cannot write %1 Kbps at %2 Hz %3; choose another bit rate.")
+        return QCoreApplication::translate("Conversion", "The WMA encoder cannot write %1 Kbps at %2 Hz %3; choose another bit rate.")
             .arg(s.bitrate / 1000)
             .arg(s.rate)
-            .arg(s.channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo"));
+            .arg(s.channels == 1 ? QCoreApplication::translate("Conversion", "mono")
+                                 : QCoreApplication::translate("Conversion", "stereo"));
     if (f.code == ErrorCode::Create || f.code == ErrorCode::FileOpen || f.code == ErrorCode::Write)
-        return QStringLiteral("Cannot write %1: %2.").arg(nameOf(output), errorText(f));
+        return QCoreApplication::translate("Conversion", "Cannot write %1: %2.").arg(nameOf(output), errorText(f));
     if (p.program)
-        return QStringLiteral("The %1 encoder '%2' could not be started: %3.")
+        return QCoreApplication::translate("Conversion", "The %1 encoder '%2' could not be started: %3.")
             .arg(QLatin1String(p.program->label), QLatin1String(p.program->program), errorText(f));
-    return QStringLiteral("Cannot start writing %1: %2.").arg(nameOf(output), errorText(f));
+    return QCoreApplication::translate("Conversion", "Cannot start writing %1: %2.").arg(nameOf(output), errorText(f));
 }
 
 // Why converting failed once the encoder ran, from the engine's failure f.
@@ -123,11 +133,11 @@ QString encodeFailure(const engine::Error& f, const EncoderProgram* program, con
     if (f.code == ErrorCode::Encoder && program && detail.startsWith(QStringLiteral("The encoder '")))
         return detail.endsWith(QLatin1Char('.')) ? detail : detail + QLatin1Char('.');
     if (f.code == ErrorCode::Encoder && program)
-        return QStringLiteral("The %1 encoder '%2' failed: %3.")
+        return QCoreApplication::translate("Conversion", "The %1 encoder '%2' failed: %3.")
             .arg(QLatin1String(program->label), QLatin1String(program->program), errorText(f));
     if (f.code == ErrorCode::Write || f.code == ErrorCode::Encoder || f.code == ErrorCode::Create)
-        return QStringLiteral("Writing %1 failed: %2.").arg(nameOf(output), errorText(f));
-    return QStringLiteral("Converting %1 failed: %2.").arg(nameOf(source), errorText(f));
+        return QCoreApplication::translate("Conversion", "Writing %1 failed: %2.").arg(nameOf(output), errorText(f));
+    return QCoreApplication::translate("Conversion", "Converting %1 failed: %2.").arg(nameOf(source), errorText(f));
 }
 
 }  // namespace conversionstep

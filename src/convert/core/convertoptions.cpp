@@ -9,6 +9,7 @@
 #include "shared/core/tempokeylimits.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,7 +28,7 @@ QString wholeInRange(const QString& value, int lo, int hi, int& out)
     bool ok = false;
     const int n = value.trimmed().toInt(&ok, 10);
     if (!ok || n < lo || n > hi)
-        return QStringLiteral("must be a whole number from %1 to %2").arg(lo).arg(hi);
+        return QCoreApplication::translate("ConvertOptions", "must be a whole number from %1 to %2").arg(lo).arg(hi);
     out = n;
     return {};
 }
@@ -64,7 +65,7 @@ QString formatNamesText()
     for (const QString& f : targetFormats())
         names << f.toLower();
     const QString last = names.takeLast();
-    return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+    return names.join(QStringLiteral(", ")) + QCoreApplication::translate("ConvertOptions", " or ") + last;
 }
 
 std::vector<ConvertOption> makeOptions()
@@ -72,9 +73,9 @@ std::vector<ConvertOption> makeOptions()
     using S = ConvertParseState;
     std::vector<ConvertOption> rows;
     rows.push_back({{QStringLiteral("convert"), QStringLiteral("c")}, {},
-                    QStringLiteral("Convert the named files without a window (this command)."), {}});
+                    QCoreApplication::translate("ConvertOptions", "Convert the named files without a window (this command)."), {}});
     rows.push_back({{QStringLiteral("defaults")}, {},
-                    QStringLiteral("Ignore the settings the window saved: options left out take their defaults."), {}});
+                    QCoreApplication::translate("ConvertOptions", "Ignore the settings the window saved: options left out take their defaults."), {}});
     // A preset first: the rows below apply to its values as to the window's.
     rows.push_back({{QStringLiteral("preset")}, QStringLiteral("NAME"),
                     QCoreApplication::translate("convertoptions",
@@ -101,7 +102,7 @@ std::vector<ConvertOption> makeOptions()
                     }});
     // First of the rows that change the settings: the others apply to the format's values.
     rows.push_back({{QStringLiteral("format")}, QStringLiteral("FORMAT"),
-                    QStringLiteral("Output format: %1 (default: wav).").arg(formatNamesText()),
+                    QCoreApplication::translate("ConvertOptions", "Output format: %1 (default: wav).").arg(formatNamesText()),
                     [](S& s, const QString& v) {
                         for (OutputFormat f : kOutputFormats) {
                             if (outputFormatText(f).compare(v.trimmed(), Qt::CaseInsensitive) == 0) {
@@ -109,12 +110,12 @@ std::vector<ConvertOption> makeOptions()
                                 return QString();
                             }
                         }
-                        return QStringLiteral("must be %1").arg(formatNamesText());
+                        return QCoreApplication::translate("ConvertOptions", "must be %1").arg(formatNamesText());
                     }});
     rows.push_back({{QStringLiteral("rate")}, QStringLiteral("HZ"),
-                    QStringLiteral("Sample rate in Hz: %1 (default: %2); for flac also \"source\" (the "
+                    QCoreApplication::translate("ConvertOptions", "Sample rate in Hz: %1 (default: %2); for flac also \"source\" (the "
                                    "source's own rate); not for opus (always 48000 inside).")
-                        .arg(joined(itemNumbers(sampleRateItems()), QStringLiteral(" or ")))
+                        .arg(joined(itemNumbers(sampleRateItems()), QCoreApplication::translate("ConvertOptions", " or ")))
                         .arg(ItemNumber(sampleRateItems().at(formatControl("ComboBox2").initial)).value_or(0)),
                     [](S& s, const QString& v) {
                         s.rateGiven = true;
@@ -126,23 +127,23 @@ std::vector<ConvertOption> makeOptions()
                         bool ok = false;
                         const int rate = v.trimmed().toInt(&ok, 10);
                         if (!ok || !itemNumbers(sampleRateItems()).contains(rate))
-                            return QStringLiteral("must be %1%2")
-                                .arg(joined(itemNumbers(sampleRateItems()), QStringLiteral(" or ")),
-                                     flac ? QStringLiteral(", or source") : QString());
+                            return QCoreApplication::translate("ConvertOptions", "must be %1%2")
+                                .arg(joined(itemNumbers(sampleRateItems()), QCoreApplication::translate("ConvertOptions", " or ")),
+                                     flac ? QCoreApplication::translate("ConvertOptions", ", or source") : QString());
                         s.request.settings.rate = rate;
                         // The MP3 bit-rate list follows the rate, with its remembered selection.
                         if (s.request.settings.format == OutputFormat::Mp3)
                             s.request.settings.bitrate = savedMp3Kbps(s.savedLines, rate) * 1000;
                         return QString();
                     }});
-    rows.push_back({{QStringLiteral("mono")}, {}, QStringLiteral("One channel."),
+    rows.push_back({{QStringLiteral("mono")}, {}, QCoreApplication::translate("ConvertOptions", "One channel."),
                     [](S& s, const QString&) {
                         s.request.settings.channels = 1;
                         s.channelsGiven = true;
                         return QString();
                     },
                     {QStringLiteral("stereo")}});
-    rows.push_back({{QStringLiteral("stereo")}, {}, QStringLiteral("Two channels (the default)."),
+    rows.push_back({{QStringLiteral("stereo")}, {}, QCoreApplication::translate("ConvertOptions", "Two channels (the default)."),
                     [](S& s, const QString&) {
                         s.request.settings.channels = 2;
                         s.channelsGiven = true;
@@ -150,10 +151,10 @@ std::vector<ConvertOption> makeOptions()
                     },
                     {QStringLiteral("mono")}});
     rows.push_back({{QStringLiteral("bitrate")}, QStringLiteral("KBPS"),
-                    QStringLiteral("Bit rate in kbps, for mp3, wma and opus. MP3: 32 to 320 from 32000 Hz up, 8 to "
+                    QCoreApplication::translate("ConvertOptions", "Bit rate in kbps, for mp3, wma and opus. MP3: 32 to 320 from 32000 Hz up, 8 to "
                                    "160 below (default: 128); WMA: one the encoder offers for the rate and channels "
                                    "(default: the highest); Opus: %1 (default: 128 stereo, 64 mono).")
-                        .arg(joined(opusKbpsList(), QStringLiteral(" or "))),
+                        .arg(joined(opusKbpsList(), QCoreApplication::translate("ConvertOptions", " or "))),
                     [](S& s, const QString& v) {
                         int kbps = 0;
                         const QString why = wholeInRange(v, 1, 100000, kbps);
@@ -163,7 +164,7 @@ std::vector<ConvertOption> makeOptions()
                         return QString();
                     }});
     rows.push_back({{QStringLiteral("quality")}, QStringLiteral("Q"),
-                    QStringLiteral("OGG quality, %1 (smallest) to %2 (best) (default: %3).")
+                    QCoreApplication::translate("ConvertOptions", "OGG quality, %1 (smallest) to %2 (best) (default: %3).")
                         .arg(kOggQualityMin)
                         .arg(kOggQualityMax)
                         .arg(kOggQualityDefault),
@@ -172,14 +173,14 @@ std::vector<ConvertOption> makeOptions()
                         return wholeInRange(v, kOggQualityMin, kOggQualityMax, s.request.settings.oggQuality);
                     }});
     rows.push_back({{QStringLiteral("level")}, QStringLiteral("N"),
-                    QStringLiteral("FLAC compression level, 0 (fastest) to 8 (smallest) (default: %1).")
+                    QCoreApplication::translate("ConvertOptions", "FLAC compression level, 0 (fastest) to 8 (smallest) (default: %1).")
                         .arg(kDefaultFlacLevel),
                     [](S& s, const QString& v) {
                         s.levelGiven = true;
                         return wholeInRange(v, 0, int(flacLevelItems().size()) - 1, s.request.settings.flacLevel);
                     }});
     rows.push_back({{QStringLiteral("tempo")}, QStringLiteral("PERCENT"),
-                    QStringLiteral("Tempo in percent of the source's, %1 to %2 (default: 100).")
+                    QCoreApplication::translate("ConvertOptions", "Tempo in percent of the source's, %1 to %2 (default: 100).")
                         .arg(tempokey::kMinTempoPercent)
                         .arg(tempokey::kMaxTempoPercent),
                     [](S& s, const QString& v) {
@@ -187,14 +188,32 @@ std::vector<ConvertOption> makeOptions()
                                             s.request.settings.tempoPosition);
                     }});
     rows.push_back({{QStringLiteral("key")}, QStringLiteral("SEMITONES"),
-                    QStringLiteral("Key shift in semitones, %1 to %2 (default: 0).")
+                    QCoreApplication::translate("ConvertOptions", "Key shift in semitones, %1 to %2 (default: 0).")
                         .arg(tempokey::kMinKeyShift)
                         .arg(tempokey::kMaxKeyShift),
                     [](S& s, const QString& v) {
                         return wholeInRange(v, tempokey::kMinKeyShift, tempokey::kMaxKeyShift, s.request.settings.keyShift);
                     }});
+    rows.push_back({{QStringLiteral("cents")}, QStringLiteral("CENTS"),
+                    QCoreApplication::translate("ConvertOptions",
+                                                "Fine pitch in cents (hundredths of a semitone), %1 to %2, added to "
+                                                "the key shift (default: 0).")
+                        .arg(tempokey::kMinCents)
+                        .arg(tempokey::kMaxCents),
+                    [](S& s, const QString& v) {
+                        return wholeInRange(v, tempokey::kMinCents, tempokey::kMaxCents, s.request.settings.cents);
+                    }});
+    rows.push_back({{QStringLiteral("tune-a440")}, {},
+                    QCoreApplication::translate("ConvertOptions",
+                                                "Tune every file to A = 440 Hz: each file's tuning is detected first "
+                                                "and its own cents bring it there (with --to-key too)."),
+                    [](S& s, const QString&) {
+                        s.request.tuneA440 = true;
+                        return QString();
+                    },
+                    {QStringLiteral("cents")}});
     rows.push_back({{QStringLiteral("to-bpm")}, QStringLiteral("BPM"),
-                    QStringLiteral("Convert every file to this tempo, %1 to %2 BPM (decimals allowed): each file's "
+                    QCoreApplication::translate("ConvertOptions", "Convert every file to this tempo, %1 to %2 BPM (decimals allowed): each file's "
                                    "own tempo is detected first; the change is held to %3 to %4 %.")
                         .arg(tempokey::kMinTargetBpm)
                         .arg(tempokey::kMaxTargetBpm)
@@ -204,7 +223,7 @@ std::vector<ConvertOption> makeOptions()
                         bool ok = false;
                         const double bpm = v.trimmed().toDouble(&ok);
                         if (!ok || !(bpm >= tempokey::kMinTargetBpm && bpm <= tempokey::kMaxTargetBpm))
-                            return QStringLiteral("must be a number from %1 to %2")
+                            return QCoreApplication::translate("ConvertOptions", "must be a number from %1 to %2")
                                 .arg(tempokey::kMinTargetBpm)
                                 .arg(tempokey::kMaxTargetBpm);
                         s.request.targetBpm = bpm;
@@ -212,22 +231,22 @@ std::vector<ConvertOption> makeOptions()
                     },
                     {QStringLiteral("tempo")}});
     rows.push_back({{QStringLiteral("to-key")}, QStringLiteral("KEY"),
-                    QStringLiteral("Convert every file to this key, one of the 24 (\"A minor\", \"Am\", \"F#m\", "
+                    QCoreApplication::translate("ConvertOptions", "Convert every file to this key, one of the 24 (\"A minor\", \"Am\", \"F#m\", "
                                    "\"Eb\"): each file's own key is detected first and moved by at most 6 semitones."),
                     [](S& s, const QString& v) {
                         const std::optional<analysis::MusicalKey> key = analysis::parseKeyName(v.trimmed());
                         if (!key)
-                            return QStringLiteral("must be one of the 24 keys, as \"C major\", \"A minor\", "
+                            return QCoreApplication::translate("ConvertOptions", "must be one of the 24 keys, as \"C major\", \"A minor\", "
                                                   "\"Am\", \"F#m\" or \"Eb\"");
                         s.request.targetKey = *key;
                         return QString();
                     },
                     {QStringLiteral("key")}});
     rows.push_back({{QStringLiteral("loudness")}, QStringLiteral("LUFS"),
-                    QStringLiteral("Bring every output to this loudness (EBU R128, true peak at most -1 dBTP): %1, "
+                    QCoreApplication::translate("ConvertOptions", "Bring every output to this loudness (EBU R128, true peak at most -1 dBTP): %1, "
                                    "or keep (the default).")
                         .arg(joined(QList<int>(std::begin(kLoudnessTargetsLufs), std::end(kLoudnessTargetsLufs)),
-                                    QStringLiteral(" or "))),
+                                    QCoreApplication::translate("ConvertOptions", " or "))),
                     [](S& s, const QString& v) {
                         const QString text = v.trimmed();
                         if (text.compare(QLatin1String("keep"), Qt::CaseInsensitive) == 0) {
@@ -241,66 +260,66 @@ std::vector<ConvertOption> makeOptions()
                             s.request.settings.loudnessTargetLufs = double(lufs);
                             return QString();
                         }
-                        return QStringLiteral("must be %1 or keep")
+                        return QCoreApplication::translate("ConvertOptions", "must be %1 or keep")
                             .arg(joined(QList<int>(std::begin(kLoudnessTargetsLufs), std::end(kLoudnessTargetsLufs)),
                                         QStringLiteral(", ")));
                     }});
     rows.push_back({{QStringLiteral("replaygain")}, {},
-                    QStringLiteral("Write ReplayGain 2.0 track gain and peak tags to every output (and album gain "
+                    QCoreApplication::translate("ConvertOptions", "Write ReplayGain 2.0 track gain and peak tags to every output (and album gain "
                                    "for the files of one run)."),
                     [](S& s, const QString&) {
                         s.request.settings.replayGainTags = true;
                         return QString();
                     }});
     rows.push_back({{QStringLiteral("fast")}, {},
-                    QStringLiteral("Change tempo and key with the fast stretcher (SoundTouch)."),
+                    QCoreApplication::translate("ConvertOptions", "Change tempo and key with the fast stretcher (SoundTouch)."),
                     [](S& s, const QString&) {
                         s.request.settings.highQualityStretch = false;
                         return QString();
                     },
                     {QStringLiteral("high-quality")}});
     rows.push_back({{QStringLiteral("high-quality")}, {},
-                    QStringLiteral("Change tempo and key with the high-quality stretcher (Rubber Band; the default)."),
+                    QCoreApplication::translate("ConvertOptions", "Change tempo and key with the high-quality stretcher (Rubber Band; the default)."),
                     [](S& s, const QString&) {
                         s.request.settings.highQualityStretch = true;
                         return QString();
                     },
                     {QStringLiteral("fast")}});
     rows.push_back({{QStringLiteral("start")}, QStringLiteral("TIME"),
-                    QStringLiteral("Convert each source from this time on: seconds (\"75.5\") or minutes and "
+                    QCoreApplication::translate("ConvertOptions", "Convert each source from this time on: seconds (\"75.5\") or minutes and "
                                    "seconds (\"1:15.500\"), exact to the sample (default: its beginning)."),
                     [](S& s, const QString& v) {
                         const std::optional<double> t = parseSourceTime(v);
                         if (!t)
-                            return QStringLiteral("must be seconds (\"75.5\") or minutes and seconds (\"1:15.500\")");
+                            return QCoreApplication::translate("ConvertOptions", "must be seconds (\"75.5\") or minutes and seconds (\"1:15.500\")");
                         s.request.settings.range = SourceRange{*t, std::nullopt};
                         return QString();
                     }});
     rows.push_back({{QStringLiteral("end")}, QStringLiteral("TIME"),
-                    QStringLiteral("Convert each source up to this time, as --start takes it (default: its end)."),
+                    QCoreApplication::translate("ConvertOptions", "Convert each source up to this time, as --start takes it (default: its end)."),
                     [](S& s, const QString& v) {
                         const std::optional<double> t = parseSourceTime(v);
                         if (!t)
-                            return QStringLiteral("must be seconds (\"75.5\") or minutes and seconds (\"1:15.500\")");
+                            return QCoreApplication::translate("ConvertOptions", "must be seconds (\"75.5\") or minutes and seconds (\"1:15.500\")");
                         SourceRange r = s.request.settings.range.value_or(SourceRange{});
                         if (!(*t > r.startSeconds))
-                            return QStringLiteral("must come after --start");
+                            return QCoreApplication::translate("ConvertOptions", "must come after --start");
                         r.endSeconds = *t;
                         s.request.settings.range = r;
                         return QString();
                     }});
     rows.push_back({{QStringLiteral("to")}, QStringLiteral("DIR"),
-                    QStringLiteral("Write the outputs into DIR, an existing folder (default: beside each source)."),
+                    QCoreApplication::translate("ConvertOptions", "Write the outputs into DIR, an existing folder (default: beside each source)."),
                     [](S& s, const QString& v) {
                         const QString folder = QDir::cleanPath(QDir(s.workingFolder).absoluteFilePath(v));
                         if (v.isEmpty() || !QFileInfo(folder).isDir())
-                            return QStringLiteral("must be an existing folder");
+                            return QCoreApplication::translate("ConvertOptions", "must be an existing folder");
                         s.request.destination = DestinationMode::OtherFolder;
                         s.request.folder = folder;
                         return QString();
                     },
                     {QStringLiteral("same-folder")}});
-    rows.push_back({{QStringLiteral("same-folder")}, {}, QStringLiteral("Write each output beside its source."),
+    rows.push_back({{QStringLiteral("same-folder")}, {}, QCoreApplication::translate("ConvertOptions", "Write each output beside its source."),
                     [](S& s, const QString&) {
                         s.request.destination = DestinationMode::SameFolder;
                         s.request.folder.clear();
@@ -329,44 +348,44 @@ std::vector<ConvertOption> makeOptions()
                         s.request.naming.pattern = v;
                         return QString();
                     }});
-    rows.push_back({{QStringLiteral("overwrite")}, {}, QStringLiteral("Replace outputs that exist already."),
+    rows.push_back({{QStringLiteral("overwrite")}, {}, QCoreApplication::translate("ConvertOptions", "Replace outputs that exist already."),
                     [](S& s, const QString&) {
                         s.request.existing = ExistingOutputs::Overwrite;
                         return QString();
                     },
                     {QStringLiteral("skip-existing")}});
     rows.push_back({{QStringLiteral("skip-existing")}, {},
-                    QStringLiteral("Leave outputs that exist already, and count them as done."),
+                    QCoreApplication::translate("ConvertOptions", "Leave outputs that exist already, and count them as done."),
                     [](S& s, const QString&) {
                         s.request.existing = ExistingOutputs::Skip;
                         return QString();
                     },
                     {QStringLiteral("overwrite")}});
     rows.push_back({{QStringLiteral("recursive"), QStringLiteral("r")}, {},
-                    QStringLiteral("A folder stands for the audio files in its subfolders too, in name order "
+                    QCoreApplication::translate("ConvertOptions", "A folder stands for the audio files in its subfolders too, in name order "
                                    "(hidden files and folders left out)."),
                     [](S& s, const QString&) {
                         s.request.recursive = true;
                         return QString();
                     }});
     rows.push_back({{QStringLiteral("files-from")}, QStringLiteral("FILE"),
-                    QStringLiteral("Also convert the files named in FILE, one per line (\"-\": standard input), so "
+                    QCoreApplication::translate("ConvertOptions", "Also convert the files named in FILE, one per line (\"-\": standard input), so "
                                    "that GNU Parallel or xargs can hand each machine its share."),
                     [](S& s, const QString& v) {
                         if (v.isEmpty())
-                            return QStringLiteral("must be a file, or - for standard input");
+                            return QCoreApplication::translate("ConvertOptions", "must be a file, or - for standard input");
                         s.filesFrom = v;
                         return QString();
                     }});
     rows.push_back({{QStringLiteral("null"), QStringLiteral("0")}, {},
-                    QStringLiteral("The names of --files-from end with a NUL character instead of a newline "
+                    QCoreApplication::translate("ConvertOptions", "The names of --files-from end with a NUL character instead of a newline "
                                    "(find -print0), so that any name can be given."),
                     [](S& s, const QString&) {
                         s.nullSeparated = true;
                         return QString();
                     }});
     rows.push_back({{QStringLiteral("jobs")}, QStringLiteral("N"),
-                    QStringLiteral("Files converted at once, 1 to %1 (default: one per processor core).").arg(kMaxJobs),
+                    QCoreApplication::translate("ConvertOptions", "Files converted at once, 1 to %1 (default: one per processor core).").arg(kMaxJobs),
                     [](S& s, const QString& v) { return wholeInRange(v, 1, kMaxJobs, s.request.jobs); }});
     return rows;
 }
@@ -409,7 +428,7 @@ QString finish(ConvertParseState& s)
     if (t.format == OutputFormat::Wma) {
         const int channels = wmaChannelsFor(t.rate, t.channels);
         if (channels != t.channels && s.channelsGiven)
-            return QStringLiteral("--%1: WMA at %2 Hz is %3 only")
+            return QCoreApplication::translate("ConvertOptions", "--%1: WMA at %2 Hz is %3 only")
                 .arg(channelsText())
                 .arg(t.rate)
                 .arg(channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo"));
@@ -420,27 +439,27 @@ QString finish(ConvertParseState& s)
         if (t.format == r.format)
             rule = &r;
     if (s.qualityGiven && !(rule && rule->takesQuality))
-        return QStringLiteral("--quality: does not apply to %1").arg(format);
+        return QCoreApplication::translate("ConvertOptions", "--quality: does not apply to %1").arg(format);
     if (s.levelGiven && !(rule && rule->takesLevel))
-        return QStringLiteral("--level: does not apply to %1").arg(format);
+        return QCoreApplication::translate("ConvertOptions", "--level: does not apply to %1").arg(format);
     if (s.rateGiven && rule && !rule->takesRate)
-        return QStringLiteral("--rate: does not apply to %1 (it encodes at 48000 Hz)").arg(format);
+        return QCoreApplication::translate("ConvertOptions", "--rate: does not apply to %1 (it encodes at 48000 Hz)").arg(format);
     if (!rule || !rule->offeredKbps) {
         if (s.kbps)
-            return QStringLiteral("--bitrate: does not apply to %1").arg(format);
+            return QCoreApplication::translate("ConvertOptions", "--bitrate: does not apply to %1").arg(format);
         return {};
     }
     const QList<int> offered = rule->offeredKbps(t.rate, t.channels);
     if (offered.isEmpty())
-        return QStringLiteral("--rate %1: %2 takes no %3 bit rate at this rate").arg(t.rate).arg(format, channelsText());
+        return QCoreApplication::translate("ConvertOptions", "--rate %1: %2 takes no %3 bit rate at this rate").arg(t.rate).arg(format, channelsText());
     if (s.kbps && !offered.contains(*s.kbps) && !rule->takesRate)
-        return QStringLiteral("--bitrate %1: %2 takes %3").arg(*s.kbps).arg(format, joined(offered, QStringLiteral(" or ")));
+        return QCoreApplication::translate("ConvertOptions", "--bitrate %1: %2 takes %3").arg(*s.kbps).arg(format, joined(offered, QCoreApplication::translate("ConvertOptions", " or ")));
     if (s.kbps && !offered.contains(*s.kbps))
-        return QStringLiteral("--bitrate %1: %2 at %3 Hz %4 takes %5")
+        return QCoreApplication::translate("ConvertOptions", "--bitrate %1: %2 at %3 Hz %4 takes %5")
             .arg(*s.kbps)
             .arg(outputFormatText(t.format).toUpper())
             .arg(t.rate)
-            .arg(channelsText(), joined(offered, QStringLiteral(" or ")));
+            .arg(channelsText(), joined(offered, QCoreApplication::translate("ConvertOptions", " or ")));
     int& bitrate = t.*(rule->bitrateField);
     if (s.kbps)
         bitrate = *s.kbps * 1000;
@@ -463,7 +482,7 @@ QString finishDestination(ConvertParseState& s, const QCommandLineParser& parser
         const SavedDestination saved = savedDestination(s.savedLines);
         if (saved.mode == DestinationMode::OtherFolder) {
             if (!QFileInfo(saved.folder).isDir())
-                return QStringLiteral("the window's destination folder \"%1\" does not exist: give --to DIR or "
+                return QCoreApplication::translate("ConvertOptions", "the window's destination folder \"%1\" does not exist: give --to DIR or "
                                       "--same-folder")
                     .arg(saved.folder);
             s.request.destination = DestinationMode::OtherFolder;
@@ -471,22 +490,24 @@ QString finishDestination(ConvertParseState& s, const QCommandLineParser& parser
         }
     }
     if (s.request.inputs.isEmpty())
-        return QStringLiteral("no files named");
+        return QCoreApplication::translate("ConvertOptions", "no files named");
     return {};
 }
 
 QString helpText(const QString& program, const QCommandLineParser& parser)
 {
     QString options = parser.helpText();
-    const qsizetype at = options.indexOf(QLatin1String("Options:"));
+    // The parser's headings come in the user's language, from Qt's own catalogue.
+    static const char qtParser[] = "QCommandLineParser";
+    const qsizetype at = options.indexOf(QCoreApplication::translate(qtParser, "Options:"));
     if (at > 0)
         options = options.mid(at);
-    const qsizetype args = options.indexOf(QLatin1String("\nArguments:"));
+    const qsizetype args = options.indexOf(QLatin1Char('\n') + QCoreApplication::translate(qtParser, "Arguments:"));
     if (args >= 0)
         options.truncate(args);
     while (options.endsWith(QLatin1Char('\n')))
         options.chop(1);
-    return QStringLiteral(
+    return QCoreApplication::translate("ConvertOptions", 
                "Usage: %1 --convert [options] FILE...\n"
                "Converts audio files from a terminal or a script, without a window: the same conversion,\n"
                "naming and tags as the window's Convert. A named folder stands for the supported audio\n"
@@ -499,7 +520,7 @@ QString helpText(const QString& program, const QCommandLineParser& parser)
                "only when complete, so an interrupted run leaves no cut file that looks finished.\n\n")
                .arg(program, SupportedExtensions().join(QLatin1Char(' ')))
         + options
-        + QStringLiteral(
+        + QCoreApplication::translate("ConvertOptions", 
               "\n\nOptions left out take the values the window saved last (the output format, the Format and\n"
               "Destination pages); --defaults ignores them. Tempo and key start at 100 % and 0.\n"
               "With --to-bpm or --to-key each file is analysed before it converts; a file whose tempo or key\n"
@@ -579,16 +600,16 @@ ConvertCommandLine parseConvertCommandLine(const QStringList& arguments, const Q
                                                 : QFileInfo(arguments.first()).fileName();
     QCommandLineParser parser;
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help, with every option's range, and end."));
+                                  QCoreApplication::translate("ConvertOptions", "Show this help, with every option's range, and end."));
     parser.addOption(help);
     for (const ConvertOption& row : convertOptions())
         parser.addOption(QCommandLineOption(row.names, row.description, row.valueName));
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Audio files or folders."),
+    parser.addPositionalArgument(QStringLiteral("FILE"), QCoreApplication::translate("ConvertOptions", "Audio files or folders."),
                                  QStringLiteral("FILE..."));
 
     auto usageError = [&](const QString& what) {
         result.outcome = ConvertCommandLine::UsageError;
-        result.message = QStringLiteral("%1: %2\nTry \"%1 --convert --help\" for the options and their ranges.\n")
+        result.message = QCoreApplication::translate("ConvertOptions", "%1: %2\nTry \"%1 --convert --help\" for the options and their ranges.\n")
                              .arg(program, what);
         return result;
     };
@@ -611,7 +632,7 @@ ConvertCommandLine parseConvertCommandLine(const QStringList& arguments, const Q
             continue;
         for (const QString& other : row.conflicts)
             if (parser.isSet(other))
-                return usageError(QStringLiteral("%1 and %2 cannot be given together").arg(dashed(name), dashed(other)));
+                return usageError(QCoreApplication::translate("ConvertOptions", "%1 and %2 cannot be given together").arg(dashed(name), dashed(other)));
         if (!row.apply)
             continue;
         // A value given twice: the last counts.
@@ -625,11 +646,11 @@ ConvertCommandLine parseConvertCommandLine(const QStringList& arguments, const Q
     const QDir folder(workingFolder);
     for (const QString& argument : parser.positionalArguments()) {
         if (argument.isEmpty())
-            return usageError(QStringLiteral("an empty file name was given"));
+            return usageError(QCoreApplication::translate("ConvertOptions", "an empty file name was given"));
         state.request.inputs << QDir::cleanPath(folder.absoluteFilePath(argument));
     }
     if (state.nullSeparated && state.filesFrom.isEmpty())
-        return usageError(QStringLiteral("--null: only with --files-from"));
+        return usageError(QCoreApplication::translate("ConvertOptions", "--null: only with --files-from"));
     if (!state.filesFrom.isEmpty()) {
         QFile list;
         const bool standardInput = state.filesFrom == QLatin1String("-");
@@ -637,7 +658,7 @@ ConvertCommandLine parseConvertCommandLine(const QStringList& arguments, const Q
                                           : (list.setFileName(folder.absoluteFilePath(state.filesFrom)),
                                              list.open(QIODevice::ReadOnly));
         if (!opened)
-            return usageError(QStringLiteral("--files-from %1: cannot be read: %2").arg(state.filesFrom, list.errorString()));
+            return usageError(QCoreApplication::translate("ConvertOptions", "--files-from %1: cannot be read: %2").arg(state.filesFrom, list.errorString()));
         for (const QString& name : splitFileList(list.readAll(), state.nullSeparated))
             state.request.inputs << QDir::cleanPath(folder.absoluteFilePath(name));
     }

@@ -37,6 +37,8 @@ struct ConvertRequest {
     // the settings' fixed tempo and key for every file.
     std::optional<double> targetBpm;
     std::optional<analysis::MusicalKey> targetKey;
+    // --tune-a440: each file's cents from its detected tuning, to A = 440 Hz.
+    bool tuneA440 = false;
     QStringList inputs;    // files and folders as named, made absolute, in the order given
     bool recursive = false;  // a folder stands for the audio files below it, not only in it
     OutputNaming naming;     // --name-pattern, --keep-folders

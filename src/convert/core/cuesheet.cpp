@@ -1,5 +1,6 @@
 #include "convert/core/cuesheet.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,13 +93,13 @@ std::optional<CueSheet> readCueSheet(const QString& path, QString& error)
     const QFileInfo info(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("the cue sheet %1 cannot be read: %2").arg(quoted(info.fileName()), file.errorString());
+        error = QCoreApplication::translate("CueSheet", "the cue sheet %1 cannot be read: %2").arg(quoted(info.fileName()), file.errorString());
         return std::nullopt;
     }
     // A sheet is a few kilobytes; anything much larger is not one.
     constexpr qint64 kMaxSheetBytes = 1 << 20;
     if (file.size() > kMaxSheetBytes) {
-        error = QStringLiteral("%1 is too large for a cue sheet").arg(quoted(info.fileName()));
+        error = QCoreApplication::translate("CueSheet", "%1 is too large for a cue sheet").arg(quoted(info.fileName()));
         return std::nullopt;
     }
     const QByteArray utf8 = asUtf8(file.readAll());
@@ -108,7 +109,7 @@ std::optional<CueSheet> readCueSheet(const QString& path, QString& error)
         cd.reset(cue_parse_string(utf8.constData()));
     }
     if (!cd || cd_get_ntrack(cd.get()) < 1) {
-        error = QStringLiteral("%1 is not a cue sheet libcue can read (no tracks found)").arg(quoted(info.fileName()));
+        error = QCoreApplication::translate("CueSheet", "%1 is not a cue sheet libcue can read (no tracks found)").arg(quoted(info.fileName()));
         return std::nullopt;
     }
 
@@ -146,13 +147,13 @@ std::optional<CueSheet> readCueSheet(const QString& path, QString& error)
         const QString named = text(track_get_filename(t));
         track.file = findImage(folder, named);
         if (track.file.isEmpty()) {
-            error = QStringLiteral("the audio file %1 named by %2 is not beside it")
+            error = QCoreApplication::translate("CueSheet", "the audio file %1 named by %2 is not beside it")
                         .arg(quoted(named), quoted(info.fileName()));
             return std::nullopt;
         }
         track.startFrames = track_get_index(t, 1);
         if (track.startFrames < 0) {
-            error = QStringLiteral("track %1 of %2 has no INDEX 01").arg(i).arg(quoted(info.fileName()));
+            error = QCoreApplication::translate("CueSheet", "track %1 of %2 has no INDEX 01").arg(i).arg(quoted(info.fileName()));
             return std::nullopt;
         }
         const Cdtext* trackText = track_get_cdtext(t);
@@ -164,7 +165,7 @@ std::optional<CueSheet> readCueSheet(const QString& path, QString& error)
         sheet.tracks << track;
     }
     if (sheet.tracks.isEmpty()) {
-        error = QStringLiteral("%1 has no audio tracks").arg(quoted(info.fileName()));
+        error = QCoreApplication::translate("CueSheet", "%1 has no audio tracks").arg(quoted(info.fileName()));
         return std::nullopt;
     }
     // A track ends where the next one in its file starts (at its INDEX 01: the gap between
@@ -175,7 +176,7 @@ std::optional<CueSheet> readCueSheet(const QString& path, QString& error)
         if (next.file != track.file)
             continue;
         if (next.startFrames <= track.startFrames) {
-            error = QStringLiteral("track %1 of %2 starts before track %3 does")
+            error = QCoreApplication::translate("CueSheet", "track %1 of %2 starts before track %3 does")
                         .arg(next.number)
                         .arg(quoted(info.fileName()))
                         .arg(track.number);

@@ -1,5 +1,6 @@
 #include "convert/core/namepattern.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -92,7 +93,7 @@ std::optional<QString> fieldValue(const QString& spec, const NameFields& f, QStr
     if (name == QLatin1String("name"))
         return f.name;
     if (error)
-        *error = QStringLiteral("{%1} is not a field; use title, artist, album, albumartist, genre, date, year, "
+        *error = QCoreApplication::translate("NamePattern", "{%1} is not a field; use title, artist, album, albumartist, genre, date, year, "
                                 "composer, track, disc or name")
                      .arg(spec);
     return std::nullopt;
@@ -146,9 +147,9 @@ QString checkNamePattern(const QString& pattern)
 {
     QString error;
     if (pattern.trimmed().isEmpty())
-        return QStringLiteral("the pattern is empty");
+        return QCoreApplication::translate("NamePattern", "the pattern is empty");
     if (pattern.startsWith(QLatin1Char('/')))
-        return QStringLiteral("the pattern names a path below the destination; it cannot start with \"/\"");
+        return QCoreApplication::translate("NamePattern", "the pattern names a path below the destination; it cannot start with \"/\"");
     if (!expandNamePattern(pattern, NameFields{}, QStringLiteral("wav"), &error))
         return error;
     return {};

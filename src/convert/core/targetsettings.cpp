@@ -1,4 +1,5 @@
 #include "convert/core/targetsettings.h"
+#include <QCoreApplication>
 
 std::optional<int> ItemNumber(const QString& itemText)
 {
@@ -33,16 +34,17 @@ TargetResolution resolveTargetValues(OutputFormat format, const FormatGroupTexts
     return TargetResolution::Resolved;
 }
 
-QString asSourceRateItem() { return QStringLiteral("As source"); }
+// Shown only: the list is read back by index, and an item without a number is the source's rate.
+QString asSourceRateItem() { return QCoreApplication::translate("TargetSettings", "As source"); }
 
 QStringList flacLevelItems()
 {
     QStringList items;
     for (int level = 0; level <= 8; ++level)
         items << QString::number(level);
-    items[0] += QStringLiteral(" (fastest)");
-    items[kDefaultFlacLevel] += QStringLiteral(" (default)");
-    items[8] += QStringLiteral(" (smallest)");
+    items[0] = QCoreApplication::translate("TargetSettings", "%1 (fastest)").arg(0);
+    items[kDefaultFlacLevel] = QCoreApplication::translate("TargetSettings", "%1 (default)").arg(kDefaultFlacLevel);
+    items[8] = QCoreApplication::translate("TargetSettings", "%1 (smallest)").arg(8);
     return items;
 }
 

@@ -1,8 +1,13 @@
 #include "convert/core/tempokeyplan.h"
 
+#include <QCoreApplication>
+#include <QLocale>
 #include <QStringList>
 
+#include "analysis/tuning.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace tempokey {
 
@@ -10,7 +15,8 @@ namespace {
 
 int pitchClass(int n) { return ((n % 12) + 12) % 12; }
 
-QString percentText(double percent) { return QString::number(percent, 'f', 1) + QStringLiteral(" %"); }
+// Figures in the default locale: the user's in the window, C on the command line.
+QString percentText(double percent) { return QLocale().toString(percent, 'f', 1) + QStringLiteral(" %"); }
 
 }  // namespace
 
@@ -34,14 +40,16 @@ ConversionSettings withPlan(ConversionSettings settings, const Plan& plan)
 {
     settings.tempoPercent = plan.tempoPercent;
     settings.keyShift = plan.keyShift;
+    settings.cents = plan.cents;
     settings.outputBpm = plan.bpm;
     settings.outputKey = plan.key;
     return settings;
 }
 
-QString bpmText(double bpm) { return QString::number(bpm, 'f', 1); }
+QString bpmText(double bpm) { return QLocale().toString(bpm, 'f', 1); }
 
-Plan planFile(std::optional<double> detectedBpm, std::optional<analysis::MusicalKey> detectedKey, const Target& target)
+Plan planFile(std::optional<double> detectedBpm, std::optional<analysis::MusicalKey> detectedKey, const Target& target,
+              std::optional<double> detectedTuningHz)
 {
     Plan plan;
     QStringList notes;
@@ -51,12 +59,12 @@ Plan planFile(std::optional<double> detectedBpm, std::optional<analysis::Musical
     if (target.bpm) {
         if (!knownBpm) {
             plan.tempoPercent = 100;
-            notes << QStringLiteral("no tempo detected, converted at 100 %");
+            notes << QCoreApplication::translate("TempoKeyPlan", "no tempo detected, converted at 100 %");
         } else {
             const double wanted = tempoPercentTo(*detectedBpm, *target.bpm);
             plan.tempoPercent = std::clamp(wanted, double(kMinTempoPercent), double(kMaxTempoPercent));
             if (plan.tempoPercent != wanted)
-                notes << QStringLiteral("%1 BPM is too far from %2 BPM, converted at %3 (%4 BPM)")
+                notes << QCoreApplication::translate("TempoKeyPlan", "%1 BPM is too far from %2 BPM, converted at %3 (%4 BPM)")
                              .arg(bpmText(*detectedBpm), bpmText(*target.bpm), percentText(plan.tempoPercent),
                                   bpmText(*detectedBpm * plan.tempoPercent / 100.0));
         }
@@ -68,13 +76,20 @@ Plan planFile(std::optional<double> detectedBpm, std::optional<analysis::Musical
     if (target.key) {
         if (!detectedKey) {
             plan.keyShift = 0;
-            notes << QStringLiteral("no key detected, key kept");
+            notes << QCoreApplication::translate("TempoKeyPlan", "no key detected, key kept");
         } else {
             plan.keyShift = keyShiftTo(*detectedKey, *target.key);
         }
     }
     if (detectedKey)
         plan.key = shifted(*detectedKey, plan.keyShift);
+
+    plan.cents = target.fixedCents;
+    if (target.tuneA440) {
+        plan.cents = detectedTuningHz ? analysis::centsToA440(*detectedTuningHz) : 0;
+        if (!detectedTuningHz)
+            notes << QStringLiteral("no tuning detected, tuning kept");
+    }
 
     plan.note = notes.join(QStringLiteral("; "));
     return plan;

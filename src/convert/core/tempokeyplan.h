@@ -23,13 +23,18 @@ struct Target {
     std::optional<double> bpm;                // "to BPM", kMinTargetBpm..kMaxTargetBpm
     std::optional<analysis::MusicalKey> key;  // "to key"
     double fixedTempoPercent = 100;           // used when bpm is empty
+    // "to A440": each file's cents bring its detected tuning to A = 440 Hz (fixedCents
+    // otherwise).
+    bool tuneA440 = false;
     int fixedKeyShift = 0;                    // used when key is empty, kMinKeyShift..kMaxKeyShift
+    int fixedCents = 0;                       // used without tuneA440, kMinCents..kMaxCents
 };
 
 // One file's tempo and key.
 struct Plan {
     double tempoPercent = 100;  // kMinTempoPercent..kMaxTempoPercent, not rounded
     int keyShift = 0;           // semitones
+    int cents = 0;              // fine pitch, tempokey::kMinCents..kMaxCents
     // The output's tempo and key after the change: empty where the source's is not known.
     std::optional<double> bpm;
     std::optional<analysis::MusicalKey> key;
@@ -50,9 +55,9 @@ double tempoPercentTo(double detectedBpm, double targetBpm);
 
 // The plan of one file from what was detected in it (empty: nothing detected). A tempo
 // outside the stage's range is held at the limit; a missing figure converts that part
-// unchanged (100 %, 0 semitones). Both come with a note.
+// unchanged (100 %, 0 semitones, 0 cents). Both come with a note.
 Plan planFile(std::optional<double> detectedBpm, std::optional<analysis::MusicalKey> detectedKey,
-              const Target& target);
+              const Target& target, std::optional<double> detectedTuningHz = std::nullopt);
 
 // settings with the plan's tempo, key and the output's tempo and key tags.
 ConversionSettings withPlan(ConversionSettings settings, const Plan& plan);

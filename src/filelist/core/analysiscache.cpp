@@ -1,5 +1,7 @@
 #include "filelist/core/analysiscache.h"
 
+#include "analysis/tuning.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -44,7 +46,7 @@ constexpr double kLowestLufs = -70, kHighestLufs = 10;
 constexpr double kLowestPeakDbtp = -100, kHighestPeakDbtp = 30;
 
 constexpr char kFiguresKind[] = "F";
-enum Field { Kind, Path, Version, Device, Inode, Size, Modified, Changed, Bpm, Key, Lufs, TagBpm, TagKey, Peak, kFields };
+enum Field { Kind, Path, Version, Device, Inode, Size, Modified, Changed, Bpm, Key, Lufs, TagBpm, TagKey, Peak, Tuning, kFields };
 
 // A file descriptor closed when it goes.
 class Fd {
@@ -191,7 +193,8 @@ bool storable(const FileFigures& f)
         return !v || (std::isfinite(*v) && *v >= low && *v <= high);
     };
     return within(f.bpm, kLowestBpm, kHighestBpm) && within(f.loudnessLufs, kLowestLufs, kHighestLufs)
-           && within(f.truePeakDbtp, kLowestPeakDbtp, kHighestPeakDbtp);
+           && within(f.truePeakDbtp, kLowestPeakDbtp, kHighestPeakDbtp)
+           && within(f.tuningHz, analysis::kTuningLowestHz, analysis::kTuningHighestHz);
 }
 
 }  // namespace
@@ -204,7 +207,7 @@ QByteArray AnalysisCache::figuresLine(const QString& path, const FileIdentity& i
             + '\t' + QByteArray::number(id.modifiedNs) + '\t' + QByteArray::number(id.changedNs) + '\t'
             + number(f.bpm) + '\t' + (f.key ? encoded(analysis::keyName(*f.key)) : QByteArray()) + '\t'
             + number(f.loudnessLufs) + '\t' + encoded(f.tagBpm) + '\t' + encoded(f.tagKey) + '\t'
-            + number(f.truePeakDbtp);
+            + number(f.truePeakDbtp) + '\t' + number(f.tuningHz);
     line += '\t' + QByteArray::number(crcOf(line), 16).rightJustified(8, '0') + '\n';
     return line;
 }
@@ -220,6 +223,7 @@ AnalysisCache::Entry AnalysisCache::entryOf(const FileIdentity& file, const File
     e.bpm = f.bpm.value_or(qQNaN());
     e.lufs = f.loudnessLufs.value_or(qQNaN());
     e.peak = f.truePeakDbtp.value_or(qQNaN());
+    e.tuning = f.tuningHz.value_or(qQNaN());
     if (f.key) {
         e.tonic = qint8(f.key->tonic);
         e.minor = f.key->minor;
@@ -237,6 +241,7 @@ FileFigures AnalysisCache::figuresOf(const Entry& e, const FileIdentity& file)
     f.bpm = known(e.bpm);
     f.loudnessLufs = known(e.lufs);
     f.truePeakDbtp = known(e.peak);
+    f.tuningHz = known(e.tuning);
     if (e.tonic >= 0)
         f.key = analysis::MusicalKey{e.tonic, e.minor};
     f.tagBpm = e.tagBpm;
@@ -352,7 +357,8 @@ void AnalysisCache::parse(const QByteArray& data, qint64 offset, bool skipPendin
         if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }) || id.size < 0
             || !readFigure(f[Bpm], kLowestBpm, kHighestBpm, figures.bpm)
             || !readFigure(f[Lufs], kLowestLufs, kHighestLufs, figures.loudnessLufs)
-            || !readFigure(f[Peak], kLowestPeakDbtp, kHighestPeakDbtp, figures.truePeakDbtp))
+            || !readFigure(f[Peak], kLowestPeakDbtp, kHighestPeakDbtp, figures.truePeakDbtp)
+            || !readFigure(f[Tuning], analysis::kTuningLowestHz, analysis::kTuningHighestHz, figures.tuningHz))
             continue;
         if (!f[Key].isEmpty()) {
             figures.key = storedKey(f[Key]);

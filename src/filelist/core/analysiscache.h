@@ -7,7 +7,7 @@
 // counting; a line ends with the CRC-32 of the rest of it:
 //   ZephraAudioConverter analysis cache 2
 //   F <path> <figures version> <device> <inode> <size> <mtime ns> <ctime ns> <bpm> <key>
-//     <loudness> <tag bpm> <tag key> <true peak> <crc>
+//     <loudness> <tag bpm> <tag key> <true peak> <tuning> <crc>
 // (tab-separated, texts percent-encoded). Records of another kind (its first field) are kept
 // as they are when the file is rewritten, so that other per-file records can live beside the
 // figures. An update appends its lines under a lock; the file is rewritten (to a new file,
@@ -49,6 +49,7 @@ struct FileFigures {
     // Not empty when the file could not be analysed (nothing detected is then known).
     QString error;
     std::optional<double> truePeakDbtp;  // true peak, measured with the loudness
+    std::optional<double> tuningHz;      // the frequency of A4 the recording is played at
     // The file the figures were measured on, as it was just before; a file whose identity
     // differs now has changed since and is measured again.
     FileIdentity identity;
@@ -89,7 +90,7 @@ private:
     struct Entry {
         qint64 size = 0, modifiedNs = 0, changedNs = 0;
         quint64 device = 0, inode = 0;
-        double bpm = 0, lufs = 0, peak = 0;
+        double bpm = 0, lufs = 0, peak = 0, tuning = 0;
         qint8 tonic = -1;
         bool minor = false;
         QString tagBpm, tagKey;

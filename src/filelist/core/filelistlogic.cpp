@@ -1,13 +1,14 @@
 #include "filelist/core/filelistlogic.h"
 
 #include "shared/core/strman.h"
+#include <QCoreApplication>
 
 QString SupportedFilesFilter()
 {
     QStringList patterns;
     for (const QString& e : SupportedExtensions())
         patterns << QStringLiteral("*.") + e;
-    return QStringLiteral("Supported Audio files (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    return QCoreApplication::translate("FileList", "Supported Audio files (%1)").arg(patterns.join(QLatin1Char(' ')));
 }
 
 bool IsSupportedExtension(const QString& path)

@@ -1,7 +1,11 @@
 #include "filelist/core/listanalysis.h"
 
+#include "analysis/tuning.h"
+#include "shared/core/loudnesstext.h"
 #include "tags/tags.h"
 
+#include <QCoreApplication>
+#include <QLocale>
 #include <QStringList>
 
 #include <cmath>
@@ -41,39 +45,55 @@ FileFigures analyseForList(const QString& path, AnalysisCache* cache, const Anal
             if (std::isfinite(a.loudness->truePeakDbtp))
                 figures.truePeakDbtp = a.loudness->truePeakDbtp;
         }
+        figures.tuningHz = a.tuningHz;
         if (cache)
             cache->store(identity, figures);
     }
     return figures;
 }
 
-QString BpmText(const FileFigures& f) { return f.bpm ? QString::number(*f.bpm, 'f', 1) : QString(); }
+// The window's figures follow the user's locale ("120,5" in German).
+QString BpmText(const FileFigures& f) { return f.bpm ? QLocale().toString(*f.bpm, 'f', 1) : QString(); }
 
 QString KeyText(const FileFigures& f) { return f.key ? analysis::keyName(*f.key) : QString(); }
 
 QString LoudnessText(const FileFigures& f)
 {
-    if (!f.loudnessLufs)
+    return f.loudnessLufs ? lufsText(*f.loudnessLufs) : QString();
+}
+
+QString TuningText(const FileFigures& f)
+{
+    return f.tuningHz ? QCoreApplication::translate("ListAnalysis", "%1 Hz").arg(QString::number(*f.tuningHz, 'f', 1))
+                      : QString();
+}
+
+QString TuningToolTip(const FileFigures& f)
+{
+    if (!f.tuningHz)
         return {};
-    QString text = QString::number(*f.loudnessLufs, 'f', 1);
-    if (text == QLatin1String("-0.0"))
-        text = QStringLiteral("0.0");
-    return text.replace(QLatin1Char('-'), QChar(0x2212)) + QStringLiteral(" LUFS");
+    const QString hz = QString::number(*f.tuningHz, 'f', 1);
+    const double cents = analysis::centsFromA440(*f.tuningHz);
+    const QString amount = QString::number(std::abs(cents), 'f', 1);
+    if (amount == QLatin1String("0.0"))
+        return QCoreApplication::translate("ListAnalysis", "A = %1 Hz").arg(hz);
+    return cents < 0 ? QCoreApplication::translate("ListAnalysis", "A = %1 Hz, %2 cents flat of A440").arg(hz, amount)
+                     : QCoreApplication::translate("ListAnalysis", "A = %1 Hz, %2 cents sharp of A440").arg(hz, amount);
 }
 
 QString TempoKeyToolTip(const FileFigures& f)
 {
     QStringList lines;
     if (!f.error.isEmpty())
-        lines << QStringLiteral("Not analysed: %1").arg(f.error);
+        lines << QCoreApplication::translate("FileList", "Not analysed: %1").arg(f.error);
     if (!f.tagBpm.isEmpty())
-        lines << QStringLiteral("The file's tag says %1 BPM").arg(f.tagBpm);
+        lines << QCoreApplication::translate("FileList", "The file's tag says %1 BPM").arg(f.tagBpm);
     if (!f.tagKey.isEmpty()) {
         const auto key = analysis::parseKeyName(f.tagKey);
-        lines << QStringLiteral("The file's tag says %1").arg(key ? analysis::keyName(*key) : f.tagKey);
+        lines << QCoreApplication::translate("FileList", "The file's tag says %1").arg(key ? analysis::keyName(*key) : f.tagKey);
     }
     if (!lines.isEmpty() && f.error.isEmpty())
-        lines << QStringLiteral("The detected figures are what a target tempo or key uses.");
+        lines << QCoreApplication::translate("FileList", "The detected figures are what a target tempo or key uses.");
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -93,3 +113,5 @@ int CompareLoudness(const FileFigures& a, const FileFigures& b)
 {
     return compareOptional(a.loudnessLufs, b.loudnessLufs);
 }
+
+int CompareTuning(const FileFigures& a, const FileFigures& b) { return compareOptional(a.tuningHz, b.tuningHz); }

@@ -24,6 +24,10 @@ FileFigures analyseForList(const QString& path, AnalysisCache* cache, const Anal
 QString BpmText(const FileFigures& figures);
 QString KeyText(const FileFigures& figures);
 QString LoudnessText(const FileFigures& figures);
+// "437.8 Hz": the frequency of A4 the recording is played at, one decimal; its tooltip
+// "A = 437.8 Hz, 8.7 cents flat of A440".
+QString TuningText(const FileFigures& figures);
+QString TuningToolTip(const FileFigures& figures);
 // The tooltip of the BPM and Key cells: what the file's own tags say beside the detection.
 QString TempoKeyToolTip(const FileFigures& figures);
 
@@ -33,3 +37,4 @@ QString TempoKeyToolTip(const FileFigures& figures);
 int CompareBpm(const FileFigures& a, const FileFigures& b);
 int CompareKey(const FileFigures& a, const FileFigures& b);
 int CompareLoudness(const FileFigures& a, const FileFigures& b);
+int CompareTuning(const FileFigures& a, const FileFigures& b);

@@ -34,7 +34,7 @@ bool Preview::open(const QString& path, const PreviewSound& sound)
     }
     m_error.clear();
     ActiveChannel = std::move(opened.stream);
-    ActiveChannel->setKey(m_sound.keyShift);
+    ActiveChannel->setKey(m_sound.keyShift + m_sound.cents / 100.0);
     ActiveChannel->setTempo(m_sound.tempoPercent);
     ActiveChannel->setVolume(m_sound.volume);
     return true;
@@ -70,11 +70,12 @@ void Preview::stop()
 
 bool Preview::isPlaying() const { return ActiveChannel && ActiveChannel->isPlaying(); }
 
-void Preview::setKey(int semitones)
+void Preview::setKey(int semitones, int cents)
 {
     m_sound.keyShift = semitones;
+    m_sound.cents = cents;
     if (ActiveChannel)
-        ActiveChannel->setKey(semitones);
+        ActiveChannel->setKey(semitones + cents / 100.0);
 }
 
 void Preview::setTempo(double percent)

@@ -53,8 +53,8 @@ public:
     virtual bool isPlaying() const = 0;
     // False once the engine no longer knows the stream (its device was closed under it).
     virtual bool isAlive() const = 0;
-    // Semitones -12..12; the tempo is left as it is.
-    virtual void setKey(int semitones) = 0;
+    // Semitones -12.5..12.5 (a key shift with its cents); the tempo is left as it is.
+    virtual void setKey(double semitones) = 0;
     // Percent of the source's speed, 50..200; the key is left as it is.
     virtual void setTempo(double percent) = 0;
     // 0 (silent) .. 100 (loudest).
@@ -87,6 +87,7 @@ struct PreviewSound {
     int keyShift = 0;            // semitones
     double tempoPercent = 100;   // percent of the source's speed
     int volume = 50;             // 0..100
+    int cents = 0;               // fine pitch added to keyShift
 };
 
 class Preview : public QObject {
@@ -118,7 +119,7 @@ public:
     void stop();
     bool isPlaying() const;
 
-    void setKey(int semitones);
+    void setKey(int semitones, int cents = 0);
     // The sound's tempo and the factor of played time (100 / percent) together.
     void setTempo(double percent);
     void setVolume(int volume);

@@ -2,6 +2,7 @@
 
 #include "shared/core/enginefailure.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 namespace {
@@ -68,7 +69,7 @@ namespace {
 void showEngineError(QWidget* owner, const QString& message, const EngineFailure& failure)
 {
     const QString sentence = failure.code == 0 ? QString() : QLatin1Char('\n') + failure.text() + QLatin1Char('.');
-    dialogs().message(owner, QString(), message + sentence + QStringLiteral("\n(Error code: %1)").arg(failure.code),
+    dialogs().message(owner, QString(), message + sentence + QLatin1Char('\n') + QCoreApplication::translate("Dialogs", "(Error code: %1)").arg(failure.code),
                       Dialogs::Icon::None);
 }
 

@@ -1,4 +1,5 @@
 #include "shared/core/enginefailure.h"
+#include <QCoreApplication>
 
 EngineFailure::EngineFailure(const engine::Error& error)
     : code(error.number()), detail(QString::fromStdString(error.detail).simplified())
@@ -28,6 +29,6 @@ QString EngineFailure::text() const
     if (!d.isEmpty())
         s = s.isEmpty() ? d : s + QStringLiteral(" (") + d + QLatin1Char(')');
     if (s.isEmpty())
-        s = QStringLiteral("engine error %1").arg(code);
+        s = QCoreApplication::translate("EngineFailure", "engine error %1").arg(code);
     return s;
 }

@@ -1,5 +1,7 @@
 #include "shared/widgets/controls.h"
 
+#include "shared/widgets/palettecolors.h"
+
 #include <QDir>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -13,7 +15,23 @@
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
     setCursor(Qt::PointingHandCursor);
-    setTextColor(navy());
+    recolour();
+}
+
+void LinkLabel::recolour()
+{
+    const QColor wanted = hovered_ ? linkHoverColor(palette()) : linkColor(palette());
+    if (textColor() != wanted)
+        setTextColor(wanted);
+}
+
+void LinkLabel::changeEvent(QEvent* e)
+{
+    // A new palette (the desktop switched to a dark theme, or the label moved under a
+    // window with its own) may need other colours; recolour() only sets a changed one.
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange)
+        recolour();
+    QLabel::changeEvent(e);
 }
 
 const QColor& LinkLabel::navy()
@@ -43,12 +61,14 @@ void LinkLabel::setTextColor(const QColor& c)
 
 void LinkLabel::Label6MouseEnter()
 {
-    setTextColor(red());
+    hovered_ = true;
+    recolour();
 }
 
 void LinkLabel::Label6MouseLeave()
 {
-    setTextColor(navy());
+    hovered_ = false;
+    recolour();
 }
 
 void LinkLabel::enterEvent(QEnterEvent* e)

@@ -6,7 +6,8 @@
 #include <QSlider>
 #include <QStyledItemDelegate>
 
-// A label drawn as a link: navy text and a hand cursor, pure red while the pointer is over it.
+// A label drawn as a link: navy text and a hand cursor, pure red while the pointer is over it;
+// on a dark palette the palette's link colour and a light red, each kept readable on it.
 class LinkLabel : public QLabel {
     Q_OBJECT
 public:
@@ -24,6 +25,10 @@ protected:
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+private:
+    void recolour();
+    bool hovered_ = false;
 };
 
 // A track bar without a selection band: a plain slider with a thin groove. In all else

@@ -95,18 +95,18 @@ DetailsBox::DetailsBox(QMessageBox::Icon icon, const QString& caption, const QSt
         // Long paths and reasons wrap, so nothing needs a sideways scroll.
         detailsView_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         detailsView_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        detailsView_->setAccessibleName(QStringLiteral("Details"));
-        detailsView_->setAccessibleDescription(QStringLiteral("Every file with its whole reason"));
+        detailsView_->setAccessibleName(tr("Details"));
+        detailsView_->setAccessibleDescription(tr("Every file with its whole reason"));
         detailsView_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         detailsView_->hide();
         grid->addWidget(detailsView_, 1, 0, 1, 2);
-        detailsButton_ = buttons->addButton(QStringLiteral("&Show Details..."), QDialogButtonBox::ActionRole);
-        detailsButton_->setAccessibleDescription(QStringLiteral("Shows or hides every file with its whole reason"));
+        detailsButton_ = buttons->addButton(tr("&Show Details..."), QDialogButtonBox::ActionRole);
+        detailsButton_->setAccessibleDescription(tr("Shows or hides every file with its whole reason"));
         // A plain button whose caption tells what it does next, as a screen reader hears it.
         connect(detailsButton_, &QAbstractButton::clicked, this,
                 [this] { showDetails(!detailsView_->isVisibleTo(this)); });
-        copyButton_ = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
-        copyButton_->setAccessibleDescription(QStringLiteral("Copies the message and every file's reason"));
+        copyButton_ = buttons->addButton(tr("&Copy"), QDialogButtonBox::ActionRole);
+        copyButton_->setAccessibleDescription(tr("Copies the message and every file's reason"));
         connect(copyButton_, &QAbstractButton::clicked, this,
                 [this] { QApplication::clipboard()->setText(all_); });
         // Action buttons never take Enter from OK.
@@ -142,7 +142,7 @@ void DetailsBox::showEvent(QShowEvent* event)
 
 void DetailsBox::showDetails(bool shown)
 {
-    detailsButton_->setText(shown ? QStringLiteral("Hide &Details...") : QStringLiteral("&Show Details..."));
+    detailsButton_->setText(shown ? tr("Hide &Details...") : tr("&Show Details..."));
     detailsView_->setVisible(shown);
     if (shown) {
         // Room for a dozen files (two lines each) or all of them, within the screen.

@@ -1,6 +1,8 @@
 #include "shared/widgets/formlayout.h"
 #include "shared/core/tempokeylimits.h"
 
+#include <QCoreApplication>
+
 namespace form {
 
 AnchorLayout* anchors(QWidget* parent, QSize layoutSize)
@@ -61,11 +63,12 @@ QStringList keyItems()
 {
     QStringList items;
     for (int k = tempokey::kMinKeyShift; k <= tempokey::kMaxKeyShift; ++k) {
-        if (k == tempokey::kMinKeyShift) items << "-12 (Octave down)";
-        else if (k == tempokey::kMaxKeyShift) items << "+12 (Octave up)";
-        else if (k == 0) items << "Original Key";
-        else if (k == 1 || k == -1) items << QString("%1%2 semitone").arg(k > 0 ? "+" : "").arg(k);
-        else items << QString("%1%2 semitones").arg(k > 0 ? "+" : "").arg(k);
+        // Read back by index only (the settings keep the index).
+        if (k == tempokey::kMinKeyShift) items << QCoreApplication::translate("KeyShift", "-12 (Octave down)");
+        else if (k == tempokey::kMaxKeyShift) items << QCoreApplication::translate("KeyShift", "+12 (Octave up)");
+        else if (k == 0) items << QCoreApplication::translate("KeyShift", "Original Key");
+        else if (k == 1 || k == -1) items << QCoreApplication::translate("KeyShift", "%1%2 semitone").arg(k > 0 ? "+" : "").arg(k);
+        else items << QCoreApplication::translate("KeyShift", "%1%2 semitones").arg(k > 0 ? "+" : "").arg(k);
     }
     return items;
 }

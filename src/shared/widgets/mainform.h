@@ -18,6 +18,7 @@ class QTreeWidget;
 class QPushButton;
 class QComboBox;
 class QCheckBox;
+class QSpinBox;
 class QRadioButton;
 class QLineEdit;
 class QFrame;
@@ -55,8 +56,8 @@ struct MainWindowUi {
 struct FilesPageUi {
     QLabel* Label3 = nullptr;
     QGroupBox* GroupBox2 = nullptr;
-    // columns File, Length, Path, BPM, Key, Loudness (shown File, Length, BPM, Key, Loudness,
-    // Path); check box in column 0
+    // columns File, Length, Path, BPM, Key, Loudness, Tuning (shown File, Length, BPM, Key,
+    // Loudness, Tuning, Path); check box in column 0
     QTreeWidget* ListView1 = nullptr;
     QPushButton* BitBtn2 = nullptr;    // "Add files..."
     QFrame* Bevel1 = nullptr;
@@ -147,6 +148,14 @@ struct DestinationPageUi {
     QCheckBox* CheckBox1 = nullptr;    // "Overwrite existing files"
     QLabel* Label7 = nullptr;
     QLabel* Label25 = nullptr;
+    // "Output names": held apart from the page's stored controls, so that their settings
+    // lines come after every older line.
+    QWidget* NamesHolder = nullptr;
+    QGroupBox* GroupBoxNames = nullptr;
+    QCheckBox* CheckBoxKeepFolders = nullptr;  // "Keep folder structure"
+    QLabel* LabelNamePattern = nullptr;
+    QLineEdit* EditNamePattern = nullptr;      // empty: the sources' own names
+    QLabel* LabelNameExample = nullptr;        // the selected file's output, or why the pattern is wrong
 };
 
 // The hidden test page. Besides its own tools it stores the MP3 bit-rate lists (ComboBox8,
@@ -199,12 +208,16 @@ struct PlayerStripUi {
     QPushButton* ButtonB = nullptr;          // "B"
     QPushButton* ButtonLoop = nullptr;       // "Loop"
     WaveformView* Waveform = nullptr;        // the file's overview, above the strip
+    // Fine pitch beside the key list, and the one click that tunes the selected file to A440.
+    QSpinBox* SpinEditCents = nullptr;       // cents -50..50, added to the key
+    LinkLabel* LabelTuneA440 = nullptr;      // "Tune to A440"
     // Target mode: every file converted (and previewed) at its own tempo and key, worked out
     // from its detected tempo and key. Stored in the settings file (property storedSetting).
     QCheckBox* CheckBoxToBpm = nullptr;      // "to BPM"
     QDoubleSpinBox* SpinEditBpm = nullptr;   // target tempo, 40..300 BPM
     QCheckBox* CheckBoxToKey = nullptr;      // "to key"
     QComboBox* ComboBoxToKey = nullptr;      // target key: the 24 keys of analysis::allKeyNames
+    QCheckBox* CheckBoxToA440 = nullptr;     // "to A440": each file's cents from its tuning
 };
 
 struct MainFormUi : MainWindowUi, FilesPageUi, FormatPageUi, DestinationPageUi, TestPageUi, PlayerStripUi {};

@@ -1,8 +1,8 @@
-#include "analysis/analysis.h"
+#include "shared/core/musicalkey.h"
 
 #include <QRegularExpression>
 
-namespace analysis {
+namespace tonality {
 
 namespace {
 
@@ -48,4 +48,4 @@ QStringList allKeyNames()
     return names;
 }
 
-}  // namespace analysis
+}  // namespace tonality
