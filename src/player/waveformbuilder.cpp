@@ -27,29 +27,47 @@ WaveformBuilder::~WaveformBuilder()
     stop();
 }
 
+void WaveformBuilder::cancel()
+{
+    for (Work& w : m_work)
+        w.stop->store(true);
+    // Work that has ended is joined at once; the rest ends by itself after its current block.
+    std::erase_if(m_work, [](Work& w) {
+        if (!w.done->load())
+            return false;
+        w.thread.join();
+        return true;
+    });
+}
+
 void WaveformBuilder::stop()
 {
-    if (m_stop)
-        m_stop->store(true);
-    if (m_thread.joinable())
-        m_thread.join();
-    m_stop.reset();
+    cancel();
+    for (Work& w : m_work)
+        w.thread.join();
+    m_work.clear();
 }
 
 quint64 WaveformBuilder::start(const QString& path)
 {
-    stop();
+    cancel();
     m_path = path;
     const quint64 generation = ++m_generation;
-    m_stop = std::make_shared<std::atomic<bool>>(false);
-    m_thread = std::thread([this, generation, path] { run(generation, path); });
+    Work w{{}, std::make_shared<std::atomic<bool>>(false), std::make_shared<std::atomic<bool>>(false)};
+    w.thread = std::thread([this, generation, path, stop = w.stop, done = w.done, stretches = m_stretches,
+                            beats = m_trackBeats] {
+        lowerThreadPriority();
+        run(generation, path, *stop, stretches, beats);
+        done->store(true);
+    });
+    m_work.push_back(std::move(w));
     return generation;
 }
 
-void WaveformBuilder::run(quint64 generation, QString path)
+void WaveformBuilder::run(quint64 generation, const QString& path, const std::atomic<bool>& stop, int stretches,
+                          bool trackBeats)
 {
-    const std::shared_ptr<std::atomic<bool>> stop = m_stop;
-    const auto stopped = [&] { return stop->load(std::memory_order_relaxed); };
+    const auto stopped = [&] { return stop.load(std::memory_order_relaxed); };
     // Results go to this object's thread; the queue drops them once it is gone, and stop()
     // (which the destructor calls) waits for this thread first.
     const auto post = [this](auto fn) { QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection); };
@@ -77,7 +95,7 @@ void WaveformBuilder::run(quint64 generation, QString path)
     post([this, generation, bins, seconds] { emit sized(generation, bins, seconds); });
 
     // Stretches of whole bins, none shorter than a second.
-    const int wanted = m_stretches > 0 ? m_stretches : std::min(4, usableCores());
+    const int wanted = stretches > 0 ? stretches : std::min(4, idleCores());
     const int count = std::clamp(int(seconds), 1, std::max(1, wanted));
     std::vector<int> bounds;
     for (int k = 0; k <= count; ++k)
@@ -121,16 +139,19 @@ void WaveformBuilder::run(quint64 generation, QString path)
     {
         std::vector<std::jthread> others;
         for (int k = 1; k < count; ++k)
-            others.emplace_back([&, k] { decode({}, k); });
+            others.emplace_back([&, k] {
+                lowerThreadPriority();
+                decode({}, k);
+            });
         decode(std::move(*first), 0);
     }
     if (stopped())
         return;
     post([this, generation] { emit completed(generation); });
 
-    if (!m_trackBeats)
+    if (!trackBeats)
         return;
-    const analysis::FileAnalysis beats = analysis::analyzeFile(path, analysis::Tempo, stop.get());
+    const analysis::FileAnalysis beats = analysis::analyzeFile(path, analysis::Tempo, &stop);
     if (stopped() || !beats.error.isEmpty())
         return;
     std::vector<double> times = beats.bpm ? beats.beats : std::vector<double>{};

@@ -1,7 +1,8 @@
 // Computes a file's waveform overview off the user-interface thread: the file is decoded in
-// stretches side by side (one decoder and thread each, as many as there are cores, at most
-// four), each handing its bins over as it goes, so the overview fills from several places at
-// once; then the file's beats are tracked for the view's ticks. Results arrive on the
+// stretches side by side (one decoder and thread each, as many as there are idle cores, at
+// most four), each handing its bins over as it goes, so the overview fills from several places
+// at once; then the file's beats are tracked for the view's ticks. Its threads run at the
+// least priority: the window, the preview and the list's workers always come first. Results arrive on the
 // builder's thread through the signals, each with the generation start() returned, so that
 // nothing of an earlier file is taken for the current one.
 #pragma once
@@ -24,12 +25,13 @@ public:
     WaveformBuilder(const WaveformBuilder&) = delete;
     WaveformBuilder& operator=(const WaveformBuilder&) = delete;
 
-    // Starts on path (stopping the work on another); returns its generation.
+    // Starts on path (the work on another is told to stop, never waited for); returns its
+    // generation.
     quint64 start(const QString& path);
-    // Stops the work under way; waits at most for one block to be decoded.
+    // Stops all the work under way and waits for it (before the engine closes).
     void stop();
     const QString& path() const { return m_path; }
-    // Stretches decoded side by side (0: one per usable core, at most four).
+    // Stretches decoded side by side (0: one per idle core, at most four).
     void setStretches(int stretches) { m_stretches = stretches; }
     // Whether the beats are tracked after the overview (on by default).
     void setTrackBeats(bool on) { m_trackBeats = on; }
@@ -46,12 +48,18 @@ signals:
     void failed(quint64 generation, const QString& why);
 
 private:
-    void run(quint64 generation, QString path);
+    struct Work {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> stop;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    void run(quint64 generation, const QString& path, const std::atomic<bool>& stop, int stretches, bool trackBeats);
+    void cancel();
 
     QString m_path;
     quint64 m_generation = 0;
     int m_stretches = 0;
     bool m_trackBeats = true;
-    std::shared_ptr<std::atomic<bool>> m_stop;
-    std::thread m_thread;
+    // The current work last; the earlier ones were told to stop and end on their own.
+    std::vector<Work> m_work;
 };
