@@ -1214,6 +1214,22 @@ abgeschnittene Datei, die fertig aussieht.
         <source>Loop %1 - %2</source>
         <translation>Schleife %1 - %2</translation>
     </message>
+    <message>
+        <source>No beats found in this file</source>
+        <translation>Keine Schläge in dieser Datei gefunden</translation>
+    </message>
+    <message>
+        <source>Loop snapped to bars</source>
+        <translation>Schleife auf Taktanfänge gesetzt</translation>
+    </message>
+    <message>
+        <source>Loop snapped to beats</source>
+        <translation>Schleife auf Schläge gesetzt</translation>
+    </message>
+    <message>
+        <source>Set A and B first</source>
+        <translation>Zuerst A und B setzen</translation>
+    </message>
 </context>
 <context>
     <name>PlayerStrip</name>
@@ -1304,6 +1320,86 @@ abgeschnittene Datei, die fertig aussieht.
     <message>
         <source>Repeat from B back to A while playing  L</source>
         <translation>Beim Abspielen von B zurück zu A wiederholen  L</translation>
+    </message>
+    <message>
+        <source>Snap</source>
+        <translation>Einrasten</translation>
+    </message>
+    <message>
+        <source>Snap to beats</source>
+        <translation>Auf Schläge einrasten</translation>
+    </message>
+    <message>
+        <source>Move A and B to the nearest beats; with Shift or Ctrl held, to the nearest bar starts</source>
+        <translation>A und B auf die nächsten Schläge setzen; mit gedrückter Umschalt- oder Strg-Taste auf die nächsten Taktanfänge</translation>
+    </message>
+    <message>
+        <source>Trainer</source>
+        <translation>Trainer</translation>
+    </message>
+    <message>
+        <source>Tempo trainer</source>
+        <translation>Tempotrainer</translation>
+    </message>
+    <message>
+        <source>While the loop plays, raise the tempo step by step; Stop returns to the starting tempo</source>
+        <translation>Während die Schleife spielt, das Tempo schrittweise erhöhen; Stopp kehrt zum Anfangstempo zurück</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Trainer's starting tempo</source>
+        <translation>Anfangstempo des Trainers</translation>
+    </message>
+    <message>
+        <source>The tempo the trainer starts from, in percent</source>
+        <translation>Das Tempo, mit dem der Trainer beginnt, in Prozent</translation>
+    </message>
+    <message>
+        <source>to </source>
+        <translation>bis </translation>
+    </message>
+    <message>
+        <source>Trainer's final tempo</source>
+        <translation>Endtempo des Trainers</translation>
+    </message>
+    <message>
+        <source>The tempo the trainer stops rising at, in percent</source>
+        <translation>Das Tempo, bei dem der Trainer aufhört zu steigern, in Prozent</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Trainer's step</source>
+        <translation>Schritt des Trainers</translation>
+    </message>
+    <message>
+        <source>How much the tempo rises at each step, in percent</source>
+        <translation>Um wie viel das Tempo bei jedem Schritt steigt, in Prozent</translation>
+    </message>
+    <message>
+        <source>every </source>
+        <translation>alle </translation>
+    </message>
+    <message>
+        <source>Passes per step</source>
+        <translation>Durchgänge pro Schritt</translation>
+    </message>
+    <message>
+        <source>How many passes of the loop are played before each step</source>
+        <translation>Wie viele Durchgänge der Schleife vor jedem Schritt gespielt werden</translation>
+    </message>
+    <message>
+        <source>Convert loop</source>
+        <translation>Schleife konvertieren</translation>
+    </message>
+    <message>
+        <source>Convert only the loop from A to B, at this tempo, key and cents, to the chosen format and destination</source>
+        <translation>Nur die Schleife von A bis B mit diesem Tempo, dieser Tonart und diesen Cent in das gewählte Format und Ziel konvertieren</translation>
     </message>
 </context>
 <context>

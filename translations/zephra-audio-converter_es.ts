@@ -1212,6 +1212,22 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <source>Loop %1 - %2</source>
         <translation>Bucle %1 - %2</translation>
     </message>
+    <message>
+        <source>No beats found in this file</source>
+        <translation>No se encontraron pulsos en este archivo</translation>
+    </message>
+    <message>
+        <source>Loop snapped to bars</source>
+        <translation>Bucle ajustado a los compases</translation>
+    </message>
+    <message>
+        <source>Loop snapped to beats</source>
+        <translation>Bucle ajustado a los pulsos</translation>
+    </message>
+    <message>
+        <source>Set A and B first</source>
+        <translation>Primero fije A y B</translation>
+    </message>
 </context>
 <context>
     <name>PlayerStrip</name>
@@ -1302,6 +1318,86 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     <message>
         <source>Repeat from B back to A while playing  L</source>
         <translation>Repetir de B a A durante la reproducción  L</translation>
+    </message>
+    <message>
+        <source>Snap</source>
+        <translation>Ajustar</translation>
+    </message>
+    <message>
+        <source>Snap to beats</source>
+        <translation>Ajustar a los pulsos</translation>
+    </message>
+    <message>
+        <source>Move A and B to the nearest beats; with Shift or Ctrl held, to the nearest bar starts</source>
+        <translation>Mover A y B a los pulsos más cercanos; con Mayús o Ctrl pulsada, a los inicios de compás más cercanos</translation>
+    </message>
+    <message>
+        <source>Trainer</source>
+        <translation>Entrenador</translation>
+    </message>
+    <message>
+        <source>Tempo trainer</source>
+        <translation>Entrenador de tempo</translation>
+    </message>
+    <message>
+        <source>While the loop plays, raise the tempo step by step; Stop returns to the starting tempo</source>
+        <translation>Mientras suena el bucle, subir el tempo paso a paso; Detener vuelve al tempo inicial</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Trainer's starting tempo</source>
+        <translation>Tempo inicial del entrenador</translation>
+    </message>
+    <message>
+        <source>The tempo the trainer starts from, in percent</source>
+        <translation>El tempo con el que empieza el entrenador, en porcentaje</translation>
+    </message>
+    <message>
+        <source>to </source>
+        <translation>a </translation>
+    </message>
+    <message>
+        <source>Trainer's final tempo</source>
+        <translation>Tempo final del entrenador</translation>
+    </message>
+    <message>
+        <source>The tempo the trainer stops rising at, in percent</source>
+        <translation>El tempo en el que el entrenador deja de subir, en porcentaje</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Trainer's step</source>
+        <translation>Paso del entrenador</translation>
+    </message>
+    <message>
+        <source>How much the tempo rises at each step, in percent</source>
+        <translation>Cuánto sube el tempo en cada paso, en porcentaje</translation>
+    </message>
+    <message>
+        <source>every </source>
+        <translation>cada </translation>
+    </message>
+    <message>
+        <source>Passes per step</source>
+        <translation>Pasadas por paso</translation>
+    </message>
+    <message>
+        <source>How many passes of the loop are played before each step</source>
+        <translation>Cuántas pasadas del bucle se tocan antes de cada paso</translation>
+    </message>
+    <message>
+        <source>Convert loop</source>
+        <translation>Convertir bucle</translation>
+    </message>
+    <message>
+        <source>Convert only the loop from A to B, at this tempo, key and cents, to the chosen format and destination</source>
+        <translation>Convertir solo el bucle de A a B, con este tempo, tono y cents, al formato y destino elegidos</translation>
     </message>
 </context>
 <context>

@@ -1212,6 +1212,22 @@ qu’une fois complète : une exécution interrompue ne laisse aucun fichier tr
         <source>Loop %1 - %2</source>
         <translation>Boucle %1 - %2</translation>
     </message>
+    <message>
+        <source>No beats found in this file</source>
+        <translation>Aucun temps trouvé dans ce fichier</translation>
+    </message>
+    <message>
+        <source>Loop snapped to bars</source>
+        <translation>Boucle calée sur les mesures</translation>
+    </message>
+    <message>
+        <source>Loop snapped to beats</source>
+        <translation>Boucle calée sur les temps</translation>
+    </message>
+    <message>
+        <source>Set A and B first</source>
+        <translation>Définissez d'abord A et B</translation>
+    </message>
 </context>
 <context>
     <name>PlayerStrip</name>
@@ -1302,6 +1318,86 @@ qu’une fois complète : une exécution interrompue ne laisse aucun fichier tr
     <message>
         <source>Repeat from B back to A while playing  L</source>
         <translation>Répéter de B à A pendant la lecture  L</translation>
+    </message>
+    <message>
+        <source>Snap</source>
+        <translation>Caler</translation>
+    </message>
+    <message>
+        <source>Snap to beats</source>
+        <translation>Caler sur les temps</translation>
+    </message>
+    <message>
+        <source>Move A and B to the nearest beats; with Shift or Ctrl held, to the nearest bar starts</source>
+        <translation>Placer A et B sur les temps les plus proches ; avec Maj ou Ctrl enfoncée, sur les débuts de mesure les plus proches</translation>
+    </message>
+    <message>
+        <source>Trainer</source>
+        <translation>Entraîneur</translation>
+    </message>
+    <message>
+        <source>Tempo trainer</source>
+        <translation>Entraîneur de tempo</translation>
+    </message>
+    <message>
+        <source>While the loop plays, raise the tempo step by step; Stop returns to the starting tempo</source>
+        <translation>Pendant que la boucle joue, augmenter le tempo pas à pas ; Arrêt revient au tempo de départ</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Trainer's starting tempo</source>
+        <translation>Tempo de départ de l'entraîneur</translation>
+    </message>
+    <message>
+        <source>The tempo the trainer starts from, in percent</source>
+        <translation>Le tempo de départ de l'entraîneur, en pourcentage</translation>
+    </message>
+    <message>
+        <source>to </source>
+        <translation>à </translation>
+    </message>
+    <message>
+        <source>Trainer's final tempo</source>
+        <translation>Tempo final de l'entraîneur</translation>
+    </message>
+    <message>
+        <source>The tempo the trainer stops rising at, in percent</source>
+        <translation>Le tempo auquel l'entraîneur cesse d'accélérer, en pourcentage</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Trainer's step</source>
+        <translation>Pas de l'entraîneur</translation>
+    </message>
+    <message>
+        <source>How much the tempo rises at each step, in percent</source>
+        <translation>De combien le tempo augmente à chaque pas, en pourcentage</translation>
+    </message>
+    <message>
+        <source>every </source>
+        <translation>tous les </translation>
+    </message>
+    <message>
+        <source>Passes per step</source>
+        <translation>Passages par pas</translation>
+    </message>
+    <message>
+        <source>How many passes of the loop are played before each step</source>
+        <translation>Combien de passages de la boucle sont joués avant chaque pas</translation>
+    </message>
+    <message>
+        <source>Convert loop</source>
+        <translation>Convertir la boucle</translation>
+    </message>
+    <message>
+        <source>Convert only the loop from A to B, at this tempo, key and cents, to the chosen format and destination</source>
+        <translation>Convertir seulement la boucle de A à B, à ce tempo, cette tonalité et ces cents, vers le format et la destination choisis</translation>
     </message>
 </context>
 <context>

@@ -1212,6 +1212,22 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <source>Loop %1 - %2</source>
         <translation>Loop %1 - %2</translation>
     </message>
+    <message>
+        <source>No beats found in this file</source>
+        <translation>Nenhuma batida encontrada neste arquivo</translation>
+    </message>
+    <message>
+        <source>Loop snapped to bars</source>
+        <translation>Loop ajustado aos compassos</translation>
+    </message>
+    <message>
+        <source>Loop snapped to beats</source>
+        <translation>Loop ajustado às batidas</translation>
+    </message>
+    <message>
+        <source>Set A and B first</source>
+        <translation>Defina A e B primeiro</translation>
+    </message>
 </context>
 <context>
     <name>PlayerStrip</name>
@@ -1302,6 +1318,86 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
     <message>
         <source>Repeat from B back to A while playing  L</source>
         <translation>Repetir de B de volta para A durante a reprodução  L</translation>
+    </message>
+    <message>
+        <source>Snap</source>
+        <translation>Ajustar</translation>
+    </message>
+    <message>
+        <source>Snap to beats</source>
+        <translation>Ajustar às batidas</translation>
+    </message>
+    <message>
+        <source>Move A and B to the nearest beats; with Shift or Ctrl held, to the nearest bar starts</source>
+        <translation>Mover A e B para as batidas mais próximas; com Shift ou Ctrl pressionado, para os inícios de compasso mais próximos</translation>
+    </message>
+    <message>
+        <source>Trainer</source>
+        <translation>Treinador</translation>
+    </message>
+    <message>
+        <source>Tempo trainer</source>
+        <translation>Treinador de andamento</translation>
+    </message>
+    <message>
+        <source>While the loop plays, raise the tempo step by step; Stop returns to the starting tempo</source>
+        <translation>Enquanto o loop toca, aumentar o andamento passo a passo; Parar volta ao andamento inicial</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Trainer's starting tempo</source>
+        <translation>Andamento inicial do treinador</translation>
+    </message>
+    <message>
+        <source>The tempo the trainer starts from, in percent</source>
+        <translation>O andamento com que o treinador começa, em porcentagem</translation>
+    </message>
+    <message>
+        <source>to </source>
+        <translation>até </translation>
+    </message>
+    <message>
+        <source>Trainer's final tempo</source>
+        <translation>Andamento final do treinador</translation>
+    </message>
+    <message>
+        <source>The tempo the trainer stops rising at, in percent</source>
+        <translation>O andamento em que o treinador para de subir, em porcentagem</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Trainer's step</source>
+        <translation>Passo do treinador</translation>
+    </message>
+    <message>
+        <source>How much the tempo rises at each step, in percent</source>
+        <translation>Quanto o andamento sobe a cada passo, em porcentagem</translation>
+    </message>
+    <message>
+        <source>every </source>
+        <translation>a cada </translation>
+    </message>
+    <message>
+        <source>Passes per step</source>
+        <translation>Passagens por passo</translation>
+    </message>
+    <message>
+        <source>How many passes of the loop are played before each step</source>
+        <translation>Quantas passagens do loop são tocadas antes de cada passo</translation>
+    </message>
+    <message>
+        <source>Convert loop</source>
+        <translation>Converter loop</translation>
+    </message>
+    <message>
+        <source>Convert only the loop from A to B, at this tempo, key and cents, to the chosen format and destination</source>
+        <translation>Converter só o loop de A a B, com este andamento, tom e cents, para o formato e o destino escolhidos</translation>
     </message>
 </context>
 <context>

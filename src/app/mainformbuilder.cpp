@@ -38,7 +38,7 @@ namespace {
 
 // Layout sizes of the containers (client coordinates).
 constexpr int kClientW = 571;
-constexpr int kClientH = 509 + kWaveformRoomH;
+constexpr int kClientH = 509 + kWaveformRoomH + kPracticeRoomH;
 constexpr int kStatusH = 22;
 constexpr QSize kCentral(kClientW, kClientH - kStatusH);
 // The window opens this much taller than the layout's base size: the Format page's Flac

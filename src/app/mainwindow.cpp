@@ -106,6 +106,30 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
     settings->addLine(
         QStringLiteral("TargetA440"), [this] { return settingsfile::TruthText(ui.CheckBoxToA440->isChecked()); },
         [this](const QString& value) { ui.CheckBoxToA440->setChecked(settingsfile::ParseTruth(value).value_or(false)); });
+    // The tempo trainer's figures: "from to step every", e.g. "70 100 5 2".
+    settings->addLine(
+        QStringLiteral("TempoTrainer"),
+        [this] {
+            return QStringLiteral("%1 %2 %3 %4")
+                .arg(ui.SpinEditTrainerFrom->value())
+                .arg(ui.SpinEditTrainerTo->value())
+                .arg(ui.SpinEditTrainerStep->value())
+                .arg(ui.SpinEditTrainerEvery->value());
+        },
+        [this](const QString& value) {
+            const QStringList parts = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QSpinBox* const spins[] = {ui.SpinEditTrainerFrom, ui.SpinEditTrainerTo, ui.SpinEditTrainerStep,
+                                       ui.SpinEditTrainerEvery};
+            for (qsizetype i = 0; i < parts.size() && i < 4; ++i) {
+                bool ok = false;
+                const int v = parts[i].toInt(&ok);
+                if (ok && v >= spins[i]->minimum() && v <= spins[i]->maximum())
+                    spins[i]->setValue(v);
+            }
+        });
+    // "Convert loop": the strip's loop through the batch.
+    connect(player.get(), &PlayerController::convertLoopRequested, this,
+            [this](const QString& path, double a, double b) { batch->ConvertPart(path, a, b); });
     help = std::make_unique<ContextHelp>(ui, state);
     testPage = std::make_unique<TestPageController>(
         ui, ui, ui, state, preview,

@@ -219,15 +219,22 @@ OutputFormat BatchController::chosenFormat() const
     return outputFormatAt(files.ComboBox1->currentIndex()).value_or(OutputFormat::Wav);
 }
 
+bool BatchController::destinationReady()
+{
+    if (ui.RadioButton2->isChecked() && !QFileInfo(ui.Edit1->text()).isDir()) {
+        dialogs().message(window.TForm1, tr("Warning!"), tr("Please choose destination folder!"),
+                          Dialogs::Icon::None);
+        return false;
+    }
+    return true;
+}
+
 void BatchController::BitBtn9Click()
 {
     if (active)
         return;  // one batch at a time
-    if (ui.RadioButton2->isChecked() && !QFileInfo(ui.Edit1->text()).isDir()) {
-        dialogs().message(window.TForm1, tr("Warning!"), tr("Please choose destination folder!"),
-                          Dialogs::Icon::None);
+    if (!destinationReady())
         return;
-    }
     if (links.queueCheckedFiles)
         links.queueCheckedFiles();
     if (!state.QueuedPaths.isEmpty()) {
@@ -236,9 +243,36 @@ void BatchController::BitBtn9Click()
     }
 }
 
+QString BatchController::partName(const QString& path, double startSeconds, double endSeconds)
+{
+    // A name on disk, the same in every language.
+    const QFileInfo source(path);
+    const auto seconds = [](double t) { return QString::number(t, 'f', 2); };
+    return source.path() + QLatin1Char('/') + source.completeBaseName() + QStringLiteral(" (loop ") +
+           seconds(startSeconds) + QLatin1Char('-') + seconds(endSeconds) + QLatin1Char(')') +
+           (source.suffix().isEmpty() ? QString() : QLatin1Char('.') + source.suffix());
+}
+
+void BatchController::ConvertPart(const QString& path, double startSeconds, double endSeconds)
+{
+    if (active || path.isEmpty() || !(endSeconds > startSeconds))
+        return;
+    if (!destinationReady())
+        return;
+    BatchSource source(path);
+    source.range = SourceRange{startSeconds, endSeconds};
+    source.nameFrom = partName(path, startSeconds, endSeconds);
+    source.label = QFileInfo(source.nameFrom).fileName();
+    if (naming().keepFolders)
+        source.root = batchSources({path}).constFirst().root;
+    part = source;
+    links.stopPreview();
+    StartBatch();
+}
+
 void BatchController::StartBatch()
 {
-    if (active || state.QueuedPaths.isEmpty())
+    if (active || (!part && state.QueuedPaths.isEmpty()))
         return;
     TForm3* form = &progress;
     if (watchedProgress != form) {
@@ -277,6 +311,7 @@ void BatchController::requestCancel()
 
 void BatchController::finishBatch()
 {
+    part.reset();
     if (active)
         QMetaObject::invokeMethod(this, &BatchController::batchFinished, Qt::QueuedConnection);
     active = false;
@@ -335,7 +370,7 @@ void BatchController::RunBatch()
         options.settings.format = format;
     setup.settings = options.settings;
     setup.naming = naming();
-    QList<BatchItem> items = setUpBatch(batchSources(queue), setup);
+    QList<BatchItem> items = setUpBatch(part ? QList<BatchSource>{*part} : batchSources(queue), setup);
 
     run.reset();
     side = std::make_unique<WindowSide>(prompt, progress, conversion, options.settings);

@@ -68,6 +68,12 @@ public:
 
     // Convert: destination check, queue, stop the preview, StartBatch.
     void BitBtn9Click();
+    // "Convert loop": only [startSeconds, endSeconds) of path, through the same batch (the
+    // Format page's format, the strip's tempo, key and cents, the destination and naming),
+    // its output named after the source with the range: "song (loop 10.25-12.25)".
+    void ConvertPart(const QString& path, double startSeconds, double endSeconds);
+    // The source a ConvertPart names its output after.
+    static QString partName(const QString& path, double startSeconds, double endSeconds);
     // Disables the main window and shows the progress window; its first tick runs RunBatch.
     void StartBatch();
     // Starts the batch over QueuedPaths (inside the progress window's first tick): outputs
@@ -126,6 +132,8 @@ protected:
 
 private:
     void updateDestinationControls();
+    // Other folder chosen but no folder there: says so and returns false.
+    bool destinationReady();
     void finishBatch();
     void batchEnded();
     DestinationMode destinationMode() const;
@@ -139,6 +147,8 @@ private:
     TForm2& prompt;
     player::Preview& preview;
     BatchLinks links;
+    // The one part ConvertPart converts, in place of the queue, until that batch ends.
+    std::optional<BatchSource> part;
     bool active = false;
     bool looping = false;
     QObject* watchedProgress = nullptr;

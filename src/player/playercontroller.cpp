@@ -10,7 +10,9 @@
 #include "player/waveformbuilder.h"
 #include "player/waveformview.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLocale>
 #include <QMainWindow>
@@ -58,6 +60,18 @@ PlayerController::PlayerController(PlayerStripUi& ui_, MainWindowUi& window_, Fi
     m_cursorTimer = new QTimer(this);
     m_cursorTimer->setInterval(33);
     connect(m_cursorTimer, &QTimer::timeout, this, &PlayerController::showPosition);
+    connect(m_cursorTimer, &QTimer::timeout, this, &PlayerController::followTrainer);
+    if (ui.ButtonSnap)
+        connect(ui.ButtonSnap, &QPushButton::clicked, this, &PlayerController::ButtonSnapClick);
+    if (ui.ButtonConvertLoop)
+        connect(ui.ButtonConvertLoop, &QPushButton::clicked, this, &PlayerController::ButtonConvertLoopClick);
+    if (ui.CheckBoxTrainer) {
+        connect(ui.CheckBoxTrainer, &QCheckBox::clicked, this, &PlayerController::CheckBoxTrainerClick);
+        connect(ui.SpinEditTrainerFrom, &QSpinBox::valueChanged, this, [this] {
+            if (ui.CheckBoxTrainer->isChecked())
+                restartTrainer();
+        });
+    }
     connect(files.ListView1, &QTreeWidget::itemSelectionChanged, this, [this] {
         const QString path = selectedPath();
         if (!path.isEmpty())
@@ -140,6 +154,96 @@ void PlayerController::WaveformLoop(double a, double b)
     if (m_loop.region() && ui.ButtonLoop && !ui.ButtonLoop->isChecked()) {
         ui.ButtonLoop->setChecked(true);
         ButtonLoopClick();
+    }
+}
+
+void PlayerController::ButtonSnapClick()
+{
+    SnapLoop(QGuiApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+}
+
+void PlayerController::SnapLoop(bool toBars)
+{
+    const std::optional<player::LoopRegion> region = m_loop.region();
+    if (!region) {
+        window.StatusBar1->showMessage(tr("Set A and B first"), 4000);
+        return;
+    }
+    const std::vector<double> beats =
+        ui.Waveform && m_waveform->path() == m_loopPath ? ui.Waveform->beats() : std::vector<double>{};
+    if (beats.empty()) {
+        window.StatusBar1->showMessage(tr("No beats found in this file"), 4000);
+        return;
+    }
+    const std::vector<double> marks = toBars ? player::barStarts(beats, player::kBeatsPerBar, std::nullopt) : beats;
+    const std::optional<player::LoopRegion> snapped = player::snapRegion(*region, marks);
+    if (!snapped) {
+        window.StatusBar1->showMessage(tr("No beats found in this file"), 4000);
+        return;
+    }
+    SetLoopRegion(snapped->start, snapped->end);
+    window.StatusBar1->showMessage(toBars ? tr("Loop snapped to bars") : tr("Loop snapped to beats"), 4000);
+}
+
+void PlayerController::ButtonConvertLoopClick()
+{
+    const std::optional<player::LoopRegion> region = m_loop.region();
+    if (!region || m_loopPath.isEmpty()) {
+        window.StatusBar1->showMessage(tr("Set A and B first"), 4000);
+        return;
+    }
+    emit convertLoopRequested(m_loopPath, region->start, region->end);
+}
+
+player::TempoTrainer PlayerController::Trainer() const
+{
+    player::TempoTrainer t;
+    if (ui.CheckBoxTrainer) {
+        t.startPercent = ui.SpinEditTrainerFrom->value();
+        t.targetPercent = ui.SpinEditTrainerTo->value();
+        // Towards the final tempo, whichever side of the start it lies.
+        t.stepPercent = t.targetPercent >= t.startPercent ? ui.SpinEditTrainerStep->value()
+                                                          : -ui.SpinEditTrainerStep->value();
+        t.passesPerStep = ui.SpinEditTrainerEvery->value();
+    }
+    return t;
+}
+
+void PlayerController::CheckBoxTrainerClick()
+{
+    if (ui.CheckBoxTrainer->isChecked())
+        restartTrainer();
+    else
+        window.StatusBar1->clearMessage();
+}
+
+void PlayerController::restartTrainer()
+{
+    m_passes.reset();
+    const player::TempoTrainer trainer = Trainer();
+    ui.ThinTrackBar2->setValue(int(std::lround(trainer.tempoAfter(0))));
+    window.StatusBar1->showMessage(trainer.statusText(0));
+}
+
+void PlayerController::followTrainer()
+{
+    if (!ui.CheckBoxTrainer || !ui.CheckBoxTrainer->isChecked() || !m_transport.isPlaying() || !m_loop.enabled())
+        return;
+    const std::optional<player::LoopRegion> region = m_loop.region();
+    if (!region || !preview.isOpen())
+        return;
+    const int before = m_passes.passes();
+    m_passes.observe(preview.heardSourceSeconds(), *region);
+    const int passes = m_passes.passes();
+    const player::TempoTrainer trainer = Trainer();
+    if (passes != before) {
+        // A pass ended (or another loop began the count again): the tempo it calls for.
+        const int tempo = int(std::lround(trainer.tempoAfter(passes)));
+        if (ui.ThinTrackBar2->value() != tempo)
+            ui.ThinTrackBar2->setValue(tempo);
+        window.StatusBar1->showMessage(trainer.statusText(passes));
+    } else if (window.StatusBar1->currentMessage().isEmpty()) {
+        window.StatusBar1->showMessage(trainer.statusText(passes));
     }
 }
 
@@ -475,6 +579,11 @@ void PlayerController::DeviceSettled()
 
 void PlayerController::BitBtn11Click()
 {
+    if (ui.CheckBoxTrainer && ui.CheckBoxTrainer->isChecked()) {
+        // The trainer's next run begins at its starting tempo again.
+        m_passes.reset();
+        ui.ThinTrackBar2->setValue(int(std::lround(Trainer().tempoAfter(0))));
+    }
     m_playWhenSettled = false;
     window.Timer1->stop();
     m_cursorTimer->stop();

@@ -70,6 +70,20 @@ public:
     // Both edges at once (source seconds), as a drag selects them.
     void SetLoopRegion(double a, double b);
     const player::AbLoop& Loop() const { return m_loop; }
+    // "Snap": A and B to the nearest tracked beats of the waveform's file, or with Shift or
+    // Ctrl held to the nearest bar starts (every fourth beat); the status bar says what it did.
+    void ButtonSnapClick();
+    void SnapLoop(bool toBars);
+    // "Convert loop": asks for the loop's range of its file to be converted (the main window
+    // hands it to the batch); without A and B the status bar says so.
+    void ButtonConvertLoopClick();
+    // The tempo trainer on or off ("Trainer"): on, the tempo goes to its starting tempo and
+    // rises while the loop plays; Stop brings it back there.
+    void CheckBoxTrainerClick();
+    // The trainer's figures from its controls.
+    player::TempoTrainer Trainer() const;
+    // The loop's passes the trainer has counted since it (or the loop) started over.
+    int TrainerPasses() const { return m_passes.passes(); }
     // Space, Left/Right (5 s), "[", "]", "L", "+"/"-" (tempo by 5 %) on the main window.
     void InstallShortcuts();
     // Moves the play position by seconds of the source.
@@ -111,6 +125,8 @@ public:
     QString LastOpenError() const;
 
 signals:
+    // "Convert loop" pressed with a loop: path's [a, b) in source seconds.
+    void convertLoopRequested(const QString& path, double a, double b);
     // The stream reached its end and the player has returned to Stopped (emitted on the
     // user-interface thread after the Stop).
     void previewEnded();
@@ -153,6 +169,10 @@ private:
     void showLoop();
     // The waveform's cursor at the position heard (while playing, every frame or so).
     void showPosition();
+    // The trainer starts over: no passes, its starting tempo on the slider.
+    void restartTrainer();
+    // While the loop plays with the trainer on: a pass heard raises the tempo by its rules.
+    void followTrainer();
     // The file the waveform shows is loaded into the preview (false: it cannot be).
     bool ensureWaveformFileOpen();
 
@@ -162,6 +182,7 @@ private:
     QTimer* m_cursorTimer = nullptr;
     player::AbLoop m_loop;
     QString m_loopPath;  // the file the loop's edges belong to
+    player::LoopPassCounter m_passes;
     bool m_deviceOpening = false;
     bool m_playWhenSettled = false;  // Play pressed while the device was opening
 };

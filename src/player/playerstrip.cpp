@@ -49,22 +49,71 @@ void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& 
     ui.ThinTrackBar1->setValue(0);
     ui.ThinTrackBar1->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Position"));
     // The position slider takes the room a wider window gives.
-    lay->place(ui.ThinTrackBar1, QRect(8, top + 36, 210, 24), AnLeft | AnRight | AnBottom);
+    lay->place(ui.ThinTrackBar1, QRect(8, top + 36, 150, 24), AnLeft | AnRight | AnBottom);
 
     // The A-B loop, right of the position.
     ui.ButtonA = button(central, "ButtonA", QCoreApplication::translate("PlayerStrip", "A"));
     ui.ButtonA->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Set loop start"));
     ui.ButtonA->setToolTip(QCoreApplication::translate("PlayerStrip", "Set the loop's start (A) at the play position  ["));
-    lay->place(ui.ButtonA, QRect(222, top + 38, 26, 22), AnRight | AnBottom);
+    lay->place(ui.ButtonA, QRect(162, top + 38, 26, 22), AnRight | AnBottom);
     ui.ButtonB = button(central, "ButtonB", QCoreApplication::translate("PlayerStrip", "B"));
     ui.ButtonB->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Set loop end"));
     ui.ButtonB->setToolTip(QCoreApplication::translate("PlayerStrip", "Set the loop's end (B) at the play position  ]"));
-    lay->place(ui.ButtonB, QRect(250, top + 38, 26, 22), AnRight | AnBottom);
+    lay->place(ui.ButtonB, QRect(190, top + 38, 26, 22), AnRight | AnBottom);
     ui.ButtonLoop = button(central, "ButtonLoop", QCoreApplication::translate("PlayerStrip", "Loop"));
     ui.ButtonLoop->setCheckable(true);
     ui.ButtonLoop->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Loop"));
     ui.ButtonLoop->setToolTip(QCoreApplication::translate("PlayerStrip", "Repeat from B back to A while playing  L"));
-    lay->place(ui.ButtonLoop, QRect(278, top + 38, 44, 22), AnRight | AnBottom);
+    lay->place(ui.ButtonLoop, QRect(218, top + 38, 44, 22), AnRight | AnBottom);
+    ui.ButtonSnap = button(central, "ButtonSnap", QCoreApplication::translate("PlayerStrip", "Snap"));
+    ui.ButtonSnap->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Snap to beats"));
+    ui.ButtonSnap->setToolTip(QCoreApplication::translate(
+        "PlayerStrip", "Move A and B to the nearest beats; with Shift or Ctrl held, to the nearest bar starts"));
+    lay->place(ui.ButtonSnap, QRect(266, top + 38, 56, 22), AnRight | AnBottom);
+
+    // The tempo trainer under the loop: "Trainer 70 % to 100 % +5 % every 2".
+    const int row = top + 66;
+    ui.CheckBoxTrainer = named(new QCheckBox(QCoreApplication::translate("PlayerStrip", "Trainer"), central),
+                               "CheckBoxTrainer");
+    ui.CheckBoxTrainer->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Tempo trainer"));
+    ui.CheckBoxTrainer->setToolTip(QCoreApplication::translate(
+        "PlayerStrip", "While the loop plays, raise the tempo step by step; Stop returns to the starting tempo"));
+    lay->place(ui.CheckBoxTrainer, QRect(8, row, 66, 22), AnRight | AnBottom);
+    const auto trainerSpin = [&](const char* name, int low, int high, int value, const QString& prefix,
+                                 const QString& suffix, const QString& accessible, const QString& tip, QRect place) {
+        auto* spin = named(new QSpinBox(central), name);
+        spin->setRange(low, high);
+        spin->setValue(value);
+        spin->setPrefix(prefix);
+        spin->setSuffix(suffix);
+        spin->setAccessibleName(accessible);
+        spin->setToolTip(tip);
+        lay->place(spin, place, AnRight | AnBottom);
+        return spin;
+    };
+    ui.SpinEditTrainerFrom = trainerSpin(
+        "SpinEditTrainerFrom", tempokey::kMinTempoPercent, tempokey::kMaxTempoPercent, 70, QString(),
+        QCoreApplication::translate("PlayerStrip", "%"),
+        QCoreApplication::translate("PlayerStrip", "Trainer's starting tempo"),
+        QCoreApplication::translate("PlayerStrip", "The tempo the trainer starts from, in percent"),
+        QRect(76, row, 56, 22));
+    ui.SpinEditTrainerTo = trainerSpin(
+        "SpinEditTrainerTo", tempokey::kMinTempoPercent, tempokey::kMaxTempoPercent, 100,
+        QCoreApplication::translate("PlayerStrip", "to "), QCoreApplication::translate("PlayerStrip", "%"),
+        QCoreApplication::translate("PlayerStrip", "Trainer's final tempo"),
+        QCoreApplication::translate("PlayerStrip", "The tempo the trainer stops rising at, in percent"),
+        QRect(134, row, 68, 22));
+    ui.SpinEditTrainerStep = trainerSpin(
+        "SpinEditTrainerStep", 1, 50, 5, QCoreApplication::translate("PlayerStrip", "+"),
+        QCoreApplication::translate("PlayerStrip", "%"),
+        QCoreApplication::translate("PlayerStrip", "Trainer's step"),
+        QCoreApplication::translate("PlayerStrip", "How much the tempo rises at each step, in percent"),
+        QRect(204, row, 52, 22));
+    ui.SpinEditTrainerEvery = trainerSpin(
+        "SpinEditTrainerEvery", 1, 20, 2, QCoreApplication::translate("PlayerStrip", "every "), QString(),
+        QCoreApplication::translate("PlayerStrip", "Passes per step"),
+        QCoreApplication::translate("PlayerStrip", "How many passes of the loop are played before each step"),
+        QRect(258, row, 64, 22));
 
     ui.Label27 = named(new LinkLabel(QCoreApplication::translate("PlayerStrip", "Vol"), central), "Label27");
     ui.Label27->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -101,6 +150,12 @@ void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& 
     ui.ThinTrackBar2->setValue(100);
     ui.ThinTrackBar2->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Tempo"));
     lay->place(ui.ThinTrackBar2, QRect(448, top + 48, 115, 24), AnRight | AnBottom);
+    // Takes the loop along: converted as the strip plays it, tempo, key and cents.
+    ui.ButtonConvertLoop = button(central, "ButtonConvertLoop", QCoreApplication::translate("PlayerStrip", "Convert loop"));
+    ui.ButtonConvertLoop->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Convert loop"));
+    ui.ButtonConvertLoop->setToolTip(QCoreApplication::translate(
+        "PlayerStrip", "Convert only the loop from A to B, at this tempo, key and cents, to the chosen format and destination"));
+    lay->place(ui.ButtonConvertLoop, QRect(463, top + 74, 100, 22), AnRight | AnBottom);
 
     // Target mode, between Stop and the volume: "to BPM" and "to key" replace the slider's
     // tempo and the list's key by each file's own. Controls outside the pages that the

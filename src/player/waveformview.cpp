@@ -29,6 +29,7 @@ void WaveformView::reset(int bins, double seconds)
 {
     m_overview.reset(bins, seconds);
     m_beats.clear();
+    m_bars.clear();
     m_position = -1;
     m_drag = Drag::None;
     update();
@@ -61,6 +62,7 @@ void WaveformView::setLoop(std::optional<double> a, std::optional<double> b, boo
 void WaveformView::setBeats(std::vector<double> seconds)
 {
     m_beats = std::move(seconds);
+    m_bars = player::barStarts(m_beats, player::kBeatsPerBar, std::nullopt);
     update();
 }
 
@@ -123,6 +125,17 @@ void WaveformView::paintEvent(QPaintEvent*)
                 p.setPen(rmsColour);
                 p.drawLine(QPointF(x + 0.5, mid - rms), QPointF(x + 0.5, mid + rms));
             }
+        }
+    }
+
+    // Bar lines across, faint, where they stand apart enough to read.
+    if (!m_bars.empty() && m_overview.seconds() > 0 && width() / double(m_bars.size()) >= 6) {
+        QColor bar = text;
+        bar.setAlpha(45);
+        p.setPen(bar);
+        for (const double start : m_bars) {
+            const double x = std::round(xOf(start)) + 0.5;
+            p.drawLine(QPointF(x, 0), QPointF(x, h));
         }
     }
 

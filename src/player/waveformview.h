@@ -23,7 +23,10 @@ public:
     void setPosition(double seconds);  // < 0: none
     // The loop's edges as set (either may be missing) and whether Loop is on.
     void setLoop(std::optional<double> a, std::optional<double> b, bool on);
+    // The tracked beats: ticks at the edges, and a faint line at every fourth from the first
+    // (the bar starts, player::barStarts, as no downbeat is known).
     void setBeats(std::vector<double> seconds);
+    const std::vector<double>& beats() const { return m_beats; }
     const player::WaveformOverview& overview() const { return m_overview; }
     double position() const { return m_position; }
 
@@ -51,6 +54,7 @@ private:
     std::optional<double> m_b;
     bool m_loopOn = false;
     std::vector<double> m_beats;
+    std::vector<double> m_bars;
     Drag m_drag = Drag::None;
     double m_pressX = 0;
     double m_dragA = 0;  // the edges while dragging

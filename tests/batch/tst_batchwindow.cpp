@@ -1,8 +1,14 @@
 // Convert and the batch on the real main window with real files: both destination modes,
 // the overwrite prompt, Cancel, the queue's order, failures, and outputs that must never
-// take a source's place. Outputs are decoded back.
+// take a source's place, and "Convert loop". Outputs are decoded back.
 // Cancel and closing during a batch are tested in tst_batchwindow_cancel.cpp.
 #include "batch/batchwindowtest.h"
+
+#include <QSlider>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+#include <cmath>
 
 void TestBatchWindow::initTestCase()
 {
@@ -490,6 +496,50 @@ void TestBatchWindow::tagNotesInClosingMessage()
     const fixtures::Decoded d = fixtures::decodeFile(dir + "/covered.ogg");
     QVERIFY(d.ok());
     QVERIFY2(qAbs(d.seconds() - 0.5) < 0.1, qPrintable(QString::number(d.seconds())));
+}
+
+
+// "Convert loop": only A to B of the file, at the strip's tempo, through the batch beside
+// the source; the output lasts the range over the tempo within 1 ms. Without a loop the
+// status bar asks for one and nothing converts.
+void TestBatchWindow::convertLoop_data()
+{
+    QTest::addColumn<int>("tempo");
+    QTest::newRow("80%") << 80;
+    QTest::newRow("100%") << 100;
+    QTest::newRow("125%") << 125;
+}
+
+void TestBatchWindow::convertLoop()
+{
+    QFETCH(int, tempo);
+    const QString src = tone("piece.wav", 3.0, 440);
+    QVERIFY(!src.isEmpty());
+    Window w;
+    addAndCheck(w, {src});
+    QTreeWidgetItem* row = w->ui.ListView1->topLevelItem(0);
+    w->ui.ListView1->setCurrentItem(row);
+    row->setSelected(true);
+    w->ui.ButtonConvertLoop->click();
+    QCOMPARE(w->ui.StatusBar1->currentMessage(), QStringLiteral("Set A and B first"));
+    QVERIFY(!w->batch->batchActive());
+
+    QVERIFY(w->player->OpenForPreview(src));
+    w->player->SetLoopRegion(0.5, 2.0);
+    w->ui.ThinTrackBar2->setValue(tempo);
+    w->ui.ButtonConvertLoop->click();
+    QVERIFY(waitForBatchEnd(w));
+    QCOMPARE(w.dialogs.messages.size(), 1);
+    QCOMPARE(w.dialogs.messages[0].text, QStringLiteral("Completed Running Audio File Convert"));
+
+    const QStringList made = QDir(dir).entryList({QStringLiteral("piece (loop 0.50-2.00)*.wav")}, QDir::Files);
+    QCOMPARE(made.size(), 1);
+    const fixtures::Decoded d = fixtures::decodeFile(dir + "/" + made.first());
+    QVERIFY(d.ok());
+    const double expected = 1.5 * 100.0 / tempo;
+    QVERIFY2(std::abs(d.seconds() - expected) <= 0.001,
+             qPrintable(QStringLiteral("%1 s, expected %2 s").arg(d.seconds()).arg(expected)));
+    QVERIFY(std::abs(fixtures::dominantFrequency(d, 0.1, 0.9) - 440.0) < 5.0);
 }
 
 QTEST_MAIN(TestBatchWindow)

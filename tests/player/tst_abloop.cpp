@@ -114,6 +114,35 @@ private slots:
         }
     }
 
+    void passesCounted()
+    {
+        // A loop from 10 s to 12 s heard every 0.3 s for three passes and a bit, with a short
+        // seek back inside it that is not a return; then another loop starts a fresh count.
+        const player::LoopRegion loop{10, 12};
+        player::LoopPassCounter counter;
+        QList<double> heard;
+        for (int pass = 0; pass < 3; ++pass)
+            for (double t = 10.0; t < 12.0; t += 0.3)
+                heard << t;
+        heard << 10.1 << 10.9 << 10.4 << 11.2;
+        QList<int> returns;
+        for (int i = 0; i < heard.size(); ++i)
+            if (counter.observe(heard[i], loop))
+                returns << i;
+        QCOMPARE(returns, (QList<int>{7, 14, 21}));
+        QCOMPARE(counter.passes(), 3);
+        counter.observe(20.0, player::LoopRegion{20, 21});
+        QCOMPARE(counter.passes(), 0);
+        counter.observe(20.9, player::LoopRegion{20, 21});
+        QVERIFY(counter.observe(20.05, player::LoopRegion{20, 21}));
+        counter.reset();
+        QCOMPARE(counter.passes(), 0);
+
+        // With the trainer of 70 % by 5 % every 2 passes: the tempo it sets after each pass.
+        const player::TempoTrainer trainer{70, 5, 2, 100};
+        QCOMPARE(trainer.tempoAfter(returns.size()), 75.0);
+    }
+
     void trainer_data()
     {
         QTest::addColumn<player::TempoTrainer>("trainer");

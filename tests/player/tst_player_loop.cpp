@@ -1,10 +1,15 @@
 // The A-B loop from the player strip, on the engine's "no sound" device: A, B and Loop by
 // button and by key, the shortest loop refused with a word in the status bar, playing kept
-// inside the loop (through a tempo and key change), and the loop forgotten for another file.
+// inside the loop (through a tempo and key change), the loop forgotten for another file, and
+// the tempo trainer raising the tempo as the passes are heard.
 #include "playerharness.h"
 
+#include "player/waveformbuilder.h"
 #include "player/waveformview.h"
 
+#include <QCheckBox>
+#include <QSlider>
+#include <QSpinBox>
 #include <QtTest>
 
 #include <algorithm>
@@ -144,6 +149,81 @@ private slots:
         QCOMPARE(h.preview.loop(), h.player->Loop().region());
         QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(int(std::lround(view->xOf(30.0))), y));
         QVERIFY(std::abs(h.sourceSeconds() - 30.0) <= pixel);
+    }
+
+    void trainerRaisesTheTempoByPasses()
+    {
+        // A 0.6 s loop with the trainer from 70 % by 10 % every pass to 90 %: the slider goes
+        // 70, 80, 90 as the passes are heard and the status bar counts them; Stop brings it
+        // back to 70.
+        PlayerHarness h;
+        h.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        h.select(h.addRow(files.sixtySeconds));
+        QVERIFY(h.player->OpenForPreview(files.sixtySeconds));
+        h.player->SetLoopRegion(5.0, 5.6);
+        h.ui.ButtonLoop->click();
+        h.ui.SpinEditTrainerFrom->setValue(70);
+        h.ui.SpinEditTrainerStep->setValue(10);
+        h.ui.SpinEditTrainerEvery->setValue(1);
+        h.ui.SpinEditTrainerTo->setValue(90);
+        QVERIFY(!h.ui.CheckBoxTrainer->accessibleName().isEmpty());
+        QVERIFY(!h.ui.SpinEditTrainerEvery->toolTip().isEmpty());
+        h.ui.CheckBoxTrainer->click();
+        QCOMPARE(h.ui.ThinTrackBar2->value(), 70);
+        QCOMPARE(h.ui.StatusBar1->currentMessage(), QStringLiteral("Trainer: 70% (pass 1)"));
+        QCOMPARE(h.preview.sound().tempoPercent, 70.0);
+
+        QList<int> tempos;
+        connect(h.ui.ThinTrackBar2, &QSlider::valueChanged, this, [&](int v) { tempos << v; });
+        QList<QString> messages;
+        connect(h.ui.StatusBar1, &QStatusBar::messageChanged, this, [&](const QString& m) {
+            if (!m.isEmpty() && (messages.isEmpty() || messages.last() != m))
+                messages << m;
+        });
+        h.ui.BitBtn10->click();
+        QTRY_VERIFY(h.preview.isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(h.ui.ThinTrackBar2->value() == 90 && h.player->TrainerPasses() >= 2, 8000);
+        QCOMPARE(tempos.mid(0, 2), (QList<int>{80, 90}));
+        QCOMPARE(h.preview.sound().tempoPercent, 90.0);
+        QVERIFY2(messages.contains(QStringLiteral("Trainer: 80% (pass 2)")), qPrintable(messages.join('|')));
+        QVERIFY2(messages.contains(QStringLiteral("Trainer: 90% (pass 3)")), qPrintable(messages.join('|')));
+
+        h.ui.BitBtn11->click();
+        QCOMPARE(h.ui.ThinTrackBar2->value(), 70);
+        QCOMPARE(h.player->TrainerPasses(), 0);
+    }
+
+    void snapToBeatsAndBars()
+    {
+        // Beats every 0.5 s from 0.25 s (as tracked): a loop from 10.1 s to 11.7 s snaps to the
+        // beats 10.25 and 11.75; with Shift held, to the bar starts (every fourth beat) 10.25
+        // and 12.25. Without beats the status bar says so and the loop stays.
+        PlayerHarness h;
+        h.player->Waveform().setTrackBeats(false);
+        h.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        h.select(h.addRow(files.sixtySeconds));
+        QVERIFY(h.player->OpenForPreview(files.sixtySeconds));
+        h.player->SetLoopRegion(10.1, 11.7);
+        h.ui.ButtonSnap->click();
+        QCOMPARE(h.ui.StatusBar1->currentMessage(), QStringLiteral("No beats found in this file"));
+        QCOMPARE(*h.player->Loop().region(), (player::LoopRegion{10.1, 11.7}));
+
+        std::vector<double> beats;
+        for (int i = 0; i < 120; ++i)
+            beats.push_back(0.25 + 0.5 * i);
+        h.ui.Waveform->setBeats(beats);
+        QVERIFY(!h.ui.ButtonSnap->accessibleName().isEmpty() && !h.ui.ButtonSnap->toolTip().isEmpty());
+        h.ui.ButtonSnap->click();
+        QCOMPARE(*h.player->Loop().region(), (player::LoopRegion{10.25, 11.75}));
+        QCOMPARE(h.ui.StatusBar1->currentMessage(), QStringLiteral("Loop snapped to beats"));
+        QCOMPARE(h.preview.loop(), std::optional<player::LoopRegion>());  // Loop is off
+
+        h.player->SetLoopRegion(10.1, 11.7);
+        QTest::mouseClick(h.ui.ButtonSnap, Qt::LeftButton, Qt::ShiftModifier);
+        QCOMPARE(*h.player->Loop().region(), (player::LoopRegion{10.25, 12.25}));
+        QCOMPARE(h.ui.StatusBar1->currentMessage(), QStringLiteral("Loop snapped to bars"));
     }
 
     void seekByArrows()

@@ -121,4 +121,24 @@ QString TempoTrainer::statusText(int passes) const
     return QCoreApplication::translate("AbLoop", "Trainer: %1% (pass %2)").arg(std::lround(tempoAfter(passes))).arg(passes + 1);
 }
 
+void LoopPassCounter::reset()
+{
+    m_last = -1;
+    m_passes = 0;
+}
+
+bool LoopPassCounter::observe(double heard, const LoopRegion& region)
+{
+    if (!(region == m_region)) {
+        // Another loop: its passes start from nothing.
+        m_region = region;
+        reset();
+    }
+    const bool returned = m_last >= 0 && heard < m_last && m_last - heard >= region.length() / 2;
+    m_last = heard;
+    if (returned)
+        ++m_passes;
+    return returned;
+}
+
 }  // namespace player

@@ -67,6 +67,9 @@ double nearestMark(double t, const std::vector<double>& marks);
 // there is none (the region stays as it is).
 std::optional<LoopRegion> snapRegion(const LoopRegion& region, const std::vector<double>& marks);
 
+// The bar the snapping and the waveform's bar lines assume while no downbeat is known.
+inline constexpr int kBeatsPerBar = 4;
+
 // Every beatsPerBar-th beat from the first downbeat (beats and downbeat in seconds, beats
 // ascending): the bar starts. Without a known downbeat the first beat counts as one.
 std::vector<double> barStarts(const std::vector<double>& beats, int beatsPerBar, std::optional<double> downbeat);
@@ -83,6 +86,24 @@ struct TempoTrainer {
     double tempoAfter(int passes) const;
     // The status bar's line: "Trainer: 80% (pass 5)".
     QString statusText(int passes) const;
+};
+
+// Counts a loop's whole passes from the positions heard while it plays: a return from the
+// loop's end to its start is one. The positions come a frame or so apart; a jump back by
+// less than half the loop (a short seek) is not a return.
+class LoopPassCounter {
+public:
+    // A fresh count (the loop changed, or playing starts over).
+    void reset();
+    // The position heard now, in source seconds, while region loops; true when it has just
+    // returned to the start (passes() is then one more).
+    bool observe(double heard, const LoopRegion& region);
+    int passes() const { return m_passes; }
+
+private:
+    double m_last = -1;
+    LoopRegion m_region;
+    int m_passes = 0;
 };
 
 }  // namespace player

@@ -207,7 +207,16 @@ struct PlayerStripUi {
     QPushButton* ButtonA = nullptr;          // "A"
     QPushButton* ButtonB = nullptr;          // "B"
     QPushButton* ButtonLoop = nullptr;       // "Loop"
+    QPushButton* ButtonSnap = nullptr;       // "Snap": A and B to the nearest beats (bars with Shift or Ctrl)
+    QPushButton* ButtonConvertLoop = nullptr;  // "Convert loop": only A to B, at the strip's tempo and key
     WaveformView* Waveform = nullptr;        // the file's overview, above the strip
+    // The tempo trainer under the loop: while the loop plays, the tempo rises from From by
+    // Step every Every passes up to To.
+    QCheckBox* CheckBoxTrainer = nullptr;    // "Trainer"
+    QSpinBox* SpinEditTrainerFrom = nullptr; // 50..200 %
+    QSpinBox* SpinEditTrainerTo = nullptr;   // 50..200 %
+    QSpinBox* SpinEditTrainerStep = nullptr; // 1..50 %
+    QSpinBox* SpinEditTrainerEvery = nullptr;// 1..20 passes
     // Fine pitch beside the key list, and the one click that tunes the selected file to A440.
     QSpinBox* SpinEditCents = nullptr;       // cents -50..50, added to the key
     LinkLabel* LabelTuneA440 = nullptr;      // "Tune to A440"
