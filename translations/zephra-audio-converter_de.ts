@@ -913,6 +913,10 @@ abgeschnittene Datei, die fertig aussieht.
         <source>%n audio files added from the folders.</source>
         <translation><numerusform>%n Audiodatei aus den Ordnern hinzugefügt.</numerusform><numerusform>%n Audiodateien aus den Ordnern hinzugefügt.</numerusform></translation>
     </message>
+    <message>
+        <source>Add folder</source>
+        <translation>Ordner hinzufügen</translation>
+    </message>
 </context>
 <context>
     <name>FilesPage</name>
@@ -983,6 +987,14 @@ abgeschnittene Datei, die fertig aussieht.
     <message>
         <source>Convert</source>
         <translation>Konvertieren</translation>
+    </message>
+    <message>
+        <source>Add &amp;folder...</source>
+        <translation>&amp;Ordner hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Adds every audio file in a folder and its subfolders, hidden ones left out.</source>
+        <translation>Fügt jede Audiodatei eines Ordners und seiner Unterordner hinzu, versteckte ausgenommen.</translation>
     </message>
 </context>
 <context>

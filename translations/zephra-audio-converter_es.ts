@@ -911,6 +911,10 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <source>%n audio files added from the folders.</source>
         <translation><numerusform>%n archivo de audio añadido desde las carpetas.</numerusform><numerusform>%n archivos de audio añadidos desde las carpetas.</numerusform></translation>
     </message>
+    <message>
+        <source>Add folder</source>
+        <translation>Añadir carpeta</translation>
+    </message>
 </context>
 <context>
     <name>FilesPage</name>
@@ -981,6 +985,14 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     <message>
         <source>Convert</source>
         <translation>Convertir</translation>
+    </message>
+    <message>
+        <source>Add &amp;folder...</source>
+        <translation>Añadir &amp;carpeta...</translation>
+    </message>
+    <message>
+        <source>Adds every audio file in a folder and its subfolders, hidden ones left out.</source>
+        <translation>Añade cada archivo de audio de una carpeta y sus subcarpetas, salvo los ocultos.</translation>
     </message>
 </context>
 <context>

@@ -911,6 +911,10 @@ qu’une fois complète : une exécution interrompue ne laisse aucun fichier tr
         <source>%n audio files added from the folders.</source>
         <translation><numerusform>%n fichier audio ajouté depuis les dossiers.</numerusform><numerusform>%n fichiers audio ajoutés depuis les dossiers.</numerusform></translation>
     </message>
+    <message>
+        <source>Add folder</source>
+        <translation>Ajouter un dossier</translation>
+    </message>
 </context>
 <context>
     <name>FilesPage</name>
@@ -981,6 +985,14 @@ qu’une fois complète : une exécution interrompue ne laisse aucun fichier tr
     <message>
         <source>Convert</source>
         <translation>Convertir</translation>
+    </message>
+    <message>
+        <source>Add &amp;folder...</source>
+        <translation>Ajouter un &amp;dossier...</translation>
+    </message>
+    <message>
+        <source>Adds every audio file in a folder and its subfolders, hidden ones left out.</source>
+        <translation>Ajoute chaque fichier audio d’un dossier et de ses sous-dossiers, sauf les éléments cachés.</translation>
     </message>
 </context>
 <context>

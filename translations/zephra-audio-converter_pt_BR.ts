@@ -911,6 +911,10 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <source>%n audio files added from the folders.</source>
         <translation><numerusform>%n arquivo de áudio adicionado das pastas.</numerusform><numerusform>%n arquivos de áudio adicionados das pastas.</numerusform></translation>
     </message>
+    <message>
+        <source>Add folder</source>
+        <translation>Adicionar pasta</translation>
+    </message>
 </context>
 <context>
     <name>FilesPage</name>
@@ -981,6 +985,14 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
     <message>
         <source>Convert</source>
         <translation>Converter</translation>
+    </message>
+    <message>
+        <source>Add &amp;folder...</source>
+        <translation>Adicionar &amp;pasta...</translation>
+    </message>
+    <message>
+        <source>Adds every audio file in a folder and its subfolders, hidden ones left out.</source>
+        <translation>Adiciona cada arquivo de áudio de uma pasta e de suas subpastas, exceto os ocultos.</translation>
     </message>
 </context>
 <context>

@@ -59,6 +59,7 @@ struct FilesPageUi {
     // Loudness, Tuning, Path); check box in column 0
     QTreeWidget* ListView1 = nullptr;
     QPushButton* BitBtn2 = nullptr;    // "Add files..."
+    QPushButton* BitBtnAddFolder = nullptr;  // "Add folder..."
     QFrame* Bevel1 = nullptr;
     QPushButton* BitBtn3 = nullptr;    // "Remove"
     QPushButton* BitBtn4 = nullptr;    // "Remove all"
