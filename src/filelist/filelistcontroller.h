@@ -35,6 +35,9 @@ public:
     // "Add files...": with ListView1 as sender the paths come from OpenDialog1Files (filled
     // by a drop) and no dialog is shown; otherwise the open dialog asks for them.
     void BitBtn2Click(QObject* sender);
+    // "Add folder...": the folder browser asks for a folder, whose audio files are then added
+    // as a dropped folder's (AddFolders).
+    void AddFolderClick();
     void BitBtn3Click();  // Remove the checked rows
     void BitBtn4Click();  // Remove all, and stop the preview
     void BitBtn5Click();  // Check all
@@ -96,8 +99,9 @@ signals:
     void analysed(const QString& path);
 
 private:
-    // A row for path, not yet in the list; null when the same file is listed already.
-    QTreeWidgetItem* newRow(const QString& path);
+    // A row for path (named name, else after the path's file name), not yet in the list;
+    // null when the same file is listed already.
+    QTreeWidgetItem* newRow(const QString& path, const QString& name = {});
     void lengthMeasured(LengthMeasurer::Ticket ticket, qint64 lengthMs);
     void analysisArrived(LengthMeasurer::Ticket ticket, const FileFigures& figures);
     // Deletes a row, forgetting its measurement.

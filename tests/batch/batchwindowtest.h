@@ -46,6 +46,7 @@ private slots:
     void tagNotesInClosingMessage();
     void convertLoop_data();
     void convertLoop();
+    void cueSheetTracks();
 
 private:
     QString tone(const QString& name, double seconds, double freq = 440, int rate = 22050, int channels = 1);
