@@ -346,10 +346,6 @@ erhält sie die laufende Instanz.</translation>
 <context>
     <name>ConvertCommand</name>
     <message>
-        <source>the name is not valid UTF-8; rename the file to convert it</source>
-        <translation>der Name ist kein gültiges UTF-8; die Datei zum Konvertieren umbenennen</translation>
-    </message>
-    <message>
         <source>%1: skipped: exists (%2)%3</source>
         <translation>%1: übersprungen: vorhanden (%2)%3</translation>
     </message>
@@ -996,6 +992,10 @@ abgeschnittene Datei, die fertig aussieht.
             <numerusform>%n Audiodateien aus den Ordnern hinzugefügt.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Add folder</source>
+        <translation>Ordner hinzufügen</translation>
+    </message>
 </context>
 <context>
     <name>FilesPage</name>
@@ -1032,6 +1032,14 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>Lautheit</translation>
     </message>
     <message>
+        <source>Add &amp;folder...</source>
+        <translation>Ord&amp;ner...</translation>
+    </message>
+    <message>
+        <source>Adds every audio file in a folder and its subfolders, hidden ones left out.</source>
+        <translation>Fügt jede Audiodatei eines Ordners und seiner Unterordner hinzu, versteckte ausgenommen.</translation>
+    </message>
+    <message>
         <source>Tuning</source>
         <translation>Stimmung</translation>
     </message>
@@ -1064,7 +1072,7 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>Pfa&amp;d zeigen</translation>
     </message>
     <message>
-        <source>New &amp;format:</source>
+        <source>New for&amp;mat:</source>
         <translation>Neues &amp;Format:</translation>
     </message>
     <message>
@@ -1127,6 +1135,10 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>Schritt 2: Neue Formatparameter einstellen</translation>
     </message>
     <message>
+        <source>Wav settings</source>
+        <translation>Wav-Einstellungen</translation>
+    </message>
+    <message>
         <source>Sample rate:</source>
         <translation>Abtastrate:</translation>
     </message>
@@ -1143,8 +1155,20 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>Mono</translation>
     </message>
     <message>
+        <source>Mp3 settings</source>
+        <translation>Mp3-Einstellungen</translation>
+    </message>
+    <message>
         <source>Bitrate:</source>
         <translation>Bitrate:</translation>
+    </message>
+    <message>
+        <source>Wma settings</source>
+        <translation>Wma-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Ogg settings</source>
+        <translation>Ogg-Einstellungen</translation>
     </message>
     <message>
         <source>Specify quality, between -1 (very low) and 10 (very high) instead of specifying a particular bitrate. The default quality level is 3.</source>
@@ -1163,6 +1187,10 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>Hohe Qualität klingt sauberer; Schnell ist eher fertig.</translation>
     </message>
     <message>
+        <source>Flac settings</source>
+        <translation>Flac-Einstellungen</translation>
+    </message>
+    <message>
         <source>Compression:</source>
         <translation>Kompression:</translation>
     </message>
@@ -1173,6 +1201,10 @@ abgeschnittene Datei, die fertig aussieht.
     <message>
         <source>16/24-bit: 24-bit when the source has more than 16 bits, else 16-bit</source>
         <translation>16/24 Bit: 24 Bit, wenn die Quelle mehr als 16 Bit hat, sonst 16 Bit</translation>
+    </message>
+    <message>
+        <source>Opus settings</source>
+        <translation>Opus-Einstellungen</translation>
     </message>
     <message>
         <source>Brings every output to the same loudness (EBU R128), its true peak at most -1 dBTP.</source>
@@ -1191,36 +1223,44 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>16 Bit</translation>
     </message>
     <message>
+        <source>(none)</source>
+        <translation>(keine)</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>Voreinstellung</translation>
+    </message>
+    <message>
+        <source>Sets the output format and this page&apos;s settings to a saved set.</source>
+        <translation>Setzt das Ausgabeformat und die Einstellungen dieser Seite auf eine gespeicherte Zusammenstellung.</translation>
+    </message>
+    <message>
+        <source>Keeps the output format and this page&apos;s settings under a name.</source>
+        <translation>Speichert das Ausgabeformat und die Einstellungen dieser Seite unter einem Namen.</translation>
+    </message>
+    <message>
+        <source>&amp;Rename...</source>
+        <translation>&amp;Umbenennen</translation>
+    </message>
+    <message>
+        <source>Gives the chosen preset another name.</source>
+        <translation>Gibt der gewählten Voreinstellung einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>Lös&amp;chen</translation>
+    </message>
+    <message>
+        <source>Deletes the chosen preset.</source>
+        <translation>Löscht die gewählte Voreinstellung.</translation>
+    </message>
+    <message>
         <source>R&amp;eset all</source>
         <translation>Alles &amp;zurücksetzen</translation>
     </message>
     <message>
-        <source>&amp;Wav settings</source>
-        <translation>&amp;Wav-Einstellungen</translation>
-    </message>
-    <message>
-        <source>&amp;Mp3 settings</source>
-        <translation>&amp;Mp3-Einstellungen</translation>
-    </message>
-    <message>
-        <source>Wm&amp;a settings</source>
-        <translation>Wm&amp;a-Einstellungen</translation>
-    </message>
-    <message>
-        <source>&amp;Ogg settings</source>
-        <translation>Og&amp;g-Einstellungen</translation>
-    </message>
-    <message>
-        <source>Tempo an&amp;d key:</source>
+        <source>Tempo and ke&amp;y:</source>
         <translation>T&amp;empo/Tonart:</translation>
-    </message>
-    <message>
-        <source>&amp;Flac settings</source>
-        <translation>&amp;Flac-Einstellungen</translation>
-    </message>
-    <message>
-        <source>Opus sett&amp;ings</source>
-        <translation>Op&amp;us-Einstellungen</translation>
     </message>
     <message>
         <source>Loud&amp;ness:</source>
@@ -1253,6 +1293,14 @@ abgeschnittene Datei, die fertig aussieht.
     <message>
         <source>Compression level of the Flac files: higher is smaller and slower, always lossless</source>
         <translation>Kompressionsstufe der Flac-Dateien: höher ist kleiner und langsamer, immer verlustfrei</translation>
+    </message>
+    <message>
+        <source>Preset:</source>
+        <translation>Voreinstellung:</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve preset...</source>
+        <translation>Speicher&amp;n...</translation>
     </message>
 </context>
 <context>
@@ -1558,6 +1606,69 @@ abgeschnittene Datei, die fertig aussieht.
     <message>
         <source>The key &quot;to key&quot; converts every file to</source>
         <translation>Die Tonart, in die „→Tonart“ jede Datei konvertiert</translation>
+    </message>
+</context>
+<context>
+    <name>PresetController</name>
+    <message>
+        <source>Comes with the program</source>
+        <translation>Wird mit dem Programm geliefert</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program and cannot be renamed; save it under another name.</source>
+        <translation>„%1“ wird mit dem Programm geliefert und kann nicht umbenannt werden; unter einem anderen Namen speichern.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program and cannot be deleted.</source>
+        <translation>„%1“ wird mit dem Programm geliefert und kann nicht gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>Gives the chosen preset another name.</source>
+        <translation>Gibt der gewählten Voreinstellung einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>Deletes the chosen preset.</source>
+        <translation>Löscht die gewählte Voreinstellung.</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Voreinstellung speichern</translation>
+    </message>
+    <message>
+        <source>Name of the preset:</source>
+        <translation>Name der Voreinstellung:</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program. Save your settings in its place? Deleting your preset later brings the program&apos;s back.</source>
+        <translation>„%1“ wird mit dem Programm geliefert. Ihre Einstellungen an seiner Stelle speichern? Löschen Sie Ihre Voreinstellung später, kehrt die des Programms zurück.</translation>
+    </message>
+    <message>
+        <source>A preset named &quot;%1&quot; exists already. Replace it?</source>
+        <translation>Eine Voreinstellung namens „%1“ gibt es bereits. Ersetzen?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Rename preset</source>
+        <translation>Voreinstellung umbenennen</translation>
+    </message>
+    <message>
+        <source>New name of the preset:</source>
+        <translation>Neuer Name der Voreinstellung:</translation>
+    </message>
+    <message>
+        <source>Delete preset</source>
+        <translation>Voreinstellung löschen</translation>
+    </message>
+    <message>
+        <source>Delete the preset &quot;%1&quot;?</source>
+        <translation>Die Voreinstellung „%1“ löschen?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>

@@ -346,10 +346,6 @@ se entregan a la copia en ejecución.</translation>
 <context>
     <name>ConvertCommand</name>
     <message>
-        <source>the name is not valid UTF-8; rename the file to convert it</source>
-        <translation>el nombre no es UTF-8 válido; cambie el nombre del archivo para convertirlo</translation>
-    </message>
-    <message>
         <source>%1: skipped: exists (%2)%3</source>
         <translation>%1: omitido: existe (%2)%3</translation>
     </message>
@@ -994,6 +990,10 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
             <numerusform>%n archivos de audio añadidos desde las carpetas.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Add folder</source>
+        <translation>Añadir carpeta</translation>
+    </message>
 </context>
 <context>
     <name>FilesPage</name>
@@ -1030,6 +1030,14 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>Sonoridad</translation>
     </message>
     <message>
+        <source>Add &amp;folder...</source>
+        <translation>&amp;Carpeta...</translation>
+    </message>
+    <message>
+        <source>Adds every audio file in a folder and its subfolders, hidden ones left out.</source>
+        <translation>Añade cada archivo de audio de una carpeta y sus subcarpetas, salvo los ocultos.</translation>
+    </message>
+    <message>
         <source>Tuning</source>
         <translation>Afinación</translation>
     </message>
@@ -1051,7 +1059,7 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     </message>
     <message>
         <source>U&amp;ncheck all</source>
-        <translation>Desmar&amp;car</translation>
+        <translation>De&amp;smarcar</translation>
     </message>
     <message>
         <source>&amp;Invert</source>
@@ -1062,7 +1070,7 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>Ver r&amp;uta</translation>
     </message>
     <message>
-        <source>New &amp;format:</source>
+        <source>New for&amp;mat:</source>
         <translation>&amp;Nuevo formato:</translation>
     </message>
     <message>
@@ -1125,6 +1133,10 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>Paso 2: ajuste los parámetros del nuevo formato</translation>
     </message>
     <message>
+        <source>Wav settings</source>
+        <translation>Ajustes de Wav</translation>
+    </message>
+    <message>
         <source>Sample rate:</source>
         <translation>Frec. de muestreo:</translation>
     </message>
@@ -1141,8 +1153,20 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>Mono</translation>
     </message>
     <message>
+        <source>Mp3 settings</source>
+        <translation>Ajustes de Mp3</translation>
+    </message>
+    <message>
         <source>Bitrate:</source>
         <translation>Tasa de bits:</translation>
+    </message>
+    <message>
+        <source>Wma settings</source>
+        <translation>Ajustes de Wma</translation>
+    </message>
+    <message>
+        <source>Ogg settings</source>
+        <translation>Ajustes de Ogg</translation>
     </message>
     <message>
         <source>Specify quality, between -1 (very low) and 10 (very high) instead of specifying a particular bitrate. The default quality level is 3.</source>
@@ -1161,6 +1185,10 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>Alta calidad suena más limpio; Rápido termina antes.</translation>
     </message>
     <message>
+        <source>Flac settings</source>
+        <translation>Ajustes de Flac</translation>
+    </message>
+    <message>
         <source>Compression:</source>
         <translation>Compresión:</translation>
     </message>
@@ -1171,6 +1199,10 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     <message>
         <source>16/24-bit: 24-bit when the source has more than 16 bits, else 16-bit</source>
         <translation>16/24 bits: 24 bits si el origen tiene más de 16 bits; si no, 16 bits</translation>
+    </message>
+    <message>
+        <source>Opus settings</source>
+        <translation>Ajustes de Opus</translation>
     </message>
     <message>
         <source>Brings every output to the same loudness (EBU R128), its true peak at most -1 dBTP.</source>
@@ -1189,40 +1221,48 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>16 bits</translation>
     </message>
     <message>
+        <source>(none)</source>
+        <translation>(ninguno)</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>Preajuste</translation>
+    </message>
+    <message>
+        <source>Sets the output format and this page&apos;s settings to a saved set.</source>
+        <translation>Ajusta el formato de salida y los ajustes de esta página a un conjunto guardado.</translation>
+    </message>
+    <message>
+        <source>Keeps the output format and this page&apos;s settings under a name.</source>
+        <translation>Guarda el formato de salida y los ajustes de esta página con un nombre.</translation>
+    </message>
+    <message>
+        <source>&amp;Rename...</source>
+        <translation>&amp;Renombrar...</translation>
+    </message>
+    <message>
+        <source>Gives the chosen preset another name.</source>
+        <translation>Da otro nombre al preajuste elegido.</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Eliminar</translation>
+    </message>
+    <message>
+        <source>Deletes the chosen preset.</source>
+        <translation>Elimina el preajuste elegido.</translation>
+    </message>
+    <message>
         <source>R&amp;eset all</source>
-        <translation>R&amp;establecer todo</translation>
+        <translation>Restablecer t&amp;odo</translation>
     </message>
     <message>
-        <source>&amp;Wav settings</source>
-        <translation>Ajustes de &amp;Wav</translation>
-    </message>
-    <message>
-        <source>&amp;Mp3 settings</source>
-        <translation>&amp;Ajustes de Mp3</translation>
-    </message>
-    <message>
-        <source>Wm&amp;a settings</source>
-        <translation>Ajuste&amp;s de Wma</translation>
-    </message>
-    <message>
-        <source>&amp;Ogg settings</source>
-        <translation>Ajustes de &amp;Ogg</translation>
-    </message>
-    <message>
-        <source>Tempo an&amp;d key:</source>
+        <source>Tempo and ke&amp;y:</source>
         <translation>Tempo y to&amp;no:</translation>
     </message>
     <message>
-        <source>&amp;Flac settings</source>
-        <translation>Ajustes de F&amp;lac</translation>
-    </message>
-    <message>
-        <source>Opus sett&amp;ings</source>
-        <translation>Ajustes de Op&amp;us</translation>
-    </message>
-    <message>
         <source>Loud&amp;ness:</source>
-        <translation>Sono&amp;ridad:</translation>
+        <translation>&amp;Sonoridad:</translation>
     </message>
     <message>
         <source>Replay&amp;Gain</source>
@@ -1251,6 +1291,14 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     <message>
         <source>Compression level of the Flac files: higher is smaller and slower, always lossless</source>
         <translation>Nivel de compresión de los archivos Flac: más alto es más pequeño y más lento, siempre sin pérdida</translation>
+    </message>
+    <message>
+        <source>Preset:</source>
+        <translation>Preajuste:</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve preset...</source>
+        <translation>G&amp;uardar...</translation>
     </message>
 </context>
 <context>
@@ -1556,6 +1604,69 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     <message>
         <source>The key &quot;to key&quot; converts every file to</source>
         <translation>El tono al que «→ tono» convierte cada archivo</translation>
+    </message>
+</context>
+<context>
+    <name>PresetController</name>
+    <message>
+        <source>Comes with the program</source>
+        <translation>Incluido con el programa</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program and cannot be renamed; save it under another name.</source>
+        <translation>«%1» viene con el programa y no se puede renombrar; guárdelo con otro nombre.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program and cannot be deleted.</source>
+        <translation>«%1» viene con el programa y no se puede eliminar.</translation>
+    </message>
+    <message>
+        <source>Gives the chosen preset another name.</source>
+        <translation>Da otro nombre al preajuste elegido.</translation>
+    </message>
+    <message>
+        <source>Deletes the chosen preset.</source>
+        <translation>Elimina el preajuste elegido.</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Guardar preajuste</translation>
+    </message>
+    <message>
+        <source>Name of the preset:</source>
+        <translation>Nombre del preajuste:</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program. Save your settings in its place? Deleting your preset later brings the program&apos;s back.</source>
+        <translation>«%1» viene con el programa. ¿Guardar sus ajustes en su lugar? Si más tarde elimina su preajuste, vuelve el del programa.</translation>
+    </message>
+    <message>
+        <source>A preset named &quot;%1&quot; exists already. Replace it?</source>
+        <translation>Ya existe un preajuste llamado «%1». ¿Reemplazarlo?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Reemplazar</translation>
+    </message>
+    <message>
+        <source>Rename preset</source>
+        <translation>Renombrar preajuste</translation>
+    </message>
+    <message>
+        <source>New name of the preset:</source>
+        <translation>Nuevo nombre del preajuste:</translation>
+    </message>
+    <message>
+        <source>Delete preset</source>
+        <translation>Eliminar preajuste</translation>
+    </message>
+    <message>
+        <source>Delete the preset &quot;%1&quot;?</source>
+        <translation>¿Eliminar el preajuste «%1»?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
     </message>
 </context>
 <context>

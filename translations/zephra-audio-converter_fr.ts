@@ -346,10 +346,6 @@ ils sont transmis à la copie en cours.</translation>
 <context>
     <name>ConvertCommand</name>
     <message>
-        <source>the name is not valid UTF-8; rename the file to convert it</source>
-        <translation>le nom n’est pas de l’UTF-8 valide&#xa0;; renommez le fichier pour le convertir</translation>
-    </message>
-    <message>
         <source>%1: skipped: exists (%2)%3</source>
         <translation>%1&#xa0;: ignoré&#xa0;: existe (%2)%3</translation>
     </message>
@@ -994,6 +990,10 @@ qu’une fois complète&#xa0;: une exécution interrompue ne laisse aucun fichie
             <numerusform>%n fichiers audio ajoutés depuis les dossiers.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Add folder</source>
+        <translation>Ajouter un dossier</translation>
+    </message>
 </context>
 <context>
     <name>FilesPage</name>
@@ -1030,6 +1030,14 @@ qu’une fois complète&#xa0;: une exécution interrompue ne laisse aucun fichie
         <translation>Sonie</translation>
     </message>
     <message>
+        <source>Add &amp;folder...</source>
+        <translation>U&amp;n dossier...</translation>
+    </message>
+    <message>
+        <source>Adds every audio file in a folder and its subfolders, hidden ones left out.</source>
+        <translation>Ajoute chaque fichier audio d’un dossier et de ses sous-dossiers, sauf les éléments cachés.</translation>
+    </message>
+    <message>
         <source>Tuning</source>
         <translation>Accord</translation>
     </message>
@@ -1047,7 +1055,7 @@ qu’une fois complète&#xa0;: une exécution interrompue ne laisse aucun fichie
     </message>
     <message>
         <source>&amp;Check all</source>
-        <translation>Tout coc&amp;her</translation>
+        <translation>Tout &amp;cocher</translation>
     </message>
     <message>
         <source>U&amp;ncheck all</source>
@@ -1059,15 +1067,15 @@ qu’une fois complète&#xa0;: une exécution interrompue ne laisse aucun fichie
     </message>
     <message>
         <source>Sho&amp;w path</source>
-        <translation>&amp;Voir chemin</translation>
+        <translation>Voir c&amp;hemin</translation>
     </message>
     <message>
-        <source>New &amp;format:</source>
+        <source>New for&amp;mat:</source>
         <translation>&amp;Format :</translation>
     </message>
     <message>
         <source>C&amp;onvert</source>
-        <translation>Co&amp;nvertir</translation>
+        <translation>Con&amp;vertir</translation>
     </message>
     <message>
         <source>The files to convert with their length, tempo, key, loudness and tuning; the checked ones are converted</source>
@@ -1125,6 +1133,10 @@ qu’une fois complète&#xa0;: une exécution interrompue ne laisse aucun fichie
         <translation>Étape 2&#xa0;: régler les paramètres du nouveau format</translation>
     </message>
     <message>
+        <source>Wav settings</source>
+        <translation>Réglages Wav</translation>
+    </message>
+    <message>
         <source>Sample rate:</source>
         <translation>Échantillonnage&#xa0;:</translation>
     </message>
@@ -1141,8 +1153,20 @@ qu’une fois complète&#xa0;: une exécution interrompue ne laisse aucun fichie
         <translation>Mono</translation>
     </message>
     <message>
+        <source>Mp3 settings</source>
+        <translation>Réglages Mp3</translation>
+    </message>
+    <message>
         <source>Bitrate:</source>
         <translation>Débit&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Wma settings</source>
+        <translation>Réglages Wma</translation>
+    </message>
+    <message>
+        <source>Ogg settings</source>
+        <translation>Réglages Ogg</translation>
     </message>
     <message>
         <source>Specify quality, between -1 (very low) and 10 (very high) instead of specifying a particular bitrate. The default quality level is 3.</source>
@@ -1161,6 +1185,10 @@ qu’une fois complète&#xa0;: une exécution interrompue ne laisse aucun fichie
         <translation>Haute qualité sonne plus net&#xa0;; Rapide finit plus tôt.</translation>
     </message>
     <message>
+        <source>Flac settings</source>
+        <translation>Réglages Flac</translation>
+    </message>
+    <message>
         <source>Compression:</source>
         <translation>Compression&#xa0;:</translation>
     </message>
@@ -1171,6 +1199,10 @@ qu’une fois complète&#xa0;: une exécution interrompue ne laisse aucun fichie
     <message>
         <source>16/24-bit: 24-bit when the source has more than 16 bits, else 16-bit</source>
         <translation>16/24 bits&#xa0;: 24 bits si la source a plus de 16 bits, sinon 16 bits</translation>
+    </message>
+    <message>
+        <source>Opus settings</source>
+        <translation>Réglages Opus</translation>
     </message>
     <message>
         <source>Brings every output to the same loudness (EBU R128), its true peak at most -1 dBTP.</source>
@@ -1189,36 +1221,44 @@ qu’une fois complète&#xa0;: une exécution interrompue ne laisse aucun fichie
         <translation>16 bits</translation>
     </message>
     <message>
+        <source>(none)</source>
+        <translation>(aucun)</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>Préréglage</translation>
+    </message>
+    <message>
+        <source>Sets the output format and this page&apos;s settings to a saved set.</source>
+        <translation>Règle le format de sortie et les réglages de cette page sur un ensemble enregistré.</translation>
+    </message>
+    <message>
+        <source>Keeps the output format and this page&apos;s settings under a name.</source>
+        <translation>Conserve le format de sortie et les réglages de cette page sous un nom.</translation>
+    </message>
+    <message>
+        <source>&amp;Rename...</source>
+        <translation>Re&amp;nommer...</translation>
+    </message>
+    <message>
+        <source>Gives the chosen preset another name.</source>
+        <translation>Donne un autre nom au préréglage choisi.</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>Deletes the chosen preset.</source>
+        <translation>Supprime le préréglage choisi.</translation>
+    </message>
+    <message>
         <source>R&amp;eset all</source>
         <translation>Tout réta&amp;blir</translation>
     </message>
     <message>
-        <source>&amp;Wav settings</source>
-        <translation>Réglages &amp;Wav</translation>
-    </message>
-    <message>
-        <source>&amp;Mp3 settings</source>
-        <translation>Réglages M&amp;p3</translation>
-    </message>
-    <message>
-        <source>Wm&amp;a settings</source>
-        <translation>Ré&amp;glages Wma</translation>
-    </message>
-    <message>
-        <source>&amp;Ogg settings</source>
-        <translation>Réglag&amp;es Ogg</translation>
-    </message>
-    <message>
-        <source>Tempo an&amp;d key:</source>
-        <translation>Tempo et to&amp;n :</translation>
-    </message>
-    <message>
-        <source>&amp;Flac settings</source>
-        <translation>Réglages &amp;Flac</translation>
-    </message>
-    <message>
-        <source>Opus sett&amp;ings</source>
-        <translation>Réglages Opu&amp;s</translation>
+        <source>Tempo and ke&amp;y:</source>
+        <translation>Tem&amp;po et ton :</translation>
     </message>
     <message>
         <source>Loud&amp;ness:</source>
@@ -1251,6 +1291,14 @@ qu’une fois complète&#xa0;: une exécution interrompue ne laisse aucun fichie
     <message>
         <source>Compression level of the Flac files: higher is smaller and slower, always lossless</source>
         <translation>Niveau de compression des fichiers Flac : plus haut est plus petit et plus lent, toujours sans perte</translation>
+    </message>
+    <message>
+        <source>Preset:</source>
+        <translation>Préréglage :</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve preset...</source>
+        <translation>&amp;Enregistrer...</translation>
     </message>
 </context>
 <context>
@@ -1499,7 +1547,7 @@ qu’une fois complète&#xa0;: une exécution interrompue ne laisse aucun fichie
     </message>
     <message>
         <source>&amp;Tune to A440</source>
-        <translation>A&amp;ccorder 440</translation>
+        <translation>Accorder 44&amp;0</translation>
     </message>
     <message>
         <source>Tune to A440</source>
@@ -1556,6 +1604,69 @@ qu’une fois complète&#xa0;: une exécution interrompue ne laisse aucun fichie
     <message>
         <source>The key &quot;to key&quot; converts every file to</source>
         <translation>Le ton vers lequel « → ton » convertit chaque fichier</translation>
+    </message>
+</context>
+<context>
+    <name>PresetController</name>
+    <message>
+        <source>Comes with the program</source>
+        <translation>Fourni avec le programme</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program and cannot be renamed; save it under another name.</source>
+        <translation>« %1 » est fourni avec le programme et ne peut pas être renommé ; enregistrez-le sous un autre nom.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program and cannot be deleted.</source>
+        <translation>« %1 » est fourni avec le programme et ne peut pas être supprimé.</translation>
+    </message>
+    <message>
+        <source>Gives the chosen preset another name.</source>
+        <translation>Donne un autre nom au préréglage choisi.</translation>
+    </message>
+    <message>
+        <source>Deletes the chosen preset.</source>
+        <translation>Supprime le préréglage choisi.</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Enregistrer le préréglage</translation>
+    </message>
+    <message>
+        <source>Name of the preset:</source>
+        <translation>Nom du préréglage :</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program. Save your settings in its place? Deleting your preset later brings the program&apos;s back.</source>
+        <translation>« %1 » est fourni avec le programme. Enregistrer vos réglages à sa place ? Supprimer plus tard votre préréglage ramène celui du programme.</translation>
+    </message>
+    <message>
+        <source>A preset named &quot;%1&quot; exists already. Replace it?</source>
+        <translation>Un préréglage nommé « %1 » existe déjà. Le remplacer ?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Remplacer</translation>
+    </message>
+    <message>
+        <source>Rename preset</source>
+        <translation>Renommer le préréglage</translation>
+    </message>
+    <message>
+        <source>New name of the preset:</source>
+        <translation>Nouveau nom du préréglage :</translation>
+    </message>
+    <message>
+        <source>Delete preset</source>
+        <translation>Supprimer le préréglage</translation>
+    </message>
+    <message>
+        <source>Delete the preset &quot;%1&quot;?</source>
+        <translation>Supprimer le préréglage « %1 » ?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
     </message>
 </context>
 <context>

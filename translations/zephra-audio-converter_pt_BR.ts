@@ -346,10 +346,6 @@ eles são entregues à cópia em execução.</translation>
 <context>
     <name>ConvertCommand</name>
     <message>
-        <source>the name is not valid UTF-8; rename the file to convert it</source>
-        <translation>o nome não é UTF-8 válido; renomeie o arquivo para convertê-lo</translation>
-    </message>
-    <message>
         <source>%1: skipped: exists (%2)%3</source>
         <translation>%1: pulado: existe (%2)%3</translation>
     </message>
@@ -994,6 +990,10 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
             <numerusform>%n arquivos de áudio adicionados das pastas.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Add folder</source>
+        <translation>Adicionar pasta</translation>
+    </message>
 </context>
 <context>
     <name>FilesPage</name>
@@ -1030,6 +1030,14 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>Loudness</translation>
     </message>
     <message>
+        <source>Add &amp;folder...</source>
+        <translation>Pa&amp;sta...</translation>
+    </message>
+    <message>
+        <source>Adds every audio file in a folder and its subfolders, hidden ones left out.</source>
+        <translation>Adiciona cada arquivo de áudio de uma pasta e de suas subpastas, exceto os ocultos.</translation>
+    </message>
+    <message>
         <source>Tuning</source>
         <translation>Afinação</translation>
     </message>
@@ -1062,7 +1070,7 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>Ver camin&amp;ho</translation>
     </message>
     <message>
-        <source>New &amp;format:</source>
+        <source>New for&amp;mat:</source>
         <translation>&amp;Novo formato:</translation>
     </message>
     <message>
@@ -1125,6 +1133,10 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>Passo 2: defina os parâmetros do novo formato</translation>
     </message>
     <message>
+        <source>Wav settings</source>
+        <translation>Configurações Wav</translation>
+    </message>
+    <message>
         <source>Sample rate:</source>
         <translation>Taxa de amostragem:</translation>
     </message>
@@ -1141,8 +1153,20 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>Mono</translation>
     </message>
     <message>
+        <source>Mp3 settings</source>
+        <translation>Configurações Mp3</translation>
+    </message>
+    <message>
         <source>Bitrate:</source>
         <translation>Taxa de bits:</translation>
+    </message>
+    <message>
+        <source>Wma settings</source>
+        <translation>Configurações Wma</translation>
+    </message>
+    <message>
+        <source>Ogg settings</source>
+        <translation>Configurações Ogg</translation>
     </message>
     <message>
         <source>Specify quality, between -1 (very low) and 10 (very high) instead of specifying a particular bitrate. The default quality level is 3.</source>
@@ -1161,6 +1185,10 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>Alta qualidade soa mais limpo; Rápido termina antes.</translation>
     </message>
     <message>
+        <source>Flac settings</source>
+        <translation>Configurações Flac</translation>
+    </message>
+    <message>
         <source>Compression:</source>
         <translation>Compressão:</translation>
     </message>
@@ -1171,6 +1199,10 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
     <message>
         <source>16/24-bit: 24-bit when the source has more than 16 bits, else 16-bit</source>
         <translation>16/24 bits: 24 bits quando a origem tem mais de 16 bits, senão 16 bits</translation>
+    </message>
+    <message>
+        <source>Opus settings</source>
+        <translation>Configurações Opus</translation>
     </message>
     <message>
         <source>Brings every output to the same loudness (EBU R128), its true peak at most -1 dBTP.</source>
@@ -1189,40 +1221,48 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>16 bits</translation>
     </message>
     <message>
+        <source>(none)</source>
+        <translation>(nenhuma)</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>Predefinição</translation>
+    </message>
+    <message>
+        <source>Sets the output format and this page&apos;s settings to a saved set.</source>
+        <translation>Ajusta o formato de saída e as configurações desta página para um conjunto salvo.</translation>
+    </message>
+    <message>
+        <source>Keeps the output format and this page&apos;s settings under a name.</source>
+        <translation>Guarda o formato de saída e as configurações desta página com um nome.</translation>
+    </message>
+    <message>
+        <source>&amp;Rename...</source>
+        <translation>&amp;Renomear...</translation>
+    </message>
+    <message>
+        <source>Gives the chosen preset another name.</source>
+        <translation>Dá outro nome à predefinição escolhida.</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Excluir</translation>
+    </message>
+    <message>
+        <source>Deletes the chosen preset.</source>
+        <translation>Exclui a predefinição escolhida.</translation>
+    </message>
+    <message>
         <source>R&amp;eset all</source>
-        <translation>Re&amp;definir tudo</translation>
+        <translation>Redefinir t&amp;udo</translation>
     </message>
     <message>
-        <source>&amp;Wav settings</source>
-        <translation>Configurações &amp;Wav</translation>
-    </message>
-    <message>
-        <source>&amp;Mp3 settings</source>
-        <translation>Configuraçõ&amp;es Mp3</translation>
-    </message>
-    <message>
-        <source>Wm&amp;a settings</source>
-        <translation>Co&amp;nfigurações Wma</translation>
-    </message>
-    <message>
-        <source>&amp;Ogg settings</source>
-        <translation>Configurações O&amp;gg</translation>
-    </message>
-    <message>
-        <source>Tempo an&amp;d key:</source>
+        <source>Tempo and ke&amp;y:</source>
         <translation>Tempo e t&amp;om:</translation>
     </message>
     <message>
-        <source>&amp;Flac settings</source>
-        <translation>Configurações Fla&amp;c</translation>
-    </message>
-    <message>
-        <source>Opus sett&amp;ings</source>
-        <translation>Configurações Op&amp;us</translation>
-    </message>
-    <message>
         <source>Loud&amp;ness:</source>
-        <translation>Loudne&amp;ss:</translation>
+        <translation>Lou&amp;dness:</translation>
     </message>
     <message>
         <source>Replay&amp;Gain</source>
@@ -1251,6 +1291,14 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
     <message>
         <source>Compression level of the Flac files: higher is smaller and slower, always lossless</source>
         <translation>Nível de compressão dos arquivos Flac: mais alto é menor e mais lento, sempre sem perdas</translation>
+    </message>
+    <message>
+        <source>Preset:</source>
+        <translation>Predefinição:</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve preset...</source>
+        <translation>&amp;Salvar...</translation>
     </message>
 </context>
 <context>
@@ -1556,6 +1604,69 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
     <message>
         <source>The key &quot;to key&quot; converts every file to</source>
         <translation>O tom para o qual &quot;→ tom&quot; converte cada arquivo</translation>
+    </message>
+</context>
+<context>
+    <name>PresetController</name>
+    <message>
+        <source>Comes with the program</source>
+        <translation>Incluída no programa</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program and cannot be renamed; save it under another name.</source>
+        <translation>&quot;%1&quot; vem com o programa e não pode ser renomeada; salve-a com outro nome.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program and cannot be deleted.</source>
+        <translation>&quot;%1&quot; vem com o programa e não pode ser excluída.</translation>
+    </message>
+    <message>
+        <source>Gives the chosen preset another name.</source>
+        <translation>Dá outro nome à predefinição escolhida.</translation>
+    </message>
+    <message>
+        <source>Deletes the chosen preset.</source>
+        <translation>Exclui a predefinição escolhida.</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Salvar predefinição</translation>
+    </message>
+    <message>
+        <source>Name of the preset:</source>
+        <translation>Nome da predefinição:</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program. Save your settings in its place? Deleting your preset later brings the program&apos;s back.</source>
+        <translation>&quot;%1&quot; vem com o programa. Salvar suas configurações no lugar dela? Excluir sua predefinição depois traz de volta a do programa.</translation>
+    </message>
+    <message>
+        <source>A preset named &quot;%1&quot; exists already. Replace it?</source>
+        <translation>Já existe uma predefinição chamada &quot;%1&quot;. Substituí-la?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Substituir</translation>
+    </message>
+    <message>
+        <source>Rename preset</source>
+        <translation>Renomear predefinição</translation>
+    </message>
+    <message>
+        <source>New name of the preset:</source>
+        <translation>Novo nome da predefinição:</translation>
+    </message>
+    <message>
+        <source>Delete preset</source>
+        <translation>Excluir predefinição</translation>
+    </message>
+    <message>
+        <source>Delete the preset &quot;%1&quot;?</source>
+        <translation>Excluir a predefinição &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Excluir</translation>
     </message>
 </context>
 <context>

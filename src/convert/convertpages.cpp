@@ -98,7 +98,7 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     };
 
     // Creation order inside each box is the settings file's visiting order.
-    FormatRow wav = formatBox(page, lay, "GroupBox4", QCoreApplication::translate("FormatPage", "&Wav settings"), QRect(8, 26, 539, 66));
+    FormatRow wav = formatBox(page, lay, "GroupBox4", QCoreApplication::translate("FormatPage", "Wav settings"), QRect(8, 26, 539, 66));
     ui.GroupBox4 = wav.box;
     ui.Label11 = colLabel(wav, "Label11", QCoreApplication::translate("FormatPage", "Sample rate:"), kRateX);
     ui.Label12 = colLabel(wav, "Label12", QCoreApplication::translate("FormatPage", "Channels:"), kChanX);
@@ -106,7 +106,7 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     ui.RadioButton9 = channel(wav, "RadioButton9", QCoreApplication::translate("FormatPage", "Stereo"), 0);
     ui.RadioButton10 = channel(wav, "RadioButton10", QCoreApplication::translate("FormatPage", "Mono"), 76);
 
-    FormatRow mp3 = formatBox(page, lay, "GroupBox5", QCoreApplication::translate("FormatPage", "&Mp3 settings"), QRect(8, 96, 539, 66));
+    FormatRow mp3 = formatBox(page, lay, "GroupBox5", QCoreApplication::translate("FormatPage", "Mp3 settings"), QRect(8, 96, 539, 66));
     ui.GroupBox5 = mp3.box;
     ui.Label13 = colLabel(mp3, "Label13", QCoreApplication::translate("FormatPage", "Sample rate:"), kRateX);
     ui.Label14 = colLabel(mp3, "Label14", QCoreApplication::translate("FormatPage", "Channels:"), kChanX);
@@ -116,7 +116,7 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     ui.ComboBox5 = rateList(mp3, "ComboBox5");
     ui.ComboBox6 = bitList(mp3, "ComboBox6");
 
-    FormatRow wma = formatBox(page, lay, "GroupBox6", QCoreApplication::translate("FormatPage", "Wm&a settings"), QRect(8, 166, 539, 66));
+    FormatRow wma = formatBox(page, lay, "GroupBox6", QCoreApplication::translate("FormatPage", "Wma settings"), QRect(8, 166, 539, 66));
     ui.GroupBox6 = wma.box;
     ui.Label16 = colLabel(wma, "Label16", QCoreApplication::translate("FormatPage", "Sample rate:"), kRateX);
     ui.Label17 = colLabel(wma, "Label17", QCoreApplication::translate("FormatPage", "Channels:"), kChanX);
@@ -126,7 +126,7 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     ui.RadioButton5 = channel(wma, "RadioButton5", QCoreApplication::translate("FormatPage", "Stereo"), 0);
     ui.RadioButton6 = channel(wma, "RadioButton6", QCoreApplication::translate("FormatPage", "Mono"), 76);
 
-    FormatRow ogg = formatBox(page, lay, "GroupBox8", QCoreApplication::translate("FormatPage", "&Ogg settings"), QRect(8, 236, 539, 94));
+    FormatRow ogg = formatBox(page, lay, "GroupBox8", QCoreApplication::translate("FormatPage", "Ogg settings"), QRect(8, 236, 539, 94));
     ui.GroupBox8 = ogg.box;
     ui.Label20 = colLabel(ogg, "Label20", QCoreApplication::translate("FormatPage", "Sample rate:"), kRateX);
     ui.Label21 = colLabel(ogg, "Label21", QCoreApplication::translate("FormatPage", "Channels:"), kChanX);
@@ -152,7 +152,7 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     // The stretcher for tempo and key; on the page itself, so stored after the format boxes.
     // It sits below the Flac and Opus groups, which are created after it.
     constexpr int kTempoY = 476;
-    ui.Label26 = label(page, "Label26", QCoreApplication::translate("FormatPage", "Tempo an&d key:"));
+    ui.Label26 = label(page, "Label26", QCoreApplication::translate("FormatPage", "Tempo and ke&y:"));
     lay->place(ui.Label26, QRect(8 + kRateX, kTempoY + 4, 100, 16), AnTopLeft);
     ui.ComboBox11 = controlList(page, "ComboBox11");
     lay->place(ui.ComboBox11, QRect(8 + kRateX + 100, kTempoY, kRateW, 24), AnTopLeft);
@@ -162,7 +162,7 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     // Flac: the rate list starts with "As source"; level and bit depth where the others
     // have their bit rate.
     constexpr int kLevelW = 100, kBitsX = kBitX + kLevelW + 8, kBitsW = 100;
-    FormatRow flac = formatBox(page, lay, "GroupBoxFlac", QCoreApplication::translate("FormatPage", "&Flac settings"), QRect(8, 334, 539, 66));
+    FormatRow flac = formatBox(page, lay, "GroupBoxFlac", QCoreApplication::translate("FormatPage", "Flac settings"), QRect(8, 334, 539, 66));
     ui.GroupBoxFlac = flac.box;
     ui.LabelFlacRate = colLabel(flac, "LabelFlacRate", QCoreApplication::translate("FormatPage", "Sample rate:"), kRateX);
     ui.LabelFlacChannels = colLabel(flac, "LabelFlacChannels", QCoreApplication::translate("FormatPage", "Channels:"), kChanX);
@@ -180,7 +180,7 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     flac.lay->place(ui.ComboBoxFlacBits, QRect(kBitsX, kCtlY, kBitsW, 24), AnTopLeft);
 
     // Opus always works at 48 kHz: the rate column says so instead of offering a list.
-    FormatRow opus = formatBox(page, lay, "GroupBoxOpus", QCoreApplication::translate("FormatPage", "Opus sett&ings"), QRect(8, 404, 539, 66));
+    FormatRow opus = formatBox(page, lay, "GroupBoxOpus", QCoreApplication::translate("FormatPage", "Opus settings"), QRect(8, 404, 539, 66));
     ui.GroupBoxOpus = opus.box;
     ui.LabelOpusRate = colLabel(opus, "LabelOpusRate", QCoreApplication::translate("FormatPage", "Sample rate:"), kRateX);
     ui.LabelOpusChannels = colLabel(opus, "LabelOpusChannels", QCoreApplication::translate("FormatPage", "Channels:"), kChanX);
@@ -248,6 +248,30 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
               ui.ComboBoxFlacLevel, ui.ComboBoxFlacBits,
               ui.RadioButtonOpusStereo, ui.RadioButtonOpusMono, ui.ComboBoxOpusBitrate,
               ui.ComboBox11, ui.ComboBoxLoudness, ui.CheckBoxReplayGain});
+
+    // Presets, on a row of their own below the tempo row.
+    constexpr int kPresetY = kTempoY + 30;
+    ui.PresetsHolder = named(new QWidget(page), "PresetsHolder");
+    lay->place(ui.PresetsHolder, QRect(8, kPresetY, 539, 26), AnTopLeft);
+    QWidget* h = ui.PresetsHolder;
+    auto* hl = anchors(h, QSize(539, 26));
+    ui.LabelPreset = label(h, "LabelPreset", QCoreApplication::translate("FormatPage", "Preset:"));
+    hl->place(ui.LabelPreset, QRect(kRateX, 5, 84, 16), AnTopLeft);
+    ui.ComboBoxPreset = named(new QComboBox(h), "ComboBoxPreset");
+    ui.ComboBoxPreset->setPlaceholderText(QCoreApplication::translate("FormatPage", "(none)"));
+    ui.ComboBoxPreset->setAccessibleName(QCoreApplication::translate("FormatPage", "Preset"));
+    ui.ComboBoxPreset->setToolTip(QCoreApplication::translate("FormatPage", "Sets the output format and this page's settings to a saved set."));
+    ui.LabelPreset->setBuddy(ui.ComboBoxPreset);
+    hl->place(ui.ComboBoxPreset, QRect(kRateX + 84, 1, 166, 24), AnTopLeft);
+    ui.ButtonSavePreset = button(h, "ButtonSavePreset", QCoreApplication::translate("FormatPage", "Sa&ve preset..."));
+    ui.ButtonSavePreset->setToolTip(QCoreApplication::translate("FormatPage", "Keeps the output format and this page's settings under a name."));
+    hl->place(ui.ButtonSavePreset, QRect(kRateX + 256, 0, 96, 26), AnTopLeft);
+    ui.ButtonRenamePreset = button(h, "ButtonRenamePreset", QCoreApplication::translate("FormatPage", "&Rename..."));
+    ui.ButtonRenamePreset->setToolTip(QCoreApplication::translate("FormatPage", "Gives the chosen preset another name."));
+    hl->place(ui.ButtonRenamePreset, QRect(kRateX + 356, 0, 92, 26), AnTopLeft);
+    ui.ButtonDeletePreset = button(h, "ButtonDeletePreset", QCoreApplication::translate("FormatPage", "&Delete"));
+    ui.ButtonDeletePreset->setToolTip(QCoreApplication::translate("FormatPage", "Deletes the chosen preset."));
+    hl->place(ui.ButtonDeletePreset, QRect(kRateX + 452, 0, 75, 26), AnTopLeft);
 }
 
 void buildDestinationPage(QWidget* page, DestinationPageUi& ui)

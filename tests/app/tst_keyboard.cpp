@@ -89,9 +89,8 @@ QStringList mnemonicProblems(QWidget* window)
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             const QString caption = withoutMnemonic(b->text());
             // A one-letter caption (the loop's A and B) is its own key; Enter presses the
-            // default button; a radio button is reached through its group's mnemonic.
-            auto* group = qobject_cast<QGroupBox*>(b->parentWidget());
-            const bool byGroup = qobject_cast<QRadioButton*>(b) && group && !mnemonicOf(group->title()).isNull();
+            // default button; Tab reaches a group's radio buttons, the arrows choose among them.
+            const bool byGroup = qobject_cast<QRadioButton*>(b) && qobject_cast<QGroupBox*>(b->parentWidget());
             const bool isDefault = qobject_cast<QPushButton*>(b) && static_cast<QPushButton*>(b)->isDefault();
             take(nameOf(w), b->text(), caption.size() > 1 && !byGroup && !isDefault);
         } else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy()) {

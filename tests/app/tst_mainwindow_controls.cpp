@@ -31,17 +31,17 @@ void TestMainWindow::builtControls_data()
     row("Bevel1", "QFrame", "");
     row("Bevel2", "QFrame", "");
     row("Bevel3", "QFrame", "");
-    row("Label8", "QLabel", "New &format:");
+    row("Label8", "QLabel", "New for&mat:");
     row("ComboBox1", "QComboBox", "Wav", 6, 0);
     row("BitBtn9", "QPushButton", "C&onvert", -1, -1, QString(), false);
     row("CheckBox3", "QCheckBox", "Sho&w path", -1, -1, QString(), true, 0);
     // Format page
     row("Label5", "QLabel", "Step 2: Set new format parameters");
     row("Label19", "LinkLabel", "R&eset all");
-    row("GroupBox4", "QGroupBox", "&Wav settings");
-    row("GroupBox5", "QGroupBox", "&Mp3 settings");
-    row("GroupBox6", "QGroupBox", "Wm&a settings");
-    row("GroupBox8", "QGroupBox", "&Ogg settings");
+    row("GroupBox4", "QGroupBox", "Wav settings");
+    row("GroupBox5", "QGroupBox", "Mp3 settings");
+    row("GroupBox6", "QGroupBox", "Wma settings");
+    row("GroupBox8", "QGroupBox", "Ogg settings");
     for (const char* n : {"ComboBox2", "ComboBox5", "ComboBox7", "ComboBox10"})
         row(n, "QComboBox", "44100 Hz", 7, 1);
     for (const char* n : {"ComboBox6", "ComboBox3"}) row(n, "QComboBox", "128 Kbps", 10, 4);
@@ -54,13 +54,13 @@ void TestMainWindow::builtControls_data()
     row("Label22", "QLabel",
         "Specify quality, between -1 (very low) and 10 (very high) instead of specifying a particular "
         "bitrate. The default quality level is 3.");
-    row("Label26", "QLabel", "Tempo an&d key:");
+    row("Label26", "QLabel", "Tempo and ke&y:");
     row("ComboBox11", "QComboBox", "High quality", 2, 0);
-    row("GroupBoxFlac", "QGroupBox", "&Flac settings");
+    row("GroupBoxFlac", "QGroupBox", "Flac settings");
     row("ComboBoxFlacRate", "QComboBox", "As source", 8, 0);
     row("ComboBoxFlacLevel", "QComboBox", "5 (default)", 9, 5);
     row("ComboBoxFlacBits", "QComboBox", "16/24-bit", 2, 0);
-    row("GroupBoxOpus", "QGroupBox", "Opus sett&ings");
+    row("GroupBoxOpus", "QGroupBox", "Opus settings");
     row("LabelOpusRateValue", "QLabel", "48000 Hz");
     row("ComboBoxOpusBitrate", "QComboBox", "128 Kbps", 11, 4);
     for (const char* n : {"RadioButtonFlacStereo", "RadioButtonOpusStereo"})
