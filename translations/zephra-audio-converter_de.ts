@@ -913,6 +913,10 @@ abgeschnittene Datei, die fertig aussieht.
         <source>%n audio files added from the folders.</source>
         <translation><numerusform>%n Audiodatei aus den Ordnern hinzugefügt.</numerusform><numerusform>%n Audiodateien aus den Ordnern hinzugefügt.</numerusform></translation>
     </message>
+    <message>
+        <source>Add folder</source>
+        <translation>Ordner hinzufügen</translation>
+    </message>
 </context>
 <context>
     <name>FilesPage</name>
@@ -983,6 +987,14 @@ abgeschnittene Datei, die fertig aussieht.
     <message>
         <source>Convert</source>
         <translation>Konvertieren</translation>
+    </message>
+    <message>
+        <source>Add &amp;folder...</source>
+        <translation>&amp;Ordner hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Adds every audio file in a folder and its subfolders, hidden ones left out.</source>
+        <translation>Fügt jede Audiodatei eines Ordners und seiner Unterordner hinzu, versteckte ausgenommen.</translation>
     </message>
 </context>
 <context>
@@ -1102,6 +1114,46 @@ abgeschnittene Datei, die fertig aussieht.
     <message>
         <source>16-bit</source>
         <translation>16 Bit</translation>
+    </message>
+    <message>
+        <source>&amp;Preset:</source>
+        <translation>&amp;Voreinstellung:</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(keine)</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>Voreinstellung</translation>
+    </message>
+    <message>
+        <source>Sets the output format and this page&apos;s settings to a saved set.</source>
+        <translation>Setzt das Ausgabeformat und die Einstellungen dieser Seite auf eine gespeicherte Zusammenstellung.</translation>
+    </message>
+    <message>
+        <source>&amp;Save preset...</source>
+        <translation>Voreinstellung &amp;speichern...</translation>
+    </message>
+    <message>
+        <source>Keeps the output format and this page&apos;s settings under a name.</source>
+        <translation>Speichert das Ausgabeformat und die Einstellungen dieser Seite unter einem Namen.</translation>
+    </message>
+    <message>
+        <source>&amp;Rename...</source>
+        <translation>&amp;Umbenennen...</translation>
+    </message>
+    <message>
+        <source>Gives the chosen preset another name.</source>
+        <translation>Gibt der gewählten Voreinstellung einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Deletes the chosen preset.</source>
+        <translation>Löscht die gewählte Voreinstellung.</translation>
     </message>
 </context>
 <context>
@@ -1304,6 +1356,69 @@ abgeschnittene Datei, die fertig aussieht.
     <message>
         <source>Repeat from B back to A while playing  L</source>
         <translation>Beim Abspielen von B zurück zu A wiederholen  L</translation>
+    </message>
+</context>
+<context>
+    <name>PresetController</name>
+    <message>
+        <source>Comes with the program</source>
+        <translation>Wird mit dem Programm geliefert</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program and cannot be renamed; save it under another name.</source>
+        <translation>„%1“ wird mit dem Programm geliefert und kann nicht umbenannt werden; unter einem anderen Namen speichern.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program and cannot be deleted.</source>
+        <translation>„%1“ wird mit dem Programm geliefert und kann nicht gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>Gives the chosen preset another name.</source>
+        <translation>Gibt der gewählten Voreinstellung einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>Deletes the chosen preset.</source>
+        <translation>Löscht die gewählte Voreinstellung.</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Voreinstellung speichern</translation>
+    </message>
+    <message>
+        <source>Name of the preset:</source>
+        <translation>Name der Voreinstellung:</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program. Save your settings in its place? Deleting your preset later brings the program&apos;s back.</source>
+        <translation>„%1“ wird mit dem Programm geliefert. Ihre Einstellungen an seiner Stelle speichern? Löschen Sie Ihre Voreinstellung später, kehrt die des Programms zurück.</translation>
+    </message>
+    <message>
+        <source>A preset named &quot;%1&quot; exists already. Replace it?</source>
+        <translation>Eine Voreinstellung namens „%1“ gibt es bereits. Ersetzen?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Rename preset</source>
+        <translation>Voreinstellung umbenennen</translation>
+    </message>
+    <message>
+        <source>New name of the preset:</source>
+        <translation>Neuer Name der Voreinstellung:</translation>
+    </message>
+    <message>
+        <source>Delete preset</source>
+        <translation>Voreinstellung löschen</translation>
+    </message>
+    <message>
+        <source>Delete the preset &quot;%1&quot;?</source>
+        <translation>Die Voreinstellung „%1“ löschen?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>

@@ -911,6 +911,10 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <source>%n audio files added from the folders.</source>
         <translation><numerusform>%n archivo de audio añadido desde las carpetas.</numerusform><numerusform>%n archivos de audio añadidos desde las carpetas.</numerusform></translation>
     </message>
+    <message>
+        <source>Add folder</source>
+        <translation>Añadir carpeta</translation>
+    </message>
 </context>
 <context>
     <name>FilesPage</name>
@@ -981,6 +985,14 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     <message>
         <source>Convert</source>
         <translation>Convertir</translation>
+    </message>
+    <message>
+        <source>Add &amp;folder...</source>
+        <translation>Añadir &amp;carpeta...</translation>
+    </message>
+    <message>
+        <source>Adds every audio file in a folder and its subfolders, hidden ones left out.</source>
+        <translation>Añade cada archivo de audio de una carpeta y sus subcarpetas, salvo los ocultos.</translation>
     </message>
 </context>
 <context>
@@ -1100,6 +1112,46 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     <message>
         <source>16-bit</source>
         <translation>16 bits</translation>
+    </message>
+    <message>
+        <source>&amp;Preset:</source>
+        <translation>&amp;Preajuste:</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(ninguno)</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>Preajuste</translation>
+    </message>
+    <message>
+        <source>Sets the output format and this page&apos;s settings to a saved set.</source>
+        <translation>Ajusta el formato de salida y los ajustes de esta página a un conjunto guardado.</translation>
+    </message>
+    <message>
+        <source>&amp;Save preset...</source>
+        <translation>&amp;Guardar preajuste...</translation>
+    </message>
+    <message>
+        <source>Keeps the output format and this page&apos;s settings under a name.</source>
+        <translation>Guarda el formato de salida y los ajustes de esta página con un nombre.</translation>
+    </message>
+    <message>
+        <source>&amp;Rename...</source>
+        <translation>&amp;Renombrar...</translation>
+    </message>
+    <message>
+        <source>Gives the chosen preset another name.</source>
+        <translation>Da otro nombre al preajuste elegido.</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Eliminar</translation>
+    </message>
+    <message>
+        <source>Deletes the chosen preset.</source>
+        <translation>Elimina el preajuste elegido.</translation>
     </message>
 </context>
 <context>
@@ -1302,6 +1354,69 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     <message>
         <source>Repeat from B back to A while playing  L</source>
         <translation>Repetir de B a A durante la reproducción  L</translation>
+    </message>
+</context>
+<context>
+    <name>PresetController</name>
+    <message>
+        <source>Comes with the program</source>
+        <translation>Incluido con el programa</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program and cannot be renamed; save it under another name.</source>
+        <translation>«%1» viene con el programa y no se puede renombrar; guárdelo con otro nombre.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program and cannot be deleted.</source>
+        <translation>«%1» viene con el programa y no se puede eliminar.</translation>
+    </message>
+    <message>
+        <source>Gives the chosen preset another name.</source>
+        <translation>Da otro nombre al preajuste elegido.</translation>
+    </message>
+    <message>
+        <source>Deletes the chosen preset.</source>
+        <translation>Elimina el preajuste elegido.</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Guardar preajuste</translation>
+    </message>
+    <message>
+        <source>Name of the preset:</source>
+        <translation>Nombre del preajuste:</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program. Save your settings in its place? Deleting your preset later brings the program&apos;s back.</source>
+        <translation>«%1» viene con el programa. ¿Guardar sus ajustes en su lugar? Si más tarde elimina su preajuste, vuelve el del programa.</translation>
+    </message>
+    <message>
+        <source>A preset named &quot;%1&quot; exists already. Replace it?</source>
+        <translation>Ya existe un preajuste llamado «%1». ¿Reemplazarlo?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Reemplazar</translation>
+    </message>
+    <message>
+        <source>Rename preset</source>
+        <translation>Renombrar preajuste</translation>
+    </message>
+    <message>
+        <source>New name of the preset:</source>
+        <translation>Nuevo nombre del preajuste:</translation>
+    </message>
+    <message>
+        <source>Delete preset</source>
+        <translation>Eliminar preajuste</translation>
+    </message>
+    <message>
+        <source>Delete the preset &quot;%1&quot;?</source>
+        <translation>¿Eliminar el preajuste «%1»?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
     </message>
 </context>
 <context>

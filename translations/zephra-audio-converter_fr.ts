@@ -911,6 +911,10 @@ qu’une fois complète : une exécution interrompue ne laisse aucun fichier tr
         <source>%n audio files added from the folders.</source>
         <translation><numerusform>%n fichier audio ajouté depuis les dossiers.</numerusform><numerusform>%n fichiers audio ajoutés depuis les dossiers.</numerusform></translation>
     </message>
+    <message>
+        <source>Add folder</source>
+        <translation>Ajouter un dossier</translation>
+    </message>
 </context>
 <context>
     <name>FilesPage</name>
@@ -981,6 +985,14 @@ qu’une fois complète : une exécution interrompue ne laisse aucun fichier tr
     <message>
         <source>Convert</source>
         <translation>Convertir</translation>
+    </message>
+    <message>
+        <source>Add &amp;folder...</source>
+        <translation>Ajouter un &amp;dossier...</translation>
+    </message>
+    <message>
+        <source>Adds every audio file in a folder and its subfolders, hidden ones left out.</source>
+        <translation>Ajoute chaque fichier audio d’un dossier et de ses sous-dossiers, sauf les éléments cachés.</translation>
     </message>
 </context>
 <context>
@@ -1100,6 +1112,46 @@ qu’une fois complète : une exécution interrompue ne laisse aucun fichier tr
     <message>
         <source>16-bit</source>
         <translation>16 bits</translation>
+    </message>
+    <message>
+        <source>&amp;Preset:</source>
+        <translation>&amp;Préréglage :</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(aucun)</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>Préréglage</translation>
+    </message>
+    <message>
+        <source>Sets the output format and this page&apos;s settings to a saved set.</source>
+        <translation>Règle le format de sortie et les réglages de cette page sur un ensemble enregistré.</translation>
+    </message>
+    <message>
+        <source>&amp;Save preset...</source>
+        <translation>&amp;Enregistrer le préréglage...</translation>
+    </message>
+    <message>
+        <source>Keeps the output format and this page&apos;s settings under a name.</source>
+        <translation>Conserve le format de sortie et les réglages de cette page sous un nom.</translation>
+    </message>
+    <message>
+        <source>&amp;Rename...</source>
+        <translation>&amp;Renommer...</translation>
+    </message>
+    <message>
+        <source>Gives the chosen preset another name.</source>
+        <translation>Donne un autre nom au préréglage choisi.</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>Deletes the chosen preset.</source>
+        <translation>Supprime le préréglage choisi.</translation>
     </message>
 </context>
 <context>
@@ -1302,6 +1354,69 @@ qu’une fois complète : une exécution interrompue ne laisse aucun fichier tr
     <message>
         <source>Repeat from B back to A while playing  L</source>
         <translation>Répéter de B à A pendant la lecture  L</translation>
+    </message>
+</context>
+<context>
+    <name>PresetController</name>
+    <message>
+        <source>Comes with the program</source>
+        <translation>Fourni avec le programme</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program and cannot be renamed; save it under another name.</source>
+        <translation>« %1 » est fourni avec le programme et ne peut pas être renommé ; enregistrez-le sous un autre nom.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program and cannot be deleted.</source>
+        <translation>« %1 » est fourni avec le programme et ne peut pas être supprimé.</translation>
+    </message>
+    <message>
+        <source>Gives the chosen preset another name.</source>
+        <translation>Donne un autre nom au préréglage choisi.</translation>
+    </message>
+    <message>
+        <source>Deletes the chosen preset.</source>
+        <translation>Supprime le préréglage choisi.</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Enregistrer le préréglage</translation>
+    </message>
+    <message>
+        <source>Name of the preset:</source>
+        <translation>Nom du préréglage :</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program. Save your settings in its place? Deleting your preset later brings the program&apos;s back.</source>
+        <translation>« %1 » est fourni avec le programme. Enregistrer vos réglages à sa place ? Supprimer plus tard votre préréglage ramène celui du programme.</translation>
+    </message>
+    <message>
+        <source>A preset named &quot;%1&quot; exists already. Replace it?</source>
+        <translation>Un préréglage nommé « %1 » existe déjà. Le remplacer ?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Remplacer</translation>
+    </message>
+    <message>
+        <source>Rename preset</source>
+        <translation>Renommer le préréglage</translation>
+    </message>
+    <message>
+        <source>New name of the preset:</source>
+        <translation>Nouveau nom du préréglage :</translation>
+    </message>
+    <message>
+        <source>Delete preset</source>
+        <translation>Supprimer le préréglage</translation>
+    </message>
+    <message>
+        <source>Delete the preset &quot;%1&quot;?</source>
+        <translation>Supprimer le préréglage « %1 » ?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
     </message>
 </context>
 <context>

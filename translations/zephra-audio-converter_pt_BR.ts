@@ -911,6 +911,10 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <source>%n audio files added from the folders.</source>
         <translation><numerusform>%n arquivo de áudio adicionado das pastas.</numerusform><numerusform>%n arquivos de áudio adicionados das pastas.</numerusform></translation>
     </message>
+    <message>
+        <source>Add folder</source>
+        <translation>Adicionar pasta</translation>
+    </message>
 </context>
 <context>
     <name>FilesPage</name>
@@ -981,6 +985,14 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
     <message>
         <source>Convert</source>
         <translation>Converter</translation>
+    </message>
+    <message>
+        <source>Add &amp;folder...</source>
+        <translation>Adicionar &amp;pasta...</translation>
+    </message>
+    <message>
+        <source>Adds every audio file in a folder and its subfolders, hidden ones left out.</source>
+        <translation>Adiciona cada arquivo de áudio de uma pasta e de suas subpastas, exceto os ocultos.</translation>
     </message>
 </context>
 <context>
@@ -1100,6 +1112,46 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
     <message>
         <source>16-bit</source>
         <translation>16 bits</translation>
+    </message>
+    <message>
+        <source>&amp;Preset:</source>
+        <translation>&amp;Predefinição:</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(nenhuma)</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>Predefinição</translation>
+    </message>
+    <message>
+        <source>Sets the output format and this page&apos;s settings to a saved set.</source>
+        <translation>Ajusta o formato de saída e as configurações desta página para um conjunto salvo.</translation>
+    </message>
+    <message>
+        <source>&amp;Save preset...</source>
+        <translation>&amp;Salvar predefinição...</translation>
+    </message>
+    <message>
+        <source>Keeps the output format and this page&apos;s settings under a name.</source>
+        <translation>Guarda o formato de saída e as configurações desta página com um nome.</translation>
+    </message>
+    <message>
+        <source>&amp;Rename...</source>
+        <translation>&amp;Renomear...</translation>
+    </message>
+    <message>
+        <source>Gives the chosen preset another name.</source>
+        <translation>Dá outro nome à predefinição escolhida.</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Excluir</translation>
+    </message>
+    <message>
+        <source>Deletes the chosen preset.</source>
+        <translation>Exclui a predefinição escolhida.</translation>
     </message>
 </context>
 <context>
@@ -1302,6 +1354,69 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
     <message>
         <source>Repeat from B back to A while playing  L</source>
         <translation>Repetir de B de volta para A durante a reprodução  L</translation>
+    </message>
+</context>
+<context>
+    <name>PresetController</name>
+    <message>
+        <source>Comes with the program</source>
+        <translation>Incluída no programa</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program and cannot be renamed; save it under another name.</source>
+        <translation>&quot;%1&quot; vem com o programa e não pode ser renomeada; salve-a com outro nome.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program and cannot be deleted.</source>
+        <translation>&quot;%1&quot; vem com o programa e não pode ser excluída.</translation>
+    </message>
+    <message>
+        <source>Gives the chosen preset another name.</source>
+        <translation>Dá outro nome à predefinição escolhida.</translation>
+    </message>
+    <message>
+        <source>Deletes the chosen preset.</source>
+        <translation>Exclui a predefinição escolhida.</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Salvar predefinição</translation>
+    </message>
+    <message>
+        <source>Name of the preset:</source>
+        <translation>Nome da predefinição:</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with the program. Save your settings in its place? Deleting your preset later brings the program&apos;s back.</source>
+        <translation>&quot;%1&quot; vem com o programa. Salvar suas configurações no lugar dela? Excluir sua predefinição depois traz de volta a do programa.</translation>
+    </message>
+    <message>
+        <source>A preset named &quot;%1&quot; exists already. Replace it?</source>
+        <translation>Já existe uma predefinição chamada &quot;%1&quot;. Substituí-la?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Substituir</translation>
+    </message>
+    <message>
+        <source>Rename preset</source>
+        <translation>Renomear predefinição</translation>
+    </message>
+    <message>
+        <source>New name of the preset:</source>
+        <translation>Novo nome da predefinição:</translation>
+    </message>
+    <message>
+        <source>Delete preset</source>
+        <translation>Excluir predefinição</translation>
+    </message>
+    <message>
+        <source>Delete the preset &quot;%1&quot;?</source>
+        <translation>Excluir a predefinição &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Excluir</translation>
     </message>
 </context>
 <context>

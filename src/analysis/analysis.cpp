@@ -1,4 +1,5 @@
 #include "analysis/analysis.h"
+#include "shared/core/pathbytes.h"
 #include "analysis/tuning.h"
 
 #include "engine/engine.h"
@@ -81,7 +82,7 @@ bool measureStretch(engine::Stream stream, const std::string& file, const engine
 LoudnessPass measureLoudness(const QString& path, int stretches, const std::function<bool(int percent)>& step)
 {
     LoudnessPass pass;
-    const std::string file = QFile::encodeName(path).toStdString();
+    const std::string file = pathToBytes(path).toStdString();
     engine::FileOptions options;
     options.samples = engine::Samples::Float;
     engine::Result<engine::Stream> first = engine::openFile(file, options);
@@ -165,7 +166,7 @@ FileAnalysis analyzeFile(const QString& path, unsigned parts, const std::atomic<
     auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     engine::FileOptions options;
     options.samples = engine::Samples::Float;
-    engine::Result<engine::Stream> stream = engine::openFile(QFile::encodeName(path).toStdString(), options);
+    engine::Result<engine::Stream> stream = engine::openFile(pathToBytes(path).toStdString(), options);
     const engine::Result<engine::StreamInfo> info =
         stream ? stream->info() : engine::Result<engine::StreamInfo>(stream.error());
     if (!info || info->channels < 1 || info->rate < 1) {

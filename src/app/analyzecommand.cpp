@@ -6,6 +6,7 @@
 #include "app/terminaltext.h"
 #include "engine/engine.h"
 #include "shared/core/cores.h"
+#include "shared/core/pathbytes.h"
 
 #include <QFile>
 #include <QLocale>
@@ -40,7 +41,7 @@ Content contentOf(const QString& path, bool scan, const std::atomic<bool>& stop)
     Content content;
     engine::FileOptions options;
     options.samples = engine::Samples::Float;
-    engine::Result<engine::Stream> stream = engine::openFile(QFile::encodeName(path).toStdString(), options);
+    engine::Result<engine::Stream> stream = engine::openFile(pathToBytes(path).toStdString(), options);
     const engine::Result<engine::StreamInfo> info =
         stream ? stream->info() : engine::Result<engine::StreamInfo>(stream.error());
     if (!info || info->channels < 1 || info->rate < 1)
@@ -132,15 +133,7 @@ int runAnalyzeCommand(const QList<QByteArray>& files, std::FILE* out, std::FILE*
             pool.emplace_back([&] {
                 for (std::size_t i = next++; i < rows.size() && !stop.load(); i = next++) {
                     const QByteArray& name = files[qsizetype(i)];
-                    if (!isValidUtf8(name)) {
-                        struct stat st {};
-                        rows[i].analysis.error =
-                            ::stat(name.constData(), &st) == 0
-                                ? QStringLiteral("the name is not valid UTF-8; rename the file to analyse it")
-                                : QStringLiteral("cannot be opened: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-                        continue;
-                    }
-                    const QString path = QFile::decodeName(name);
+                    const QString path = pathFromBytes(name);
                     rows[i].analysis = analysis::analyzeFile(path, analysis::AllParts, &stop);
                     if (rows[i].analysis.error.isEmpty() && !stop.load())
                         rows[i].note = noteFor(rows[i].analysis, path, stop);

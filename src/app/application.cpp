@@ -11,6 +11,7 @@
 #include "app/terminaltext.h"
 #include "app/mainwindow.h"
 #include "shared/core/dialogs.h"
+#include "shared/core/pathbytes.h"
 #include "shared/core/strman.h"
 #include "shared/core/translations.h"
 
@@ -111,13 +112,13 @@ int runApplication(int argc, char* argv[])
 {
     // --help and --version print and end before anything starts.
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QFile::decodeName(argv[i]);
+    for (int i = 0; i < argc; ++i) arguments << pathFromBytes(QByteArray(argv[i]));
     // The commands without a window end on Ctrl-C, SIGTERM and SIGHUP as an interruption
     // (status 130) from their first moment (main() also asks before the libraries start).
     StopSignals::catchEarlyForCommands(argc, argv);
     // A conversion from a terminal: no window, no display, no single-instance lock.
     if (isConvertCommand(arguments)) return runConvertCommand(argc, argv);
-    CommandLine commandLine = parseCommandLine(arguments, QDir::currentPath());
+    CommandLine commandLine = parseCommandLine(arguments, workingFolder());
     if (commandLine.exitNow) {
         // Its text again in the user's language: Qt's parser translates through an
         // application object and its translators.
@@ -125,7 +126,7 @@ int runApplication(int argc, char* argv[])
         QCoreApplication app(count, argv);
         keepCNumbers();
         translations::install(app);
-        commandLine = parseCommandLine(arguments, QDir::currentPath());
+        commandLine = parseCommandLine(arguments, workingFolder());
         std::FILE* out = commandLine.exitCode == 0 ? stdout : stderr;
         if (const QString failed = writeOutput(out, commandLine.message.toUtf8()); !failed.isEmpty()) {
             std::fprintf(stderr, "zephra-audio-converter: standard output could not be written: %s\n",
@@ -138,18 +139,8 @@ int runApplication(int argc, char* argv[])
     // files go on as the bytes they were given as (a name need not be UTF-8).
     if (commandLine.analyze) {
         QList<QByteArray> files;
-        int from = 1;
-        for (const QString& file : commandLine.analyzeFiles) {
-            QByteArray bytes = QFile::encodeName(file);
-            for (int i = from; i < argc; ++i) {
-                if (QFile::decodeName(argv[i]) == file) {
-                    bytes = argv[i];
-                    from = i + 1;
-                    break;
-                }
-            }
-            files << bytes;
-        }
+        for (const QString& file : commandLine.analyzeFiles)
+            files << pathToBytes(file);
         return runAnalyzeCommand(files);
     }
 

@@ -17,6 +17,7 @@
 #include "filelist/core/foldercollect.h"
 #include "filelist/core/listanalysis.h"
 #include "settings/core/settingsfile.h"
+#include "shared/core/pathbytes.h"
 #include "shared/core/pathidentity.h"
 #include "shared/core/translations.h"
 
@@ -32,7 +33,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,13 +44,6 @@ void writeError(const QString& text)
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
     std::fflush(stderr);
-}
-
-// Why a file cannot be taken, for a name whose bytes are not UTF-8: Qt holds names as
-// UTF-8 text, and such a name would reach the file system as another name.
-QString undecodableName()
-{
-    return QCoreApplication::translate("ConvertCommand", "the name is not valid UTF-8; rename the file to convert it");
 }
 
 // The batch's prompt and progress on standard error: one line per file as it ends, and a
@@ -219,35 +212,12 @@ QString missingReason(int err)
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
-// The names in folder (bytes) that are not UTF-8 and end in a supported extension, regular
-// files (Qt's listing leaves them out); in name order.
-QList<QByteArray> undecodableAudioFiles(const QString& folder)
-{
-    QList<QByteArray> names;
-    const QByteArray path = QFile::encodeName(folder);
-    DIR* dir = ::opendir(path.constData());
-    if (!dir)
-        return names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        struct stat st {};
-        if (!isValidUtf8(name) && IsSupportedExtension(QString::fromLatin1(name))
-            && ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
-            names << path + '/' + name;
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The sources the inputs stand for, in order, each file once (under any spelling: links,
 // hard links, ".."): a file as named, a folder's supported audio files by name (with
 // recursive, its subfolders' too, hidden ones left out), a cue sheet's tracks, and for an
-// image with its sheet beside it the sheet's tracks. Inputs that give none are reported; so
-// is a name that is not UTF-8, named (rawArguments holds the command line's own bytes) or in
-// a folder.
-QList<BatchSource> expandInputs(const QStringList& inputs, const QList<QByteArray>& rawArguments, bool recursive,
-                                TerminalSide& side)
+// image with its sheet beside it the sheet's tracks. Inputs that give none are reported. A
+// name that is not UTF-8 is taken by its bytes (pathbytes.h).
+QList<BatchSource> expandInputs(const QStringList& inputs, bool recursive, TerminalSide& side)
 {
     QList<BatchSource> sources;
     std::set<std::pair<dev_t, ino_t>> seen;
@@ -281,60 +251,40 @@ QList<BatchSource> expandInputs(const QStringList& inputs, const QList<QByteArra
             return;
         }
         struct stat st {};
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || seen.insert({st.st_dev, st.st_ino}).second) {
+        if (::stat(pathToBytes(path).constData(), &st) != 0 || seen.insert({st.st_dev, st.st_ino}).second) {
             BatchSource in(path);
             in.root = root;
             sources << in;
         }
     };
     // A file named keeps its folders below the working folder.
-    const QString here = QDir::currentPath();
+    const QString here = workingFolder();
     for (const QString& input : inputs) {
-        // A name Qt could not decode: the command line's bytes it came from.
-        if (input.contains(QChar::ReplacementCharacter)) {
-            const auto raw = std::find_if(rawArguments.begin(), rawArguments.end(), [&](const QByteArray& bytes) {
-                return !isValidUtf8(bytes)
-                    && QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(bytes))) == input;
-            });
-            if (raw != rawArguments.end()) {
-                struct stat st {};
-                side.failedBefore(escapedName(*raw),
-                                  ::stat(raw->constData(), &st) == 0 ? undecodableName() : missingReason(errno));
-                continue;
-            }
-        }
-        const QFileInfo info(input);
         struct stat st {};
-        if (::stat(QFile::encodeName(input).constData(), &st) != 0) {
+        if (::stat(pathToBytes(input).constData(), &st) != 0) {
             side.failedBefore(escapedField(input), missingReason(errno));
-        } else if (info.isDir() && recursive) {
+        } else if (S_ISDIR(st.st_mode) && recursive) {
             const FolderScan scan = collectAudioFiles(input, true);
             for (const QString& file : scan.files)
                 take(file, input);
             if (scan.files.isEmpty())
                 side.failedBefore(escapedField(input), QCoreApplication::translate("ConvertCommand", "a folder with no audio files below it (%1)")
                                                             .arg(SupportedExtensions().join(QLatin1Char(' '))));
-        } else if (info.isDir()) {
-            const QFileInfoList entries =
-                QDir(input).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+        } else if (S_ISDIR(st.st_mode)) {
             int found = 0;
-            for (const QFileInfo& entry : entries) {
-                if (entry.isFile() && IsSupportedExtension(entry.fileName())) {
-                    take(entry.absoluteFilePath(), input);
+            for (const FolderEntry& entry : folderEntries(input, true)) {
+                if (entry.isFile && IsSupportedExtension(entry.name)) {
+                    take(entry.path, input);
                     ++found;
                 }
-            }
-            for (const QByteArray& name : undecodableAudioFiles(input)) {
-                side.failedBefore(escapedName(name), undecodableName());
-                ++found;
             }
             if (found == 0)
                 side.failedBefore(escapedField(input), QCoreApplication::translate("ConvertCommand", "a folder with no audio files (%1)")
                                                             .arg(SupportedExtensions().join(QLatin1Char(' '))));
-        } else if (!info.isFile()) {
+        } else if (!S_ISREG(st.st_mode)) {
             // A pipe or a device could keep the decoder waiting for ever.
             side.failedBefore(escapedField(input), QCoreApplication::translate("ConvertCommand", "not a regular file"));
-        } else if (info.suffix().compare(QLatin1String("cue"), Qt::CaseInsensitive) == 0) {
+        } else if (QFileInfo(input).suffix().compare(QLatin1String("cue"), Qt::CaseInsensitive) == 0) {
             takeSheet(input, input, here);
         } else {
             take(input, here);
@@ -383,18 +333,16 @@ int runConvertCommand(int argc, char* argv[])
 {
     // First of all: a stop signal from now on ends the command as an interruption.
     StopSignals stops(StopSignals::BrokenPipe::Ignore);
+    // Names keep their bytes, also those that are not UTF-8.
     QStringList arguments;
-    QList<QByteArray> rawArguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments << QFile::decodeName(argv[i]);
-        rawArguments << QByteArray(argv[i]);
-    }
+    for (int i = 0; i < argc; ++i)
+        arguments << pathFromBytes(QByteArray(argv[i]));
     // Made before the options are read: their messages and --help come in the user's language.
     QCoreApplication app(argc, argv);
     keepCNumbers();
     translations::install(app);
     const ConvertCommandLine commandLine = parseConvertCommandLine(
-        arguments, QDir::currentPath(), [] { return settingsfile::ReadSettingsLines(settingsfile::SettingsFilePath()); });
+        arguments, workingFolder(), [] { return settingsfile::ReadSettingsLines(settingsfile::SettingsFilePath()); });
     if (commandLine.outcome == ConvertCommandLine::Help) {
         if (const QString failed = writeOutput(stdout, commandLine.message.toUtf8()); !failed.isEmpty()) {
             writeError(QCoreApplication::translate("ConvertCommand", "%1: standard output could not be written: %2\n")
@@ -423,7 +371,7 @@ int runConvertCommand(int argc, char* argv[])
     });
 
     TerminalSide side(::isatty(STDERR_FILENO) == 1, request.existing);
-    const QList<BatchSource> sources = expandInputs(request.inputs, rawArguments, request.recursive, side);
+    const QList<BatchSource> sources = expandInputs(request.inputs, request.recursive, side);
 
     EngineSession engine;
     if (!engine.ok()) {

@@ -1,6 +1,7 @@
 #include "app/instancechannel.h"
 
 #include "app/singleinstance.h"
+#include "shared/core/pathbytes.h"
 
 #include <QFile>
 #include <QLocalServer>
@@ -79,7 +80,7 @@ QByteArray encodeFileList(const QStringList& files)
     QByteArray out;
     for (const QString& f : files) {
         if (f.isEmpty()) continue;  // an empty entry would end the list
-        out += QFile::encodeName(f);
+        out += pathToBytes(f);
         out += '\0';
     }
     out += '\0';
@@ -98,7 +99,7 @@ bool takeFileList(QByteArray& buffer, QStringList& files)
             files = found;
             return true;
         }
-        found << QFile::decodeName(buffer.mid(at, end - at));
+        found << pathFromBytes(buffer.mid(at, end - at));
         at = end + 1;
     }
     return false;

@@ -42,9 +42,9 @@ constexpr int kClientH = 509;
 constexpr int kStatusH = 22;
 constexpr QSize kCentral(kClientW, kClientH - kStatusH);
 // The window opens this much taller than the layout's base size: the Format page's Flac
-// and Opus groups sit below its base height. The anchors give the room to every page (the
+// and Opus groups and its presets sit below its base height. The anchors give the room to every page (the
 // source list grows) and move the player strip down.
-constexpr int kFormatRoomH = 140;
+constexpr int kFormatRoomH = 170;
 
 }  // namespace
 

@@ -11,5 +11,5 @@ class QMainWindow;
 // Creates every control of the main window on `window`.
 void buildMainForm(QMainWindow* window, MainFormUi& ui);
 
-// The client size of the main window's fixed layout (571 x 649), also its minimum size.
+// The client size of the main window's fixed layout (571 x 679), also its minimum size.
 QSize mainFormClientSize();

@@ -42,6 +42,7 @@ TForm1::TForm1(const StartupOptions& options, QWidget* parent) : QMainWindow(par
     const auto stopPreview = [this] { ui.BitBtn11->click(); };
     fileList = std::make_unique<FileListController>(ui, ui, state, stopPreview);
     formatPage = std::make_unique<FormatPageController>(ui, ui);
+    presets = std::make_unique<PresetController>(ui, ui, ui.ComboBox1, *formatPage);
     overwritePrompt = std::make_unique<TForm2>(this);
     progress = std::make_unique<TForm3>(this);
     conversion = std::make_unique<ConversionController>(ui, ui, ui, *formatPage, *progress, preview);

@@ -14,6 +14,7 @@
 #include "filelist/filelistcontroller.h"
 #include "convert/conversioncontroller.h"
 #include "convert/formatpage.h"
+#include "convert/presetcontroller.h"
 #include "convert/progresswindow.h"
 #include "convert/batchcontroller.h"
 #include "convert/overwriteprompt.h"
@@ -56,6 +57,7 @@ public:
     ::player::Preview preview{previewEngine};  // the one owner of the preview's stream
     std::unique_ptr<FileListController> fileList;
     std::unique_ptr<FormatPageController> formatPage;
+    std::unique_ptr<PresetController> presets;
     std::unique_ptr<TForm3> progress;  // the progress window
     std::unique_ptr<ConversionController> conversion;
     std::unique_ptr<TForm2> overwritePrompt;

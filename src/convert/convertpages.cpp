@@ -203,6 +203,31 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
                                       "Writes ReplayGain 2.0 track gain and peak to every output, and the album's "
                                       "when all outputs go to one folder."));
     lay->place(ui.CheckBoxReplayGain, QRect(8 + kRateX + 440, kTempoY + 2, 94, 20), AnTopLeft);
+
+    // Presets, on a row of their own below the tempo row.
+    const auto tr = [](const char* text) { return QCoreApplication::translate("FormatPage", text); };
+    constexpr int kPresetY = kTempoY + 30;
+    ui.PresetsHolder = named(new QWidget(page), "PresetsHolder");
+    lay->place(ui.PresetsHolder, QRect(8, kPresetY, 539, 26), AnTopLeft);
+    QWidget* h = ui.PresetsHolder;
+    auto* hl = anchors(h, QSize(539, 26));
+    ui.LabelPreset = label(h, "LabelPreset", tr("&Preset:"));
+    hl->place(ui.LabelPreset, QRect(kRateX, 5, 60, 16), AnTopLeft);
+    ui.ComboBoxPreset = named(new QComboBox(h), "ComboBoxPreset");
+    ui.ComboBoxPreset->setPlaceholderText(tr("(none)"));
+    ui.ComboBoxPreset->setAccessibleName(tr("Preset"));
+    ui.ComboBoxPreset->setToolTip(tr("Sets the output format and this page's settings to a saved set."));
+    ui.LabelPreset->setBuddy(ui.ComboBoxPreset);
+    hl->place(ui.ComboBoxPreset, QRect(kRateX + 60, 1, 190, 24), AnTopLeft);
+    ui.ButtonSavePreset = button(h, "ButtonSavePreset", tr("&Save preset..."));
+    ui.ButtonSavePreset->setToolTip(tr("Keeps the output format and this page's settings under a name."));
+    hl->place(ui.ButtonSavePreset, QRect(kRateX + 256, 0, 116, 26), AnTopLeft);
+    ui.ButtonRenamePreset = button(h, "ButtonRenamePreset", tr("&Rename..."));
+    ui.ButtonRenamePreset->setToolTip(tr("Gives the chosen preset another name."));
+    hl->place(ui.ButtonRenamePreset, QRect(kRateX + 376, 0, 74, 26), AnTopLeft);
+    ui.ButtonDeletePreset = button(h, "ButtonDeletePreset", tr("&Delete"));
+    ui.ButtonDeletePreset->setToolTip(tr("Deletes the chosen preset."));
+    hl->place(ui.ButtonDeletePreset, QRect(kRateX + 454, 0, 73, 26), AnTopLeft);
 }
 
 void buildDestinationPage(QWidget* page, DestinationPageUi& ui)

@@ -1,6 +1,7 @@
 #include "convert/overwriteprompt.h"
 
 #include "convert/batchwindowframe.h"
+#include "shared/core/pathbytes.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -44,7 +45,7 @@ TForm2::TForm2(QWidget* mainWindow_)
 
 int TForm2::ask(const QString& fileName)
 {
-    Label2->setText(fileName);
+    Label2->setText(shownPath(fileName));
     answeredThisPrompt = false;
     exec();
     return Tag;

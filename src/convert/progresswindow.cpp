@@ -1,6 +1,7 @@
 #include "convert/progresswindow.h"
 
 #include "convert/batchwindowframe.h"
+#include "shared/core/pathbytes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -113,7 +114,7 @@ void TForm3::FormClose()
 void TForm3::showFile(const QString& count, const QString& source, const QString& output)
 {
     Label1->setText(count);
-    Label2->setText(source);
-    Label3->setText(output);
+    Label2->setText(shownPath(source));
+    Label3->setText(shownPath(output));
     emit fileShown(count, source, output);
 }

@@ -39,6 +39,7 @@ FileListController::FileListController(FilesPageUi& ui_, MainWindowUi& window_, 
     InstallPathIdentity(state.QueuedPaths);
 
     connect(ui.BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(ui.BitBtn2); });
+    connect(ui.BitBtnAddFolder, &QPushButton::clicked, this, &FileListController::AddFolderClick);
     connect(ui.BitBtn3, &QPushButton::clicked, this, &FileListController::BitBtn3Click);
     connect(ui.BitBtn4, &QPushButton::clicked, this, &FileListController::BitBtn4Click);
     connect(ui.BitBtn5, &QPushButton::clicked, this, &FileListController::BitBtn5Click);
@@ -142,6 +143,14 @@ void FileListController::BitBtn2Click(QObject* sender)
         lv->setCurrentItem(lv->topLevelItem(0));
         lv->topLevelItem(0)->setSelected(true);
     }
+}
+
+void FileListController::AddFolderClick()
+{
+    const QString folder =
+        dialogs().chooseFolder(window.TForm1, QCoreApplication::translate("FileListController", "Add folder"));
+    if (!folder.isEmpty())
+        AddFolders({folder});
 }
 
 QTreeWidgetItem* FileListController::newRow(const QString& path)

@@ -35,6 +35,9 @@ public:
     // "Add files...": with ListView1 as sender the paths come from OpenDialog1Files (filled
     // by a drop) and no dialog is shown; otherwise the open dialog asks for them.
     void BitBtn2Click(QObject* sender);
+    // "Add folder...": the folder browser asks for a folder, whose audio files are then added
+    // as a dropped folder's (AddFolders).
+    void AddFolderClick();
     void BitBtn3Click();  // Remove the checked rows
     void BitBtn4Click();  // Remove all, and stop the preview
     void BitBtn5Click();  // Check all

@@ -83,32 +83,38 @@ void buildFilesPage(QWidget* page, FilesPageUi& ui)
     const int bx = 436, bw = 95, bh = 25;
     ui.BitBtn2 = button(g, "BitBtn2", QCoreApplication::translate("FilesPage", "Add files..."));
     gl->place(ui.BitBtn2, QRect(bx, 20, bw, bh), AnTop | AnRight);
+    ui.BitBtnAddFolder = button(g, "BitBtnAddFolder", QCoreApplication::translate("FilesPage", "Add &folder..."));
+    ui.BitBtnAddFolder->setToolTip(QCoreApplication::translate(
+        "FilesPage", "Adds every audio file in a folder and its subfolders, hidden ones left out."));
+    gl->place(ui.BitBtnAddFolder, QRect(bx, 48, bw, bh), AnTop | AnRight);
+    // Below the two add buttons everything sits one button lower than before.
+    constexpr int dy = 28;
     ui.Bevel1 = bevel(g, "Bevel1");
-    gl->place(ui.Bevel1, QRect(bx, 50, bw, 2), AnTop | AnRight);
+    gl->place(ui.Bevel1, QRect(bx, 50 + dy, bw, 2), AnTop | AnRight);
     ui.BitBtn3 = button(g, "BitBtn3", QCoreApplication::translate("FilesPage", "Remove"));
-    gl->place(ui.BitBtn3, QRect(bx, 56, bw, bh), AnTop | AnRight);
+    gl->place(ui.BitBtn3, QRect(bx, 56 + dy, bw, bh), AnTop | AnRight);
     ui.BitBtn4 = button(g, "BitBtn4", QCoreApplication::translate("FilesPage", "Remove all"));
-    gl->place(ui.BitBtn4, QRect(bx, 84, bw, bh), AnTop | AnRight);
+    gl->place(ui.BitBtn4, QRect(bx, 84 + dy, bw, bh), AnTop | AnRight);
     ui.Bevel2 = bevel(g, "Bevel2");
-    gl->place(ui.Bevel2, QRect(bx, 114, bw, 2), AnTop | AnRight);
+    gl->place(ui.Bevel2, QRect(bx, 114 + dy, bw, 2), AnTop | AnRight);
     ui.BitBtn5 = button(g, "BitBtn5", QCoreApplication::translate("FilesPage", "Check all"));
-    gl->place(ui.BitBtn5, QRect(bx, 120, bw, bh), AnTop | AnRight);
+    gl->place(ui.BitBtn5, QRect(bx, 120 + dy, bw, bh), AnTop | AnRight);
     ui.BitBtn6 = button(g, "BitBtn6", QCoreApplication::translate("FilesPage", "Uncheck all"));
-    gl->place(ui.BitBtn6, QRect(bx, 148, bw, bh), AnTop | AnRight);
+    gl->place(ui.BitBtn6, QRect(bx, 148 + dy, bw, bh), AnTop | AnRight);
     ui.BitBtn7 = button(g, "BitBtn7", QCoreApplication::translate("FilesPage", "Invert"));
-    gl->place(ui.BitBtn7, QRect(bx, 176, bw, bh), AnTop | AnRight);
+    gl->place(ui.BitBtn7, QRect(bx, 176 + dy, bw, bh), AnTop | AnRight);
     ui.Bevel3 = bevel(g, "Bevel3");
-    gl->place(ui.Bevel3, QRect(bx, 206, bw, 2), AnTop | AnRight);
+    gl->place(ui.Bevel3, QRect(bx, 206 + dy, bw, 2), AnTop | AnRight);
     // CheckBox3 precedes ComboBox1: the settings file visits them in this order.
     ui.CheckBox3 = named(new QCheckBox(QCoreApplication::translate("FilesPage", "Show path"), g), "CheckBox3");
     gl->place(ui.CheckBox3, QRect(bx, 306, bw, 20), AnRight | AnBottom);
     ui.Label8 = label(g, "Label8", QCoreApplication::translate("FilesPage", "New format:"));
-    gl->place(ui.Label8, QRect(bx, 214, bw, 16), AnTop | AnRight);
+    gl->place(ui.Label8, QRect(bx, 214 + dy, bw, 16), AnTop | AnRight);
     // The order of targetFormats() (convert/core/targetsettings.h): the command line reads
     // the stored index with it.
     ui.ComboBox1 = dropDown(g, "ComboBox1", {"Wav", "Mp3", "Wma", "Ogg", "Flac", "Opus"}, 0);
-    gl->place(ui.ComboBox1, QRect(bx, 232, bw, 24), AnTop | AnRight);
+    gl->place(ui.ComboBox1, QRect(bx, 232 + dy, bw, 24), AnTop | AnRight);
     ui.BitBtn9 = button(g, "BitBtn9", QCoreApplication::translate("FilesPage", "Convert"));
     ui.BitBtn9->setEnabled(false);
-    gl->place(ui.BitBtn9, QRect(bx, 264, bw, 30), AnTop | AnRight);
+    gl->place(ui.BitBtn9, QRect(bx, 264 + dy, bw, 30), AnTop | AnRight);
 }

@@ -1,5 +1,6 @@
 #include "player/enginepreview.h"
 
+#include "shared/core/pathbytes.h"
 #include "engine/engine.h"
 #include "filelist/core/probe.h"
 #include "shared/core/enginefailure.h"
@@ -61,7 +62,7 @@ player::PreviewEngine::Opened EnginePreview::open(const QString& path, std::func
     // not wait for them.
     file.scan = engine::LengthScan::Background;
     file.wmaHeaderLength = true;
-    engine::Result<engine::Stream> decoder = engine::openFile(QFile::encodeName(path).toStdString(), file);
+    engine::Result<engine::Stream> decoder = engine::openFile(pathToBytes(path).toStdString(), file);
     if (!decoder) {
         opened.error = EngineFailure(decoder.error()).text();
         return opened;

@@ -1,11 +1,11 @@
 #include "tags/tags.h"
 
+#include "shared/core/pathbytes.h"
 #include "tags/taglibtext.h"
 #include "tags/tagwriters.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <taglib/apetag.h>
 #include <taglib/asffile.h>
@@ -26,13 +26,17 @@
 #include <taglib/wavpackfile.h>
 #include <taglib/xiphcomment.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <utility>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tags {
 
@@ -272,7 +276,7 @@ Opened openSource(TagLib::IOStream* stream, const QString& path)
 
 QString readTagsOf(const QString& source, Tags& out)
 {
-    const QByteArray name = QFile::encodeName(source);
+    const QByteArray name = pathToBytes(source);
     TagLib::FileStream stream(name.constData(), true);
     if (!stream.isOpen())
         return QStringLiteral("%1 could not be opened for reading its tags").arg(quoted(source));
@@ -348,7 +352,7 @@ OpenedOutput openOutput(const QByteArray& name, const Writer& w, bool writable)
 bool isLink(const QString& path)
 {
     struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+    return ::lstat(pathToBytes(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 // The output's real path: its folder resolved, its own name kept, so that a symbolic link at
@@ -356,12 +360,12 @@ bool isLink(const QString& path)
 QString targetOf(const QString& output)
 {
     const QFileInfo info(output);
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    const QString folder = canonicalPath(info.absolutePath());
     if (folder.isEmpty())
         return {};
     const QString target = folder + QLatin1Char('/') + info.fileName();
     struct stat st {};
-    return ::lstat(QFile::encodeName(target).constData(), &st) == 0 ? target : QString();
+    return ::lstat(pathToBytes(target).constData(), &st) == 0 ? target : QString();
 }
 
 // The RIFF size fields are 32-bit: audio and tags together stay below this.
@@ -372,25 +376,37 @@ constexpr qint64 kRiffLimit = 0xFFFFFFF0LL;
 template <typename Apply>
 QString tagCopyOf(const QString& output, const QString& target, const QString& format, const Writer& w, Apply apply)
 {
-    const QByteArray targetName = QFile::encodeName(target);
+    const QByteArray targetName = pathToBytes(target);
     const AudioShape before = openOutput(targetName, w, false).shape;
     if (!before.ok)
         return QStringLiteral("%1 could not be read as %2").arg(quoted(output), format.toUpper());
 
-    // Tag a copy beside the output; it replaces the output only when it is whole.
-    const QFileInfo info(target);
-    QTemporaryFile copy(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tags-XXXXXX"));
-    if (!copy.open())
-        return QStringLiteral("no temporary file could be made in %1: %2").arg(info.absolutePath(), copy.errorString());
-    copy.close();
-    const QByteArray copyName = QFile::encodeName(copy.fileName());
+    // Tag a copy beside the output; it replaces the output only when it is whole. Made on
+    // the name's bytes: the output's name need not be UTF-8.
+    const qsizetype slash = targetName.lastIndexOf('/');
+    QByteArray copyName = targetName.left(slash + 1) + '.' + targetName.mid(slash + 1) + ".tags-XXXXXX";
+    const int fd = ::mkstemp(copyName.data());
+    if (fd < 0)
+        return QStringLiteral("no temporary file could be made in %1: %2")
+            .arg(QFileInfo(target).absolutePath(), QString::fromLocal8Bit(std::strerror(errno)));
+    ::close(fd);
+    struct CopyRemover {
+        const QByteArray& name;
+        bool keep = false;
+        ~CopyRemover()
+        {
+            if (!keep)
+                ::unlink(name.constData());
+        }
+    } copy{copyName};
     std::error_code ec;
     std::filesystem::copy_file(targetName.constData(), copyName.constData(),
                                std::filesystem::copy_options::overwrite_existing, ec);
     if (ec)
         return QStringLiteral("%1 could not be copied for tagging: %2")
             .arg(quoted(output), QString::fromLocal8Bit(ec.message().c_str()));
-    QFile::setPermissions(copy.fileName(), QFile::permissions(target));
+    if (struct stat st {}; ::stat(targetName.constData(), &st) == 0)
+        ::chmod(copyName.constData(), st.st_mode & 07777);
 
     {
         const OpenedOutput o = openOutput(copyName, w, true);
@@ -404,7 +420,7 @@ QString tagCopyOf(const QString& output, const QString& target, const QString& f
             .arg(quoted(output));
     if (std::rename(copyName.constData(), targetName.constData()) != 0)
         return QStringLiteral("the tagged %1 could not replace the output").arg(quoted(output));
-    copy.setAutoRemove(false);
+    copy.keep = true;
     return {};
 }
 
@@ -441,7 +457,8 @@ QString writeTagsTo(const QString& output, const QString& format, Tags t)
         const qint64 text = 6 * (t.title.size() + t.artist.size() + t.album.size() + t.albumArtist.size()
                                  + t.date.size() + t.genre.size() + t.comment.size() + t.composer.size()
                                  + t.lyrics.size());
-        const qint64 size = QFileInfo(target).size();
+        struct stat st {};
+        const qint64 size = ::stat(pathToBytes(target).constData(), &st) == 0 ? qint64(st.st_size) : 0;
         if (!t.picture.data.isEmpty() && size + text + t.picture.data.size() + 65536 > kRiffLimit) {
             left << QStringLiteral("the picture would make the WAV file larger than 4 GB and was left out");
             t.picture = {};

@@ -18,8 +18,10 @@
 #include <limits>
 #include <random>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -285,27 +287,40 @@ void TestAnalyzeCommand::namesReadBack()
     QVERIFY(QFile::remove(source));
 }
 
-// caf\xe9.wav: a Latin-1 name, in a folder and on the command line. Named through the shell,
-// which passes bytes as they are.
+// caf\xe9.wav, a Latin-1 name, in a folder and on the command line (named through the shell,
+// which passes bytes as they are), and café.wav, valid UTF-8: converted or analysed under
+// the name's own bytes, the output named with them, the name shown with "\xE9".
 void TestAnalyzeCommand::undecodableNames_data()
 {
     QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("format");
     QTest::addColumn<bool>("folder");
-    QTest::newRow("--convert, in a folder") << "--convert" << true;
-    QTest::newRow("--convert, named") << "--convert" << false;
-    QTest::newRow("--analyze, named") << "--analyze" << false;
+    QTest::addColumn<QByteArray>("base");   // the source's name without ".wav", as bytes
+    QTest::addColumn<QString>("shown");     // that name as the lines show it
+    QTest::newRow("--convert wav, in a folder") << "--convert" << "wav" << true << QByteArray("caf\xe9") << "caf\\xE9";
+    QTest::newRow("--convert mp3, named") << "--convert" << "mp3" << false << QByteArray("caf\xe9") << "caf\\xE9";
+    QTest::newRow("--convert wav, named") << "--convert" << "wav" << false << QByteArray("\xff\xfe-\xc3") << "\\xFF\\xFE-\\xC3";
+    QTest::newRow("--analyze, named") << "--analyze" << "" << false << QByteArray("caf\xe9") << "caf\\xE9";
+    QTest::newRow("--convert mp3, UTF-8") << "--convert" << "mp3" << false << QByteArray("caf\xc3\xa9") << "caf\u00e9";
+    QTest::newRow("--analyze, UTF-8") << "--analyze" << "" << false << QByteArray("caf\xc3\xa9") << "caf\u00e9";
 }
 
 void TestAnalyzeCommand::undecodableNames()
 {
     QFETCH(QString, command);
+    QFETCH(QString, format);
     QFETCH(bool, folder);
-    const QString dir = tmp_.filePath(QStringLiteral("latin1-%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+    QFETCH(QByteArray, base);
+    QFETCH(QString, shown);
+    const QString dir = tmp_.filePath(QStringLiteral("names-%1").arg(QTest::currentDataTag()).replace(' ', '_'));
     QVERIFY(QDir().mkpath(dir));
-    QVERIFY(QFile::copy(work_ + "/tone.wav", dir + "/good.wav"));
-    const QByteArray name = QFile::encodeName(dir) + "/caf\xe9.wav";
-    // Qt lists no such name, so neither would QTemporaryDir remove it.
-    const auto removeName = qScopeGuard([&] { ::unlink(name.constData()); });
+    const QByteArray name = QFile::encodeName(dir) + "/" + base + ".wav";
+    const QByteArray output = QFile::encodeName(out_) + "/" + base + "." + format.toLatin1();
+    // Qt lists no such names, so neither would QTemporaryDir remove them.
+    const auto removeNames = qScopeGuard([&] {
+        ::unlink(name.constData());
+        ::unlink(output.constData());
+    });
     {
         QFile tone(work_ + "/tone.wav");
         QVERIFY(tone.open(QIODevice::ReadOnly));
@@ -317,28 +332,50 @@ void TestAnalyzeCommand::undecodableNames()
     }
     QStringList args{"-c", "exec \"$0\" \"$@\" \"$(printf \"$NAME\")\"", ZEPHRA_EXE, command};
     if (command == "--convert")
-        args << "--defaults" << "--format" << "wav" << "--to" << out_;
+        args << "--defaults" << "--format" << format << "--to" << out_;
+    QByteArray printed;  // the name as printf's format: each byte octal
+    for (const char c : base)
+        printed += "\\" + QByteArray::number(uchar(c), 8);
     QProcessEnvironment env = environment();
-    env.insert("NAME", folder ? dir : dir + "/caf\\351.wav");
+    env.insert("NAME", folder ? dir : dir + "/" + QString::fromLatin1(printed) + ".wav");
     QProcess p;
     p.setProcessEnvironment(env);
     p.start("/bin/sh", args);
     QVERIFY(p.waitForFinished(120000));
     const QString errors = QString::fromUtf8(p.readAllStandardError());
-    const QByteArray output = p.readAllStandardOutput();
-    QCOMPARE(p.exitCode(), 1);
-    const QString shown = dir + "/caf\\xE9.wav";
-    QVERIFY2(errors.contains(shown + ": " + (command == "--convert" ? "failed: " : "")
-                             + "the name is not valid UTF-8"),
-             qPrintable(errors));
-    QVERIFY2(!errors.contains("no such file"), qPrintable(errors));
+    const QByteArray table = p.readAllStandardOutput();
+    QVERIFY2(p.exitCode() == 0, qPrintable(errors));
+    const QString source = dir + "/" + shown + ".wav";
     if (command == "--analyze") {
-        const QList<QStringList> rows = readTsv(output);
+        const QList<QStringList> rows = readTsv(table);
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[1][0], dir + "/caf\\xE9.wav");  // the reader leaves "\x" as it is
-        QVERIFY(rows[1][6].startsWith("the name is not valid UTF-8"));
-    } else if (folder) {
-        QVERIFY2(errors.contains(dir + "/good.wav: converted -> " + out_ + "/good.wav"), qPrintable(errors));
+        QCOMPARE(rows[1][0], source);  // the reader leaves "\x" as it is
+        QCOMPARE(rows[1][3], QStringLiteral("-20.0"));  // the tone's loudness: the file itself was read
+    } else {
+        const QString line = source + ": converted -> " + out_ + "/" + shown + "." + format;
+        QVERIFY2(errors.contains(line), qPrintable(errors));
+        // The output under the source's own bytes, decoded back through a plain name.
+        struct stat st {};
+        QVERIFY(::lstat(output.constData(), &st) == 0 && S_ISREG(st.st_mode));
+        const QString plain = out_ + "/plain." + format;
+        QVERIFY(::symlink(output.constData(), QFile::encodeName(plain).constData()) == 0);
+        const fixtures::Decoded d = fixtures::decodeFile(plain);
+        QVERIFY(::unlink(QFile::encodeName(plain).constData()) == 0);
+        QVERIFY(d.ok());
+        QCOMPARE(d.rate, 44100);
+        QCOMPARE(d.channels, 2);
+        QVERIFY2(std::abs(d.seconds() - 2.0) < 0.05, qPrintable(QString::number(d.seconds())));
+        QVERIFY2(std::abs(fixtures::dominantFrequency(d, 0.5, 1.5) - 1000.0) < 2.0,
+                 qPrintable(QString::number(fixtures::dominantFrequency(d, 0.5, 1.5))));
+        // No other output: the name reached the file system as itself, not as another.
+        QList<QByteArray> written;
+        if (DIR* d = ::opendir(QFile::encodeName(out_).constData())) {
+            while (const dirent* e = ::readdir(d))
+                if (qstrcmp(e->d_name, ".") != 0 && qstrcmp(e->d_name, "..") != 0)
+                    written << QByteArray(e->d_name);
+            ::closedir(d);
+        }
+        QCOMPARE(written, QList<QByteArray>{output.mid(output.lastIndexOf('/') + 1)});
     }
     // The source is still there.
     QVERIFY(::access(name.constData(), R_OK) == 0);

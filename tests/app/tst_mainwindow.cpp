@@ -104,8 +104,8 @@ void TestMainWindow::creationStep()
     QCOMPARE(form.preview.timeFactor(), 1.0f);
     QCOMPARE(form.ui.tbrReverb->value(), 10);
     QVERIFY(form.dropAcceptance());
-    QCOMPARE(form.minimumSize(), QSize(571, 649));
-    QCOMPARE(form.size(), QSize(571, 649));
+    QCOMPARE(form.minimumSize(), QSize(571, 679));
+    QCOMPARE(form.size(), QSize(571, 679));
     QVERIFY(!form.preview.isOpen());
 }
 
@@ -336,9 +336,9 @@ void TestMainWindow::minimumSizeAndLayout()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     MainFormUi& ui = form.ui;
-    QCOMPARE(form.minimumSize(), QSize(571, 649));
+    QCOMPARE(form.minimumSize(), QSize(571, 679));
     form.resize(400, 300);
-    QCOMPARE(form.size(), QSize(571, 649));
+    QCOMPARE(form.size(), QSize(571, 679));
 
     auto rightGap = [](QWidget* w) { return w->parentWidget()->width() - w->geometry().right(); };
     auto bottomGap = [](QWidget* w) { return w->parentWidget()->height() - w->geometry().bottom(); };
@@ -368,7 +368,7 @@ void TestMainWindow::minimumSizeAndLayout()
         QVERIFY(lv->columnWidth(0) >= 120);
         QCOMPARE(lv->horizontalScrollBar()->maximum(), 0);
     }
-    form.resize(571 + 120, 649 + 80);
+    form.resize(571 + 120, 679 + 80);
     const Snapshot after = snap();
 
     // The file list grows; the buttons and "Show path" keep to the right (and bottom).

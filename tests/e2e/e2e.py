@@ -750,10 +750,32 @@ def write_settings(work, lines):
         f.write(bytes((b + 5) % 256 for b in text) + b"\r\n")
 
 
+def add_folder_by_dialog(app, folder, rows):
+    """Adds a folder by "Add folder...": the folder typed into the folder dialog, Enter; waits
+    until the list has grown by rows rows."""
+    before = len(app.rows())
+    app.press("push button", "Add folder...")
+    dialog = app.dialog("Add folder")
+    time.sleep(0.3)
+    xdo("type", "--delay", "20", folder)
+    time.sleep(0.5)
+    xdo("key", "Return")
+    # The first Enter may only take the completion the dialog offered.
+    for _ in range(2):
+        try:
+            wait_for("the folder dialog closed", lambda: app.window("Add folder") is None, 3)
+            break
+        except AssertionError:
+            shot("add_folder_dialog")
+            xdo("key", "Return")
+    check(app.window("Add folder") is None, "the folder dialog stays open")
+    wait_for("the folder's rows", lambda: len(app.rows()) >= before + COLUMNS * rows, 15)
+
+
 def scenario_library_tree(work):
-    # A tree of three levels with a hidden folder and a link loop, dropped as a folder; a
-    # name pattern typed and "Keep folder structure" checked by mouse; the output tree
-    # checked file by file.
+    # A tree of three levels with a hidden folder and a link loop, added by "Add folder..."
+    # (the folder typed into the folder dialog); a name pattern typed and "Keep folder
+    # structure" checked by mouse; the output tree checked file by file.
     lib = os.path.join(work, "lib")
     sources = {"Band/Album/one.flac": ("Band", "One: Intro", "1"),
                "Band/Album/Disc 2/two.flac": ("Band", "", "2"),
@@ -772,9 +794,9 @@ def scenario_library_tree(work):
     os.makedirs(out)
     write_settings(work, ["RadioButton1=0", "RadioButton2=-1", f"Edit1={out}"])
     with program_with(work, []) as app:
-        add_by_drag(app, [lib], rows=3)
+        add_folder_by_dialog(app, lib, rows=3)
         names = sorted(c.name for c in app.rows()[0::COLUMNS])
-        check(names == ["b.flac", "one.flac", "two.flac"], f"rows after the folder's drop: {names}")
+        check(names == ["b.flac", "one.flac", "two.flac"], f"rows after Add folder: {names}")
         app.press("push button", "Check all")
         app.page("3. Destination")
         app.press("check box", "Keep folder structure")

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 
 #include "shared/core/strman.h"
@@ -22,6 +23,7 @@ private slots:
     void dropAddsSupportedExistingFilesOnce();
     void dropFollowsThePage();
     void addThroughDialog();
+    void addFolderThroughDialog();
     void checkMarksDriveConvert();
     void sortingByColumns();
     void removeAndRemoveAll();
@@ -140,6 +142,43 @@ void TestFileListWindow::addThroughDialog()
     w->ui.BitBtn2->click();
     QCOMPARE(lv->topLevelItemCount(), 2);
     QCOMPARE(lv->selectedItems(), QList<QTreeWidgetItem*>{lv->topLevelItem(0)});
+}
+
+// "Add folder...": the folder browser's folder searched on a worker, in name order, hidden
+// entries left out and a link loop entered once; Cancel in the status bar adds nothing.
+void TestFileListWindow::addFolderThroughDialog()
+{
+    Window w;
+    QTreeWidget* lv = w->ui.ListView1;
+    const QString lib = dir + "/lib";
+    for (const char* name : {"B/two.wav", "a/one.wav", "a/deep/er/three.wav", ".hidden/h.wav", "a/.h.wav", "z.wav"})
+        QVERIFY(!tone(QString("lib/") + name, 0.2).isEmpty());
+    QVERIFY(QFile::link(lib, lib + "/a/deep/loop"));
+    QVERIFY(QFile::link(lib + "/a", lib + "/B/to-a"));
+
+    // Cancelled: no search.
+    w->ui.BitBtnAddFolder->click();
+    QCOMPARE(w.dialogs.lastFolderTitle, QString("Add folder"));
+    QVERIFY(!w->fileList->folderSearchRunning());
+
+    // Cancel in the status bar: what the search found is not added.
+    w.dialogs.folderToChoose = lib;
+    w->ui.BitBtnAddFolder->click();
+    QVERIFY(w->fileList->folderSearchRunning());
+    auto* cancel = w->ui.StatusBar1->findChild<QPushButton*>("FolderSearchCancel");
+    QVERIFY(cancel);
+    QCOMPARE(cancel->accessibleName(), QString("Cancel adding folders"));
+    cancel->click();
+    QVERIFY(!w->fileList->folderSearchRunning());
+
+    // Searched to its end (one search at a time: the cancelled one is over by then).
+    w->ui.BitBtnAddFolder->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->fileList->folderSearchRunning(), 10000);
+    // The links lead to folders entered already: each file once.
+    QCOMPARE(column(lv, 2),
+             QStringList({lib + "/a/deep/er/three.wav", lib + "/a/one.wav", lib + "/B/two.wav", lib + "/z.wav"}));
+    QCOMPARE(w->ui.StatusBar1->currentMessage(), QString("4 audio files added from the folders."));
+    QVERIFY(!w->ui.StatusBar1->findChild<QPushButton*>("FolderSearchCancel"));
 }
 
 void TestFileListWindow::checkMarksDriveConvert()

@@ -21,6 +21,10 @@ public:
     QString folderToChoose;      // the answer of the folder browser
     QString lastFilter;          // the filter the open dialog was last given
     QString lastFolderTitle;     // the title the folder browser was last given
+    QStringList textAnswers;     // askText's answers in turn; none left: cancelled
+    QStringList textLabels;      // what askText was asked with
+    bool confirmAnswer = false;  // confirm's answer
+    QStringList confirmTexts;    // what confirm was asked
 
     void message(QWidget*, const QString& caption, const QString& text, Icon icon) override
     {
@@ -39,6 +43,18 @@ public:
     {
         lastFolderTitle = title;
         return folderToChoose;
+    }
+    std::optional<QString> askText(QWidget*, const QString&, const QString& label, const QString&) override
+    {
+        textLabels << label;
+        if (textAnswers.isEmpty())
+            return std::nullopt;
+        return textAnswers.takeFirst();
+    }
+    bool confirm(QWidget*, const QString&, const QString& text, const QString&) override
+    {
+        confirmTexts << text;
+        return confirmAnswer;
     }
 };
 

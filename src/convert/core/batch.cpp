@@ -3,6 +3,7 @@
 #include "analysis/analysis.h"
 #include "convert/core/naming.h"
 #include "shared/core/cores.h"
+#include "shared/core/pathbytes.h"
 #include "tags/tags.h"
 
 #include <QCoreApplication>
@@ -42,7 +43,7 @@ private:
 ConversionOutcome convertGuarded(const BatchItem& item, const ConversionSettings& settings, ConversionSink& sink)
 {
     try {
-        if (item.makeFolder && !QDir().mkpath(QFileInfo(item.output).absolutePath()))
+        if (item.makeFolder && !makePath(QFileInfo(item.output).absolutePath()))
             return {ConversionOutcome::Failed,
                     QCoreApplication::translate("Batch", "The folder %1 could not be made.")
                         .arg(QFileInfo(item.output).absolutePath())};

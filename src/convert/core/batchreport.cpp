@@ -1,5 +1,7 @@
 #include "convert/core/batchreport.h"
 
+#include "shared/core/pathbytes.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -86,5 +88,8 @@ BatchReport batchReport(int queued, const QList<ReportedFile>& failures, const Q
     if (!notes.isEmpty())
         report.details += (report.details.isEmpty() ? QString() : QStringLiteral("\n\n"))
                         + QCoreApplication::translate("BatchReport", "Converted with a note:\n") + everyLine(notes);
+    // A name's bytes that are not UTF-8 as "\xE9" (pathbytes.h).
+    report.text = shownPath(report.text);
+    report.details = shownPath(report.details);
     return report;
 }

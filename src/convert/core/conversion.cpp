@@ -1,4 +1,5 @@
 #include "convert/core/conversion.h"
+#include "shared/core/pathbytes.h"
 #include "shared/core/tempokeylimits.h"
 
 #include "convert/core/encoders.h"
@@ -68,9 +69,9 @@ QString checkNames(const QString& output, const QString& source, Plan& p)
     if (p.finalFile.isEmpty())
         return QCoreApplication::translate("Conversion", "The output name %1 cannot be used as a file name on this system.").arg(quoted(output));
     p.outFile = partFileName(p.finalFile);
-    p.srcFile = QFile::encodeName(source);
+    p.srcFile = pathToBytes(source);
     p.before = OutputStamp::of(p.finalFile);
-    const QString outName = quoted(QFile::decodeName(p.finalFile));
+    const QString outName = quoted(pathFromBytes(p.finalFile));
     if (p.before.isFolder())
         return QCoreApplication::translate("Conversion", "The output %1 is a folder; choose another output name.").arg(outName);
     if (p.before.exists() && !p.before.isRegularFile() && !p.before.isLink())
@@ -95,7 +96,7 @@ QString claimOutput(const QString& output, Plan& p)
     const bool isLink = ::lstat(p.outFile.constData(), &link) == 0 && S_ISLNK(link.st_mode);
     if (stale.isFolder() && !isLink)
         return QCoreApplication::translate("Conversion", "%1 is a folder in the way of the output's part file %2; remove it.")
-            .arg(quoted(QFile::decodeName(p.outFile)), quoted(QFileInfo(output).fileName()));
+            .arg(quoted(pathFromBytes(p.outFile)), quoted(QFileInfo(output).fileName()));
     if (isLink || stale.exists())
         ::unlink(p.outFile.constData());
     const int fd = ::open(p.outFile.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
@@ -215,7 +216,7 @@ ConversionOutcome convertFile(const QString& output, const QString& source, cons
     notes.prepend(rangeNote);
     ConversionOutcome done = tagOutput(p, source, s, std::move(meter), notes);
     // Tag notes name the file as the user knows it.
-    done.notes.replace(QFileInfo(QFile::decodeName(p.outFile)).fileName(), QFileInfo(output).fileName());
+    done.notes.replace(QFileInfo(pathFromBytes(p.outFile)).fileName(), QFileInfo(output).fileName());
     if (QString why = takeFinalName(output, p); !why.isEmpty())
         return fail(why);
     return done;

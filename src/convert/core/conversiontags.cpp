@@ -1,5 +1,6 @@
 #include "convert/core/conversionsteps.h"
 
+#include "shared/core/pathbytes.h"
 #include "analysis/analysis.h"
 #include "convert/core/tempokeyplan.h"
 #include "tags/tags.h"
@@ -58,7 +59,7 @@ ConversionOutcome tagOutput(const Plan& p, const QString& source, const Conversi
                             std::shared_ptr<analysis::LoudnessMeter> meter, QStringList notes)
 {
     ConversionOutcome done{ConversionOutcome::Converted, {}, {}};
-    const QString out = QFile::decodeName(p.outFile);
+    const QString out = pathFromBytes(p.outFile);
     const auto moveTags = [&s](tags::Tags& t) {
         if (s.tagOverride)
             overrideTags(t, *s.tagOverride);

@@ -1,6 +1,7 @@
 #include "convert/core/conversionsteps.h"
 
 #include "shared/core/enginefailure.h"
+#include "shared/core/pathbytes.h"
 #include "shared/core/strman.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace conversionstep {
 
@@ -41,7 +44,9 @@ QString cannotWrite(const QString& output, int err)
 {
     const QFileInfo info(output);
     // A folder that exists and still gives ENOENT takes no new files (/proc, /sys).
-    if ((err == ENOENT || err == ENOTDIR) && !QFileInfo(info.absolutePath()).isDir())
+    struct stat folder {};
+    const bool folderExists = ::stat(pathToBytes(info.absolutePath()).constData(), &folder) == 0 && S_ISDIR(folder.st_mode);
+    if ((err == ENOENT || err == ENOTDIR) && !folderExists)
         return QCoreApplication::translate("Conversion", "The folder %1 does not exist; choose an existing destination folder.")
             .arg(quoted(info.absolutePath()));
     if (err == ENOENT)

@@ -1,5 +1,6 @@
 #include "convert/core/convertoptions.h"
 
+#include "shared/core/pathbytes.h"
 #include "convert/core/formatcontrols.h"
 #include "convert/core/namepattern.h"
 #include "convert/core/presets.h"
@@ -312,7 +313,7 @@ std::vector<ConvertOption> makeOptions()
                     QCoreApplication::translate("ConvertOptions", "Write the outputs into DIR, an existing folder (default: beside each source)."),
                     [](S& s, const QString& v) {
                         const QString folder = QDir::cleanPath(QDir(s.workingFolder).absoluteFilePath(v));
-                        if (v.isEmpty() || !QFileInfo(folder).isDir())
+                        if (v.isEmpty() || !isFolder(folder))
                             return QCoreApplication::translate("ConvertOptions", "must be an existing folder");
                         s.request.destination = DestinationMode::OtherFolder;
                         s.request.folder = folder;
@@ -545,7 +546,7 @@ QStringList splitFileList(const QByteArray& list, bool nullSeparated)
     QStringList names;
     for (const QByteArray& name : list.split(nullSeparated ? '\0' : '\n'))
         if (!name.isEmpty())
-            names << QFile::decodeName(name);
+            names << pathFromBytes(name);
     return names;
 }
 

@@ -1,5 +1,6 @@
 #include "convert/core/encoders.h"
 
+#include "shared/core/pathbytes.h"
 #include "convert/core/conversion.h"
 
 #include <QFile>
@@ -74,8 +75,8 @@ QByteArray encodeOutputPath(const QString& path)
     if (path.isEmpty() || path.contains(QChar(0)))
         return {};
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    const QByteArray encoded = QFile::encodeName(absolute);
-    if (encoded.isEmpty() || encoded.contains('\0') || QFile::decodeName(encoded) != absolute)
+    const QByteArray encoded = pathToBytes(absolute);
+    if (encoded.isEmpty() || encoded.contains('\0') || pathFromBytes(encoded) != absolute)
         return {};
     return encoded;
 }

@@ -1,5 +1,7 @@
 #include "convert/core/outputfile.h"
 
+#include "shared/core/pathbytes.h"
+
 #include <QCryptographicHash>
 
 #include <QFile>
@@ -23,7 +25,7 @@ OutputStamp OutputStamp::following(const QByteArray& path)
 bool nameTaken(const QString& path)
 {
     struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return ::lstat(pathToBytes(path).constData(), &st) == 0;
 }
 
 bool OutputStamp::sameFileAs(const OutputStamp& o) const
@@ -58,7 +60,7 @@ bool OutputLedger::add(const QString& path)
 {
     if (stamps_.contains(path))
         return false;
-    stamps_.insert(path, OutputStamp::of(QFile::encodeName(path)));
+    stamps_.insert(path, OutputStamp::of(pathToBytes(path)));
     paths_.append(path);
     return true;
 }
@@ -73,14 +75,14 @@ int OutputLedger::removeTouched() const
 {
     int removed = 0;
     for (const QString& path : paths_)
-        removed += removeIfTouched(QFile::encodeName(path), stamps_.value(path)) ? 1 : 0;
+        removed += removeIfTouched(pathToBytes(path), stamps_.value(path)) ? 1 : 0;
     return removed;
 }
 
 bool OutputLedger::removeTouched(const QString& path) const
 {
     const auto stamp = stamps_.constFind(path);
-    return stamp != stamps_.constEnd() && removeIfTouched(QFile::encodeName(path), *stamp);
+    return stamp != stamps_.constEnd() && removeIfTouched(pathToBytes(path), *stamp);
 }
 
 QByteArray partFileName(const QByteArray& output)

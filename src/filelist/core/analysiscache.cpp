@@ -1,5 +1,6 @@
 #include "filelist/core/analysiscache.h"
 
+#include "shared/core/pathbytes.h"
 #include "analysis/tuning.h"
 
 #include <QDeadlineTimer>
@@ -149,6 +150,9 @@ quint32 crcOf(QByteArrayView data)
 
 // Paths and tag texts may hold tabs and line breaks: each text field is percent-encoded.
 QByteArray encoded(const QString& text) { return QUrl::toPercentEncoding(text, "/ "); }
+// A path keeps its bytes, also those that are not UTF-8 (pathbytes.h).
+QByteArray encodedPath(const QString& path) { return pathToBytes(path).toPercentEncoding("/ "); }
+QString decodedPath(QByteArrayView field) { return pathFromBytes(QByteArray::fromPercentEncoding(field.toByteArray())); }
 QString decoded(QByteArrayView field)
 {
     if (!field.contains('%'))
@@ -202,7 +206,7 @@ bool storable(const FileFigures& f)
 QByteArray AnalysisCache::figuresLine(const QString& path, const FileIdentity& id, const FileFigures& f)
 {
     QByteArray line = kFiguresKind;
-    line += '\t' + encoded(path) + '\t' + QByteArray::number(analysis::kFiguresVersion) + '\t'
+    line += '\t' + encodedPath(path) + '\t' + QByteArray::number(analysis::kFiguresVersion) + '\t'
             + QByteArray::number(id.device) + '\t' + QByteArray::number(id.inode) + '\t' + QByteArray::number(id.size)
             + '\t' + QByteArray::number(id.modifiedNs) + '\t' + QByteArray::number(id.changedNs) + '\t'
             + number(f.bpm) + '\t' + (f.key ? encoded(analysis::keyName(*f.key)) : QByteArray()) + '\t'
@@ -261,7 +265,7 @@ FileIdentity FileIdentity::of(const QString& path)
     FileIdentity id;
     id.path = path;
     struct stat st;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (path.isEmpty() || ::stat(pathToBytes(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return id;
     id.size = qint64(st.st_size);
     id.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
@@ -289,7 +293,7 @@ void AnalysisCache::load()
         return;
     loaded_ = true;
     struct stat st;
-    const Fd fd(openRegular(QFile::encodeName(filePath_), O_RDONLY, st));
+    const Fd fd(openRegular(pathToBytes(filePath_), O_RDONLY, st));
     if (fd.get() < 0 || st.st_size > kMaxCacheBytes)
         return;
     QByteArray data;
@@ -343,7 +347,7 @@ void AnalysisCache::parse(const QByteArray& data, qint64 offset, bool skipPendin
         // Figures of another analysis version, or with a field out of place, are not used.
         if (count != kFields || f[Version].toInt() != analysis::kFiguresVersion)
             continue;
-        const QString path = decoded(f[Path]);
+        const QString path = decodedPath(f[Path]);
         if (path.isEmpty() || (skipPending && pendingPaths_.contains(path)))
             continue;
         FileIdentity id;
@@ -402,7 +406,7 @@ bool AnalysisCache::save()
     load();
     if (pending_.isEmpty())
         return true;
-    const QByteArray path = QFile::encodeName(filePath_);
+    const QByteArray path = pathToBytes(filePath_);
     QDir().mkpath(QFileInfo(filePath_).path());
     const CacheLock cacheLock(path + ".lock");
     if (!cacheLock.held())
@@ -487,7 +491,7 @@ bool AnalysisCache::rewrite()
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
         return false;
     struct stat st;
-    if (::stat(QFile::encodeName(filePath_).constData(), &st) == 0) {
+    if (::stat(pathToBytes(filePath_).constData(), &st) == 0) {
         fileDevice_ = quint64(st.st_dev);
         fileInode_ = quint64(st.st_ino);
     }

@@ -2,8 +2,8 @@
 
 #include "filelist/core/filelistlogic.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "shared/core/pathbytes.h"
+
 #include <QSet>
 
 namespace {
@@ -24,21 +24,19 @@ struct Walk {
 
     void folder(const QString& path)
     {
-        const QString canonical = QFileInfo(path).canonicalFilePath();
+        const QString canonical = canonicalPath(path);
         if (canonical.isEmpty() || entered.contains(canonical))
             return;
         entered.insert(canonical);
-        // Without QDir::Hidden: hidden files and folders stay out.
-        const QFileInfoList entries = QDir(path).entryInfoList(
-            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-        for (const QFileInfo& entry : entries) {
+        // Listed by the names' bytes (a name need not be UTF-8); hidden entries stay out.
+        for (const FolderEntry& entry : folderEntries(path, false)) {
             if (stopped())
                 return;
-            if (entry.isDir()) {
+            if (entry.isDir) {
                 if (recursive)
-                    folder(entry.absoluteFilePath());
-            } else if (entry.isFile() && IsSupportedExtension(entry.fileName())) {
-                scan.files << entry.absoluteFilePath();
+                    folder(entry.path);
+            } else if (entry.isFile && IsSupportedExtension(entry.name)) {
+                scan.files << entry.path;
                 if (found && scan.files.size() % 256 == 0)
                     found(int(scan.files.size()));
             }

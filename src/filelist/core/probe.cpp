@@ -1,5 +1,7 @@
 #include "filelist/core/probe.h"
 
+#include "shared/core/pathbytes.h"
+
 #include <QFile>
 
 #include <cmath>
@@ -25,6 +27,6 @@ qint64 ProbeLengthMs(const QString& path)
 {
     engine::FileOptions options;
     options.wmaHeaderLength = true;
-    const engine::Result<engine::Stream> probe = engine::openFile(QFile::encodeName(path).toStdString(), options);
+    const engine::Result<engine::Stream> probe = engine::openFile(pathToBytes(path).toStdString(), options);
     return probe ? StreamLengthMs(*probe) : -1;
 }

@@ -36,6 +36,13 @@ void Dialogs::message(QWidget* owner, const QString& caption, const QString& tex
     message(owner, caption, details.isEmpty() ? text : text + QStringLiteral("\n\n") + details, icon);
 }
 
+std::optional<QString> Dialogs::askText(QWidget*, const QString&, const QString&, const QString&)
+{
+    return std::nullopt;
+}
+
+bool Dialogs::confirm(QWidget*, const QString&, const QString&, const QString&) { return false; }
+
 Dialogs& dialogs()
 {
     static LogDialogs logDialogs;

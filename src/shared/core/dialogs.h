@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 
 class Dialogs {
@@ -25,6 +27,13 @@ public:
     virtual QStringList openFiles(QWidget* owner, const QString& filter) = 0;
     // A folder chosen in the folder browser; empty when cancelled.
     virtual QString chooseFolder(QWidget* owner, const QString& title) = 0;
+    // A line of text asked for (a name), starting as initial; nothing when cancelled. Without
+    // anybody to ask, nothing.
+    virtual std::optional<QString> askText(QWidget* owner, const QString& caption, const QString& label,
+                                           const QString& initial);
+    // A yes-or-no question whose yes button says accept ("Delete"); false when refused or
+    // when nobody can answer.
+    virtual bool confirm(QWidget* owner, const QString& caption, const QString& text, const QString& accept);
 };
 
 // The application's title: the caption of message boxes that name none. Kept apart from

@@ -1,5 +1,6 @@
 #include "shared/core/pathidentity.h"
 
+#include "shared/core/pathbytes.h"
 #include "shared/core/appstate.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ FileKey statKey(const QString& path)
 {
     FileKey key;
     struct stat st {};
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = pathToBytes(path);
     if (!name.isEmpty() && ::stat(name.constData(), &st) == 0) {
         key.exists = true;
         key.dev = st.st_dev;
@@ -71,12 +72,12 @@ QString CanonicalPathForm(const QString& path)
     if (path.isEmpty())
         return path;
     const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
+    const QString canonical = canonicalPath(path);
     if (!canonical.isEmpty())
         return canonical;
     const QString absolute = QDir::cleanPath(info.absoluteFilePath());
     const QFileInfo cleaned(absolute);
-    const QString folder = QFileInfo(cleaned.absolutePath()).canonicalFilePath();
+    const QString folder = canonicalPath(cleaned.absolutePath());
     if (!folder.isEmpty())
         return folder == QLatin1String("/") ? folder + cleaned.fileName() : folder + QLatin1Char('/') + cleaned.fileName();
     return absolute;

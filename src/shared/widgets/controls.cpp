@@ -1,6 +1,7 @@
 #include "shared/widgets/controls.h"
 
 #include "shared/widgets/palettecolors.h"
+#include "shared/core/pathbytes.h"
 
 #include <QDir>
 #include <QStackedWidget>
@@ -130,6 +131,13 @@ DriveComboBox::DriveComboBox(QWidget* parent) : QComboBox(parent)
     // One file-system root here: there are no drive letters.
     addItem(QDir::rootPath());
     setCurrentIndex(0);
+}
+
+QString GridDelegate::displayText(const QVariant& value, const QLocale& locale) const
+{
+    if (value.typeId() == QMetaType::QString)
+        return shownPath(value.toString());
+    return QStyledItemDelegate::displayText(value, locale);
 }
 
 // Report-style list: thin grid lines between the cells.

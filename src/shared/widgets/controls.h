@@ -49,11 +49,13 @@ public:
     explicit DriveComboBox(QWidget* parent = nullptr);
 };
 
-// Report-style list: thin grid lines between the cells.
+// Report-style list: thin grid lines between the cells; a name's bytes that are not UTF-8
+// shown as "\xE9" (the cell keeps the name itself, see pathbytes.h).
 class GridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QString displayText(const QVariant& value, const QLocale& locale) const override;
 };
 
 class QTabWidget;

@@ -59,6 +59,7 @@ struct FilesPageUi {
     // Loudness, Tuning, Path); check box in column 0
     QTreeWidget* ListView1 = nullptr;
     QPushButton* BitBtn2 = nullptr;    // "Add files..."
+    QPushButton* BitBtnAddFolder = nullptr;  // "Add folder..."
     QFrame* Bevel1 = nullptr;
     QPushButton* BitBtn3 = nullptr;    // "Remove"
     QPushButton* BitBtn4 = nullptr;    // "Remove all"
@@ -134,6 +135,14 @@ struct FormatPageUi {
     QLabel* LabelLoudness = nullptr;         // "Loudness:"
     QComboBox* ComboBoxLoudness = nullptr;   // "Keep as is", "Normalise to −14 LUFS", −16, −18, −23
     QCheckBox* CheckBoxReplayGain = nullptr; // ReplayGain tags, off by default
+    // Presets, below the tempo row; in a holder of their own, so that the list is not stored
+    // with the settings (a preset is applied when chosen, not remembered).
+    QWidget* PresetsHolder = nullptr;
+    QLabel* LabelPreset = nullptr;           // "Preset:"
+    QComboBox* ComboBoxPreset = nullptr;     // the presets by name; none while the page matches none
+    QPushButton* ButtonSavePreset = nullptr; // "Save preset..."
+    QPushButton* ButtonRenamePreset = nullptr;
+    QPushButton* ButtonDeletePreset = nullptr;
 };
 
 // "3. Destination": where the new files go and whether existing ones are overwritten.

@@ -3,6 +3,9 @@
 #include "shared/widgets/detailsbox.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMessageBox>
 
 namespace {
@@ -57,6 +60,27 @@ public:
     QString chooseFolder(QWidget* owner, const QString& title) override
     {
         return QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
+    }
+
+    std::optional<QString> askText(QWidget* owner, const QString& caption, const QString& label,
+                                   const QString& initial) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(owner, caption.isEmpty() ? applicationTitle() : caption, label,
+                                                   QLineEdit::Normal, initial, &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
+    }
+
+    bool confirm(QWidget* owner, const QString& caption, const QString& text, const QString& accept) override
+    {
+        QMessageBox box(QMessageBox::Question, caption.isEmpty() ? applicationTitle() : caption, text,
+                        QMessageBox::Cancel, owner);
+        QPushButton* yes = box.addButton(accept, QMessageBox::AcceptRole);
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.exec();
+        return box.clickedButton() == yes;
     }
 };
 
