@@ -917,6 +917,14 @@ abgeschnittene Datei, die fertig aussieht.
         <source>Add folder</source>
         <translation>Ordner hinzufügen</translation>
     </message>
+    <message>
+        <source>Cue sheets of CD images (*.cue)</source>
+        <translation>Cue-Sheets von CD-Abbildern (*.cue)</translation>
+    </message>
+    <message>
+        <source>These cue sheets could not be read:</source>
+        <translation>Diese Cue-Sheets konnten nicht gelesen werden:</translation>
+    </message>
 </context>
 <context>
     <name>FilesPage</name>

@@ -915,6 +915,14 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <source>Add folder</source>
         <translation>Añadir carpeta</translation>
     </message>
+    <message>
+        <source>Cue sheets of CD images (*.cue)</source>
+        <translation>Hojas cue de imágenes de CD (*.cue)</translation>
+    </message>
+    <message>
+        <source>These cue sheets could not be read:</source>
+        <translation>No se pudieron leer estas hojas cue:</translation>
+    </message>
 </context>
 <context>
     <name>FilesPage</name>

@@ -915,6 +915,14 @@ qu’une fois complète : une exécution interrompue ne laisse aucun fichier tr
         <source>Add folder</source>
         <translation>Ajouter un dossier</translation>
     </message>
+    <message>
+        <source>Cue sheets of CD images (*.cue)</source>
+        <translation>Fiches cue d’images de CD (*.cue)</translation>
+    </message>
+    <message>
+        <source>These cue sheets could not be read:</source>
+        <translation>Ces fiches cue n’ont pas pu être lues :</translation>
+    </message>
 </context>
 <context>
     <name>FilesPage</name>

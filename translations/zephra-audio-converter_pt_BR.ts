@@ -915,6 +915,14 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <source>Add folder</source>
         <translation>Adicionar pasta</translation>
     </message>
+    <message>
+        <source>Cue sheets of CD images (*.cue)</source>
+        <translation>Folhas cue de imagens de CD (*.cue)</translation>
+    </message>
+    <message>
+        <source>These cue sheets could not be read:</source>
+        <translation>Estas folhas cue não puderam ser lidas:</translation>
+    </message>
 </context>
 <context>
     <name>FilesPage</name>

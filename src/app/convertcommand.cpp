@@ -234,14 +234,9 @@ QList<BatchSource> expandInputs(const QStringList& inputs, bool recursive, Termi
             if (seenTracks.contains(key))
                 continue;
             seenTracks.insert(key);
-            BatchSource in;
-            in.path = track.file;
+            BatchSource in = cueTrackSource(*sheet, track, root);
+            // The terminal names the sheet as it was given.
             in.label = QStringLiteral("%1, track %2").arg(sheetPath).arg(track.number, 2, 10, QLatin1Char('0'));
-            in.nameFrom = QFileInfo(sheet->path).absolutePath() + QLatin1Char('/') + cueTrackName(track)
-                        + QStringLiteral(".cue");
-            in.range = track.range();
-            in.tags = cueTrackTags(*sheet, track);
-            in.root = root;
             sources << in;
         }
     };

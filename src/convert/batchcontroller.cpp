@@ -1,5 +1,7 @@
 #include "convert/batchcontroller.h"
 
+#include "convert/core/cuesheet.h"
+
 #include "shared/core/appstate.h"
 #include "shared/core/dialogs.h"
 #include "shared/widgets/mainform.h"
@@ -115,7 +117,13 @@ OutputNaming BatchController::naming() const
 
 QList<BatchSource> BatchController::batchSources(const QStringList& paths) const
 {
-    QList<BatchSource> sources = wholeFiles(paths);
+    // A CD image's track is listed as its sheet's path and number; it converts as --convert
+    // converts it.
+    QList<BatchSource> sources;
+    sources.reserve(paths.size());
+    QHash<QString, std::optional<CueSheet>> sheets;
+    for (const QString& path : paths)
+        sources << listedSource(path, sheets);
     if (!naming().keepFolders || paths.isEmpty())
         return sources;
     // The deepest folder every listed file lies in.

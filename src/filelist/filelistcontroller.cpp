@@ -5,6 +5,7 @@
 #include "shared/widgets/mainform.h"
 #include "shared/core/pathidentity.h"
 #include "analysis/analysis.h"
+#include "convert/core/cuesheet.h"
 #include "filelist/core/filelistlogic.h"
 #include "filelist/core/foldercollect.h"
 #include "filelist/core/listanalysis.h"
@@ -113,25 +114,57 @@ bool FileListController::IsSupportedExtension(const QString& path)
 void FileListController::BitBtn2Click(QObject* sender)
 {
     if (sender != ui.ListView1)
-        OpenDialog1Files = dialogs().openFiles(window.TForm1, SupportedFilesFilter());
+        OpenDialog1Files = dialogs().openFiles(
+            window.TForm1, SupportedFilesFilter() + QStringLiteral(";;")
+                               + QCoreApplication::translate("FileListController", "Cue sheets of CD images (*.cue)"));
     // A cancelled dialog leaves the list empty; only the selection rule below runs then.
     QList<QTreeWidgetItem*> added;
+    QList<QTreeWidgetItem*> wholeFiles;  // the rows measured and analysed (a CD image's track is not)
+    QStringList unreadable;
     {
         const PathIdentityScope identity;  // each listed file is asked about once
-        for (const QString& path : OpenDialog1Files)
-            if (QTreeWidgetItem* item = newRow(path))
+        for (const QString& path : OpenDialog1Files) {
+            // A cue sheet, or an image with its sheet beside it, is listed as the sheet's tracks.
+            const bool isSheet = path.endsWith(QLatin1String(".cue"), Qt::CaseInsensitive);
+            const QString sheetPath = isSheet ? path : cueSheetBeside(path);
+            if (!sheetPath.isEmpty()) {
+                QString error;
+                if (const std::optional<CueSheet> sheet = readCueSheet(sheetPath, error)) {
+                    for (const CueTrack& track : sheet->tracks)
+                        if (QTreeWidgetItem* item = newRow(cueTrackPath(sheet->path, track.number), cueTrackName(track))) {
+                            if (track.endFrames)
+                                item->setText(LengthColumn,
+                                              LengthText((*track.endFrames - track.startFrames) * 1000 / kCueFramesPerSecond));
+                            added.append(item);
+                        }
+                    continue;
+                }
+                if (isSheet) {
+                    unreadable << QStringLiteral("%1: %2").arg(path, error);
+                    continue;
+                }
+                // An image whose sheet cannot be read is listed whole.
+            }
+            if (QTreeWidgetItem* item = newRow(path)) {
                 added.append(item);
+                wholeFiles.append(item);
+            }
+        }
     }
     // One insertion for all the rows: the view lays itself out once, not once per file.
     ui.ListView1->addTopLevelItems(added);
     // The Length cells stay empty until their files have been measured on a worker; the
     // analysis cells until every length has been measured and the file analysed.
-    for (QTreeWidgetItem* item : std::as_const(added)) {
+    for (QTreeWidgetItem* item : std::as_const(wholeFiles)) {
         const LengthMeasurer::Ticket ticket = measurer.request(item->text(PathColumn));
         measuring.insert(ticket, item);
         ticketOf.insert(item, ticket);
     }
-    for (QTreeWidgetItem* item : std::as_const(added)) {
+    if (!unreadable.isEmpty())
+        dialogs().message(window.TForm1, QString(),
+                          QCoreApplication::translate("FileListController", "These cue sheets could not be read:"),
+                          unreadable.join(QLatin1Char('\n')), Dialogs::Icon::Warning);
+    for (QTreeWidgetItem* item : std::as_const(wholeFiles)) {
         if (const LengthMeasurer::Ticket ticket = measurer.requestAnalysis(item->text(PathColumn))) {
             analysing.insert(ticket, item);
             analysisOf.insert(item, ticket);
@@ -153,13 +186,13 @@ void FileListController::AddFolderClick()
         AddFolders({folder});
 }
 
-QTreeWidgetItem* FileListController::newRow(const QString& path)
+QTreeWidgetItem* FileListController::newRow(const QString& path, const QString& name)
 {
     if (path.isEmpty() || !state.KnownPaths.add(path))
         return nullptr;  // the same file is listed already
     auto* item = new QTreeWidgetItem;
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren);
-    item->setText(FileColumn, FileNamePart(path));
+    item->setText(FileColumn, name.isEmpty() ? FileNamePart(path) : name);
     item->setText(PathColumn, path);
     item->setCheckState(FileColumn, Qt::Unchecked);
     return item;
@@ -229,8 +262,9 @@ void FileListController::BitBtn3Click()
             deleteRow(lv->takeTopLevelItem(i));
         else
             state.KnownPaths.add(item->text(PathColumn));
-        UpdateConvertButton();
     }
+    // Once, not once per row: on a long list that is a whole pass per row removed.
+    UpdateConvertButton();
 }
 
 void FileListController::BitBtn4Click()
@@ -410,7 +444,8 @@ void FileListController::HandleDroppedFiles(const QStringList& paths)
     QStringList folders;
     for (const QString& path : paths) {
         const QFileInfo info(path);
-        if (info.exists() && info.isFile() && IsSupportedExtension(path))
+        if (info.exists() && info.isFile()
+            && (IsSupportedExtension(path) || info.suffix().compare(QLatin1String("cue"), Qt::CaseInsensitive) == 0))
             OpenDialog1Files.append(path);
         else if (info.isDir())
             folders.append(path);

@@ -99,8 +99,9 @@ signals:
     void analysed(const QString& path);
 
 private:
-    // A row for path, not yet in the list; null when the same file is listed already.
-    QTreeWidgetItem* newRow(const QString& path);
+    // A row for path (named name, else after the path's file name), not yet in the list;
+    // null when the same file is listed already.
+    QTreeWidgetItem* newRow(const QString& path, const QString& name = {});
     void lengthMeasured(LengthMeasurer::Ticket ticket, qint64 lengthMs);
     void analysisArrived(LengthMeasurer::Ticket ticket, const FileFigures& figures);
     // Deletes a row, forgetting its measurement.

@@ -44,6 +44,7 @@ private slots:
     void sameNameSourcesGetTwoOutputs();
     void tagNotesInClosingMessage_data();
     void tagNotesInClosingMessage();
+    void cueSheetTracks();
 
 private:
     QString tone(const QString& name, double seconds, double freq = 440, int rate = 22050, int channels = 1);

@@ -3,6 +3,7 @@
 // take a source's place. Outputs are decoded back.
 // Cancel and closing during a batch are tested in tst_batchwindow_cancel.cpp.
 #include "batch/batchwindowtest.h"
+#include "filelist/core/filelistlogic.h"
 
 void TestBatchWindow::initTestCase()
 {
@@ -493,3 +494,52 @@ void TestBatchWindow::tagNotesInClosingMessage()
 }
 
 QTEST_MAIN(TestBatchWindow)
+
+// A CD image with its cue sheet beside it, added in the window: one row per track named from
+// the sheet; each converts exactly its range with the sheet's tags. The sheet added as well
+// adds no second set of rows.
+void TestBatchWindow::cueSheetTracks()
+{
+    const QString image = tone("disc/disc.wav", 3.0, 440, 44100, 2);
+    QFile sheet(dir + "/disc/disc.cue");
+    QVERIFY(sheet.open(QIODevice::WriteOnly));
+    sheet.write("PERFORMER \"The Band\"\nTITLE \"The Album\"\nFILE \"disc.wav\" WAVE\n"
+                "  TRACK 01 AUDIO\n    TITLE \"First: Song\"\n    INDEX 01 00:00:00\n"
+                "  TRACK 02 AUDIO\n    TITLE \"Second\"\n    PERFORMER \"Guest\"\n    INDEX 01 00:01:30\n");
+    sheet.close();
+    const QString out = dir + "/out";
+    QVERIFY(QDir().mkpath(out));
+    Window w;
+    w.dialogs.filesToOpen = {image, sheet.fileName()};
+    w->ui.BitBtn2->click();
+    QTreeWidget* lv = w->ui.ListView1;
+    QCOMPARE(column(lv, 0), QStringList({"01 - First: Song", "02 - Second"}));
+    QCOMPARE(column(lv, 2), QStringList({sheet.fileName() + "#01", sheet.fileName() + "#02"}));
+    QCOMPARE(lv->topLevelItem(0)->text(1), LengthText(1400));
+    QVERIFY(w.dialogs.messages.isEmpty());
+    w->fileList->BitBtn5Click();
+    w->ui.RadioButton2->click();
+    w->ui.Edit1->setText(out);
+    w->ui.ComboBox1->setCurrentText("Wav");
+    w->ui.BitBtn9->click();
+    QVERIFY(waitForBatchEnd(w));
+    QCOMPARE(w.dialogs.messages.size(), 1);
+    QCOMPARE(w.dialogs.messages[0].text, QStringLiteral("Completed Running Audio File Convert"));
+    const struct {
+        QString name;
+        qint64 frames;
+        QString title, artist;
+    } expected[] = {{"01 - First: Song.wav", 105 * 588, "First: Song", "The Band"},
+                    {"02 - Second.wav", (225 - 105) * 588, "Second", "Guest"}};
+    for (const auto& e : expected) {
+        const fixtures::Decoded d = fixtures::decodeFile(out + "/" + e.name);
+        QVERIFY2(d.ok(), qPrintable(e.name));
+        QCOMPARE(d.frames(), e.frames);
+        tags::Tags t;
+        QCOMPARE(tags::readTags(out + "/" + e.name, t), QString());
+        QCOMPARE(t.title, e.title);
+        QCOMPARE(t.artist, e.artist);
+        QCOMPARE(t.album, QString("The Album"));
+    }
+    QCOMPARE(QDir(out).entryList(QDir::Files).size(), 2);
+}

@@ -132,7 +132,7 @@ void TestFileListWindow::addThroughDialog()
     w.dialogs.filesToOpen = {b, a, b};
     w->ui.BitBtn2->click();
     QCOMPARE(w.dialogs.lastFilter, QStringLiteral("Supported Audio files (*.mp3 *.wav *.ogg *.wma *.aac *.mp4 *.m4a *.mp2 "
-                                                  "*.flac *.opus *.aif *.aiff *.wv)"));
+                                                  "*.flac *.opus *.aif *.aiff *.wv);;Cue sheets of CD images (*.cue)"));
     QCOMPARE(column(lv, 2), QStringList({b, a}));
     QCOMPARE(lv->selectedItems(), QList<QTreeWidgetItem*>{lv->topLevelItem(0)});
 

@@ -234,3 +234,49 @@ TagOverride cueTrackTags(const CueSheet& sheet, const CueTrack& track)
     o.trackTotal = int(sheet.tracks.size());
     return o;
 }
+
+BatchSource cueTrackSource(const CueSheet& sheet, const CueTrack& track, const QString& root)
+{
+    BatchSource in;
+    in.path = track.file;
+    in.label = QStringLiteral("%1, track %2").arg(sheet.path).arg(track.number, 2, 10, QLatin1Char('0'));
+    in.nameFrom = QFileInfo(sheet.path).absolutePath() + QLatin1Char('/') + cueTrackName(track) + QStringLiteral(".cue");
+    in.range = track.range();
+    in.tags = cueTrackTags(sheet, track);
+    in.root = root;
+    return in;
+}
+
+QString cueTrackPath(const QString& sheet, int number)
+{
+    return sheet + QStringLiteral("#%1").arg(number, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<std::pair<QString, int>> splitCueTrackPath(const QString& path)
+{
+    const qsizetype hash = path.lastIndexOf(QLatin1Char('#'));
+    if (hash < 0 || !path.left(hash).endsWith(QLatin1String(".cue"), Qt::CaseInsensitive))
+        return std::nullopt;
+    bool ok = false;
+    const int number = path.mid(hash + 1).toInt(&ok, 10);
+    if (!ok || number < 1 || number > 99)
+        return std::nullopt;
+    return std::pair{path.left(hash), number};
+}
+
+BatchSource listedSource(const QString& path, QHash<QString, std::optional<CueSheet>>& sheets)
+{
+    const std::optional<std::pair<QString, int>> track = splitCueTrackPath(path);
+    if (!track)
+        return BatchSource(path);
+    auto it = sheets.find(track->first);
+    if (it == sheets.end()) {
+        QString error;
+        it = sheets.insert(track->first, readCueSheet(track->first, error));
+    }
+    if (*it)
+        for (const CueTrack& t : (*it)->tracks)
+            if (t.number == track->second)
+                return cueTrackSource(**it, t);
+    return BatchSource(path);
+}

@@ -8,12 +8,15 @@
 // track's INDEX 01 belongs to no track.
 #pragma once
 
+#include "convert/core/batchsetup.h"
 #include "convert/core/conversion.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 struct CueTrack {
     QString file;  // the audio file, absolute (resolved beside the sheet)
@@ -60,3 +63,19 @@ QString cueTrackName(const CueTrack& track);
 // The tags a track's output takes over the image's own: the sheet's title, performer, album,
 // date and genre and the track's number out of the sheet's count.
 TagOverride cueTrackTags(const CueSheet& sheet, const CueTrack& track);
+
+// A track as one source: the image's range, its label ("disc.cue, track 03"), the name its
+// output takes and the sheet's tags; root as for any source. The window and --convert both
+// take a track through it.
+BatchSource cueTrackSource(const CueSheet& sheet, const CueTrack& track, const QString& root = {});
+
+// The text the window's source list keeps for a track: the sheet's path, "#" and the track's
+// number ("/music/disc.cue#03"), and back: the sheet and the number, or nothing when path
+// is no such text.
+QString cueTrackPath(const QString& sheet, int number);
+std::optional<std::pair<QString, int>> splitCueTrackPath(const QString& path);
+
+// The source a path of the window's list stands for: a track (cueTrackPath) read from its
+// sheet, else the whole file. sheets keeps the sheets read by one caller; a sheet that cannot
+// be read gives the path as a whole file (which then fails with a reason of its own).
+BatchSource listedSource(const QString& path, QHash<QString, std::optional<CueSheet>>& sheets);
