@@ -288,24 +288,38 @@ void FileListController::BitBtn4Click()
 void FileListController::BitBtn5Click()
 {
     QTreeWidget* lv = ui.ListView1;
-    for (int i = 0; i < lv->topLevelItemCount(); ++i)
-        lv->topLevelItem(i)->setCheckState(FileColumn, Qt::Checked);
+    {
+        // Convert's state once at the end, not once per row (itemChanged).
+        const QSignalBlocker quiet(lv);
+        for (int i = 0; i < lv->topLevelItemCount(); ++i)
+            lv->topLevelItem(i)->setCheckState(FileColumn, Qt::Checked);
+    }
+    UpdateConvertButton();
 }
 
 void FileListController::BitBtn6Click()
 {
     QTreeWidget* lv = ui.ListView1;
-    for (int i = 0; i < lv->topLevelItemCount(); ++i)
-        lv->topLevelItem(i)->setCheckState(FileColumn, Qt::Unchecked);
+    {
+        // Convert's state once at the end, not once per row (itemChanged).
+        const QSignalBlocker quiet(lv);
+        for (int i = 0; i < lv->topLevelItemCount(); ++i)
+            lv->topLevelItem(i)->setCheckState(FileColumn, Qt::Unchecked);
+    }
+    UpdateConvertButton();
 }
 
 void FileListController::BitBtn7Click()
 {
     QTreeWidget* lv = ui.ListView1;
-    for (int i = 0; i < lv->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = lv->topLevelItem(i);
-        item->setCheckState(FileColumn, item->checkState(FileColumn) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    {
+        const QSignalBlocker quiet(lv);
+        for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = lv->topLevelItem(i);
+            item->setCheckState(FileColumn, item->checkState(FileColumn) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        }
     }
+    UpdateConvertButton();
 }
 
 void FileListController::CheckBox3Click()
