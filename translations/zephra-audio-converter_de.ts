@@ -122,12 +122,8 @@ Genannte Dateien kommen in die Quellliste; läuft das Programm bereits,
 erhält sie die laufende Instanz.</translation>
     </message>
     <message>
-        <source>Print each named file's tempo (BPM), key and loudness as a tab-separated table, without opening a window: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, note (why a figure is empty). Names and notes are escaped as a TSV reader takes them: tab, newline, carriage return and backslash as \t, \n, \r and \\, a byte that is not UTF-8 as \xE9. Exit status 1 when a file or the table failed, 130 when interrupted (Ctrl-C, SIGTERM, SIGHUP).</source>
-        <translation>Gibt Tempo (BPM), Tonart und Lautheit jeder genannten Datei als tabulatorgetrennte Tabelle aus, ohne ein Fenster zu öffnen: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, note (warum ein Wert fehlt). Namen und Hinweise werden so maskiert, wie ein TSV-Leser sie erwartet: Tabulator, Zeilenumbruch, Wagenrücklauf und Backslash als \t, \n, \r und \\, ein Byte, das kein UTF-8 ist, als \xE9. Exit-Status 1, wenn eine Datei oder die Tabelle fehlschlug, 130 bei Unterbrechung (Strg+C, SIGTERM, SIGHUP).</translation>
-    </message>
-    <message>
-        <source>Convert the named files without a window; "--convert --help" lists its options.</source>
-        <translation>Konvertiert die genannten Dateien ohne Fenster; "--convert --help" listet die Optionen.</translation>
+        <source>Convert the named files without a window; &quot;--convert --help&quot; lists its options.</source>
+        <translation>Konvertiert die genannten Dateien ohne Fenster; &quot;--convert --help&quot; listet die Optionen.</translation>
     </message>
     <message>
         <source>Audio files (%1) to add.</source>
@@ -136,6 +132,10 @@ erhält sie die laufende Instanz.</translation>
     <message>
         <source>--analyze needs at least one file</source>
         <translation>--analyze braucht mindestens eine Datei</translation>
+    </message>
+    <message>
+        <source>Print each named file&apos;s tempo (BPM), key, loudness and tuning as a tab-separated table, without opening a window: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, note (why a figure is empty), tuning_hz (the frequency of A4 the recording is played at). Names and notes are escaped as a TSV reader takes them: tab, newline, carriage return and backslash as \t, \n, \r and \\, a byte that is not UTF-8 as \xE9. Exit status 1 when a file or the table failed, 130 when interrupted (Ctrl-C, SIGTERM, SIGHUP).</source>
+        <translation>Gibt Tempo (BPM), Tonart, Lautheit und Stimmung jeder genannten Datei als tabulatorgetrennte Tabelle aus, ohne ein Fenster zu öffnen: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, note (warum ein Wert leer ist), tuning_hz (die Frequenz des A4, auf der die Aufnahme gespielt ist). Namen und Hinweise sind maskiert, wie ein TSV-Leser sie nimmt: Tabulator, Zeilenumbruch, Wagenrücklauf und Backslash als \t, \n, \r und \\, ein Byte, das kein UTF-8 ist, als \xE9. Rückgabewert 1, wenn eine Datei oder die Tabelle fehlschlug, 130 bei Unterbrechung (Strg-C, SIGTERM, SIGHUP).</translation>
     </message>
 </context>
 <context>
@@ -201,7 +201,7 @@ erhält sie die laufende Instanz.</translation>
         <translation>Der Abschnitt ab %1 liegt hinter dem Ende von %2 (%3).</translation>
     </message>
     <message>
-        <source>the source ends at %1, before the part's end at %2</source>
+        <source>the source ends at %1, before the part&apos;s end at %2</source>
         <translation>die Quelle endet bei %1, vor dem Ende des Abschnitts bei %2</translation>
     </message>
     <message>
@@ -265,8 +265,8 @@ erhält sie die laufende Instanz.</translation>
         <translation>True Peak %1 dBTP, über der Obergrenze von %2 dBTP, wie der Encoder ihn geschrieben hat</translation>
     </message>
     <message>
-        <source>The %1 encoder '%2' was not found; install the %3 package.</source>
-        <translation>Der %1-Encoder '%2' wurde nicht gefunden; das Paket %3 installieren.</translation>
+        <source>The %1 encoder &apos;%2&apos; was not found; install the %3 package.</source>
+        <translation>Der %1-Encoder &apos;%2&apos; wurde nicht gefunden; das Paket %3 installieren.</translation>
     </message>
     <message>
         <source>The folder %1 does not exist; choose an existing destination folder.</source>
@@ -298,23 +298,26 @@ erhält sie die laufende Instanz.</translation>
     </message>
     <message numerus="yes">
         <source>%n damaged samples in the source (not a number, infinite or far beyond full scale; the first at %1) were written as silence</source>
-        <translation><numerusform>%n beschädigter Abtastwert in der Quelle (keine Zahl, unendlich oder weit über Vollaussteuerung; der erste bei %1) wurde als Stille geschrieben</numerusform><numerusform>%n beschädigte Abtastwerte in der Quelle (keine Zahl, unendlich oder weit über Vollaussteuerung; der erste bei %1) wurden als Stille geschrieben</numerusform></translation>
+        <translation>
+            <numerusform>%n beschädigter Abtastwert in der Quelle (keine Zahl, unendlich oder weit über Vollaussteuerung; der erste bei %1) wurde als Stille geschrieben</numerusform>
+            <numerusform>%n beschädigte Abtastwerte in der Quelle (keine Zahl, unendlich oder weit über Vollaussteuerung; der erste bei %1) wurden als Stille geschrieben</numerusform>
+        </translation>
     </message>
     <message>
         <source>The WMA encoder cannot write %1 Kbps at %2 Hz %3; choose another bit rate.</source>
         <translation>Der WMA-Encoder kann %1 Kbps bei %2 Hz %3 nicht schreiben; eine andere Bitrate wählen.</translation>
     </message>
     <message>
-        <source>The %1 encoder '%2' could not be started: %3.</source>
-        <translation>Der %1-Encoder '%2' konnte nicht gestartet werden: %3.</translation>
+        <source>The %1 encoder &apos;%2&apos; could not be started: %3.</source>
+        <translation>Der %1-Encoder &apos;%2&apos; konnte nicht gestartet werden: %3.</translation>
     </message>
     <message>
         <source>Cannot start writing %1: %2.</source>
         <translation>Schreiben von %1 kann nicht beginnen: %2.</translation>
     </message>
     <message>
-        <source>The %1 encoder '%2' failed: %3.</source>
-        <translation>Der %1-Encoder '%2' ist fehlgeschlagen: %3.</translation>
+        <source>The %1 encoder &apos;%2&apos; failed: %3.</source>
+        <translation>Der %1-Encoder &apos;%2&apos; ist fehlgeschlagen: %3.</translation>
     </message>
     <message>
         <source>Writing %1 failed: %2.</source>
@@ -325,7 +328,7 @@ erhält sie die laufende Instanz.</translation>
         <translation>Konvertieren von %1 fehlgeschlagen: %2.</translation>
     </message>
     <message>
-        <source>%1 is a folder in the way of the output's part file %2; remove it.</source>
+        <source>%1 is a folder in the way of the output&apos;s part file %2; remove it.</source>
         <translation>%1 ist ein Ordner, der der Teildatei %2 der Ausgabe im Weg steht; ihn entfernen.</translation>
     </message>
     <message>
@@ -342,10 +345,6 @@ erhält sie die laufende Instanz.</translation>
 </context>
 <context>
     <name>ConvertCommand</name>
-    <message>
-        <source>the name is not valid UTF-8; rename the file to convert it</source>
-        <translation>der Name ist kein gültiges UTF-8; die Datei zum Konvertieren umbenennen</translation>
-    </message>
     <message>
         <source>%1: skipped: exists (%2)%3</source>
         <translation>%1: übersprungen: vorhanden (%2)%3</translation>
@@ -470,12 +469,12 @@ erhält sie die laufende Instanz.</translation>
         <translation>muss eine Zahl von %1 bis %2 sein</translation>
     </message>
     <message>
-        <source>Convert every file to this key, one of the 24 ("A minor", "Am", "F#m", "Eb"): each file's own key is detected first and moved by at most 6 semitones.</source>
-        <translation>Jede Datei in diese Tonart konvertieren, eine der 24 ("A minor", "Am", "F#m", "Eb"): zuerst wird die Tonart jeder Datei erkannt und um höchstens 6 Halbtöne verschoben.</translation>
+        <source>Convert every file to this key, one of the 24 (&quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot;, &quot;Eb&quot;): each file&apos;s own key is detected first and moved by at most 6 semitones.</source>
+        <translation>Jede Datei in diese Tonart konvertieren, eine der 24 (&quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot;, &quot;Eb&quot;): zuerst wird die Tonart jeder Datei erkannt und um höchstens 6 Halbtöne verschoben.</translation>
     </message>
     <message>
-        <source>must be one of the 24 keys, as "C major", "A minor", "Am", "F#m" or "Eb"</source>
-        <translation>muss eine der 24 Tonarten sein, wie "C major", "A minor", "Am", "F#m" oder "Eb"</translation>
+        <source>must be one of the 24 keys, as &quot;C major&quot;, &quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot; or &quot;Eb&quot;</source>
+        <translation>muss eine der 24 Tonarten sein, wie &quot;C major&quot;, &quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot; oder &quot;Eb&quot;</translation>
     </message>
     <message>
         <source>Bring every output to this loudness (EBU R128, true peak at most -1 dBTP): %1, or keep (the default).</source>
@@ -498,12 +497,12 @@ erhält sie die laufende Instanz.</translation>
         <translation>Tempo und Tonart mit dem hochwertigen Stretcher ändern (Rubber Band; Standard).</translation>
     </message>
     <message>
-        <source>Convert each source from this time on: seconds ("75.5") or minutes and seconds ("1:15.500"), exact to the sample (default: its beginning).</source>
-        <translation>Jede Quelle ab dieser Zeit konvertieren: Sekunden ("75.5") oder Minuten und Sekunden ("1:15.500"), auf den Abtastwert genau (Standard: ihr Anfang).</translation>
+        <source>Convert each source from this time on: seconds (&quot;75.5&quot;) or minutes and seconds (&quot;1:15.500&quot;), exact to the sample (default: its beginning).</source>
+        <translation>Jede Quelle ab dieser Zeit konvertieren: Sekunden (&quot;75.5&quot;) oder Minuten und Sekunden (&quot;1:15.500&quot;), auf den Abtastwert genau (Standard: ihr Anfang).</translation>
     </message>
     <message>
-        <source>must be seconds ("75.5") or minutes and seconds ("1:15.500")</source>
-        <translation>muss Sekunden ("75.5") oder Minuten und Sekunden ("1:15.500") sein</translation>
+        <source>must be seconds (&quot;75.5&quot;) or minutes and seconds (&quot;1:15.500&quot;)</source>
+        <translation>muss Sekunden (&quot;75.5&quot;) oder Minuten und Sekunden (&quot;1:15.500&quot;) sein</translation>
     </message>
     <message>
         <source>Convert each source up to this time, as --start takes it (default: its end).</source>
@@ -562,8 +561,8 @@ erhält sie die laufende Instanz.</translation>
         <translation>--bitrate %1: %2 bei %3 Hz %4 nimmt %5</translation>
     </message>
     <message>
-        <source>the window's destination folder "%1" does not exist: give --to DIR or --same-folder</source>
-        <translation>der Zielordner des Fensters "%1" existiert nicht: --to DIR oder --same-folder angeben</translation>
+        <source>the window&apos;s destination folder &quot;%1&quot; does not exist: give --to DIR or --same-folder</source>
+        <translation>der Zielordner des Fensters &quot;%1&quot; existiert nicht: --to DIR oder --same-folder angeben</translation>
     </message>
     <message>
         <source>no files named</source>
@@ -576,12 +575,12 @@ Options left out take the values the window saved last (the output format, the F
 Destination pages); --defaults ignores them. Tempo and key start at 100 % and 0.
 With --to-bpm or --to-key each file is analysed before it converts; a file whose tempo or key
 is not detected, or that would need more than the tempo range, is converted as near as it
-goes, and its line says so ("converted -&gt; OUTPUT (note)").
+goes, and its line says so (&quot;converted -&gt; OUTPUT (note)&quot;).
 An output that exists already is skipped and reported unless --overwrite or --skip-existing
 is given; the program never asks.
 
-Standard error shows one line per file as it ends ("converted", "skipped: exists",
-"failed: reason"), and a progress line when it is a terminal. Standard output stays empty.
+Standard error shows one line per file as it ends (&quot;converted&quot;, &quot;skipped: exists&quot;,
+&quot;failed: reason&quot;), and a progress line when it is a terminal. Standard output stays empty.
 Names in these lines are escaped as a TSV reader takes them: tab, newline, carriage return
 and backslash as \t, \n, \r and \\, a byte that is not UTF-8 as \xE9.
 
@@ -596,12 +595,12 @@ Nicht angegebene Optionen nehmen die zuletzt vom Fenster gespeicherten Werte (da
 die Seiten Format und Ziel); --defaults ignoriert sie. Tempo und Tonart beginnen bei 100 % und 0.
 Mit --to-bpm oder --to-key wird jede Datei vor dem Konvertieren analysiert; eine Datei, deren Tempo
 oder Tonart nicht erkannt wird oder die mehr als den Tempobereich bräuchte, wird so nah wie möglich
-konvertiert, und ihre Zeile sagt es ("konvertiert -&gt; AUSGABE (Hinweis)").
+konvertiert, und ihre Zeile sagt es (&quot;konvertiert -&gt; AUSGABE (Hinweis)&quot;).
 Eine bereits vorhandene Ausgabe wird übersprungen und gemeldet, außer mit --overwrite oder
 --skip-existing; das Programm fragt nie.
 
-Die Standardfehlerausgabe zeigt eine Zeile je Datei, sobald sie fertig ist ("konvertiert",
-"übersprungen: vorhanden", "fehlgeschlagen: Grund"), und eine Fortschrittszeile, wenn sie ein
+Die Standardfehlerausgabe zeigt eine Zeile je Datei, sobald sie fertig ist (&quot;konvertiert&quot;,
+&quot;übersprungen: vorhanden&quot;, &quot;fehlgeschlagen: Grund&quot;), und eine Fortschrittszeile, wenn sie ein
 Terminal ist. Die Standardausgabe bleibt leer. Namen in diesen Zeilen werden so maskiert, wie ein
 TSV-Leser sie erwartet: Tabulator, Zeilenumbruch, Wagenrücklauf und Backslash als \t, \n, \r und
 \\, ein Byte, das kein UTF-8 ist, als \xE9.
@@ -613,7 +612,7 @@ ihre unvollständigen Ausgaben werden entfernt, fertige Ausgaben bleiben.
 </translation>
     </message>
     <message>
-        <source>Show this help, with every option's range, and end.</source>
+        <source>Show this help, with every option&apos;s range, and end.</source>
         <translation>Diese Hilfe mit dem Bereich jeder Option zeigen und beenden.</translation>
     </message>
     <message>
@@ -622,10 +621,10 @@ ihre unvollständigen Ausgaben werden entfernt, fertige Ausgaben bleiben.
     </message>
     <message>
         <source>%1: %2
-Try "%1 --convert --help" for the options and their ranges.
+Try &quot;%1 --convert --help&quot; for the options and their ranges.
 </source>
         <translation>%1: %2
-"%1 --convert --help" zeigt die Optionen und ihre Bereiche.
+&quot;%1 --convert --help&quot; zeigt die Optionen und ihre Bereiche.
 </translation>
     </message>
     <message>
@@ -653,15 +652,15 @@ Try "%1 --convert --help" for the options and their ranges.
         <translation>Bereits vorhandene Ausgaben ersetzen.</translation>
     </message>
     <message>
-        <source>Sample rate in Hz: %1 (default: %2); for flac also "source" (the source's own rate); not for opus (always 48000 inside).</source>
-        <translation>Abtastrate in Hz: %1 (Standard: %2); für flac auch "source" (die eigene Rate der Quelle); nicht für opus (intern immer 48000).</translation>
+        <source>Sample rate in Hz: %1 (default: %2); for flac also &quot;source&quot; (the source&apos;s own rate); not for opus (always 48000 inside).</source>
+        <translation>Abtastrate in Hz: %1 (Standard: %2); für flac auch &quot;source&quot; (die eigene Rate der Quelle); nicht für opus (intern immer 48000).</translation>
     </message>
     <message>
         <source>OGG quality, %1 (smallest) to %2 (best) (default: %3).</source>
         <translation>OGG-Qualität, %1 (kleinste Datei) bis %2 (beste) (Standard: %3).</translation>
     </message>
     <message>
-        <source>Tempo in percent of the source's, %1 to %2 (default: 100).</source>
+        <source>Tempo in percent of the source&apos;s, %1 to %2 (default: 100).</source>
         <translation>Tempo in Prozent des Quelltempos, %1 bis %2 (Standard: 100).</translation>
     </message>
     <message>
@@ -669,7 +668,7 @@ Try "%1 --convert --help" for the options and their ranges.
         <translation>Tonartverschiebung in Halbtönen, %1 bis %2 (Standard: 0).</translation>
     </message>
     <message>
-        <source>Convert every file to this tempo, %1 to %2 BPM (decimals allowed): each file's own tempo is detected first; the change is held to %3 to %4 %.</source>
+        <source>Convert every file to this tempo, %1 to %2 BPM (decimals allowed): each file&apos;s own tempo is detected first; the change is held to %3 to %4 %.</source>
         <translation>Jede Datei auf dieses Tempo konvertieren, %1 bis %2 BPM (Dezimalstellen erlaubt): zuerst wird das Tempo jeder Datei erkannt; die Änderung bleibt zwischen %3 und %4 %.</translation>
     </message>
     <message>
@@ -677,8 +676,8 @@ Try "%1 --convert --help" for the options and their ranges.
         <translation>Ein Ordner steht auch für die Audiodateien in seinen Unterordnern, nach Namen geordnet (versteckte Dateien und Ordner ausgenommen).</translation>
     </message>
     <message>
-        <source>Also convert the files named in FILE, one per line ("-": standard input), so that GNU Parallel or xargs can hand each machine its share.</source>
-        <translation>Auch die in FILE genannten Dateien konvertieren, eine je Zeile ("-": Standardeingabe), damit GNU Parallel oder xargs jeder Maschine ihren Anteil geben kann.</translation>
+        <source>Also convert the files named in FILE, one per line (&quot;-&quot;: standard input), so that GNU Parallel or xargs can hand each machine its share.</source>
+        <translation>Auch die in FILE genannten Dateien konvertieren, eine je Zeile (&quot;-&quot;: Standardeingabe), damit GNU Parallel oder xargs jeder Maschine ihren Anteil geben kann.</translation>
     </message>
     <message>
         <source>must be a file, or - for standard input</source>
@@ -691,14 +690,14 @@ Try "%1 --convert --help" for the options and their ranges.
     <message>
         <source>Usage: %1 --convert [options] FILE...
 Converts audio files from a terminal or a script, without a window: the same conversion,
-naming and tags as the window's Convert. A named folder stands for the supported audio
+naming and tags as the window&apos;s Convert. A named folder stands for the supported audio
 files directly in it (with --recursive, below it):
   %2
-A cue sheet (or a CD image with its sheet beside it) stands for the sheet's tracks, each
+A cue sheet (or a CD image with its sheet beside it) stands for the sheet&apos;s tracks, each
 named and tagged from the sheet.
 A file named twice (under any spelling, also through links) is converted once. A source
-is never overwritten: an output that would take its place gets "-CONVERTED" in its name.
-Each output is written under a hidden name (".NAME.zephra-part") and takes its own name
+is never overwritten: an output that would take its place gets &quot;-CONVERTED&quot; in its name.
+Each output is written under a hidden name (&quot;.NAME.zephra-part&quot;) and takes its own name
 only when complete, so an interrupted run leaves no cut file that looks finished.
 
 </source>
@@ -710,8 +709,8 @@ unterstützten Audiodateien direkt darin (mit --recursive auch darunter):
 Ein Cue-Sheet (oder ein CD-Abbild mit seinem Sheet daneben) steht für die Titel des Sheets, jeder
 nach dem Sheet benannt und getaggt.
 Eine zweimal genannte Datei (in beliebiger Schreibweise, auch über Links) wird einmal konvertiert.
-Eine Quelle wird nie überschrieben: eine Ausgabe an ihrer Stelle erhält "-CONVERTED" im Namen.
-Jede Ausgabe wird unter einem versteckten Namen (".NAME.zephra-part") geschrieben und erhält
+Eine Quelle wird nie überschrieben: eine Ausgabe an ihrer Stelle erhält &quot;-CONVERTED&quot; im Namen.
+Jede Ausgabe wird unter einem versteckten Namen (&quot;.NAME.zephra-part&quot;) geschrieben und erhält
 ihren Namen erst, wenn sie vollständig ist; ein unterbrochener Lauf hinterlässt keine
 abgeschnittene Datei, die fertig aussieht.
 
@@ -724,6 +723,14 @@ abgeschnittene Datei, die fertig aussieht.
     <message>
         <source>--files-from %1: cannot be read: %2</source>
         <translation>--files-from %1: kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Fine pitch in cents (hundredths of a semitone), %1 to %2, added to the key shift (default: 0).</source>
+        <translation>Feinstimmung in Cent (Hundertstel eines Halbtons), %1 bis %2, zur Tonartänderung addiert (Vorgabe: 0).</translation>
+    </message>
+    <message>
+        <source>Tune every file to A = 440 Hz: each file&apos;s tuning is detected first and its own cents bring it there (with --to-key too).</source>
+        <translation>Jede Datei auf A = 440 Hz stimmen: die Stimmung jeder Datei wird zuerst erkannt, ihre eigenen Cent bringen sie dorthin (auch mit --to-key).</translation>
     </message>
 </context>
 <context>
@@ -765,7 +772,10 @@ abgeschnittene Datei, die fertig aussieht.
     </message>
     <message numerus="yes">
         <source>%n files converted</source>
-        <translation><numerusform>%n Datei konvertiert</numerusform><numerusform>%n Dateien konvertiert</numerusform></translation>
+        <translation>
+            <numerusform>%n Datei konvertiert</numerusform>
+            <numerusform>%n Dateien konvertiert</numerusform>
+        </translation>
     </message>
     <message>
         <source>Conversion finished</source>
@@ -777,11 +787,17 @@ abgeschnittene Datei, die fertig aussieht.
     </message>
     <message numerus="yes">
         <source>%n failed</source>
-        <translation><numerusform>%n fehlgeschlagen</numerusform><numerusform>%n fehlgeschlagen</numerusform></translation>
+        <translation>
+            <numerusform>%n fehlgeschlagen</numerusform>
+            <numerusform>%n fehlgeschlagen</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>%n skipped</source>
-        <translation><numerusform>%n übersprungen</numerusform><numerusform>%n übersprungen</numerusform></translation>
+        <translation>
+            <numerusform>%n übersprungen</numerusform>
+            <numerusform>%n übersprungen</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -795,32 +811,80 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>Zielordner</translation>
     </message>
     <message>
-        <source>Same as file's source folder</source>
-        <translation>Wie der Quellordner der Datei</translation>
-    </message>
-    <message>
-        <source>Other folder</source>
-        <translation>Anderer Ordner</translation>
-    </message>
-    <message>
-        <source>Browse</source>
-        <translation>Durchsuchen</translation>
-    </message>
-    <message>
-        <source>Overwrite existing files</source>
-        <translation>Vorhandene Dateien überschreiben</translation>
-    </message>
-    <message>
         <source>This program will NEVER delete/overwrite original files!</source>
         <translation>Dieses Programm löscht oder überschreibt NIEMALS Originaldateien!</translation>
     </message>
     <message>
-        <source>For conversion to same file format (mp3-&gt;mp3 with different tempo for example) please choose "other folder" option for destination,otherwise an "converted" tag will be added to the end of converted filename.</source>
-        <translation>Für eine Konvertierung ins selbe Format (z. B. mp3-&gt;mp3 mit anderem Tempo) bitte „Anderer Ordner“ als Ziel wählen, sonst wird „converted“ an den Namen der konvertierten Datei angehängt.</translation>
+        <source>For conversion to same file format (mp3-&gt;mp3 with different tempo for example) please choose &quot;other folder&quot; option for destination,otherwise an &quot;converted&quot; tag will be added to the end of converted filename.</source>
+        <translation>Für eine Konvertierung ins selbe Format (z.&#xa0;B. mp3-&gt;mp3 mit anderem Tempo) bitte „Anderer Ordner“ als Ziel wählen, sonst wird „converted“ an den Namen der konvertierten Datei angehängt.</translation>
     </message>
     <message>
         <source>Example: %1</source>
         <translation>Beispiel: %1</translation>
+    </message>
+    <message>
+        <source>Sa&amp;me as file&apos;s source folder</source>
+        <translation>Wie der &amp;Quellordner der Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Other folder</source>
+        <translation>&amp;Anderer Ordner</translation>
+    </message>
+    <message>
+        <source>Bro&amp;wse</source>
+        <translation>&amp;Durchsuchen</translation>
+    </message>
+    <message>
+        <source>O&amp;verwrite existing files</source>
+        <translation>&amp;Vorhandene Dateien überschreiben</translation>
+    </message>
+    <message>
+        <source>Output names</source>
+        <translation>Namen der Ausgaben</translation>
+    </message>
+    <message>
+        <source>Keep &amp;folder structure</source>
+        <translation>Ord&amp;nerstruktur beibehalten</translation>
+    </message>
+    <message>
+        <source>With &quot;Other folder&quot;: each output keeps its source&apos;s folders below the folder the sources have in common.</source>
+        <translation>Mit „Anderer Ordner“: jede Ausgabe behält die Ordner ihrer Quelle unterhalb des Ordners, den die Quellen gemeinsam haben.</translation>
+    </message>
+    <message>
+        <source>&amp;Name pattern:</source>
+        <translation>Namens&amp;muster:</translation>
+    </message>
+    <message>
+        <source>{albumartist}/{album}/{track:02} - {title}</source>
+        <translation>{albumartist}/{album}/{track:02} - {title}</translation>
+    </message>
+    <message>
+        <source>Empty: each output keeps its source&apos;s name. Fields: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; &quot;/&quot; makes folders.</source>
+        <translation>Leer: jede Ausgabe behält den Namen ihrer Quelle. Felder: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; „/“ legt Ordner an.</translation>
+    </message>
+    <message>
+        <source>Name pattern</source>
+        <translation>Namensmuster</translation>
+    </message>
+    <message>
+        <source>Writes each output beside its source</source>
+        <translation>Schreibt jede Ausgabe neben ihre Quelle</translation>
+    </message>
+    <message>
+        <source>Writes the outputs to the folder below</source>
+        <translation>Schreibt die Ausgaben in den Ordner darunter</translation>
+    </message>
+    <message>
+        <source>The folder the outputs go to with &quot;Other folder&quot;</source>
+        <translation>Der Ordner, in den die Ausgaben mit „Anderer Ordner“ gehen</translation>
+    </message>
+    <message>
+        <source>Chooses the destination folder</source>
+        <translation>Wählt den Zielordner</translation>
+    </message>
+    <message>
+        <source>Replaces an output that already exists; unchecked, you are asked for each one</source>
+        <translation>Ersetzt eine schon vorhandene Ausgabe; ohne Haken werden Sie für jede gefragt</translation>
     </message>
 </context>
 <context>
@@ -846,12 +910,24 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>&amp;Kopieren</translation>
     </message>
     <message>
-        <source>Copies the message and every file's reason</source>
+        <source>Copies the message and every file&apos;s reason</source>
         <translation>Kopiert die Meldung und den Grund jeder Datei</translation>
     </message>
     <message>
         <source>Hide &amp;Details...</source>
         <translation>&amp;Details ausblenden...</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Meldung</translation>
+    </message>
+    <message>
+        <source>The message; it scrolls when it is taller than the screen</source>
+        <translation>Die Meldung; sie rollt, wenn sie höher als der Bildschirm ist</translation>
+    </message>
+    <message>
+        <source>Closes this message</source>
+        <translation>Schließt diese Meldung</translation>
     </message>
 </context>
 <context>
@@ -879,11 +955,11 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>Nicht analysiert: %1</translation>
     </message>
     <message>
-        <source>The file's tag says %1 BPM</source>
+        <source>The file&apos;s tag says %1 BPM</source>
         <translation>Das Tag der Datei nennt %1 BPM</translation>
     </message>
     <message>
-        <source>The file's tag says %1</source>
+        <source>The file&apos;s tag says %1</source>
         <translation>Das Tag der Datei nennt %1</translation>
     </message>
     <message>
@@ -911,7 +987,10 @@ abgeschnittene Datei, die fertig aussieht.
     </message>
     <message numerus="yes">
         <source>%n audio files added from the folders.</source>
-        <translation><numerusform>%n Audiodatei aus den Ordnern hinzugefügt.</numerusform><numerusform>%n Audiodateien aus den Ordnern hinzugefügt.</numerusform></translation>
+        <translation>
+            <numerusform>%n Audiodatei aus den Ordnern hinzugefügt.</numerusform>
+            <numerusform>%n Audiodateien aus den Ordnern hinzugefügt.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Add folder</source>
@@ -961,48 +1040,92 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>Lautheit</translation>
     </message>
     <message>
-        <source>Add files...</source>
-        <translation>Hinzufügen...</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Entfernen</translation>
-    </message>
-    <message>
-        <source>Remove all</source>
-        <translation>Alle entfernen</translation>
-    </message>
-    <message>
-        <source>Check all</source>
-        <translation>Alle markieren</translation>
-    </message>
-    <message>
-        <source>Uncheck all</source>
-        <translation>Keine markieren</translation>
-    </message>
-    <message>
-        <source>Invert</source>
-        <translation>Umkehren</translation>
-    </message>
-    <message>
-        <source>Show path</source>
-        <translation>Pfad zeigen</translation>
-    </message>
-    <message>
-        <source>New format:</source>
-        <translation>Neues Format:</translation>
-    </message>
-    <message>
-        <source>Convert</source>
-        <translation>Konvertieren</translation>
-    </message>
-    <message>
         <source>Add &amp;folder...</source>
-        <translation>&amp;Ordner hinzufügen...</translation>
+        <translation>Ord&amp;ner...</translation>
     </message>
     <message>
         <source>Adds every audio file in a folder and its subfolders, hidden ones left out.</source>
         <translation>Fügt jede Audiodatei eines Ordners und seiner Unterordner hinzu, versteckte ausgenommen.</translation>
+    </message>
+    <message>
+        <source>Tuning</source>
+        <translation>Stimmung</translation>
+    </message>
+    <message>
+        <source>&amp;Add files...</source>
+        <translation>Hin&amp;zufügen...</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Remo&amp;ve all</source>
+        <translation>&amp;Alle entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Check all</source>
+        <translation>Alle &amp;markieren</translation>
+    </message>
+    <message>
+        <source>U&amp;ncheck all</source>
+        <translation>Alle ab&amp;wählen</translation>
+    </message>
+    <message>
+        <source>&amp;Invert</source>
+        <translation>&amp;Umkehren</translation>
+    </message>
+    <message>
+        <source>Sho&amp;w path</source>
+        <translation>Pfa&amp;d zeigen</translation>
+    </message>
+    <message>
+        <source>New for&amp;mat:</source>
+        <translation>Neues &amp;Format:</translation>
+    </message>
+    <message>
+        <source>C&amp;onvert</source>
+        <translation>Kon&amp;vertieren</translation>
+    </message>
+    <message>
+        <source>The files to convert with their length, tempo, key, loudness and tuning; the checked ones are converted</source>
+        <translation>Die zu konvertierenden Dateien mit Länge, Tempo, Tonart, Lautheit und Stimmung; die markierten werden konvertiert</translation>
+    </message>
+    <message>
+        <source>Chooses audio files to add to the list</source>
+        <translation>Wählt Audiodateien für die Liste</translation>
+    </message>
+    <message>
+        <source>Takes the selected file off the list</source>
+        <translation>Nimmt die gewählte Datei aus der Liste</translation>
+    </message>
+    <message>
+        <source>Empties the list</source>
+        <translation>Leert die Liste</translation>
+    </message>
+    <message>
+        <source>Checks every file in the list</source>
+        <translation>Markiert jede Datei der Liste</translation>
+    </message>
+    <message>
+        <source>Unchecks every file in the list</source>
+        <translation>Entfernt die Markierung jeder Datei</translation>
+    </message>
+    <message>
+        <source>Checks the unchecked files and unchecks the others</source>
+        <translation>Markiert die nicht markierten Dateien und entfernt die Markierung der anderen</translation>
+    </message>
+    <message>
+        <source>Shows each file&apos;s folder in the list</source>
+        <translation>Zeigt den Ordner jeder Datei in der Liste</translation>
+    </message>
+    <message>
+        <source>The format the checked files are converted to</source>
+        <translation>Das Format, in das die markierten Dateien konvertiert werden</translation>
+    </message>
+    <message>
+        <source>Converts every checked file</source>
+        <translation>Konvertiert jede markierte Datei</translation>
     </message>
 </context>
 <context>
@@ -1018,10 +1141,6 @@ abgeschnittene Datei, die fertig aussieht.
     <message>
         <source>Step 2: Set new format parameters</source>
         <translation>Schritt 2: Neue Formatparameter einstellen</translation>
-    </message>
-    <message>
-        <source>Reset all</source>
-        <translation>Alles zurücksetzen</translation>
     </message>
     <message>
         <source>Wav settings</source>
@@ -1064,10 +1183,6 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>Qualität zwischen -1 (sehr niedrig) und 10 (sehr hoch) angeben statt einer bestimmten Bitrate. Die Standardqualität ist 3.</translation>
     </message>
     <message>
-        <source>Tempo and key:</source>
-        <translation>Tempo/Tonart:</translation>
-    </message>
-    <message>
         <source>High quality</source>
         <translation>Hohe Qualität</translation>
     </message>
@@ -1100,19 +1215,11 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>Opus-Einstellungen</translation>
     </message>
     <message>
-        <source>Loudness:</source>
-        <translation>Lautheit:</translation>
-    </message>
-    <message>
         <source>Brings every output to the same loudness (EBU R128), its true peak at most -1 dBTP.</source>
         <translation>Bringt jede Ausgabe auf dieselbe Lautheit (EBU R128), mit einem True Peak von höchstens -1 dBTP.</translation>
     </message>
     <message>
-        <source>ReplayGain</source>
-        <translation>ReplayGain</translation>
-    </message>
-    <message>
-        <source>Writes ReplayGain 2.0 track gain and peak to every output, and the album's when all outputs go to one folder.</source>
+        <source>Writes ReplayGain 2.0 track gain and peak to every output, and the album&apos;s when all outputs go to one folder.</source>
         <translation>Schreibt ReplayGain-2.0-Titelverstärkung und -Spitze in jede Ausgabe, und die des Albums, wenn alle Ausgaben in einen Ordner gehen.</translation>
     </message>
     <message>
@@ -1122,10 +1229,6 @@ abgeschnittene Datei, die fertig aussieht.
     <message>
         <source>16-bit</source>
         <translation>16 Bit</translation>
-    </message>
-    <message>
-        <source>&amp;Preset:</source>
-        <translation>&amp;Voreinstellung:</translation>
     </message>
     <message>
         <source>(none)</source>
@@ -1140,16 +1243,12 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>Setzt das Ausgabeformat und die Einstellungen dieser Seite auf eine gespeicherte Zusammenstellung.</translation>
     </message>
     <message>
-        <source>&amp;Save preset...</source>
-        <translation>Voreinstellung &amp;speichern...</translation>
-    </message>
-    <message>
         <source>Keeps the output format and this page&apos;s settings under a name.</source>
         <translation>Speichert das Ausgabeformat und die Einstellungen dieser Seite unter einem Namen.</translation>
     </message>
     <message>
         <source>&amp;Rename...</source>
-        <translation>&amp;Umbenennen...</translation>
+        <translation>&amp;Umbenennen</translation>
     </message>
     <message>
         <source>Gives the chosen preset another name.</source>
@@ -1157,11 +1256,59 @@ abgeschnittene Datei, die fertig aussieht.
     </message>
     <message>
         <source>&amp;Delete</source>
-        <translation>&amp;Löschen</translation>
+        <translation>Lös&amp;chen</translation>
     </message>
     <message>
         <source>Deletes the chosen preset.</source>
         <translation>Löscht die gewählte Voreinstellung.</translation>
+    </message>
+    <message>
+        <source>R&amp;eset all</source>
+        <translation>Alles &amp;zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Tempo and ke&amp;y:</source>
+        <translation>T&amp;empo/Tonart:</translation>
+    </message>
+    <message>
+        <source>Loud&amp;ness:</source>
+        <translation>Lauthe&amp;it:</translation>
+    </message>
+    <message>
+        <source>Replay&amp;Gain</source>
+        <translation>Repla&amp;yGain</translation>
+    </message>
+    <message>
+        <source>Sample rate of the %1 files</source>
+        <translation>Abtastrate der %1-Dateien</translation>
+    </message>
+    <message>
+        <source>Writes the %1 files in stereo</source>
+        <translation>Schreibt die %1-Dateien in Stereo</translation>
+    </message>
+    <message>
+        <source>Writes the %1 files in mono</source>
+        <translation>Schreibt die %1-Dateien in Mono</translation>
+    </message>
+    <message>
+        <source>Bit rate of the %1 files</source>
+        <translation>Bitrate der %1-Dateien</translation>
+    </message>
+    <message>
+        <source>Ogg quality</source>
+        <translation>Ogg-Qualität</translation>
+    </message>
+    <message>
+        <source>Compression level of the Flac files: higher is smaller and slower, always lossless</source>
+        <translation>Kompressionsstufe der Flac-Dateien: höher ist kleiner und langsamer, immer verlustfrei</translation>
+    </message>
+    <message>
+        <source>Preset:</source>
+        <translation>Voreinstellung:</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve preset...</source>
+        <translation>Speicher&amp;n...</translation>
     </message>
 </context>
 <context>
@@ -1171,8 +1318,8 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>Warnung!</translation>
     </message>
     <message>
-        <source>Unable to view help (*.qch). Update the Qt help system: install the "libqt6help6" and "libqt6sql6-sqlite" packages.</source>
-        <translation>Die Hilfe (*.qch) kann nicht angezeigt werden. Das Qt-Hilfesystem aktualisieren: die Pakete "libqt6help6" und "libqt6sql6-sqlite" installieren.</translation>
+        <source>Unable to view help (*.qch). Update the Qt help system: install the &quot;libqt6help6&quot; and &quot;libqt6sql6-sqlite&quot; packages.</source>
+        <translation>Die Hilfe (*.qch) kann nicht angezeigt werden. Das Qt-Hilfesystem aktualisieren: die Pakete &quot;libqt6help6&quot; und &quot;libqt6sql6-sqlite&quot; installieren.</translation>
     </message>
 </context>
 <context>
@@ -1199,26 +1346,53 @@ abgeschnittene Datei, die fertig aussieht.
     </message>
 </context>
 <context>
+    <name>ListAnalysis</name>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
+    </message>
+    <message>
+        <source>A = %1 Hz</source>
+        <translation>A = %1 Hz</translation>
+    </message>
+    <message>
+        <source>A = %1 Hz, %2 cents flat of A440</source>
+        <translation>A = %1 Hz, %2 Cent unter A440</translation>
+    </message>
+    <message>
+        <source>A = %1 Hz, %2 cents sharp of A440</source>
+        <translation>A = %1 Hz, %2 Cent über A440</translation>
+    </message>
+</context>
+<context>
     <name>MainForm</name>
     <message>
-        <source>1. Files   </source>
-        <translation>1. Dateien   </translation>
+        <source>&amp;1. Files   </source>
+        <translation>&amp;1. Dateien   </translation>
     </message>
     <message>
-        <source>2. New Format Settings</source>
-        <translation>2. Neue Formateinstellungen</translation>
+        <source>&amp;2. New Format Settings</source>
+        <translation>&amp;2. Neue Formateinstellungen</translation>
     </message>
     <message>
-        <source>3. Destination</source>
-        <translation>3. Ziel</translation>
+        <source>&amp;3. Destination</source>
+        <translation>&amp;3. Ziel</translation>
     </message>
     <message>
-        <source>Help</source>
-        <translation>Hilfe</translation>
+        <source>Steps</source>
+        <translation>Schritte</translation>
     </message>
     <message>
-        <source>About</source>
-        <translation>Über</translation>
+        <source>The three steps of a conversion: files, format, destination</source>
+        <translation>Die drei Schritte einer Konvertierung: Dateien, Format, Ziel</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Abo&amp;ut</source>
+        <translation>Übe&amp;r</translation>
     </message>
 </context>
 <context>
@@ -1232,8 +1406,8 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>das Muster ist leer</translation>
     </message>
     <message>
-        <source>the pattern names a path below the destination; it cannot start with "/"</source>
-        <translation>das Muster nennt einen Pfad unterhalb des Ziels; es kann nicht mit "/" beginnen</translation>
+        <source>the pattern names a path below the destination; it cannot start with &quot;/&quot;</source>
+        <translation>das Muster nennt einen Pfad unterhalb des Ziels; es kann nicht mit &quot;/&quot; beginnen</translation>
     </message>
 </context>
 <context>
@@ -1275,6 +1449,10 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>Schleife %1 - %2</translation>
     </message>
     <message>
+        <source>No tuning known</source>
+        <translation>Keine Stimmung bekannt</translation>
+    </message>
+    <message>
         <source>No beats found in this file</source>
         <translation>Keine Schläge in dieser Datei gefunden</translation>
     </message>
@@ -1293,14 +1471,6 @@ abgeschnittene Datei, die fertig aussieht.
 </context>
 <context>
     <name>PlayerStrip</name>
-    <message>
-        <source>Play</source>
-        <translation>Abspielen</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Stopp</translation>
-    </message>
     <message>
         <source>Position</source>
         <translation>Position</translation>
@@ -1326,20 +1496,12 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>Tempo</translation>
     </message>
     <message>
-        <source>to BPM</source>
-        <translation>→BPM</translation>
-    </message>
-    <message>
         <source>Convert every file to this tempo: each gets its own tempo from its detected BPM</source>
         <translation>Jede Datei auf dieses Tempo konvertieren: jede erhält ihr eigenes Tempo aus ihren erkannten BPM</translation>
     </message>
     <message>
         <source>Target BPM</source>
         <translation>Ziel-BPM</translation>
-    </message>
-    <message>
-        <source>to key</source>
-        <translation>→Tonart</translation>
     </message>
     <message>
         <source>Convert every file to this key: each moves by its own semitones from its detected key</source>
@@ -1358,7 +1520,7 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>Schleifenanfang setzen</translation>
     </message>
     <message>
-        <source>Set the loop's start (A) at the play position  [</source>
+        <source>Set the loop&apos;s start (A) at the play position  [</source>
         <translation>Schleifenanfang (A) an die Abspielposition setzen  [</translation>
     </message>
     <message>
@@ -1370,7 +1532,7 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>Schleifenende setzen</translation>
     </message>
     <message>
-        <source>Set the loop's end (B) at the play position  ]</source>
+        <source>Set the loop&apos;s end (B) at the play position  ]</source>
         <translation>Schleifenende (B) an die Abspielposition setzen  ]</translation>
     </message>
     <message>
@@ -1380,6 +1542,94 @@ abgeschnittene Datei, die fertig aussieht.
     <message>
         <source>Repeat from B back to A while playing  L</source>
         <translation>Beim Abspielen von B zurück zu A wiederholen  L</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>&amp;Play</source>
+        <translation>Abs&amp;pielen</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>St&amp;opp</translation>
+    </message>
+    <message>
+        <source>&amp;Loop</source>
+        <translation>&amp;Loop</translation>
+    </message>
+    <message>
+        <source> ct</source>
+        <translation> ct</translation>
+    </message>
+    <message>
+        <source>Cents</source>
+        <translation>Cent</translation>
+    </message>
+    <message>
+        <source>Fine pitch in cents (hundredths of a semitone), added to the key, for preview and conversion</source>
+        <translation>Feinstimmung in Cent (Hundertstel eines Halbtons), zur Tonart addiert, für Vorhören und Konvertierung</translation>
+    </message>
+    <message>
+        <source>&amp;Tune to A440</source>
+        <translation>A440 &amp;stimmen</translation>
+    </message>
+    <message>
+        <source>Tune to A440</source>
+        <translation>Auf A440 stimmen</translation>
+    </message>
+    <message>
+        <source>Set the cents that bring the selected file&apos;s detected tuning to A = 440 Hz</source>
+        <translation>Setzt die Cent, die die erkannte Stimmung der gewählten Datei auf A = 440 Hz bringen</translation>
+    </message>
+    <message>
+        <source>to &amp;BPM</source>
+        <translation>→&amp;BPM</translation>
+    </message>
+    <message>
+        <source>to &amp;key</source>
+        <translation>→&amp;Ton</translation>
+    </message>
+    <message>
+        <source>to A&amp;440</source>
+        <translation>→A&amp;440</translation>
+    </message>
+    <message>
+        <source>Convert every file tuned to A = 440 Hz: each gets its own cents from its detected tuning</source>
+        <translation>Jede Datei auf A = 440 Hz gestimmt konvertieren: jede bekommt ihre eigenen Cent aus ihrer erkannten Stimmung</translation>
+    </message>
+    <message>
+        <source>Plays the selected file, or pauses it  Space</source>
+        <translation>Spielt die gewählte Datei ab oder hält sie an  Leertaste</translation>
+    </message>
+    <message>
+        <source>Stops playing</source>
+        <translation>Beendet die Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Where the file plays; Left and Right move 5 seconds</source>
+        <translation>Wo die Datei spielt; Links und Rechts springen 5 Sekunden</translation>
+    </message>
+    <message>
+        <source>Volume of the preview</source>
+        <translation>Lautstärke beim Vorhören</translation>
+    </message>
+    <message>
+        <source>Key change, for preview and conversion</source>
+        <translation>Tonartänderung, für Vorhören und Konvertierung</translation>
+    </message>
+    <message>
+        <source>Tempo, for preview and conversion  + -</source>
+        <translation>Tempo, für Vorhören und Konvertierung  + -</translation>
+    </message>
+    <message>
+        <source>The tempo &quot;to BPM&quot; converts every file to</source>
+        <translation>Das Tempo, in das „→BPM“ jede Datei konvertiert</translation>
+    </message>
+    <message>
+        <source>The key &quot;to key&quot; converts every file to</source>
+        <translation>Die Tonart, in die „→Tonart“ jede Datei konvertiert</translation>
     </message>
     <message>
         <source>Snap</source>
@@ -1543,20 +1793,36 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>Soll sie überschrieben werden?</translation>
     </message>
     <message>
-        <source>Overwrite</source>
-        <translation>Ja</translation>
+        <source>&amp;Overwrite</source>
+        <translation>&amp;Ja</translation>
     </message>
     <message>
-        <source>Overwrite all</source>
-        <translation>Ja, alle</translation>
+        <source>Overwrite &amp;all</source>
+        <translation>Ja, &amp;alle</translation>
     </message>
     <message>
-        <source>Skip</source>
-        <translation>Nein</translation>
+        <source>&amp;Skip</source>
+        <translation>&amp;Nein</translation>
     </message>
     <message>
-        <source>Skip all</source>
-        <translation>Nein, keine</translation>
+        <source>S&amp;kip all</source>
+        <translation>Nein, &amp;keine</translation>
+    </message>
+    <message>
+        <source>Replaces the existing file</source>
+        <translation>Ersetzt die vorhandene Datei</translation>
+    </message>
+    <message>
+        <source>Replaces every existing file of this conversion</source>
+        <translation>Ersetzt jede vorhandene Datei dieser Konvertierung</translation>
+    </message>
+    <message>
+        <source>Keeps the existing file and leaves its source out</source>
+        <translation>Behält die vorhandene Datei und lässt ihre Quelle aus</translation>
+    </message>
+    <message>
+        <source>Keeps every existing file of this conversion</source>
+        <translation>Behält jede vorhandene Datei dieser Konvertierung</translation>
     </message>
 </context>
 <context>
@@ -1578,12 +1844,24 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>Ziel:</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
     </message>
     <message>
-        <source>Delete new files on cancel</source>
-        <translation>Bei Abbruch Neues löschen</translation>
+        <source>&amp;Delete new files on cancel</source>
+        <translation>Bei Abbruch Neues &amp;löschen</translation>
+    </message>
+    <message>
+        <source>Stops the conversion  Esc</source>
+        <translation>Beendet die Konvertierung  Esc</translation>
+    </message>
+    <message>
+        <source>On Cancel, removes the files this conversion wrote</source>
+        <translation>Entfernt bei Abbruch die Dateien, die diese Konvertierung schrieb</translation>
+    </message>
+    <message>
+        <source>Progress of the file</source>
+        <translation>Fortschritt der Datei</translation>
     </message>
 </context>
 <context>
@@ -1613,8 +1891,12 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>Hilfeseiten: vorerst Englisch</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Closes this box</source>
+        <translation>Schließt dieses Fenster</translation>
     </message>
 </context>
 <context>
@@ -1662,12 +1944,12 @@ abgeschnittene Datei, die fertig aussieht.
         <translation>muss eines von %1 sein</translation>
     </message>
     <message>
-        <source>With --to: each output keeps its source's folders below the folder named (or, for a file named, below the working folder), the folders made as needed.</source>
+        <source>With --to: each output keeps its source&apos;s folders below the folder named (or, for a file named, below the working folder), the folders made as needed.</source>
         <translation>Mit --to: jede Ausgabe behält die Ordner ihrer Quelle unterhalb des genannten Ordners (bei einer genannten Datei unterhalb des Arbeitsordners); die Ordner werden bei Bedarf angelegt.</translation>
     </message>
     <message>
-        <source>Name each output from its tags, as "{albumartist}/{album}/{track:02} - {title}" ("/" makes folders). Fields: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; an empty {albumartist} is {artist}, an empty {title} the source's name.</source>
-        <translation>Jede Ausgabe nach ihren Tags benennen, etwa "{albumartist}/{album}/{track:02} - {title}" ("/" legt Ordner an). Felder: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; ein leeres {albumartist} ist {artist}, ein leeres {title} der Name der Quelle.</translation>
+        <source>Name each output from its tags, as &quot;{albumartist}/{album}/{track:02} - {title}&quot; (&quot;/&quot; makes folders). Fields: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; an empty {albumartist} is {artist}, an empty {title} the source&apos;s name.</source>
+        <translation>Jede Ausgabe nach ihren Tags benennen, etwa &quot;{albumartist}/{album}/{track:02} - {title}&quot; (&quot;/&quot; legt Ordner an). Felder: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; ein leeres {albumartist} ist {artist}, ein leeres {title} der Name der Quelle.</translation>
     </message>
 </context>
 </TS>

@@ -122,12 +122,8 @@ Los archivos indicados se añaden a la lista de origen; si el programa ya se est
 se entregan a la copia en ejecución.</translation>
     </message>
     <message>
-        <source>Print each named file's tempo (BPM), key and loudness as a tab-separated table, without opening a window: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, note (why a figure is empty). Names and notes are escaped as a TSV reader takes them: tab, newline, carriage return and backslash as \t, \n, \r and \\, a byte that is not UTF-8 as \xE9. Exit status 1 when a file or the table failed, 130 when interrupted (Ctrl-C, SIGTERM, SIGHUP).</source>
-        <translation>Muestra el tempo (BPM), la tonalidad y la sonoridad de cada archivo indicado en una tabla separada por tabuladores, sin abrir ninguna ventana: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, note (por qué falta un valor). Los nombres y las notas se escapan como los lee un lector TSV: tabulador, salto de línea, retorno de carro y barra invertida como \t, \n, \r y \\, un byte que no es UTF-8 como \xE9. Estado de salida 1 si falló un archivo o la tabla, 130 si se interrumpió (Ctrl-C, SIGTERM, SIGHUP).</translation>
-    </message>
-    <message>
-        <source>Convert the named files without a window; "--convert --help" lists its options.</source>
-        <translation>Convierte los archivos indicados sin ventana; "--convert --help" muestra sus opciones.</translation>
+        <source>Convert the named files without a window; &quot;--convert --help&quot; lists its options.</source>
+        <translation>Convierte los archivos indicados sin ventana; &quot;--convert --help&quot; muestra sus opciones.</translation>
     </message>
     <message>
         <source>Audio files (%1) to add.</source>
@@ -136,6 +132,10 @@ se entregan a la copia en ejecución.</translation>
     <message>
         <source>--analyze needs at least one file</source>
         <translation>--analyze necesita al menos un archivo</translation>
+    </message>
+    <message>
+        <source>Print each named file&apos;s tempo (BPM), key, loudness and tuning as a tab-separated table, without opening a window: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, note (why a figure is empty), tuning_hz (the frequency of A4 the recording is played at). Names and notes are escaped as a TSV reader takes them: tab, newline, carriage return and backslash as \t, \n, \r and \\, a byte that is not UTF-8 as \xE9. Exit status 1 when a file or the table failed, 130 when interrupted (Ctrl-C, SIGTERM, SIGHUP).</source>
+        <translation>Muestra el tempo (BPM), el tono, la sonoridad y la afinación de cada archivo nombrado como una tabla separada por tabuladores, sin abrir ninguna ventana: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, note (por qué un valor está vacío), tuning_hz (la frecuencia del La4 a la que se toca la grabación). Los nombres y notas se escapan como los lee un lector TSV: tabulador, salto de línea, retorno de carro y barra invertida como \t, \n, \r y \\, un byte que no es UTF-8 como \xE9. Estado de salida 1 si falló un archivo o la tabla, 130 si se interrumpió (Ctrl-C, SIGTERM, SIGHUP).</translation>
     </message>
 </context>
 <context>
@@ -201,7 +201,7 @@ se entregan a la copia en ejecución.</translation>
         <translation>La parte que empieza en %1 está después del final de %2 (%3).</translation>
     </message>
     <message>
-        <source>the source ends at %1, before the part's end at %2</source>
+        <source>the source ends at %1, before the part&apos;s end at %2</source>
         <translation>el origen termina en %1, antes del final de la parte en %2</translation>
     </message>
     <message>
@@ -265,8 +265,8 @@ se entregan a la copia en ejecución.</translation>
         <translation>true peak de %1 dBTP, por encima del límite de %2 dBTP, tal como lo escribió el codificador</translation>
     </message>
     <message>
-        <source>The %1 encoder '%2' was not found; install the %3 package.</source>
-        <translation>No se encontró el codificador %1 '%2'; instale el paquete %3.</translation>
+        <source>The %1 encoder &apos;%2&apos; was not found; install the %3 package.</source>
+        <translation>No se encontró el codificador %1 &apos;%2&apos;; instale el paquete %3.</translation>
     </message>
     <message>
         <source>The folder %1 does not exist; choose an existing destination folder.</source>
@@ -298,23 +298,26 @@ se entregan a la copia en ejecución.</translation>
     </message>
     <message numerus="yes">
         <source>%n damaged samples in the source (not a number, infinite or far beyond full scale; the first at %1) were written as silence</source>
-        <translation><numerusform>%n muestra dañada en el origen (no es un número, infinita o muy por encima de la escala completa; la primera en %1) se escribió como silencio</numerusform><numerusform>%n muestras dañadas en el origen (no son números, infinitas o muy por encima de la escala completa; la primera en %1) se escribieron como silencio</numerusform></translation>
+        <translation>
+            <numerusform>%n muestra dañada en el origen (no es un número, infinita o muy por encima de la escala completa; la primera en %1) se escribió como silencio</numerusform>
+            <numerusform>%n muestras dañadas en el origen (no son números, infinitas o muy por encima de la escala completa; la primera en %1) se escribieron como silencio</numerusform>
+        </translation>
     </message>
     <message>
         <source>The WMA encoder cannot write %1 Kbps at %2 Hz %3; choose another bit rate.</source>
         <translation>El codificador WMA no puede escribir %1 Kbps a %2 Hz %3; elija otra tasa de bits.</translation>
     </message>
     <message>
-        <source>The %1 encoder '%2' could not be started: %3.</source>
-        <translation>No se pudo iniciar el codificador %1 '%2': %3.</translation>
+        <source>The %1 encoder &apos;%2&apos; could not be started: %3.</source>
+        <translation>No se pudo iniciar el codificador %1 &apos;%2&apos;: %3.</translation>
     </message>
     <message>
         <source>Cannot start writing %1: %2.</source>
         <translation>No se puede empezar a escribir %1: %2.</translation>
     </message>
     <message>
-        <source>The %1 encoder '%2' failed: %3.</source>
-        <translation>El codificador %1 '%2' falló: %3.</translation>
+        <source>The %1 encoder &apos;%2&apos; failed: %3.</source>
+        <translation>El codificador %1 &apos;%2&apos; falló: %3.</translation>
     </message>
     <message>
         <source>Writing %1 failed: %2.</source>
@@ -325,7 +328,7 @@ se entregan a la copia en ejecución.</translation>
         <translation>Falló la conversión de %1: %2.</translation>
     </message>
     <message>
-        <source>%1 is a folder in the way of the output's part file %2; remove it.</source>
+        <source>%1 is a folder in the way of the output&apos;s part file %2; remove it.</source>
         <translation>%1 es una carpeta que estorba al archivo parcial %2 de la salida; elimínela.</translation>
     </message>
     <message>
@@ -342,10 +345,6 @@ se entregan a la copia en ejecución.</translation>
 </context>
 <context>
     <name>ConvertCommand</name>
-    <message>
-        <source>the name is not valid UTF-8; rename the file to convert it</source>
-        <translation>el nombre no es UTF-8 válido; cambie el nombre del archivo para convertirlo</translation>
-    </message>
     <message>
         <source>%1: skipped: exists (%2)%3</source>
         <translation>%1: omitido: existe (%2)%3</translation>
@@ -470,12 +469,12 @@ se entregan a la copia en ejecución.</translation>
         <translation>debe ser un número de %1 a %2</translation>
     </message>
     <message>
-        <source>Convert every file to this key, one of the 24 ("A minor", "Am", "F#m", "Eb"): each file's own key is detected first and moved by at most 6 semitones.</source>
-        <translation>Convertir cada archivo a esta tonalidad, una de las 24 ("A minor", "Am", "F#m", "Eb"): primero se detecta la tonalidad de cada archivo y se mueve como máximo 6 semitonos.</translation>
+        <source>Convert every file to this key, one of the 24 (&quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot;, &quot;Eb&quot;): each file&apos;s own key is detected first and moved by at most 6 semitones.</source>
+        <translation>Convertir cada archivo a esta tonalidad, una de las 24 (&quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot;, &quot;Eb&quot;): primero se detecta la tonalidad de cada archivo y se mueve como máximo 6 semitonos.</translation>
     </message>
     <message>
-        <source>must be one of the 24 keys, as "C major", "A minor", "Am", "F#m" or "Eb"</source>
-        <translation>debe ser una de las 24 tonalidades, como "C major", "A minor", "Am", "F#m" o "Eb"</translation>
+        <source>must be one of the 24 keys, as &quot;C major&quot;, &quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot; or &quot;Eb&quot;</source>
+        <translation>debe ser una de las 24 tonalidades, como &quot;C major&quot;, &quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot; o &quot;Eb&quot;</translation>
     </message>
     <message>
         <source>Bring every output to this loudness (EBU R128, true peak at most -1 dBTP): %1, or keep (the default).</source>
@@ -498,12 +497,12 @@ se entregan a la copia en ejecución.</translation>
         <translation>Cambiar el tempo y la tonalidad con el estirador de alta calidad (Rubber Band; predeterminado).</translation>
     </message>
     <message>
-        <source>Convert each source from this time on: seconds ("75.5") or minutes and seconds ("1:15.500"), exact to the sample (default: its beginning).</source>
-        <translation>Convertir cada origen a partir de este momento: segundos ("75.5") o minutos y segundos ("1:15.500"), exacto a la muestra (predeterminado: su inicio).</translation>
+        <source>Convert each source from this time on: seconds (&quot;75.5&quot;) or minutes and seconds (&quot;1:15.500&quot;), exact to the sample (default: its beginning).</source>
+        <translation>Convertir cada origen a partir de este momento: segundos (&quot;75.5&quot;) o minutos y segundos (&quot;1:15.500&quot;), exacto a la muestra (predeterminado: su inicio).</translation>
     </message>
     <message>
-        <source>must be seconds ("75.5") or minutes and seconds ("1:15.500")</source>
-        <translation>debe ser segundos ("75.5") o minutos y segundos ("1:15.500")</translation>
+        <source>must be seconds (&quot;75.5&quot;) or minutes and seconds (&quot;1:15.500&quot;)</source>
+        <translation>debe ser segundos (&quot;75.5&quot;) o minutos y segundos (&quot;1:15.500&quot;)</translation>
     </message>
     <message>
         <source>Convert each source up to this time, as --start takes it (default: its end).</source>
@@ -562,8 +561,8 @@ se entregan a la copia en ejecución.</translation>
         <translation>--bitrate %1: %2 a %3 Hz %4 admite %5</translation>
     </message>
     <message>
-        <source>the window's destination folder "%1" does not exist: give --to DIR or --same-folder</source>
-        <translation>la carpeta de destino de la ventana "%1" no existe: indique --to DIR o --same-folder</translation>
+        <source>the window&apos;s destination folder &quot;%1&quot; does not exist: give --to DIR or --same-folder</source>
+        <translation>la carpeta de destino de la ventana &quot;%1&quot; no existe: indique --to DIR o --same-folder</translation>
     </message>
     <message>
         <source>no files named</source>
@@ -576,12 +575,12 @@ Options left out take the values the window saved last (the output format, the F
 Destination pages); --defaults ignores them. Tempo and key start at 100 % and 0.
 With --to-bpm or --to-key each file is analysed before it converts; a file whose tempo or key
 is not detected, or that would need more than the tempo range, is converted as near as it
-goes, and its line says so ("converted -&gt; OUTPUT (note)").
+goes, and its line says so (&quot;converted -&gt; OUTPUT (note)&quot;).
 An output that exists already is skipped and reported unless --overwrite or --skip-existing
 is given; the program never asks.
 
-Standard error shows one line per file as it ends ("converted", "skipped: exists",
-"failed: reason"), and a progress line when it is a terminal. Standard output stays empty.
+Standard error shows one line per file as it ends (&quot;converted&quot;, &quot;skipped: exists&quot;,
+&quot;failed: reason&quot;), and a progress line when it is a terminal. Standard output stays empty.
 Names in these lines are escaped as a TSV reader takes them: tab, newline, carriage return
 and backslash as \t, \n, \r and \\, a byte that is not UTF-8 as \xE9.
 
@@ -596,12 +595,12 @@ Las opciones omitidas toman los valores que la ventana guardó por última vez (
 las páginas Formato y Destino); --defaults los ignora. El tempo y la tonalidad empiezan en 100 % y 0.
 Con --to-bpm o --to-key cada archivo se analiza antes de convertirse; un archivo cuyo tempo o
 tonalidad no se detecta, o que necesitaría más que el rango de tempo, se convierte lo más cerca
-posible y su línea lo indica ("convertido -&gt; SALIDA (nota)").
+posible y su línea lo indica (&quot;convertido -&gt; SALIDA (nota)&quot;).
 Una salida que ya existe se omite y se informa, salvo con --overwrite o --skip-existing;
 el programa nunca pregunta.
 
-La salida de error muestra una línea por archivo al terminar ("convertido", "omitido: existe",
-"falló: motivo"), y una línea de progreso si es una terminal. La salida estándar queda vacía.
+La salida de error muestra una línea por archivo al terminar (&quot;convertido&quot;, &quot;omitido: existe&quot;,
+&quot;falló: motivo&quot;), y una línea de progreso si es una terminal. La salida estándar queda vacía.
 Los nombres en estas líneas se escapan como los lee un lector TSV: tabulador, salto de línea,
 retorno de carro y barra invertida como \t, \n, \r y \\, un byte que no es UTF-8 como \xE9.
 
@@ -612,7 +611,7 @@ eliminan y las salidas terminadas se conservan.
 </translation>
     </message>
     <message>
-        <source>Show this help, with every option's range, and end.</source>
+        <source>Show this help, with every option&apos;s range, and end.</source>
         <translation>Mostrar esta ayuda, con el rango de cada opción, y terminar.</translation>
     </message>
     <message>
@@ -621,10 +620,10 @@ eliminan y las salidas terminadas se conservan.
     </message>
     <message>
         <source>%1: %2
-Try "%1 --convert --help" for the options and their ranges.
+Try &quot;%1 --convert --help&quot; for the options and their ranges.
 </source>
         <translation>%1: %2
-Pruebe "%1 --convert --help" para ver las opciones y sus rangos.
+Pruebe &quot;%1 --convert --help&quot; para ver las opciones y sus rangos.
 </translation>
     </message>
     <message>
@@ -652,15 +651,15 @@ Pruebe "%1 --convert --help" para ver las opciones y sus rangos.
         <translation>Reemplazar las salidas que ya existen.</translation>
     </message>
     <message>
-        <source>Sample rate in Hz: %1 (default: %2); for flac also "source" (the source's own rate); not for opus (always 48000 inside).</source>
-        <translation>Frecuencia de muestreo en Hz: %1 (predeterminada: %2); para flac también "source" (la frecuencia propia del origen); no para opus (siempre 48000 internamente).</translation>
+        <source>Sample rate in Hz: %1 (default: %2); for flac also &quot;source&quot; (the source&apos;s own rate); not for opus (always 48000 inside).</source>
+        <translation>Frecuencia de muestreo en Hz: %1 (predeterminada: %2); para flac también &quot;source&quot; (la frecuencia propia del origen); no para opus (siempre 48000 internamente).</translation>
     </message>
     <message>
         <source>OGG quality, %1 (smallest) to %2 (best) (default: %3).</source>
         <translation>Calidad OGG, de %1 (más pequeño) a %2 (mejor) (predeterminada: %3).</translation>
     </message>
     <message>
-        <source>Tempo in percent of the source's, %1 to %2 (default: 100).</source>
+        <source>Tempo in percent of the source&apos;s, %1 to %2 (default: 100).</source>
         <translation>Tempo en porcentaje del de origen, de %1 a %2 (predeterminado: 100).</translation>
     </message>
     <message>
@@ -668,7 +667,7 @@ Pruebe "%1 --convert --help" para ver las opciones y sus rangos.
         <translation>Transposición en semitonos, de %1 a %2 (predeterminada: 0).</translation>
     </message>
     <message>
-        <source>Convert every file to this tempo, %1 to %2 BPM (decimals allowed): each file's own tempo is detected first; the change is held to %3 to %4 %.</source>
+        <source>Convert every file to this tempo, %1 to %2 BPM (decimals allowed): each file&apos;s own tempo is detected first; the change is held to %3 to %4 %.</source>
         <translation>Convertir cada archivo a este tempo, de %1 a %2 BPM (se admiten decimales): primero se detecta el tempo de cada archivo; el cambio se limita a entre %3 y %4 %.</translation>
     </message>
     <message>
@@ -676,8 +675,8 @@ Pruebe "%1 --convert --help" para ver las opciones y sus rangos.
         <translation>Una carpeta equivale también a los archivos de audio de sus subcarpetas, por orden de nombre (sin archivos ni carpetas ocultos).</translation>
     </message>
     <message>
-        <source>Also convert the files named in FILE, one per line ("-": standard input), so that GNU Parallel or xargs can hand each machine its share.</source>
-        <translation>Convertir también los archivos indicados en FILE, uno por línea ("-": entrada estándar), para que GNU Parallel o xargs puedan dar a cada máquina su parte.</translation>
+        <source>Also convert the files named in FILE, one per line (&quot;-&quot;: standard input), so that GNU Parallel or xargs can hand each machine its share.</source>
+        <translation>Convertir también los archivos indicados en FILE, uno por línea (&quot;-&quot;: entrada estándar), para que GNU Parallel o xargs puedan dar a cada máquina su parte.</translation>
     </message>
     <message>
         <source>must be a file, or - for standard input</source>
@@ -690,14 +689,14 @@ Pruebe "%1 --convert --help" para ver las opciones y sus rangos.
     <message>
         <source>Usage: %1 --convert [options] FILE...
 Converts audio files from a terminal or a script, without a window: the same conversion,
-naming and tags as the window's Convert. A named folder stands for the supported audio
+naming and tags as the window&apos;s Convert. A named folder stands for the supported audio
 files directly in it (with --recursive, below it):
   %2
-A cue sheet (or a CD image with its sheet beside it) stands for the sheet's tracks, each
+A cue sheet (or a CD image with its sheet beside it) stands for the sheet&apos;s tracks, each
 named and tagged from the sheet.
 A file named twice (under any spelling, also through links) is converted once. A source
-is never overwritten: an output that would take its place gets "-CONVERTED" in its name.
-Each output is written under a hidden name (".NAME.zephra-part") and takes its own name
+is never overwritten: an output that would take its place gets &quot;-CONVERTED&quot; in its name.
+Each output is written under a hidden name (&quot;.NAME.zephra-part&quot;) and takes its own name
 only when complete, so an interrupted run leaves no cut file that looks finished.
 
 </source>
@@ -709,8 +708,8 @@ de audio compatibles que contiene directamente (con --recursive, también debajo
 Una hoja cue (o una imagen de CD con su hoja al lado) equivale a las pistas de la hoja, cada una
 con el nombre y las etiquetas de la hoja.
 Un archivo indicado dos veces (con cualquier escritura, también mediante enlaces) se convierte una vez.
-Un origen nunca se sobrescribe: una salida que ocuparía su lugar recibe "-CONVERTED" en su nombre.
-Cada salida se escribe con un nombre oculto (".NOMBRE.zephra-part") y toma su propio nombre
+Un origen nunca se sobrescribe: una salida que ocuparía su lugar recibe &quot;-CONVERTED&quot; en su nombre.
+Cada salida se escribe con un nombre oculto (&quot;.NOMBRE.zephra-part&quot;) y toma su propio nombre
 solo al completarse, así una ejecución interrumpida no deja un archivo cortado que parezca terminado.
 
 </translation>
@@ -722,6 +721,14 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     <message>
         <source>--files-from %1: cannot be read: %2</source>
         <translation>--files-from %1: no se puede leer: %2</translation>
+    </message>
+    <message>
+        <source>Fine pitch in cents (hundredths of a semitone), %1 to %2, added to the key shift (default: 0).</source>
+        <translation>Afinación fina en cents (centésimas de semitono), de %1 a %2, sumada al cambio de tono (por defecto: 0).</translation>
+    </message>
+    <message>
+        <source>Tune every file to A = 440 Hz: each file&apos;s tuning is detected first and its own cents bring it there (with --to-key too).</source>
+        <translation>Afinar cada archivo a La = 440 Hz: primero se detecta la afinación de cada archivo y sus propios cents lo llevan allí (también con --to-key).</translation>
     </message>
 </context>
 <context>
@@ -763,7 +770,10 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     </message>
     <message numerus="yes">
         <source>%n files converted</source>
-        <translation><numerusform>%n archivo convertido</numerusform><numerusform>%n archivos convertidos</numerusform></translation>
+        <translation>
+            <numerusform>%n archivo convertido</numerusform>
+            <numerusform>%n archivos convertidos</numerusform>
+        </translation>
     </message>
     <message>
         <source>Conversion finished</source>
@@ -775,11 +785,17 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     </message>
     <message numerus="yes">
         <source>%n failed</source>
-        <translation><numerusform>%n fallido</numerusform><numerusform>%n fallidos</numerusform></translation>
+        <translation>
+            <numerusform>%n fallido</numerusform>
+            <numerusform>%n fallidos</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>%n skipped</source>
-        <translation><numerusform>%n omitido</numerusform><numerusform>%n omitidos</numerusform></translation>
+        <translation>
+            <numerusform>%n omitido</numerusform>
+            <numerusform>%n omitidos</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -793,32 +809,80 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>Carpeta de destino</translation>
     </message>
     <message>
-        <source>Same as file's source folder</source>
-        <translation>Igual que la carpeta de origen</translation>
-    </message>
-    <message>
-        <source>Other folder</source>
-        <translation>Otra carpeta</translation>
-    </message>
-    <message>
-        <source>Browse</source>
-        <translation>Examinar</translation>
-    </message>
-    <message>
-        <source>Overwrite existing files</source>
-        <translation>Sobrescribir archivos existentes</translation>
-    </message>
-    <message>
         <source>This program will NEVER delete/overwrite original files!</source>
         <translation>¡Este programa NUNCA borra ni sobrescribe los archivos originales!</translation>
     </message>
     <message>
-        <source>For conversion to same file format (mp3-&gt;mp3 with different tempo for example) please choose "other folder" option for destination,otherwise an "converted" tag will be added to the end of converted filename.</source>
+        <source>For conversion to same file format (mp3-&gt;mp3 with different tempo for example) please choose &quot;other folder&quot; option for destination,otherwise an &quot;converted&quot; tag will be added to the end of converted filename.</source>
         <translation>Para convertir al mismo formato (por ejemplo, mp3-&gt;mp3 con otro tempo), elija la opción «Otra carpeta» como destino; de lo contrario, se añadirá «converted» al final del nombre del archivo convertido.</translation>
     </message>
     <message>
         <source>Example: %1</source>
         <translation>Ejemplo: %1</translation>
+    </message>
+    <message>
+        <source>Sa&amp;me as file&apos;s source folder</source>
+        <translation>Igual que la carpeta de &amp;origen</translation>
+    </message>
+    <message>
+        <source>&amp;Other folder</source>
+        <translation>Otra &amp;carpeta</translation>
+    </message>
+    <message>
+        <source>Bro&amp;wse</source>
+        <translation>E&amp;xaminar</translation>
+    </message>
+    <message>
+        <source>O&amp;verwrite existing files</source>
+        <translation>&amp;Sobrescribir archivos existentes</translation>
+    </message>
+    <message>
+        <source>Output names</source>
+        <translation>Nombres de salida</translation>
+    </message>
+    <message>
+        <source>Keep &amp;folder structure</source>
+        <translation>Ma&amp;ntener estructura de carpetas</translation>
+    </message>
+    <message>
+        <source>With &quot;Other folder&quot;: each output keeps its source&apos;s folders below the folder the sources have in common.</source>
+        <translation>Con «Otra carpeta»: cada salida conserva las carpetas de su origen por debajo de la carpeta común a los orígenes.</translation>
+    </message>
+    <message>
+        <source>&amp;Name pattern:</source>
+        <translation>Pat&amp;rón de nombre:</translation>
+    </message>
+    <message>
+        <source>{albumartist}/{album}/{track:02} - {title}</source>
+        <translation>{albumartist}/{album}/{track:02} - {title}</translation>
+    </message>
+    <message>
+        <source>Empty: each output keeps its source&apos;s name. Fields: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; &quot;/&quot; makes folders.</source>
+        <translation>Vacío: cada salida conserva el nombre de su origen. Campos: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; «/» crea carpetas.</translation>
+    </message>
+    <message>
+        <source>Name pattern</source>
+        <translation>Patrón de nombre</translation>
+    </message>
+    <message>
+        <source>Writes each output beside its source</source>
+        <translation>Escribe cada salida junto a su origen</translation>
+    </message>
+    <message>
+        <source>Writes the outputs to the folder below</source>
+        <translation>Escribe las salidas en la carpeta de abajo</translation>
+    </message>
+    <message>
+        <source>The folder the outputs go to with &quot;Other folder&quot;</source>
+        <translation>La carpeta a la que van las salidas con «Otra carpeta»</translation>
+    </message>
+    <message>
+        <source>Chooses the destination folder</source>
+        <translation>Elige la carpeta de destino</translation>
+    </message>
+    <message>
+        <source>Replaces an output that already exists; unchecked, you are asked for each one</source>
+        <translation>Reemplaza una salida que ya existe; sin marcar, se le pregunta por cada una</translation>
     </message>
 </context>
 <context>
@@ -844,12 +908,24 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>&amp;Copiar</translation>
     </message>
     <message>
-        <source>Copies the message and every file's reason</source>
+        <source>Copies the message and every file&apos;s reason</source>
         <translation>Copia el mensaje y el motivo de cada archivo</translation>
     </message>
     <message>
         <source>Hide &amp;Details...</source>
         <translation>Ocultar &amp;detalles...</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Mensaje</translation>
+    </message>
+    <message>
+        <source>The message; it scrolls when it is taller than the screen</source>
+        <translation>El mensaje; se desplaza si es más alto que la pantalla</translation>
+    </message>
+    <message>
+        <source>Closes this message</source>
+        <translation>Cierra este mensaje</translation>
     </message>
 </context>
 <context>
@@ -877,11 +953,11 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>No analizado: %1</translation>
     </message>
     <message>
-        <source>The file's tag says %1 BPM</source>
+        <source>The file&apos;s tag says %1 BPM</source>
         <translation>La etiqueta del archivo indica %1 BPM</translation>
     </message>
     <message>
-        <source>The file's tag says %1</source>
+        <source>The file&apos;s tag says %1</source>
         <translation>La etiqueta del archivo indica %1</translation>
     </message>
     <message>
@@ -909,7 +985,10 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     </message>
     <message numerus="yes">
         <source>%n audio files added from the folders.</source>
-        <translation><numerusform>%n archivo de audio añadido desde las carpetas.</numerusform><numerusform>%n archivos de audio añadidos desde las carpetas.</numerusform></translation>
+        <translation>
+            <numerusform>%n archivo de audio añadido desde las carpetas.</numerusform>
+            <numerusform>%n archivos de audio añadidos desde las carpetas.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Add folder</source>
@@ -959,48 +1038,92 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>Sonoridad</translation>
     </message>
     <message>
-        <source>Add files...</source>
-        <translation>Añadir...</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Quitar</translation>
-    </message>
-    <message>
-        <source>Remove all</source>
-        <translation>Quitar todo</translation>
-    </message>
-    <message>
-        <source>Check all</source>
-        <translation>Marcar todo</translation>
-    </message>
-    <message>
-        <source>Uncheck all</source>
-        <translation>Desmarcar todo</translation>
-    </message>
-    <message>
-        <source>Invert</source>
-        <translation>Invertir</translation>
-    </message>
-    <message>
-        <source>Show path</source>
-        <translation>Ver ruta</translation>
-    </message>
-    <message>
-        <source>New format:</source>
-        <translation>Nuevo formato:</translation>
-    </message>
-    <message>
-        <source>Convert</source>
-        <translation>Convertir</translation>
-    </message>
-    <message>
         <source>Add &amp;folder...</source>
-        <translation>Añadir &amp;carpeta...</translation>
+        <translation>&amp;Carpeta...</translation>
     </message>
     <message>
         <source>Adds every audio file in a folder and its subfolders, hidden ones left out.</source>
         <translation>Añade cada archivo de audio de una carpeta y sus subcarpetas, salvo los ocultos.</translation>
+    </message>
+    <message>
+        <source>Tuning</source>
+        <translation>Afinación</translation>
+    </message>
+    <message>
+        <source>&amp;Add files...</source>
+        <translation>&amp;Añadir...</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Quitar</translation>
+    </message>
+    <message>
+        <source>Remo&amp;ve all</source>
+        <translation>Quitar t&amp;odo</translation>
+    </message>
+    <message>
+        <source>&amp;Check all</source>
+        <translation>Ma&amp;rcar todo</translation>
+    </message>
+    <message>
+        <source>U&amp;ncheck all</source>
+        <translation>De&amp;smarcar</translation>
+    </message>
+    <message>
+        <source>&amp;Invert</source>
+        <translation>In&amp;vertir</translation>
+    </message>
+    <message>
+        <source>Sho&amp;w path</source>
+        <translation>Ver r&amp;uta</translation>
+    </message>
+    <message>
+        <source>New for&amp;mat:</source>
+        <translation>&amp;Nuevo formato:</translation>
+    </message>
+    <message>
+        <source>C&amp;onvert</source>
+        <translation>Conv&amp;ertir</translation>
+    </message>
+    <message>
+        <source>The files to convert with their length, tempo, key, loudness and tuning; the checked ones are converted</source>
+        <translation>Los archivos a convertir con su duración, tempo, tono, sonoridad y afinación; se convierten los marcados</translation>
+    </message>
+    <message>
+        <source>Chooses audio files to add to the list</source>
+        <translation>Elige archivos de audio para añadir a la lista</translation>
+    </message>
+    <message>
+        <source>Takes the selected file off the list</source>
+        <translation>Quita el archivo seleccionado de la lista</translation>
+    </message>
+    <message>
+        <source>Empties the list</source>
+        <translation>Vacía la lista</translation>
+    </message>
+    <message>
+        <source>Checks every file in the list</source>
+        <translation>Marca cada archivo de la lista</translation>
+    </message>
+    <message>
+        <source>Unchecks every file in the list</source>
+        <translation>Desmarca cada archivo de la lista</translation>
+    </message>
+    <message>
+        <source>Checks the unchecked files and unchecks the others</source>
+        <translation>Marca los archivos sin marcar y desmarca los demás</translation>
+    </message>
+    <message>
+        <source>Shows each file&apos;s folder in the list</source>
+        <translation>Muestra la carpeta de cada archivo en la lista</translation>
+    </message>
+    <message>
+        <source>The format the checked files are converted to</source>
+        <translation>El formato al que se convierten los archivos marcados</translation>
+    </message>
+    <message>
+        <source>Converts every checked file</source>
+        <translation>Convierte cada archivo marcado</translation>
     </message>
 </context>
 <context>
@@ -1016,10 +1139,6 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     <message>
         <source>Step 2: Set new format parameters</source>
         <translation>Paso 2: ajuste los parámetros del nuevo formato</translation>
-    </message>
-    <message>
-        <source>Reset all</source>
-        <translation>Restablecer todo</translation>
     </message>
     <message>
         <source>Wav settings</source>
@@ -1062,10 +1181,6 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>Indique una calidad entre -1 (muy baja) y 10 (muy alta) en lugar de una tasa de bits concreta. La calidad predeterminada es 3.</translation>
     </message>
     <message>
-        <source>Tempo and key:</source>
-        <translation>Tempo y tono:</translation>
-    </message>
-    <message>
         <source>High quality</source>
         <translation>Alta calidad</translation>
     </message>
@@ -1098,19 +1213,11 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>Ajustes de Opus</translation>
     </message>
     <message>
-        <source>Loudness:</source>
-        <translation>Sonoridad:</translation>
-    </message>
-    <message>
         <source>Brings every output to the same loudness (EBU R128), its true peak at most -1 dBTP.</source>
         <translation>Lleva cada salida a la misma sonoridad (EBU R128), con un true peak de como máximo -1 dBTP.</translation>
     </message>
     <message>
-        <source>ReplayGain</source>
-        <translation>ReplayGain</translation>
-    </message>
-    <message>
-        <source>Writes ReplayGain 2.0 track gain and peak to every output, and the album's when all outputs go to one folder.</source>
+        <source>Writes ReplayGain 2.0 track gain and peak to every output, and the album&apos;s when all outputs go to one folder.</source>
         <translation>Escribe la ganancia y el pico ReplayGain 2.0 de pista en cada salida, y los del álbum cuando todas las salidas van a una misma carpeta.</translation>
     </message>
     <message>
@@ -1120,10 +1227,6 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     <message>
         <source>16-bit</source>
         <translation>16 bits</translation>
-    </message>
-    <message>
-        <source>&amp;Preset:</source>
-        <translation>&amp;Preajuste:</translation>
     </message>
     <message>
         <source>(none)</source>
@@ -1136,10 +1239,6 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     <message>
         <source>Sets the output format and this page&apos;s settings to a saved set.</source>
         <translation>Ajusta el formato de salida y los ajustes de esta página a un conjunto guardado.</translation>
-    </message>
-    <message>
-        <source>&amp;Save preset...</source>
-        <translation>&amp;Guardar preajuste...</translation>
     </message>
     <message>
         <source>Keeps the output format and this page&apos;s settings under a name.</source>
@@ -1161,6 +1260,54 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <source>Deletes the chosen preset.</source>
         <translation>Elimina el preajuste elegido.</translation>
     </message>
+    <message>
+        <source>R&amp;eset all</source>
+        <translation>Restablecer t&amp;odo</translation>
+    </message>
+    <message>
+        <source>Tempo and ke&amp;y:</source>
+        <translation>Tempo y to&amp;no:</translation>
+    </message>
+    <message>
+        <source>Loud&amp;ness:</source>
+        <translation>&amp;Sonoridad:</translation>
+    </message>
+    <message>
+        <source>Replay&amp;Gain</source>
+        <translation>Replay&amp;Gain</translation>
+    </message>
+    <message>
+        <source>Sample rate of the %1 files</source>
+        <translation>Frecuencia de muestreo de los archivos %1</translation>
+    </message>
+    <message>
+        <source>Writes the %1 files in stereo</source>
+        <translation>Escribe los archivos %1 en estéreo</translation>
+    </message>
+    <message>
+        <source>Writes the %1 files in mono</source>
+        <translation>Escribe los archivos %1 en mono</translation>
+    </message>
+    <message>
+        <source>Bit rate of the %1 files</source>
+        <translation>Tasa de bits de los archivos %1</translation>
+    </message>
+    <message>
+        <source>Ogg quality</source>
+        <translation>Calidad Ogg</translation>
+    </message>
+    <message>
+        <source>Compression level of the Flac files: higher is smaller and slower, always lossless</source>
+        <translation>Nivel de compresión de los archivos Flac: más alto es más pequeño y más lento, siempre sin pérdida</translation>
+    </message>
+    <message>
+        <source>Preset:</source>
+        <translation>Preajuste:</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve preset...</source>
+        <translation>G&amp;uardar...</translation>
+    </message>
 </context>
 <context>
     <name>HelpViewer</name>
@@ -1169,8 +1316,8 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>¡Atención!</translation>
     </message>
     <message>
-        <source>Unable to view help (*.qch). Update the Qt help system: install the "libqt6help6" and "libqt6sql6-sqlite" packages.</source>
-        <translation>No se puede ver la ayuda (*.qch). Actualice el sistema de ayuda de Qt: instale los paquetes "libqt6help6" y "libqt6sql6-sqlite".</translation>
+        <source>Unable to view help (*.qch). Update the Qt help system: install the &quot;libqt6help6&quot; and &quot;libqt6sql6-sqlite&quot; packages.</source>
+        <translation>No se puede ver la ayuda (*.qch). Actualice el sistema de ayuda de Qt: instale los paquetes &quot;libqt6help6&quot; y &quot;libqt6sql6-sqlite&quot;.</translation>
     </message>
 </context>
 <context>
@@ -1197,26 +1344,53 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     </message>
 </context>
 <context>
+    <name>ListAnalysis</name>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
+    </message>
+    <message>
+        <source>A = %1 Hz</source>
+        <translation>La = %1 Hz</translation>
+    </message>
+    <message>
+        <source>A = %1 Hz, %2 cents flat of A440</source>
+        <translation>La = %1 Hz, %2 cents por debajo de La 440</translation>
+    </message>
+    <message>
+        <source>A = %1 Hz, %2 cents sharp of A440</source>
+        <translation>La = %1 Hz, %2 cents por encima de La 440</translation>
+    </message>
+</context>
+<context>
     <name>MainForm</name>
     <message>
-        <source>1. Files   </source>
-        <translation>1. Archivos   </translation>
+        <source>&amp;1. Files   </source>
+        <translation>&amp;1. Archivos   </translation>
     </message>
     <message>
-        <source>2. New Format Settings</source>
-        <translation>2. Ajustes del nuevo formato</translation>
+        <source>&amp;2. New Format Settings</source>
+        <translation>&amp;2. Ajustes del nuevo formato</translation>
     </message>
     <message>
-        <source>3. Destination</source>
-        <translation>3. Destino</translation>
+        <source>&amp;3. Destination</source>
+        <translation>&amp;3. Destino</translation>
     </message>
     <message>
-        <source>Help</source>
-        <translation>Ayuda</translation>
+        <source>Steps</source>
+        <translation>Pasos</translation>
     </message>
     <message>
-        <source>About</source>
-        <translation>Info</translation>
+        <source>The three steps of a conversion: files, format, destination</source>
+        <translation>Los tres pasos de una conversión: archivos, formato, destino</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>A&amp;yuda</translation>
+    </message>
+    <message>
+        <source>Abo&amp;ut</source>
+        <translation>&amp;Info</translation>
     </message>
 </context>
 <context>
@@ -1230,8 +1404,8 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>el patrón está vacío</translation>
     </message>
     <message>
-        <source>the pattern names a path below the destination; it cannot start with "/"</source>
-        <translation>el patrón indica una ruta bajo el destino; no puede empezar por "/"</translation>
+        <source>the pattern names a path below the destination; it cannot start with &quot;/&quot;</source>
+        <translation>el patrón indica una ruta bajo el destino; no puede empezar por &quot;/&quot;</translation>
     </message>
 </context>
 <context>
@@ -1273,6 +1447,10 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>Bucle %1 - %2</translation>
     </message>
     <message>
+        <source>No tuning known</source>
+        <translation>Afinación desconocida</translation>
+    </message>
+    <message>
         <source>No beats found in this file</source>
         <translation>No se encontraron pulsos en este archivo</translation>
     </message>
@@ -1292,14 +1470,6 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
 <context>
     <name>PlayerStrip</name>
     <message>
-        <source>Play</source>
-        <translation>Reproducir</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Detener</translation>
-    </message>
-    <message>
         <source>Position</source>
         <translation>Posición</translation>
     </message>
@@ -1313,7 +1483,7 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     </message>
     <message>
         <source>Key</source>
-        <translation>Tonalidad</translation>
+        <translation>Tono</translation>
     </message>
     <message>
         <source>Tempo 100%</source>
@@ -1324,20 +1494,12 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>Tempo</translation>
     </message>
     <message>
-        <source>to BPM</source>
-        <translation>→ BPM</translation>
-    </message>
-    <message>
         <source>Convert every file to this tempo: each gets its own tempo from its detected BPM</source>
         <translation>Convertir cada archivo a este tempo: cada uno recibe su propio tempo según sus BPM detectados</translation>
     </message>
     <message>
         <source>Target BPM</source>
         <translation>BPM de destino</translation>
-    </message>
-    <message>
-        <source>to key</source>
-        <translation>→ tono</translation>
     </message>
     <message>
         <source>Convert every file to this key: each moves by its own semitones from its detected key</source>
@@ -1356,7 +1518,7 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>Fijar el inicio del bucle</translation>
     </message>
     <message>
-        <source>Set the loop's start (A) at the play position  [</source>
+        <source>Set the loop&apos;s start (A) at the play position  [</source>
         <translation>Fijar el inicio del bucle (A) en la posición de reproducción  [</translation>
     </message>
     <message>
@@ -1368,7 +1530,7 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>Fijar el final del bucle</translation>
     </message>
     <message>
-        <source>Set the loop's end (B) at the play position  ]</source>
+        <source>Set the loop&apos;s end (B) at the play position  ]</source>
         <translation>Fijar el final del bucle (B) en la posición de reproducción  ]</translation>
     </message>
     <message>
@@ -1378,6 +1540,94 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     <message>
         <source>Repeat from B back to A while playing  L</source>
         <translation>Repetir de B a A durante la reproducción  L</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>&amp;Pausa</translation>
+    </message>
+    <message>
+        <source>&amp;Play</source>
+        <translation>Re&amp;producir</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Detener</translation>
+    </message>
+    <message>
+        <source>&amp;Loop</source>
+        <translation>&amp;Bucle</translation>
+    </message>
+    <message>
+        <source> ct</source>
+        <translation> ct</translation>
+    </message>
+    <message>
+        <source>Cents</source>
+        <translation>Cents</translation>
+    </message>
+    <message>
+        <source>Fine pitch in cents (hundredths of a semitone), added to the key, for preview and conversion</source>
+        <translation>Afinación fina en cents (centésimas de semitono), sumada al tono, para escucha y conversión</translation>
+    </message>
+    <message>
+        <source>&amp;Tune to A440</source>
+        <translation>A&amp;finar a 440</translation>
+    </message>
+    <message>
+        <source>Tune to A440</source>
+        <translation>Afinar a La 440</translation>
+    </message>
+    <message>
+        <source>Set the cents that bring the selected file&apos;s detected tuning to A = 440 Hz</source>
+        <translation>Fija los cents que llevan la afinación detectada del archivo seleccionado a La = 440 Hz</translation>
+    </message>
+    <message>
+        <source>to &amp;BPM</source>
+        <translation>→ BP&amp;M</translation>
+    </message>
+    <message>
+        <source>to &amp;key</source>
+        <translation>→ &amp;tono</translation>
+    </message>
+    <message>
+        <source>to A&amp;440</source>
+        <translation>→ &amp;440</translation>
+    </message>
+    <message>
+        <source>Convert every file tuned to A = 440 Hz: each gets its own cents from its detected tuning</source>
+        <translation>Convertir cada archivo afinado a La = 440 Hz: cada uno recibe sus propios cents según su afinación detectada</translation>
+    </message>
+    <message>
+        <source>Plays the selected file, or pauses it  Space</source>
+        <translation>Reproduce el archivo seleccionado o lo pausa  Espacio</translation>
+    </message>
+    <message>
+        <source>Stops playing</source>
+        <translation>Detiene la reproducción</translation>
+    </message>
+    <message>
+        <source>Where the file plays; Left and Right move 5 seconds</source>
+        <translation>Dónde se reproduce el archivo; Izquierda y Derecha mueven 5 segundos</translation>
+    </message>
+    <message>
+        <source>Volume of the preview</source>
+        <translation>Volumen de la escucha</translation>
+    </message>
+    <message>
+        <source>Key change, for preview and conversion</source>
+        <translation>Cambio de tono, para escucha y conversión</translation>
+    </message>
+    <message>
+        <source>Tempo, for preview and conversion  + -</source>
+        <translation>Tempo, para escucha y conversión  + -</translation>
+    </message>
+    <message>
+        <source>The tempo &quot;to BPM&quot; converts every file to</source>
+        <translation>El tempo al que «→ BPM» convierte cada archivo</translation>
+    </message>
+    <message>
+        <source>The key &quot;to key&quot; converts every file to</source>
+        <translation>El tono al que «→ tono» convierte cada archivo</translation>
     </message>
     <message>
         <source>Snap</source>
@@ -1541,20 +1791,36 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>¿Desea sobrescribirlo?</translation>
     </message>
     <message>
-        <source>Overwrite</source>
-        <translation>Sí</translation>
+        <source>&amp;Overwrite</source>
+        <translation>&amp;Sí</translation>
     </message>
     <message>
-        <source>Overwrite all</source>
-        <translation>Sí a todo</translation>
+        <source>Overwrite &amp;all</source>
+        <translation>Sí a &amp;todo</translation>
     </message>
     <message>
-        <source>Skip</source>
-        <translation>No</translation>
+        <source>&amp;Skip</source>
+        <translation>&amp;No</translation>
     </message>
     <message>
-        <source>Skip all</source>
-        <translation>No a todo</translation>
+        <source>S&amp;kip all</source>
+        <translation>No a t&amp;odo</translation>
+    </message>
+    <message>
+        <source>Replaces the existing file</source>
+        <translation>Reemplaza el archivo existente</translation>
+    </message>
+    <message>
+        <source>Replaces every existing file of this conversion</source>
+        <translation>Reemplaza cada archivo existente de esta conversión</translation>
+    </message>
+    <message>
+        <source>Keeps the existing file and leaves its source out</source>
+        <translation>Conserva el archivo existente y omite su origen</translation>
+    </message>
+    <message>
+        <source>Keeps every existing file of this conversion</source>
+        <translation>Conserva cada archivo existente de esta conversión</translation>
     </message>
 </context>
 <context>
@@ -1576,12 +1842,24 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>Destino:</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Cancelar</translation>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Cancelar</translation>
     </message>
     <message>
-        <source>Delete new files on cancel</source>
-        <translation>Borrar nuevos al cancelar</translation>
+        <source>&amp;Delete new files on cancel</source>
+        <translation>&amp;Borrar nuevos al cancelar</translation>
+    </message>
+    <message>
+        <source>Stops the conversion  Esc</source>
+        <translation>Detiene la conversión  Esc</translation>
+    </message>
+    <message>
+        <source>On Cancel, removes the files this conversion wrote</source>
+        <translation>Al cancelar, borra los archivos que escribió esta conversión</translation>
+    </message>
+    <message>
+        <source>Progress of the file</source>
+        <translation>Progreso del archivo</translation>
     </message>
 </context>
 <context>
@@ -1611,8 +1889,12 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>Páginas de ayuda: en inglés por ahora</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Cerrar</translation>
+        <source>&amp;Close</source>
+        <translation>&amp;Cerrar</translation>
+    </message>
+    <message>
+        <source>Closes this box</source>
+        <translation>Cierra esta ventana</translation>
     </message>
 </context>
 <context>
@@ -1660,12 +1942,12 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
         <translation>debe ser uno de %1</translation>
     </message>
     <message>
-        <source>With --to: each output keeps its source's folders below the folder named (or, for a file named, below the working folder), the folders made as needed.</source>
+        <source>With --to: each output keeps its source&apos;s folders below the folder named (or, for a file named, below the working folder), the folders made as needed.</source>
         <translation>Con --to: cada salida conserva las carpetas de su origen bajo la carpeta indicada (o, para un archivo indicado, bajo la carpeta de trabajo); las carpetas se crean según haga falta.</translation>
     </message>
     <message>
-        <source>Name each output from its tags, as "{albumartist}/{album}/{track:02} - {title}" ("/" makes folders). Fields: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; an empty {albumartist} is {artist}, an empty {title} the source's name.</source>
-        <translation>Nombrar cada salida según sus etiquetas, como "{albumartist}/{album}/{track:02} - {title}" ("/" crea carpetas). Campos: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; un {albumartist} vacío es {artist}, un {title} vacío el nombre del origen.</translation>
+        <source>Name each output from its tags, as &quot;{albumartist}/{album}/{track:02} - {title}&quot; (&quot;/&quot; makes folders). Fields: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; an empty {albumartist} is {artist}, an empty {title} the source&apos;s name.</source>
+        <translation>Nombrar cada salida según sus etiquetas, como &quot;{albumartist}/{album}/{track:02} - {title}&quot; (&quot;/&quot; crea carpetas). Campos: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; un {albumartist} vacío es {artist}, un {title} vacío el nombre del origen.</translation>
     </message>
 </context>
 </TS>

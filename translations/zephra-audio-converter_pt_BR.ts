@@ -122,12 +122,8 @@ Os arquivos indicados são adicionados à lista de origem; se o programa já est
 eles são entregues à cópia em execução.</translation>
     </message>
     <message>
-        <source>Print each named file's tempo (BPM), key and loudness as a tab-separated table, without opening a window: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, note (why a figure is empty). Names and notes are escaped as a TSV reader takes them: tab, newline, carriage return and backslash as \t, \n, \r and \\, a byte that is not UTF-8 as \xE9. Exit status 1 when a file or the table failed, 130 when interrupted (Ctrl-C, SIGTERM, SIGHUP).</source>
-        <translation>Mostra o tempo (BPM), o tom e o loudness de cada arquivo indicado em uma tabela separada por tabulações, sem abrir janela: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, note (por que um valor está vazio). Nomes e observações são escapados como um leitor de TSV espera: tabulação, nova linha, retorno de carro e barra invertida como \t, \n, \r e \\, um byte que não é UTF-8 como \xE9. Código de saída 1 quando um arquivo ou a tabela falhou, 130 quando interrompido (Ctrl-C, SIGTERM, SIGHUP).</translation>
-    </message>
-    <message>
-        <source>Convert the named files without a window; "--convert --help" lists its options.</source>
-        <translation>Converte os arquivos indicados sem janela; "--convert --help" lista suas opções.</translation>
+        <source>Convert the named files without a window; &quot;--convert --help&quot; lists its options.</source>
+        <translation>Converte os arquivos indicados sem janela; &quot;--convert --help&quot; lista suas opções.</translation>
     </message>
     <message>
         <source>Audio files (%1) to add.</source>
@@ -136,6 +132,10 @@ eles são entregues à cópia em execução.</translation>
     <message>
         <source>--analyze needs at least one file</source>
         <translation>--analyze precisa de pelo menos um arquivo</translation>
+    </message>
+    <message>
+        <source>Print each named file&apos;s tempo (BPM), key, loudness and tuning as a tab-separated table, without opening a window: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, note (why a figure is empty), tuning_hz (the frequency of A4 the recording is played at). Names and notes are escaped as a TSV reader takes them: tab, newline, carriage return and backslash as \t, \n, \r and \\, a byte that is not UTF-8 as \xE9. Exit status 1 when a file or the table failed, 130 when interrupted (Ctrl-C, SIGTERM, SIGHUP).</source>
+        <translation>Mostra o tempo (BPM), o tom, a loudness e a afinação de cada arquivo nomeado como uma tabela separada por tabulações, sem abrir janela: file, bpm, key, loudness_lufs, range_lu, true_peak_dbtp, note (por que um valor está vazio), tuning_hz (a frequência do Lá4 em que a gravação é tocada). Nomes e notas são escapados como um leitor TSV os lê: tabulação, nova linha, retorno de carro e barra invertida como \t, \n, \r e \\, um byte que não é UTF-8 como \xE9. Status de saída 1 quando um arquivo ou a tabela falhou, 130 quando interrompido (Ctrl-C, SIGTERM, SIGHUP).</translation>
     </message>
 </context>
 <context>
@@ -201,7 +201,7 @@ eles são entregues à cópia em execução.</translation>
         <translation>A parte que começa em %1 fica depois do fim de %2 (%3).</translation>
     </message>
     <message>
-        <source>the source ends at %1, before the part's end at %2</source>
+        <source>the source ends at %1, before the part&apos;s end at %2</source>
         <translation>a origem termina em %1, antes do fim da parte em %2</translation>
     </message>
     <message>
@@ -265,8 +265,8 @@ eles são entregues à cópia em execução.</translation>
         <translation>true peak de %1 dBTP, acima do teto de %2 dBTP, como o codificador gravou</translation>
     </message>
     <message>
-        <source>The %1 encoder '%2' was not found; install the %3 package.</source>
-        <translation>O codificador %1 '%2' não foi encontrado; instale o pacote %3.</translation>
+        <source>The %1 encoder &apos;%2&apos; was not found; install the %3 package.</source>
+        <translation>O codificador %1 &apos;%2&apos; não foi encontrado; instale o pacote %3.</translation>
     </message>
     <message>
         <source>The folder %1 does not exist; choose an existing destination folder.</source>
@@ -298,23 +298,26 @@ eles são entregues à cópia em execução.</translation>
     </message>
     <message numerus="yes">
         <source>%n damaged samples in the source (not a number, infinite or far beyond full scale; the first at %1) were written as silence</source>
-        <translation><numerusform>%n amostra danificada na origem (não é um número, infinita ou muito acima da escala cheia; a primeira em %1) foi gravada como silêncio</numerusform><numerusform>%n amostras danificadas na origem (não são números, infinitas ou muito acima da escala cheia; a primeira em %1) foram gravadas como silêncio</numerusform></translation>
+        <translation>
+            <numerusform>%n amostra danificada na origem (não é um número, infinita ou muito acima da escala cheia; a primeira em %1) foi gravada como silêncio</numerusform>
+            <numerusform>%n amostras danificadas na origem (não são números, infinitas ou muito acima da escala cheia; a primeira em %1) foram gravadas como silêncio</numerusform>
+        </translation>
     </message>
     <message>
         <source>The WMA encoder cannot write %1 Kbps at %2 Hz %3; choose another bit rate.</source>
         <translation>O codificador WMA não consegue gravar %1 Kbps a %2 Hz %3; escolha outra taxa de bits.</translation>
     </message>
     <message>
-        <source>The %1 encoder '%2' could not be started: %3.</source>
-        <translation>Não foi possível iniciar o codificador %1 '%2': %3.</translation>
+        <source>The %1 encoder &apos;%2&apos; could not be started: %3.</source>
+        <translation>Não foi possível iniciar o codificador %1 &apos;%2&apos;: %3.</translation>
     </message>
     <message>
         <source>Cannot start writing %1: %2.</source>
         <translation>Não é possível começar a gravar %1: %2.</translation>
     </message>
     <message>
-        <source>The %1 encoder '%2' failed: %3.</source>
-        <translation>O codificador %1 '%2' falhou: %3.</translation>
+        <source>The %1 encoder &apos;%2&apos; failed: %3.</source>
+        <translation>O codificador %1 &apos;%2&apos; falhou: %3.</translation>
     </message>
     <message>
         <source>Writing %1 failed: %2.</source>
@@ -325,7 +328,7 @@ eles são entregues à cópia em execução.</translation>
         <translation>A conversão de %1 falhou: %2.</translation>
     </message>
     <message>
-        <source>%1 is a folder in the way of the output's part file %2; remove it.</source>
+        <source>%1 is a folder in the way of the output&apos;s part file %2; remove it.</source>
         <translation>%1 é uma pasta no caminho do arquivo parcial %2 da saída; remova-a.</translation>
     </message>
     <message>
@@ -342,10 +345,6 @@ eles são entregues à cópia em execução.</translation>
 </context>
 <context>
     <name>ConvertCommand</name>
-    <message>
-        <source>the name is not valid UTF-8; rename the file to convert it</source>
-        <translation>o nome não é UTF-8 válido; renomeie o arquivo para convertê-lo</translation>
-    </message>
     <message>
         <source>%1: skipped: exists (%2)%3</source>
         <translation>%1: pulado: existe (%2)%3</translation>
@@ -470,12 +469,12 @@ eles são entregues à cópia em execução.</translation>
         <translation>deve ser um número de %1 a %2</translation>
     </message>
     <message>
-        <source>Convert every file to this key, one of the 24 ("A minor", "Am", "F#m", "Eb"): each file's own key is detected first and moved by at most 6 semitones.</source>
-        <translation>Converter cada arquivo para este tom, um dos 24 ("A minor", "Am", "F#m", "Eb"): o tom de cada arquivo é detectado primeiro e movido no máximo 6 semitons.</translation>
+        <source>Convert every file to this key, one of the 24 (&quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot;, &quot;Eb&quot;): each file&apos;s own key is detected first and moved by at most 6 semitones.</source>
+        <translation>Converter cada arquivo para este tom, um dos 24 (&quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot;, &quot;Eb&quot;): o tom de cada arquivo é detectado primeiro e movido no máximo 6 semitons.</translation>
     </message>
     <message>
-        <source>must be one of the 24 keys, as "C major", "A minor", "Am", "F#m" or "Eb"</source>
-        <translation>deve ser um dos 24 tons, como "C major", "A minor", "Am", "F#m" ou "Eb"</translation>
+        <source>must be one of the 24 keys, as &quot;C major&quot;, &quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot; or &quot;Eb&quot;</source>
+        <translation>deve ser um dos 24 tons, como &quot;C major&quot;, &quot;A minor&quot;, &quot;Am&quot;, &quot;F#m&quot; ou &quot;Eb&quot;</translation>
     </message>
     <message>
         <source>Bring every output to this loudness (EBU R128, true peak at most -1 dBTP): %1, or keep (the default).</source>
@@ -498,12 +497,12 @@ eles são entregues à cópia em execução.</translation>
         <translation>Alterar o tempo e o tom com o esticador de alta qualidade (Rubber Band; padrão).</translation>
     </message>
     <message>
-        <source>Convert each source from this time on: seconds ("75.5") or minutes and seconds ("1:15.500"), exact to the sample (default: its beginning).</source>
-        <translation>Converter cada origem a partir deste momento: segundos ("75.5") ou minutos e segundos ("1:15.500"), exato até a amostra (padrão: o início).</translation>
+        <source>Convert each source from this time on: seconds (&quot;75.5&quot;) or minutes and seconds (&quot;1:15.500&quot;), exact to the sample (default: its beginning).</source>
+        <translation>Converter cada origem a partir deste momento: segundos (&quot;75.5&quot;) ou minutos e segundos (&quot;1:15.500&quot;), exato até a amostra (padrão: o início).</translation>
     </message>
     <message>
-        <source>must be seconds ("75.5") or minutes and seconds ("1:15.500")</source>
-        <translation>deve ser segundos ("75.5") ou minutos e segundos ("1:15.500")</translation>
+        <source>must be seconds (&quot;75.5&quot;) or minutes and seconds (&quot;1:15.500&quot;)</source>
+        <translation>deve ser segundos (&quot;75.5&quot;) ou minutos e segundos (&quot;1:15.500&quot;)</translation>
     </message>
     <message>
         <source>Convert each source up to this time, as --start takes it (default: its end).</source>
@@ -562,8 +561,8 @@ eles são entregues à cópia em execução.</translation>
         <translation>--bitrate %1: %2 a %3 Hz %4 aceita %5</translation>
     </message>
     <message>
-        <source>the window's destination folder "%1" does not exist: give --to DIR or --same-folder</source>
-        <translation>a pasta de destino da janela "%1" não existe: informe --to DIR ou --same-folder</translation>
+        <source>the window&apos;s destination folder &quot;%1&quot; does not exist: give --to DIR or --same-folder</source>
+        <translation>a pasta de destino da janela &quot;%1&quot; não existe: informe --to DIR ou --same-folder</translation>
     </message>
     <message>
         <source>no files named</source>
@@ -576,12 +575,12 @@ Options left out take the values the window saved last (the output format, the F
 Destination pages); --defaults ignores them. Tempo and key start at 100 % and 0.
 With --to-bpm or --to-key each file is analysed before it converts; a file whose tempo or key
 is not detected, or that would need more than the tempo range, is converted as near as it
-goes, and its line says so ("converted -&gt; OUTPUT (note)").
+goes, and its line says so (&quot;converted -&gt; OUTPUT (note)&quot;).
 An output that exists already is skipped and reported unless --overwrite or --skip-existing
 is given; the program never asks.
 
-Standard error shows one line per file as it ends ("converted", "skipped: exists",
-"failed: reason"), and a progress line when it is a terminal. Standard output stays empty.
+Standard error shows one line per file as it ends (&quot;converted&quot;, &quot;skipped: exists&quot;,
+&quot;failed: reason&quot;), and a progress line when it is a terminal. Standard output stays empty.
 Names in these lines are escaped as a TSV reader takes them: tab, newline, carriage return
 and backslash as \t, \n, \r and \\, a byte that is not UTF-8 as \xE9.
 
@@ -596,12 +595,12 @@ As opções omitidas assumem os valores salvos por último pela janela (o format
 páginas Formato e Destino); --defaults os ignora. O tempo e o tom começam em 100 % e 0.
 Com --to-bpm ou --to-key cada arquivo é analisado antes de ser convertido; um arquivo cujo tempo
 ou tom não é detectado, ou que precisaria de mais que o intervalo de tempo, é convertido o mais
-perto possível, e sua linha informa isso ("convertido -&gt; SAÍDA (observação)").
+perto possível, e sua linha informa isso (&quot;convertido -&gt; SAÍDA (observação)&quot;).
 Uma saída que já existe é pulada e informada, a menos que --overwrite ou --skip-existing seja
 usado; o programa nunca pergunta.
 
-A saída de erro mostra uma linha por arquivo ao terminar ("convertido", "pulado: existe",
-"falhou: motivo"), e uma linha de progresso quando é um terminal. A saída padrão fica vazia.
+A saída de erro mostra uma linha por arquivo ao terminar (&quot;convertido&quot;, &quot;pulado: existe&quot;,
+&quot;falhou: motivo&quot;), e uma linha de progresso quando é um terminal. A saída padrão fica vazia.
 Os nomes nessas linhas são escapados como um leitor de TSV espera: tabulação, nova linha, retorno
 de carro e barra invertida como \t, \n, \r e \\, um byte que não é UTF-8 como \xE9.
 
@@ -612,7 +611,7 @@ removidas, as saídas concluídas permanecem.
 </translation>
     </message>
     <message>
-        <source>Show this help, with every option's range, and end.</source>
+        <source>Show this help, with every option&apos;s range, and end.</source>
         <translation>Mostrar esta ajuda, com o intervalo de cada opção, e sair.</translation>
     </message>
     <message>
@@ -621,10 +620,10 @@ removidas, as saídas concluídas permanecem.
     </message>
     <message>
         <source>%1: %2
-Try "%1 --convert --help" for the options and their ranges.
+Try &quot;%1 --convert --help&quot; for the options and their ranges.
 </source>
         <translation>%1: %2
-Experimente "%1 --convert --help" para ver as opções e seus intervalos.
+Experimente &quot;%1 --convert --help&quot; para ver as opções e seus intervalos.
 </translation>
     </message>
     <message>
@@ -652,15 +651,15 @@ Experimente "%1 --convert --help" para ver as opções e seus intervalos.
         <translation>Substituir as saídas que já existem.</translation>
     </message>
     <message>
-        <source>Sample rate in Hz: %1 (default: %2); for flac also "source" (the source's own rate); not for opus (always 48000 inside).</source>
-        <translation>Taxa de amostragem em Hz: %1 (padrão: %2); para flac também "source" (a taxa da própria origem); não para opus (sempre 48000 internamente).</translation>
+        <source>Sample rate in Hz: %1 (default: %2); for flac also &quot;source&quot; (the source&apos;s own rate); not for opus (always 48000 inside).</source>
+        <translation>Taxa de amostragem em Hz: %1 (padrão: %2); para flac também &quot;source&quot; (a taxa da própria origem); não para opus (sempre 48000 internamente).</translation>
     </message>
     <message>
         <source>OGG quality, %1 (smallest) to %2 (best) (default: %3).</source>
         <translation>Qualidade OGG, de %1 (menor) a %2 (melhor) (padrão: %3).</translation>
     </message>
     <message>
-        <source>Tempo in percent of the source's, %1 to %2 (default: 100).</source>
+        <source>Tempo in percent of the source&apos;s, %1 to %2 (default: 100).</source>
         <translation>Tempo em porcentagem do tempo da origem, de %1 a %2 (padrão: 100).</translation>
     </message>
     <message>
@@ -668,7 +667,7 @@ Experimente "%1 --convert --help" para ver as opções e seus intervalos.
         <translation>Transposição em semitons, de %1 a %2 (padrão: 0).</translation>
     </message>
     <message>
-        <source>Convert every file to this tempo, %1 to %2 BPM (decimals allowed): each file's own tempo is detected first; the change is held to %3 to %4 %.</source>
+        <source>Convert every file to this tempo, %1 to %2 BPM (decimals allowed): each file&apos;s own tempo is detected first; the change is held to %3 to %4 %.</source>
         <translation>Converter cada arquivo para este tempo, de %1 a %2 BPM (decimais permitidos): o tempo de cada arquivo é detectado primeiro; a mudança fica entre %3 e %4 %.</translation>
     </message>
     <message>
@@ -676,8 +675,8 @@ Experimente "%1 --convert --help" para ver as opções e seus intervalos.
         <translation>Uma pasta representa também os arquivos de áudio das subpastas, em ordem de nome (arquivos e pastas ocultos ficam de fora).</translation>
     </message>
     <message>
-        <source>Also convert the files named in FILE, one per line ("-": standard input), so that GNU Parallel or xargs can hand each machine its share.</source>
-        <translation>Converter também os arquivos indicados em FILE, um por linha ("-": entrada padrão), para que o GNU Parallel ou o xargs possa dar a cada máquina sua parte.</translation>
+        <source>Also convert the files named in FILE, one per line (&quot;-&quot;: standard input), so that GNU Parallel or xargs can hand each machine its share.</source>
+        <translation>Converter também os arquivos indicados em FILE, um por linha (&quot;-&quot;: entrada padrão), para que o GNU Parallel ou o xargs possa dar a cada máquina sua parte.</translation>
     </message>
     <message>
         <source>must be a file, or - for standard input</source>
@@ -690,14 +689,14 @@ Experimente "%1 --convert --help" para ver as opções e seus intervalos.
     <message>
         <source>Usage: %1 --convert [options] FILE...
 Converts audio files from a terminal or a script, without a window: the same conversion,
-naming and tags as the window's Convert. A named folder stands for the supported audio
+naming and tags as the window&apos;s Convert. A named folder stands for the supported audio
 files directly in it (with --recursive, below it):
   %2
-A cue sheet (or a CD image with its sheet beside it) stands for the sheet's tracks, each
+A cue sheet (or a CD image with its sheet beside it) stands for the sheet&apos;s tracks, each
 named and tagged from the sheet.
 A file named twice (under any spelling, also through links) is converted once. A source
-is never overwritten: an output that would take its place gets "-CONVERTED" in its name.
-Each output is written under a hidden name (".NAME.zephra-part") and takes its own name
+is never overwritten: an output that would take its place gets &quot;-CONVERTED&quot; in its name.
+Each output is written under a hidden name (&quot;.NAME.zephra-part&quot;) and takes its own name
 only when complete, so an interrupted run leaves no cut file that looks finished.
 
 </source>
@@ -709,8 +708,8 @@ os mesmos nomes e tags do “Converter” da janela. Uma pasta indicada represen
 Uma folha cue (ou uma imagem de CD com sua folha ao lado) representa as faixas da folha, cada
 uma nomeada e com tags conforme a folha.
 Um arquivo indicado duas vezes (com qualquer grafia, também por links) é convertido uma vez.
-Uma origem nunca é sobrescrita: uma saída que ocuparia o seu lugar recebe "-CONVERTED" no nome.
-Cada saída é gravada com um nome oculto (".NOME.zephra-part") e só recebe o próprio nome quando
+Uma origem nunca é sobrescrita: uma saída que ocuparia o seu lugar recebe &quot;-CONVERTED&quot; no nome.
+Cada saída é gravada com um nome oculto (&quot;.NOME.zephra-part&quot;) e só recebe o próprio nome quando
 está completa, então uma execução interrompida não deixa arquivo cortado que pareça concluído.
 
 </translation>
@@ -722,6 +721,14 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
     <message>
         <source>--files-from %1: cannot be read: %2</source>
         <translation>--files-from %1: não pode ser lido: %2</translation>
+    </message>
+    <message>
+        <source>Fine pitch in cents (hundredths of a semitone), %1 to %2, added to the key shift (default: 0).</source>
+        <translation>Afinação fina em cents (centésimos de semitom), de %1 a %2, somada à mudança de tom (padrão: 0).</translation>
+    </message>
+    <message>
+        <source>Tune every file to A = 440 Hz: each file&apos;s tuning is detected first and its own cents bring it there (with --to-key too).</source>
+        <translation>Afinar cada arquivo em Lá = 440 Hz: a afinação de cada arquivo é detectada primeiro e seus próprios cents o levam até lá (também com --to-key).</translation>
     </message>
 </context>
 <context>
@@ -763,7 +770,10 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
     </message>
     <message numerus="yes">
         <source>%n files converted</source>
-        <translation><numerusform>%n arquivo convertido</numerusform><numerusform>%n arquivos convertidos</numerusform></translation>
+        <translation>
+            <numerusform>%n arquivo convertido</numerusform>
+            <numerusform>%n arquivos convertidos</numerusform>
+        </translation>
     </message>
     <message>
         <source>Conversion finished</source>
@@ -775,11 +785,17 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
     </message>
     <message numerus="yes">
         <source>%n failed</source>
-        <translation><numerusform>%n com falha</numerusform><numerusform>%n com falha</numerusform></translation>
+        <translation>
+            <numerusform>%n com falha</numerusform>
+            <numerusform>%n com falha</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>%n skipped</source>
-        <translation><numerusform>%n pulado</numerusform><numerusform>%n pulados</numerusform></translation>
+        <translation>
+            <numerusform>%n pulado</numerusform>
+            <numerusform>%n pulados</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -793,32 +809,80 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>Pasta de destino</translation>
     </message>
     <message>
-        <source>Same as file's source folder</source>
-        <translation>Mesma pasta do arquivo de origem</translation>
-    </message>
-    <message>
-        <source>Other folder</source>
-        <translation>Outra pasta</translation>
-    </message>
-    <message>
-        <source>Browse</source>
-        <translation>Procurar</translation>
-    </message>
-    <message>
-        <source>Overwrite existing files</source>
-        <translation>Sobrescrever arquivos existentes</translation>
-    </message>
-    <message>
         <source>This program will NEVER delete/overwrite original files!</source>
         <translation>Este programa NUNCA apaga/sobrescreve os arquivos originais!</translation>
     </message>
     <message>
-        <source>For conversion to same file format (mp3-&gt;mp3 with different tempo for example) please choose "other folder" option for destination,otherwise an "converted" tag will be added to the end of converted filename.</source>
+        <source>For conversion to same file format (mp3-&gt;mp3 with different tempo for example) please choose &quot;other folder&quot; option for destination,otherwise an &quot;converted&quot; tag will be added to the end of converted filename.</source>
         <translation>Para converter para o mesmo formato (por exemplo, mp3-&gt;mp3 com outro tempo), escolha a opção “Outra pasta” como destino; caso contrário, “converted” será acrescentado ao fim do nome do arquivo convertido.</translation>
     </message>
     <message>
         <source>Example: %1</source>
         <translation>Exemplo: %1</translation>
+    </message>
+    <message>
+        <source>Sa&amp;me as file&apos;s source folder</source>
+        <translation>Mesma pasta do arquivo de o&amp;rigem</translation>
+    </message>
+    <message>
+        <source>&amp;Other folder</source>
+        <translation>&amp;Outra pasta</translation>
+    </message>
+    <message>
+        <source>Bro&amp;wse</source>
+        <translation>Pro&amp;curar</translation>
+    </message>
+    <message>
+        <source>O&amp;verwrite existing files</source>
+        <translation>&amp;Sobrescrever arquivos existentes</translation>
+    </message>
+    <message>
+        <source>Output names</source>
+        <translation>Nomes de saída</translation>
+    </message>
+    <message>
+        <source>Keep &amp;folder structure</source>
+        <translation>Manter &amp;estrutura de pastas</translation>
+    </message>
+    <message>
+        <source>With &quot;Other folder&quot;: each output keeps its source&apos;s folders below the folder the sources have in common.</source>
+        <translation>Com &quot;Outra pasta&quot;: cada saída mantém as pastas da sua origem abaixo da pasta comum às origens.</translation>
+    </message>
+    <message>
+        <source>&amp;Name pattern:</source>
+        <translation>Modelo de &amp;nome:</translation>
+    </message>
+    <message>
+        <source>{albumartist}/{album}/{track:02} - {title}</source>
+        <translation>{albumartist}/{album}/{track:02} - {title}</translation>
+    </message>
+    <message>
+        <source>Empty: each output keeps its source&apos;s name. Fields: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; &quot;/&quot; makes folders.</source>
+        <translation>Vazio: cada saída mantém o nome da sua origem. Campos: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; &quot;/&quot; cria pastas.</translation>
+    </message>
+    <message>
+        <source>Name pattern</source>
+        <translation>Modelo de nome</translation>
+    </message>
+    <message>
+        <source>Writes each output beside its source</source>
+        <translation>Grava cada saída ao lado da sua origem</translation>
+    </message>
+    <message>
+        <source>Writes the outputs to the folder below</source>
+        <translation>Grava as saídas na pasta abaixo</translation>
+    </message>
+    <message>
+        <source>The folder the outputs go to with &quot;Other folder&quot;</source>
+        <translation>A pasta para onde vão as saídas com &quot;Outra pasta&quot;</translation>
+    </message>
+    <message>
+        <source>Chooses the destination folder</source>
+        <translation>Escolhe a pasta de destino</translation>
+    </message>
+    <message>
+        <source>Replaces an output that already exists; unchecked, you are asked for each one</source>
+        <translation>Substitui uma saída que já existe; desmarcado, você é perguntado sobre cada uma</translation>
     </message>
 </context>
 <context>
@@ -844,12 +908,24 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>&amp;Copiar</translation>
     </message>
     <message>
-        <source>Copies the message and every file's reason</source>
+        <source>Copies the message and every file&apos;s reason</source>
         <translation>Copia a mensagem e o motivo de cada arquivo</translation>
     </message>
     <message>
         <source>Hide &amp;Details...</source>
         <translation>Ocultar &amp;detalhes...</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Mensagem</translation>
+    </message>
+    <message>
+        <source>The message; it scrolls when it is taller than the screen</source>
+        <translation>A mensagem; ela rola quando é mais alta que a tela</translation>
+    </message>
+    <message>
+        <source>Closes this message</source>
+        <translation>Fecha esta mensagem</translation>
     </message>
 </context>
 <context>
@@ -877,11 +953,11 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>Não analisado: %1</translation>
     </message>
     <message>
-        <source>The file's tag says %1 BPM</source>
+        <source>The file&apos;s tag says %1 BPM</source>
         <translation>A tag do arquivo indica %1 BPM</translation>
     </message>
     <message>
-        <source>The file's tag says %1</source>
+        <source>The file&apos;s tag says %1</source>
         <translation>A tag do arquivo indica %1</translation>
     </message>
     <message>
@@ -909,7 +985,10 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
     </message>
     <message numerus="yes">
         <source>%n audio files added from the folders.</source>
-        <translation><numerusform>%n arquivo de áudio adicionado das pastas.</numerusform><numerusform>%n arquivos de áudio adicionados das pastas.</numerusform></translation>
+        <translation>
+            <numerusform>%n arquivo de áudio adicionado das pastas.</numerusform>
+            <numerusform>%n arquivos de áudio adicionados das pastas.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Add folder</source>
@@ -959,48 +1038,92 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>Loudness</translation>
     </message>
     <message>
-        <source>Add files...</source>
-        <translation>Adicionar...</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Remover</translation>
-    </message>
-    <message>
-        <source>Remove all</source>
-        <translation>Remover todos</translation>
-    </message>
-    <message>
-        <source>Check all</source>
-        <translation>Marcar todos</translation>
-    </message>
-    <message>
-        <source>Uncheck all</source>
-        <translation>Desmarcar todos</translation>
-    </message>
-    <message>
-        <source>Invert</source>
-        <translation>Inverter</translation>
-    </message>
-    <message>
-        <source>Show path</source>
-        <translation>Ver caminho</translation>
-    </message>
-    <message>
-        <source>New format:</source>
-        <translation>Novo formato:</translation>
-    </message>
-    <message>
-        <source>Convert</source>
-        <translation>Converter</translation>
-    </message>
-    <message>
         <source>Add &amp;folder...</source>
-        <translation>Adicionar &amp;pasta...</translation>
+        <translation>Pa&amp;sta...</translation>
     </message>
     <message>
         <source>Adds every audio file in a folder and its subfolders, hidden ones left out.</source>
         <translation>Adiciona cada arquivo de áudio de uma pasta e de suas subpastas, exceto os ocultos.</translation>
+    </message>
+    <message>
+        <source>Tuning</source>
+        <translation>Afinação</translation>
+    </message>
+    <message>
+        <source>&amp;Add files...</source>
+        <translation>A&amp;dicionar...</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Remover</translation>
+    </message>
+    <message>
+        <source>Remo&amp;ve all</source>
+        <translation>Remo&amp;ver todos</translation>
+    </message>
+    <message>
+        <source>&amp;Check all</source>
+        <translation>Mar&amp;car todos</translation>
+    </message>
+    <message>
+        <source>U&amp;ncheck all</source>
+        <translation>D&amp;esmarcar</translation>
+    </message>
+    <message>
+        <source>&amp;Invert</source>
+        <translation>&amp;Inverter</translation>
+    </message>
+    <message>
+        <source>Sho&amp;w path</source>
+        <translation>Ver camin&amp;ho</translation>
+    </message>
+    <message>
+        <source>New for&amp;mat:</source>
+        <translation>&amp;Novo formato:</translation>
+    </message>
+    <message>
+        <source>C&amp;onvert</source>
+        <translation>C&amp;onverter</translation>
+    </message>
+    <message>
+        <source>The files to convert with their length, tempo, key, loudness and tuning; the checked ones are converted</source>
+        <translation>Os arquivos a converter com duração, tempo, tom, loudness e afinação; os marcados são convertidos</translation>
+    </message>
+    <message>
+        <source>Chooses audio files to add to the list</source>
+        <translation>Escolhe arquivos de áudio para adicionar à lista</translation>
+    </message>
+    <message>
+        <source>Takes the selected file off the list</source>
+        <translation>Tira o arquivo selecionado da lista</translation>
+    </message>
+    <message>
+        <source>Empties the list</source>
+        <translation>Esvazia a lista</translation>
+    </message>
+    <message>
+        <source>Checks every file in the list</source>
+        <translation>Marca cada arquivo da lista</translation>
+    </message>
+    <message>
+        <source>Unchecks every file in the list</source>
+        <translation>Desmarca cada arquivo da lista</translation>
+    </message>
+    <message>
+        <source>Checks the unchecked files and unchecks the others</source>
+        <translation>Marca os arquivos desmarcados e desmarca os outros</translation>
+    </message>
+    <message>
+        <source>Shows each file&apos;s folder in the list</source>
+        <translation>Mostra a pasta de cada arquivo na lista</translation>
+    </message>
+    <message>
+        <source>The format the checked files are converted to</source>
+        <translation>O formato para o qual os arquivos marcados são convertidos</translation>
+    </message>
+    <message>
+        <source>Converts every checked file</source>
+        <translation>Converte cada arquivo marcado</translation>
     </message>
 </context>
 <context>
@@ -1016,10 +1139,6 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
     <message>
         <source>Step 2: Set new format parameters</source>
         <translation>Passo 2: defina os parâmetros do novo formato</translation>
-    </message>
-    <message>
-        <source>Reset all</source>
-        <translation>Redefinir tudo</translation>
     </message>
     <message>
         <source>Wav settings</source>
@@ -1062,10 +1181,6 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>Informe uma qualidade entre -1 (muito baixa) e 10 (muito alta) em vez de uma taxa de bits específica. A qualidade padrão é 3.</translation>
     </message>
     <message>
-        <source>Tempo and key:</source>
-        <translation>Tempo e tom:</translation>
-    </message>
-    <message>
         <source>High quality</source>
         <translation>Alta qualidade</translation>
     </message>
@@ -1098,19 +1213,11 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>Configurações Opus</translation>
     </message>
     <message>
-        <source>Loudness:</source>
-        <translation>Loudness:</translation>
-    </message>
-    <message>
         <source>Brings every output to the same loudness (EBU R128), its true peak at most -1 dBTP.</source>
         <translation>Leva cada saída ao mesmo loudness (EBU R128), com true peak de no máximo -1 dBTP.</translation>
     </message>
     <message>
-        <source>ReplayGain</source>
-        <translation>ReplayGain</translation>
-    </message>
-    <message>
-        <source>Writes ReplayGain 2.0 track gain and peak to every output, and the album's when all outputs go to one folder.</source>
+        <source>Writes ReplayGain 2.0 track gain and peak to every output, and the album&apos;s when all outputs go to one folder.</source>
         <translation>Grava o ganho e o pico ReplayGain 2.0 da faixa em cada saída, e os do álbum quando todas as saídas vão para uma mesma pasta.</translation>
     </message>
     <message>
@@ -1120,10 +1227,6 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
     <message>
         <source>16-bit</source>
         <translation>16 bits</translation>
-    </message>
-    <message>
-        <source>&amp;Preset:</source>
-        <translation>&amp;Predefinição:</translation>
     </message>
     <message>
         <source>(none)</source>
@@ -1136,10 +1239,6 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
     <message>
         <source>Sets the output format and this page&apos;s settings to a saved set.</source>
         <translation>Ajusta o formato de saída e as configurações desta página para um conjunto salvo.</translation>
-    </message>
-    <message>
-        <source>&amp;Save preset...</source>
-        <translation>&amp;Salvar predefinição...</translation>
     </message>
     <message>
         <source>Keeps the output format and this page&apos;s settings under a name.</source>
@@ -1161,6 +1260,54 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <source>Deletes the chosen preset.</source>
         <translation>Exclui a predefinição escolhida.</translation>
     </message>
+    <message>
+        <source>R&amp;eset all</source>
+        <translation>Redefinir t&amp;udo</translation>
+    </message>
+    <message>
+        <source>Tempo and ke&amp;y:</source>
+        <translation>Tempo e t&amp;om:</translation>
+    </message>
+    <message>
+        <source>Loud&amp;ness:</source>
+        <translation>Lou&amp;dness:</translation>
+    </message>
+    <message>
+        <source>Replay&amp;Gain</source>
+        <translation>Repla&amp;yGain</translation>
+    </message>
+    <message>
+        <source>Sample rate of the %1 files</source>
+        <translation>Taxa de amostragem dos arquivos %1</translation>
+    </message>
+    <message>
+        <source>Writes the %1 files in stereo</source>
+        <translation>Grava os arquivos %1 em estéreo</translation>
+    </message>
+    <message>
+        <source>Writes the %1 files in mono</source>
+        <translation>Grava os arquivos %1 em mono</translation>
+    </message>
+    <message>
+        <source>Bit rate of the %1 files</source>
+        <translation>Taxa de bits dos arquivos %1</translation>
+    </message>
+    <message>
+        <source>Ogg quality</source>
+        <translation>Qualidade Ogg</translation>
+    </message>
+    <message>
+        <source>Compression level of the Flac files: higher is smaller and slower, always lossless</source>
+        <translation>Nível de compressão dos arquivos Flac: mais alto é menor e mais lento, sempre sem perdas</translation>
+    </message>
+    <message>
+        <source>Preset:</source>
+        <translation>Predefinição:</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve preset...</source>
+        <translation>&amp;Salvar...</translation>
+    </message>
 </context>
 <context>
     <name>HelpViewer</name>
@@ -1169,8 +1316,8 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>Atenção!</translation>
     </message>
     <message>
-        <source>Unable to view help (*.qch). Update the Qt help system: install the "libqt6help6" and "libqt6sql6-sqlite" packages.</source>
-        <translation>Não é possível exibir a ajuda (*.qch). Atualize o sistema de ajuda do Qt: instale os pacotes "libqt6help6" e "libqt6sql6-sqlite".</translation>
+        <source>Unable to view help (*.qch). Update the Qt help system: install the &quot;libqt6help6&quot; and &quot;libqt6sql6-sqlite&quot; packages.</source>
+        <translation>Não é possível exibir a ajuda (*.qch). Atualize o sistema de ajuda do Qt: instale os pacotes &quot;libqt6help6&quot; e &quot;libqt6sql6-sqlite&quot;.</translation>
     </message>
 </context>
 <context>
@@ -1197,26 +1344,53 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
     </message>
 </context>
 <context>
+    <name>ListAnalysis</name>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
+    </message>
+    <message>
+        <source>A = %1 Hz</source>
+        <translation>Lá = %1 Hz</translation>
+    </message>
+    <message>
+        <source>A = %1 Hz, %2 cents flat of A440</source>
+        <translation>Lá = %1 Hz, %2 cents abaixo de Lá 440</translation>
+    </message>
+    <message>
+        <source>A = %1 Hz, %2 cents sharp of A440</source>
+        <translation>Lá = %1 Hz, %2 cents acima de Lá 440</translation>
+    </message>
+</context>
+<context>
     <name>MainForm</name>
     <message>
-        <source>1. Files   </source>
-        <translation>1. Arquivos   </translation>
+        <source>&amp;1. Files   </source>
+        <translation>&amp;1. Arquivos   </translation>
     </message>
     <message>
-        <source>2. New Format Settings</source>
-        <translation>2. Configurações do novo formato</translation>
+        <source>&amp;2. New Format Settings</source>
+        <translation>&amp;2. Configurações do novo formato</translation>
     </message>
     <message>
-        <source>3. Destination</source>
-        <translation>3. Destino</translation>
+        <source>&amp;3. Destination</source>
+        <translation>&amp;3. Destino</translation>
     </message>
     <message>
-        <source>Help</source>
-        <translation>Ajuda</translation>
+        <source>Steps</source>
+        <translation>Etapas</translation>
     </message>
     <message>
-        <source>About</source>
-        <translation>Sobre</translation>
+        <source>The three steps of a conversion: files, format, destination</source>
+        <translation>As três etapas de uma conversão: arquivos, formato, destino</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>A&amp;juda</translation>
+    </message>
+    <message>
+        <source>Abo&amp;ut</source>
+        <translation>So&amp;bre</translation>
     </message>
 </context>
 <context>
@@ -1230,8 +1404,8 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>o padrão está vazio</translation>
     </message>
     <message>
-        <source>the pattern names a path below the destination; it cannot start with "/"</source>
-        <translation>o padrão indica um caminho abaixo do destino; não pode começar com "/"</translation>
+        <source>the pattern names a path below the destination; it cannot start with &quot;/&quot;</source>
+        <translation>o padrão indica um caminho abaixo do destino; não pode começar com &quot;/&quot;</translation>
     </message>
 </context>
 <context>
@@ -1273,6 +1447,10 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>Loop %1 - %2</translation>
     </message>
     <message>
+        <source>No tuning known</source>
+        <translation>Afinação desconhecida</translation>
+    </message>
+    <message>
         <source>No beats found in this file</source>
         <translation>Nenhuma batida encontrada neste arquivo</translation>
     </message>
@@ -1291,14 +1469,6 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
 </context>
 <context>
     <name>PlayerStrip</name>
-    <message>
-        <source>Play</source>
-        <translation>Tocar</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Parar</translation>
-    </message>
     <message>
         <source>Position</source>
         <translation>Posição</translation>
@@ -1324,20 +1494,12 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>Tempo</translation>
     </message>
     <message>
-        <source>to BPM</source>
-        <translation>→ BPM</translation>
-    </message>
-    <message>
         <source>Convert every file to this tempo: each gets its own tempo from its detected BPM</source>
         <translation>Converter cada arquivo para este tempo: cada um recebe o próprio tempo a partir do BPM detectado</translation>
     </message>
     <message>
         <source>Target BPM</source>
         <translation>BPM de destino</translation>
-    </message>
-    <message>
-        <source>to key</source>
-        <translation>→ tom</translation>
     </message>
     <message>
         <source>Convert every file to this key: each moves by its own semitones from its detected key</source>
@@ -1356,7 +1518,7 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>Definir o início do loop</translation>
     </message>
     <message>
-        <source>Set the loop's start (A) at the play position  [</source>
+        <source>Set the loop&apos;s start (A) at the play position  [</source>
         <translation>Definir o início do loop (A) na posição de reprodução  [</translation>
     </message>
     <message>
@@ -1368,7 +1530,7 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>Definir o fim do loop</translation>
     </message>
     <message>
-        <source>Set the loop's end (B) at the play position  ]</source>
+        <source>Set the loop&apos;s end (B) at the play position  ]</source>
         <translation>Definir o fim do loop (B) na posição de reprodução  ]</translation>
     </message>
     <message>
@@ -1378,6 +1540,94 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
     <message>
         <source>Repeat from B back to A while playing  L</source>
         <translation>Repetir de B de volta para A durante a reprodução  L</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>P&amp;ausar</translation>
+    </message>
+    <message>
+        <source>&amp;Play</source>
+        <translation>Toc&amp;ar</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Parar</translation>
+    </message>
+    <message>
+        <source>&amp;Loop</source>
+        <translation>&amp;Loop</translation>
+    </message>
+    <message>
+        <source> ct</source>
+        <translation> ct</translation>
+    </message>
+    <message>
+        <source>Cents</source>
+        <translation>Cents</translation>
+    </message>
+    <message>
+        <source>Fine pitch in cents (hundredths of a semitone), added to the key, for preview and conversion</source>
+        <translation>Afinação fina em cents (centésimos de semitom), somada ao tom, para audição e conversão</translation>
+    </message>
+    <message>
+        <source>&amp;Tune to A440</source>
+        <translation>A&amp;finar em 440</translation>
+    </message>
+    <message>
+        <source>Tune to A440</source>
+        <translation>Afinar em Lá 440</translation>
+    </message>
+    <message>
+        <source>Set the cents that bring the selected file&apos;s detected tuning to A = 440 Hz</source>
+        <translation>Define os cents que levam a afinação detectada do arquivo selecionado a Lá = 440 Hz</translation>
+    </message>
+    <message>
+        <source>to &amp;BPM</source>
+        <translation>→ BP&amp;M</translation>
+    </message>
+    <message>
+        <source>to &amp;key</source>
+        <translation>→ &amp;tom</translation>
+    </message>
+    <message>
+        <source>to A&amp;440</source>
+        <translation>→ &amp;440</translation>
+    </message>
+    <message>
+        <source>Convert every file tuned to A = 440 Hz: each gets its own cents from its detected tuning</source>
+        <translation>Converter cada arquivo afinado em Lá = 440 Hz: cada um recebe seus próprios cents pela afinação detectada</translation>
+    </message>
+    <message>
+        <source>Plays the selected file, or pauses it  Space</source>
+        <translation>Toca o arquivo selecionado ou o pausa  Espaço</translation>
+    </message>
+    <message>
+        <source>Stops playing</source>
+        <translation>Para a reprodução</translation>
+    </message>
+    <message>
+        <source>Where the file plays; Left and Right move 5 seconds</source>
+        <translation>Onde o arquivo toca; Esquerda e Direita movem 5 segundos</translation>
+    </message>
+    <message>
+        <source>Volume of the preview</source>
+        <translation>Volume da audição</translation>
+    </message>
+    <message>
+        <source>Key change, for preview and conversion</source>
+        <translation>Mudança de tom, para audição e conversão</translation>
+    </message>
+    <message>
+        <source>Tempo, for preview and conversion  + -</source>
+        <translation>Tempo, para audição e conversão  + -</translation>
+    </message>
+    <message>
+        <source>The tempo &quot;to BPM&quot; converts every file to</source>
+        <translation>O tempo para o qual &quot;→ BPM&quot; converte cada arquivo</translation>
+    </message>
+    <message>
+        <source>The key &quot;to key&quot; converts every file to</source>
+        <translation>O tom para o qual &quot;→ tom&quot; converte cada arquivo</translation>
     </message>
     <message>
         <source>Snap</source>
@@ -1541,20 +1791,36 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>Deseja sobrescrevê-lo?</translation>
     </message>
     <message>
-        <source>Overwrite</source>
-        <translation>Sim</translation>
+        <source>&amp;Overwrite</source>
+        <translation>&amp;Sim</translation>
     </message>
     <message>
-        <source>Overwrite all</source>
-        <translation>Sim a todos</translation>
+        <source>Overwrite &amp;all</source>
+        <translation>Sim a &amp;todos</translation>
     </message>
     <message>
-        <source>Skip</source>
-        <translation>Não</translation>
+        <source>&amp;Skip</source>
+        <translation>&amp;Não</translation>
     </message>
     <message>
-        <source>Skip all</source>
-        <translation>Não a todos</translation>
+        <source>S&amp;kip all</source>
+        <translation>Não a to&amp;dos</translation>
+    </message>
+    <message>
+        <source>Replaces the existing file</source>
+        <translation>Substitui o arquivo existente</translation>
+    </message>
+    <message>
+        <source>Replaces every existing file of this conversion</source>
+        <translation>Substitui cada arquivo existente desta conversão</translation>
+    </message>
+    <message>
+        <source>Keeps the existing file and leaves its source out</source>
+        <translation>Mantém o arquivo existente e deixa sua origem de fora</translation>
+    </message>
+    <message>
+        <source>Keeps every existing file of this conversion</source>
+        <translation>Mantém cada arquivo existente desta conversão</translation>
     </message>
 </context>
 <context>
@@ -1576,12 +1842,24 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>Destino:</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Cancelar</translation>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Cancelar</translation>
     </message>
     <message>
-        <source>Delete new files on cancel</source>
-        <translation>Apagar novos ao cancelar</translation>
+        <source>&amp;Delete new files on cancel</source>
+        <translation>&amp;Apagar novos ao cancelar</translation>
+    </message>
+    <message>
+        <source>Stops the conversion  Esc</source>
+        <translation>Para a conversão  Esc</translation>
+    </message>
+    <message>
+        <source>On Cancel, removes the files this conversion wrote</source>
+        <translation>Ao cancelar, apaga os arquivos que esta conversão gravou</translation>
+    </message>
+    <message>
+        <source>Progress of the file</source>
+        <translation>Progresso do arquivo</translation>
     </message>
 </context>
 <context>
@@ -1611,8 +1889,12 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>Páginas de ajuda: em inglês por enquanto</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Fechar</translation>
+        <source>&amp;Close</source>
+        <translation>&amp;Fechar</translation>
+    </message>
+    <message>
+        <source>Closes this box</source>
+        <translation>Fecha esta janela</translation>
     </message>
 </context>
 <context>
@@ -1660,12 +1942,12 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
         <translation>deve ser um de %1</translation>
     </message>
     <message>
-        <source>With --to: each output keeps its source's folders below the folder named (or, for a file named, below the working folder), the folders made as needed.</source>
+        <source>With --to: each output keeps its source&apos;s folders below the folder named (or, for a file named, below the working folder), the folders made as needed.</source>
         <translation>Com --to: cada saída mantém as pastas da origem abaixo da pasta indicada (ou, para um arquivo indicado, abaixo da pasta de trabalho); as pastas são criadas conforme necessário.</translation>
     </message>
     <message>
-        <source>Name each output from its tags, as "{albumartist}/{album}/{track:02} - {title}" ("/" makes folders). Fields: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; an empty {albumartist} is {artist}, an empty {title} the source's name.</source>
-        <translation>Nomear cada saída a partir das tags, como "{albumartist}/{album}/{track:02} - {title}" ("/" cria pastas). Campos: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; um {albumartist} vazio é {artist}, um {title} vazio é o nome da origem.</translation>
+        <source>Name each output from its tags, as &quot;{albumartist}/{album}/{track:02} - {title}&quot; (&quot;/&quot; makes folders). Fields: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; an empty {albumartist} is {artist}, an empty {title} the source&apos;s name.</source>
+        <translation>Nomear cada saída a partir das tags, como &quot;{albumartist}/{album}/{track:02} - {title}&quot; (&quot;/&quot; cria pastas). Campos: {title} {artist} {album} {albumartist} {genre} {date} {year} {composer} {track} {disc} {name}; um {albumartist} vazio é {artist}, um {title} vazio é o nome da origem.</translation>
     </message>
 </context>
 </TS>

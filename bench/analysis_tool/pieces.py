@@ -6,13 +6,18 @@ Python's own), rendered with fluidsynth and the General MIDI sound font into a c
 
 Two sets. "tuned" is what the detector's constants are chosen on: 48 arrangements in every
 key, two pieces that change tempo, two without a beat, 24 pieces that open off the tonic,
-close on the dominant, fade in and out or modulate and come back, and 12 with recorded
-music's density (even eighths in the accompaniment and the hi-hats, waltzes in 3/4). "heldout" is scored only
+close on the dominant, fade in and out or modulate and come back, 12 with recorded
+music's density (even eighths in the accompaniment and the hi-hats, waltzes in 3/4), and 48
+in every key twice of one instrument family each (piano, strings, guitar, organ), full,
+sparse or held textures, minor keys with a raised leading tone, openings on IV, ii, vi or
+V, endings on the dominant or plagal, modulations to IV, V or the relative key, 60-190 BPM
+(those without drums scored for key only). "heldout" is scored only
 at the end of a change, never tuned on: another generator (its own progressions, instruments,
 drum patterns, tempos 62-188, soft drums) with the same kinds of hard pieces.
 
 Writes CACHE_DIR/<name>.mid and .wav for each piece and CACHE_DIR/truth.tsv
-(name, bpm or "-" where no single tempo is right, key as "A minor" or "-"). A piece already
+(name, bpm, "-" where no single tempo is right or "?" where it is not scored, key as
+"A minor" or "-"). A piece already
 rendered is kept. Deterministic: the same script gives the same files."""
 
 import os
@@ -424,6 +429,131 @@ def hard_pieces(prefix, palette, seed, count, bpm_low, bpm_high):
     return out
 
 
+# The widened tuning set's sounds: the families a listener's library is made of (piano,
+# strings, guitar, organ), each as chords, bass and melody in turn.
+WIDE_FAMILIES = {
+    "piano": ([0, 1, 2], [0, 32], [0, 1]),
+    "strings": ([48, 49, 44], [43, 32], [40, 42, 48]),
+    "guitar": ([24, 25, 26], [32, 33], [24, 25]),
+    "organ": ([16, 19, 17], [32, 19], [16, 19, 20]),
+}
+# Openings on IV, ii, vi, V and the tonic; the minor keys' raised leading tone in the melody
+# (harmonic minor) or the raised sixth and seventh on the way up (melodic minor).
+WIDE_OPENERS = {"sub": [3, 4], "ii": [1, 4], "vi": [5, 3], "dom": [4, 4, 0], "tonic": []}
+
+
+def wide_piece(rng, tonic, minor, bpm, opening, ending, fade, modulate, texture, family, drum_level,
+               seconds=30.0):
+    """A piece for the widened tuning set: one instrument family; a texture that is "full"
+    (chords, bass, melody, drums), "sparse" (a melody over a bass line, one note at a time) or
+    "pad" (held chords and a slow melody); minor keys with the leading tone raised in the
+    melody and the dominant seventh; openings off the tonic, endings on the dominant, fades,
+    and a middle third in the subdominant, dominant or relative key."""
+    song = Song()
+    chords, basses, leads = WIDE_FAMILIES[family]
+    bars = max(6, int(round(seconds * bpm / 60 / 4)))
+    song.tempo(0, bpm)
+    song.program(0, rng.choice(chords))
+    song.program(1, rng.choice(basses))
+    song.program(2, rng.choice(leads))
+    for ch in range(3):
+        song.control(ch, 7, [86, 100, 90][ch])
+    prog = rng.choice([[0, 5, 1, 4], [0, 3, 1, 4], [0, 4, 5, 3], [5, 3, 0, 4], [0, 2, 3, 4]] if not minor else
+                      [[0, 3, 4, 0], [0, 5, 3, 4], [0, 6, 2, 4], [0, 3, 6, 4], [5, 6, 0, 4]])
+    degrees = (WIDE_OPENERS[opening] + [prog[i % len(prog)] for i in range(bars)])[:bars]
+    if ending == "dominant":
+        degrees[-1] = 4
+        degrees[-2] = rng.choice([1, 3])
+    elif ending == "plagal":
+        degrees[-2:] = [3, 0]
+    else:
+        degrees[-1] = 0
+    target = {"sub": (5, None), "dom": (7, None), "rel": (3, False) if minor else (9, True)}.get(modulate)
+    q = TPQ
+    bar_ticks = 4 * q
+    for bar, degree in enumerate(degrees):
+        key_tonic, key_minor = tonic, minor
+        if target and bars // 3 <= bar < 2 * bars // 3:
+            key_tonic = (tonic + target[0]) % 12
+            key_minor = minor if target[1] is None else target[1]
+        tones = chord_tones(key_tonic, key_minor, degree)
+        seventh = None
+        if degree == 4 and rng.random() < 0.5:
+            seventh = (key_tonic + 5) % 12  # V7: the dominant's seventh is the key's fourth
+        scale = [(key_tonic + d) % 12 for d in (MINOR_SCALE if key_minor else MAJOR_SCALE)]
+        if key_minor:
+            raised = [(key_tonic + 11) % 12]
+            if rng.random() < 0.5:
+                raised.append((key_tonic + 9) % 12)  # melodic minor going up
+            scale = [p for p in scale if (p - key_tonic) % 12 not in (10, 8 if len(raised) > 1 else -1)] + raised
+        t0 = bar * bar_ticks
+        root = 36 + ((tones[0] - 36) % 12)
+        base = 55 + ((tones[0] - 55) % 12)
+        voicing = [base + ((tn - tones[0]) % 12) for tn in tones] + ([base + ((seventh - tones[0]) % 12)] if seventh is not None else [])
+        if texture == "full":
+            for beat in range(4):
+                for p in voicing:
+                    song.note(0, t0 + beat * q, q - 30, p, 64 + rng.randint(-6, 6))
+                song.note(1, t0 + beat * q, q - 30, root + (7 if beat == 2 and rng.random() < 0.5 else 0), 90 + rng.randint(-6, 6))
+        elif texture == "pad":
+            for p in voicing:
+                song.note(0, t0, bar_ticks - 20, p, 60 + rng.randint(-4, 4))
+            song.note(1, t0, bar_ticks - 20, root, 80)
+        else:  # sparse: one bass note at a time, walking between chord tones
+            for beat in (0, 2):
+                p = root if beat == 0 else 36 + ((rng.choice(tones) - 36) % 12)
+                song.note(1, t0 + beat * q, 2 * q - 30, p, 88 + rng.randint(-6, 6))
+        step = q if texture == "pad" else q // 2
+        if bar % 4 != 3 or texture == "sparse":
+            t = t0
+            while t < t0 + bar_ticks:
+                strong = (t - t0) % (2 * q) == 0
+                pc = rng.choice(tones) if strong else rng.choice(scale)
+                length = rng.choice([step, step, 2 * step])
+                song.note(2, t, min(length, t0 + bar_ticks - t) - 10, 67 + ((pc - 67) % 12), 76 + rng.randint(-8, 8))
+                t += length
+    if drum_level > 0:
+        drums_varied_tuned(song, rng, bars, drum_level)
+    if fade:
+        expression_fade(song, rng, bars, bar_ticks, True, True)
+    return song
+
+
+def drums_varied_tuned(song, rng, bars, level):
+    """The tuning set's drums at a level (1: as loud as the instruments): kick on 1 and 3,
+    snare on 2 and 4, closed hi-hat in eighths."""
+    q = TPQ
+    for bar in range(bars):
+        for beat in range(4):
+            t = bar * 4 * q + beat * q
+            v = rng.randint(-6, 6)
+            song.note(9, t, q // 4, 36 if beat % 2 == 0 else 38, int((104 + v) * level))
+            for e in range(2):
+                song.note(9, t + e * q // 2, q // 4, 42, int(((78 if e == 0 else 56) + v) * level))
+
+
+def wide_pieces():
+    """48 pieces in every key twice, 60-190 BPM, each family, texture, opening and ending."""
+    out = []
+    families = ["piano", "strings", "guitar", "organ"]
+    textures = ["full", "sparse", "pad"]
+    openings = ["sub", "ii", "vi", "dom", "tonic"]
+    endings = ["dominant", "tonic", "dominant", "plagal"]
+    modulations = [None, "sub", None, "dom", None, "rel"]
+    for i in range(48):
+        rng = random.Random(9000 + i)
+        key = (i * 5 + 7) % 24 if i < 24 else (i * 7 + 2) % 24
+        tonic, minor = key % 12, key >= 12
+        bpm = 60 + (i * 61 + 17) % 131  # 60..190
+        texture = textures[i % 3]
+        drum_level = 0.0 if texture != "full" else [1.0, 0.4, 0.7][(i // 3) % 3]
+        song = wide_piece(rng, tonic, minor, bpm, openings[i % 5], endings[i % 4], i % 3 == 1,
+                          modulations[i % 6], texture, families[(i // 3) % 4], drum_level)
+        # Without drums the beat a listener taps is the notes' to choose: scored for key only.
+        out.append((f"w{i:02d}", song, float(bpm) if drum_level > 0 else "?", key_name(tonic, minor)))
+    return out
+
+
 def heldout_pieces():
     out = []
     for i in range(24):
@@ -479,7 +609,7 @@ def pieces():
         meter = 3 if i % 4 == 3 else 4
         bpm = 72 + (i * 29) % 64  # 72..135
         out.append((f"busy{i:02d}", busy_piece(rng, tonic, minor, bpm, meter), float(bpm), key_name(tonic, minor)))
-    return out
+    return out + wide_pieces()
 
 
 def main():

@@ -134,7 +134,7 @@ enum Part : unsigned { Tempo = 1, Key = 2, LoudnessPart = 4, TuningPart = 8, All
 // The version of the figures analyzeFile reports (tempo, key, loudness, true peak, tuning).
 // Bump it whenever the detectors or the loudness meter change what they find in a file:
 // figures kept from another version are measured again, never used.
-inline constexpr int kFiguresVersion = 5;
+inline constexpr int kFiguresVersion = 6;
 
 // The loudness of a whole file as a normalisation needs it: integrated loudness and true
 // peak (no range), decoded in up to `stretches` stretches side by side (none shorter than

@@ -5,8 +5,8 @@
 //   (TempoTrackV2), the tempo taken from the tracked beats and accepted only when the beats
 //   keep one period and stand out of the onset function;
 // - key: qm-dsp's constant-Q spectrum (three bins a semitone, C2 to C7) summed over the
-//   piece, read in semitones at the recording's own reference pitch, its notes' upper
-//   partials taken out, folded to pitch classes and matched against major and minor key
+//   piece (each frame relative to its own loudest bin), read in semitones at the
+//   recording's own reference pitch, its notes' third harmonics taken out, folded to pitch classes and matched against major and minor key
 //   profiles (keytempo.h holds the decisions).
 #include "analysis/analysis.h"
 #include "analysis/decimatingfeed.h"
@@ -65,10 +65,17 @@ constexpr double kAudibleShare = 0.1;
 constexpr double kMinBeatContrast = 1.25;
 constexpr double kMaxMidpointShare = 0.92;
 
-// Each frame's magnitudes are compressed, log(1 + k m), before they are summed: a loud
-// sustained chord must not outweigh the quieter notes around it (Müller's logarithmic
-// compression); k chosen on the tuning set (0.913 against 0.899 uncompressed).
-constexpr double kCompression = 300.0;
+// Each frame counts alike: its magnitudes relative to its loudest bin, compressed as
+// log(1 + k m) (Müller's logarithmic compression), so that neither a loud passage nor a
+// sustained chord outweighs the quieter notes around it, and a fade's notes still count.
+// Chosen on the tuning set against the sum of uncompressed or only compressed frames and a
+// note fit (non-negative least squares over harmonic templates): MIREX weighted 0.901
+// against 0.864 (compressed, k = 300) and 0.897 (note fit); k from 10, 30, 100, 300 (0.890,
+// 0.901, 0.901, 0.873).
+constexpr double kCompression = 30.0;
+// A frame far below the loudest so far (a fade's last breath, hiss between movements) is not
+// raised to a full frame's weight: its divisor stays at least -80 dB under that frame's peak.
+constexpr double kQuietFrame = 1e-4;
 
 double median(std::vector<double> v)
 {
@@ -104,6 +111,7 @@ struct TempoKeyDetector::State {
     unsigned chromaFrame = 0, chromaHop = 0, cqBins = 0;
     std::vector<double> chromaWindow, frame, re, im, cqRe, cqIm, cqSum;
     int chromaFrames = 0;
+    double loudestFrame = 0;  // the largest constant-Q magnitude so far
 
     void feedDecimated(const double* x, std::size_t n);
 };
@@ -180,10 +188,15 @@ void TempoKeyDetector::State::feedDecimated(const double* x, std::size_t n)
             std::rotate(frame.begin(), frame.begin() + std::ptrdiff_t(half), frame.end());
             fft->forward(frame.data(), re.data(), im.data());
             cq->process(re.data(), im.data(), cqRe.data(), cqIm.data());
+            double peak = 0;
             for (unsigned k = 0; k < cqBins; ++k) {
-                const double m = std::hypot(cqRe[k], cqIm[k]);
-                cqSum[k] += std::log1p(kCompression * m);
+                cqRe[k] = std::hypot(cqRe[k], cqIm[k]);
+                peak = std::max(peak, cqRe[k]);
             }
+            loudestFrame = std::max(loudestFrame, peak);
+            const double scale = std::max(peak, kQuietFrame * loudestFrame);
+            if (scale > 0)
+                for (unsigned k = 0; k < cqBins; ++k) cqSum[k] += std::log1p(kCompression * cqRe[k] / scale);
             ++chromaFrames;
             start += chromaHop;
         }

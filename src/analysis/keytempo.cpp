@@ -8,19 +8,22 @@ namespace analysis::keytempo {
 
 namespace {
 
-// The key profiles (weight of each scale degree from the tonic): Faraldo, Gómez, Jordà and
-// Herrera, "Key Estimation in Electronic Dance Music" (ECIR 2016), the "bgate" profiles
-// Essentia ships. Chosen on the tuning set over Temperley's Kostka-Payne (2007), Sha'ath's
-// (2011), Krumhansl-Kessler's (1982), Temperley's revised (1999) and Faraldo's "edma":
-// MIREX weighted 0.913 against 0.886, 0.878, 0.868, 0.833, 0.886 at their best settings.
-constexpr PitchClasses kMajorProfile = {1.00, 0.00, 0.42, 0.00, 0.53, 0.37, 0.00, 0.77, 0.00, 0.38, 0.21, 0.30};
-constexpr PitchClasses kMinorProfile = {1.00, 0.00, 0.36, 0.39, 0.00, 0.38, 0.00, 0.74, 0.27, 0.00, 0.42, 0.23};
+// The key profiles (weight of each scale degree from the tonic): Temperley's, from the
+// pitch-class counts of the Kostka-Payne harmony textbook's excerpts (D. Temperley, "Music
+// and Probability", MIT Press 2007; his MIREX 2005 key finder's, as Essentia ships them).
+// Chosen on the tuning set over Gómez's (2006), Faraldo's "bgate" and "edma" (ECIR 2016),
+// Sha'ath's (2011), Krumhansl-Kessler's (1982) and Temperley's revised (1999): MIREX
+// weighted 0.901 against 0.890, 0.888, 0.876, 0.865, 0.847 and 0.821, each at its best
+// compression and harmonic settings.
+constexpr PitchClasses kMajorProfile = {0.748, 0.060, 0.488, 0.082, 0.670, 0.460, 0.096, 0.715, 0.104, 0.366, 0.057, 0.400};
+constexpr PitchClasses kMinorProfile = {0.712, 0.084, 0.474, 0.618, 0.049, 0.460, 0.105, 0.747, 0.404, 0.067, 0.133, 0.330};
 
-// The share of a note's magnitude its 3rd and 5th harmonics are taken to carry: about what
-// struck and bowed strings, voices and reeds give (partials falling near 1/h, the 3rd often
-// stronger); chosen on the tuning set from 0, 0.3, 0.5, 0.7 and 0.9 (3rd) and 0, 0.3, 0.5 (5th).
-constexpr double kThirdHarmonic = 0.5;
-constexpr double kFifthHarmonic = 0.3;
+// The share of a note's (compressed) magnitude its 3rd harmonic is taken to carry, a
+// twelfth above: struck and bowed strings, voices and reeds give it about a third of the
+// fundamental's level. Chosen on the tuning set from 0, 0.2, 0.3, 0.4, 0.5, 0.7 and 0.9
+// (0.888, 0.896, 0.901, 0.890, 0.874, 0.831, 0.739); taking out the 5th harmonic too (the
+// major third's pitch class, 28 semitones up) lowered it (0.890 at 0.1, 0.885 at 0.2).
+constexpr double kThirdHarmonic = 0.3;
 
 // The tapping prior: a log-Gaussian over the beat period centred at 120 BPM, 1.4 octaves
 // wide (Ellis, "Beat Tracking by Dynamic Programming", JNMR 2007; listeners' preferred
@@ -44,7 +47,6 @@ std::vector<double> withoutHarmonics(std::vector<double> s)
 {
     for (std::size_t n = 0; n < s.size(); ++n) {
         if (n + 19 < s.size()) s[n + 19] = std::max(0.0, s[n + 19] - kThirdHarmonic * s[n]);
-        if (n + 28 < s.size()) s[n + 28] = std::max(0.0, s[n + 28] - kFifthHarmonic * s[n]);
     }
     return s;
 }

@@ -12,10 +12,10 @@ namespace analysis::keytempo {
 
 using PitchClasses = std::array<double, 12>;  // 0 = C
 
-// A magnitude spectrum in semitones (index 0 = the lowest note, a C) with the upper partials
-// of its notes taken out: each note's 3rd and 5th harmonics (19 and 28 semitones up, the
-// pitch classes of its fifth and major third) lose what the note itself accounts for. The
-// 2nd and 4th harmonics fall on the note's own pitch class and are left.
+// A magnitude spectrum in semitones (index 0 = the lowest note, a C) with its notes' 3rd
+// harmonics taken out: the semitone 19 up (the pitch class of the note's fifth, which would
+// pull the key a fifth up) loses what the note itself accounts for. The 2nd and 4th
+// harmonics fall on the note's own pitch class and are left.
 std::vector<double> withoutHarmonics(std::vector<double> semitones);
 
 // Folds a semitone spectrum whose index 0 is a C to pitch classes.

@@ -28,6 +28,7 @@
 #include <QStatusBar>
 #include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -80,23 +81,26 @@ void buildMainForm(QMainWindow* window, MainFormUi& ui)
     buildFormatPage(ui.TabSheet3, ui);
     buildDestinationPage(ui.TabSheet4, ui);
     buildTestPage(ui.TabSheet1, ui);
-    ui.PageControl1->addTab(ui.TabSheet2, QCoreApplication::translate("MainForm", "1. Files   "));
-    ui.PageControl1->addTab(ui.TabSheet3, QCoreApplication::translate("MainForm", "2. New Format Settings"));
-    ui.PageControl1->addTab(ui.TabSheet4, QCoreApplication::translate("MainForm", "3. Destination"));
+    ui.PageControl1->addTab(ui.TabSheet2, QCoreApplication::translate("MainForm", "&1. Files   "));
+    ui.PageControl1->addTab(ui.TabSheet3, QCoreApplication::translate("MainForm", "&2. New Format Settings"));
+    ui.PageControl1->addTab(ui.TabSheet4, QCoreApplication::translate("MainForm", "&3. Destination"));
     ui.PageControl1->addTab(ui.TabSheet1, "TabSheet1");
     ui.PageControl1->setCurrentIndex(0);
+    ui.PageControl1->tabBar()->setAccessibleName(QCoreApplication::translate("MainForm", "Steps"));
+    ui.PageControl1->tabBar()->setAccessibleDescription(
+        QCoreApplication::translate("MainForm", "The three steps of a conversion: files, format, destination"));
 
     // The links sit at the top right, beside the tabs.
     ui.Panel5 = named(new QWidget(central), "Panel5");
     lay->place(ui.Panel5, QRect(461, 2, 106, 20), AnTop | AnRight);
     {
         auto* pl = anchors(ui.Panel5, QSize(106, 20));
-        ui.Label6 = named(new LinkLabel(QCoreApplication::translate("MainForm", "Help"), ui.Panel5), "Label6");
+        ui.Label6 = named(new LinkLabel(QCoreApplication::translate("MainForm", "&Help"), ui.Panel5), "Label6");
         ui.Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        pl->place(ui.Label6, QRect(0, 2, 50, 16), AnTopLeft);
-        ui.Label10 = named(new LinkLabel(QCoreApplication::translate("MainForm", "About"), ui.Panel5), "Label10");
+        pl->place(ui.Label6, QRect(0, 2, 44, 16), AnTopLeft);
+        ui.Label10 = named(new LinkLabel(QCoreApplication::translate("MainForm", "Abo&ut"), ui.Panel5), "Label10");
         ui.Label10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        pl->place(ui.Label10, QRect(56, 2, 46, 16), AnTopLeft);
+        pl->place(ui.Label10, QRect(48, 2, 56, 16), AnTopLeft);
     }
     ui.Panel5->raise();
 

@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <tuple>
+
 using namespace form;
 
 namespace {
@@ -68,9 +70,10 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     auto* lay = anchors(page, form::kPageSize);
     ui.Label5 = heading(page, "Label5", QCoreApplication::translate("FormatPage", "Step 2: Set new format parameters"));
     lay->place(ui.Label5, QRect(8, 6, 400, 16), AnTopLeft);
-    ui.Label19 = named(new LinkLabel(QCoreApplication::translate("FormatPage", "Reset all"), page), "Label19");
+    ui.Label19 = named(new LinkLabel(QCoreApplication::translate("FormatPage", "R&eset all"), page), "Label19");
     ui.Label19->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lay->place(ui.Label19, QRect(467, 6, 80, 16), AnTopLeft);
+    // Wide enough for the longer translations; the text keeps to the right edge.
+    lay->place(ui.Label19, QRect(417, 6, 130, 16), AnTopLeft);
 
     auto colLabel = [](FormatRow& row, const char* name, const QString& text, int x) {
         QLabel* l = label(row.box, name, text);
@@ -149,7 +152,7 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     // The stretcher for tempo and key; on the page itself, so stored after the format boxes.
     // It sits below the Flac and Opus groups, which are created after it.
     constexpr int kTempoY = 476;
-    ui.Label26 = label(page, "Label26", QCoreApplication::translate("FormatPage", "Tempo and key:"));
+    ui.Label26 = label(page, "Label26", QCoreApplication::translate("FormatPage", "Tempo and ke&y:"));
     lay->place(ui.Label26, QRect(8 + kRateX, kTempoY + 4, 100, 16), AnTopLeft);
     ui.ComboBox11 = controlList(page, "ComboBox11");
     lay->place(ui.ComboBox11, QRect(8 + kRateX + 100, kTempoY, kRateW, 24), AnTopLeft);
@@ -193,41 +196,82 @@ void buildFormatPage(QWidget* page, FormatPageUi& ui)
     // after every other control of the page (the Flac and Opus groups too), so stored after them.
     ui.ComboBox11->setToolTip(ui.Label28->text());
     ui.Label28->hide();
-    ui.LabelLoudness = label(page, "LabelLoudness", QCoreApplication::translate("FormatPage", "Loudness:"));
+    ui.LabelLoudness = label(page, "LabelLoudness", QCoreApplication::translate("FormatPage", "Loud&ness:"));
     lay->place(ui.LabelLoudness, QRect(8 + kRateX + 216, kTempoY + 4, 62, 16), AnTopLeft);
     ui.ComboBoxLoudness = controlList(page, "ComboBoxLoudness");
     ui.ComboBoxLoudness->setToolTip(QCoreApplication::translate("FormatPage", "Brings every output to the same loudness (EBU R128), its true peak at most -1 dBTP."));
     lay->place(ui.ComboBoxLoudness, QRect(8 + kRateX + 278, kTempoY, 158, 24), AnTopLeft);
-    ui.CheckBoxReplayGain = named(new QCheckBox(QCoreApplication::translate("FormatPage", "ReplayGain"), page), "CheckBoxReplayGain");
+    ui.CheckBoxReplayGain = named(new QCheckBox(QCoreApplication::translate("FormatPage", "Replay&Gain"), page), "CheckBoxReplayGain");
     ui.CheckBoxReplayGain->setToolTip(QCoreApplication::translate("FormatPage",
                                       "Writes ReplayGain 2.0 track gain and peak to every output, and the album's "
                                       "when all outputs go to one folder."));
     lay->place(ui.CheckBoxReplayGain, QRect(8 + kRateX + 440, kTempoY + 2, 94, 20), AnTopLeft);
 
+    const auto buddy = [](QLabel* label, QWidget* control) { label->setBuddy(control); };
+    buddy(ui.Label11, ui.ComboBox2);
+    buddy(ui.Label13, ui.ComboBox5);
+    buddy(ui.Label15, ui.ComboBox6);
+    buddy(ui.Label16, ui.ComboBox7);
+    buddy(ui.Label18, ui.ComboBox3);
+    buddy(ui.Label20, ui.ComboBox10);
+    buddy(ui.LabelFlacRate, ui.ComboBoxFlacRate);
+    buddy(ui.LabelFlacLevel, ui.ComboBoxFlacLevel);
+    buddy(ui.LabelFlacBits, ui.ComboBoxFlacBits);
+    buddy(ui.LabelOpusBitrate, ui.ComboBoxOpusBitrate);
+    buddy(ui.Label26, ui.ComboBox11);
+    buddy(ui.LabelLoudness, ui.ComboBoxLoudness);
+    // Format names are the same in every language.
+    for (auto [format, rate, stereo, mono, bitrate] :
+         {std::tuple<const char*, QComboBox*, QRadioButton*, QRadioButton*, QComboBox*>{
+              "Wav", ui.ComboBox2, ui.RadioButton9, ui.RadioButton10, nullptr},
+          {"Mp3", ui.ComboBox5, ui.RadioButton3, ui.RadioButton4, ui.ComboBox6},
+          {"Wma", ui.ComboBox7, ui.RadioButton5, ui.RadioButton6, ui.ComboBox3},
+          {"Ogg", ui.ComboBox10, ui.RadioButton11, ui.RadioButton12, nullptr},
+          {"Flac", ui.ComboBoxFlacRate, ui.RadioButtonFlacStereo, ui.RadioButtonFlacMono, nullptr},
+          {"Opus", nullptr, ui.RadioButtonOpusStereo, ui.RadioButtonOpusMono, ui.ComboBoxOpusBitrate}}) {
+        const QString name = QLatin1String(format);
+        if (rate) rate->setAccessibleDescription(QCoreApplication::translate("FormatPage", "Sample rate of the %1 files").arg(name));
+        stereo->setAccessibleDescription(QCoreApplication::translate("FormatPage", "Writes the %1 files in stereo").arg(name));
+        mono->setAccessibleDescription(QCoreApplication::translate("FormatPage", "Writes the %1 files in mono").arg(name));
+        if (bitrate) bitrate->setAccessibleDescription(QCoreApplication::translate("FormatPage", "Bit rate of the %1 files").arg(name));
+    }
+    ui.ThinTrackBar3->setAccessibleName(QCoreApplication::translate("FormatPage", "Ogg quality"));
+    ui.ThinTrackBar3->setAccessibleDescription(ui.Label22->text());
+    ui.ComboBoxFlacLevel->setAccessibleDescription(
+        QCoreApplication::translate("FormatPage", "Compression level of the Flac files: higher is smaller and slower, always lossless"));
+    // Tabbing goes through the groups as they are shown, top to bottom and left to right.
+    tabOrder({ui.ComboBox2, ui.RadioButton9, ui.RadioButton10,
+              ui.ComboBox5, ui.RadioButton3, ui.RadioButton4, ui.ComboBox6,
+              ui.ComboBox7, ui.RadioButton5, ui.RadioButton6, ui.ComboBox3,
+              ui.ComboBox10, ui.RadioButton11, ui.RadioButton12, ui.ThinTrackBar3,
+              ui.ComboBoxFlacRate, ui.RadioButtonFlacStereo, ui.RadioButtonFlacMono,
+              ui.ComboBoxFlacLevel, ui.ComboBoxFlacBits,
+              ui.RadioButtonOpusStereo, ui.RadioButtonOpusMono, ui.ComboBoxOpusBitrate,
+              ui.ComboBox11, ui.ComboBoxLoudness, ui.CheckBoxReplayGain});
+
     // Presets, on a row of their own below the tempo row.
-    const auto tr = [](const char* text) { return QCoreApplication::translate("FormatPage", text); };
     constexpr int kPresetY = kTempoY + 30;
     ui.PresetsHolder = named(new QWidget(page), "PresetsHolder");
     lay->place(ui.PresetsHolder, QRect(8, kPresetY, 539, 26), AnTopLeft);
     QWidget* h = ui.PresetsHolder;
     auto* hl = anchors(h, QSize(539, 26));
-    ui.LabelPreset = label(h, "LabelPreset", tr("&Preset:"));
-    hl->place(ui.LabelPreset, QRect(kRateX, 5, 60, 16), AnTopLeft);
+    ui.LabelPreset = label(h, "LabelPreset", QCoreApplication::translate("FormatPage", "Preset:"));
+    hl->place(ui.LabelPreset, QRect(kRateX, 5, 84, 16), AnTopLeft);
     ui.ComboBoxPreset = named(new QComboBox(h), "ComboBoxPreset");
-    ui.ComboBoxPreset->setPlaceholderText(tr("(none)"));
-    ui.ComboBoxPreset->setAccessibleName(tr("Preset"));
-    ui.ComboBoxPreset->setToolTip(tr("Sets the output format and this page's settings to a saved set."));
+    ui.ComboBoxPreset->setPlaceholderText(QCoreApplication::translate("FormatPage", "(none)"));
+    ui.ComboBoxPreset->setAccessibleName(QCoreApplication::translate("FormatPage", "Preset"));
+    ui.ComboBoxPreset->setToolTip(QCoreApplication::translate("FormatPage", "Sets the output format and this page's settings to a saved set."));
     ui.LabelPreset->setBuddy(ui.ComboBoxPreset);
-    hl->place(ui.ComboBoxPreset, QRect(kRateX + 60, 1, 190, 24), AnTopLeft);
-    ui.ButtonSavePreset = button(h, "ButtonSavePreset", tr("&Save preset..."));
-    ui.ButtonSavePreset->setToolTip(tr("Keeps the output format and this page's settings under a name."));
-    hl->place(ui.ButtonSavePreset, QRect(kRateX + 256, 0, 116, 26), AnTopLeft);
-    ui.ButtonRenamePreset = button(h, "ButtonRenamePreset", tr("&Rename..."));
-    ui.ButtonRenamePreset->setToolTip(tr("Gives the chosen preset another name."));
-    hl->place(ui.ButtonRenamePreset, QRect(kRateX + 376, 0, 74, 26), AnTopLeft);
-    ui.ButtonDeletePreset = button(h, "ButtonDeletePreset", tr("&Delete"));
-    ui.ButtonDeletePreset->setToolTip(tr("Deletes the chosen preset."));
-    hl->place(ui.ButtonDeletePreset, QRect(kRateX + 454, 0, 73, 26), AnTopLeft);
+    hl->place(ui.ComboBoxPreset, QRect(kRateX + 84, 1, 166, 24), AnTopLeft);
+    ui.ButtonSavePreset = button(h, "ButtonSavePreset", QCoreApplication::translate("FormatPage", "Sa&ve preset..."));
+    ui.ButtonSavePreset->setToolTip(QCoreApplication::translate("FormatPage", "Keeps the output format and this page's settings under a name."));
+    hl->place(ui.ButtonSavePreset, QRect(kRateX + 256, 0, 96, 26), AnTopLeft);
+    ui.ButtonRenamePreset = button(h, "ButtonRenamePreset", QCoreApplication::translate("FormatPage", "&Rename..."));
+    ui.ButtonRenamePreset->setToolTip(QCoreApplication::translate("FormatPage", "Gives the chosen preset another name."));
+    hl->place(ui.ButtonRenamePreset, QRect(kRateX + 356, 0, 92, 26), AnTopLeft);
+    ui.ButtonDeletePreset = button(h, "ButtonDeletePreset", QCoreApplication::translate("FormatPage", "&Delete"));
+    ui.ButtonDeletePreset->setToolTip(QCoreApplication::translate("FormatPage", "Deletes the chosen preset."));
+    hl->place(ui.ButtonDeletePreset, QRect(kRateX + 452, 0, 75, 26), AnTopLeft);
 }
 
 void buildDestinationPage(QWidget* page, DestinationPageUi& ui)
@@ -241,18 +285,18 @@ void buildDestinationPage(QWidget* page, DestinationPageUi& ui)
     QGroupBox* g = ui.GroupBox1;
     auto* gl = anchors(g, QSize(539, 212));
 
-    ui.RadioButton1 = radio(g, "RadioButton1", QCoreApplication::translate("DestinationPage", "Same as file's source folder"), true);
+    ui.RadioButton1 = radio(g, "RadioButton1", QCoreApplication::translate("DestinationPage", "Sa&me as file's source folder"), true);
     gl->place(ui.RadioButton1, QRect(12, 22, 400, 20), AnTopLeft);
-    ui.RadioButton2 = radio(g, "RadioButton2", QCoreApplication::translate("DestinationPage", "Other folder"), false);
+    ui.RadioButton2 = radio(g, "RadioButton2", QCoreApplication::translate("DestinationPage", "&Other folder"), false);
     gl->place(ui.RadioButton2, QRect(12, 46, 400, 20), AnTopLeft);
     ui.Edit1 = named(new QLineEdit(g), "Edit1");
     ui.Edit1->setReadOnly(true);
     ui.Edit1->setEnabled(false);
     gl->place(ui.Edit1, QRect(30, 71, 398, 24), AnTopLeft);
-    ui.BitBtn1 = button(g, "BitBtn1", QCoreApplication::translate("DestinationPage", "Browse"));
+    ui.BitBtn1 = button(g, "BitBtn1", QCoreApplication::translate("DestinationPage", "Bro&wse"));
     ui.BitBtn1->setEnabled(false);
     gl->place(ui.BitBtn1, QRect(436, 70, 91, 26), AnTopLeft);
-    ui.CheckBox1 = named(new QCheckBox(QCoreApplication::translate("DestinationPage", "Overwrite existing files"), g), "CheckBox1");
+    ui.CheckBox1 = named(new QCheckBox(QCoreApplication::translate("DestinationPage", "O&verwrite existing files"), g), "CheckBox1");
     ui.CheckBox1->setChecked(true);
     gl->place(ui.CheckBox1, QRect(12, 106, 400, 20), AnTopLeft);
     ui.Label7 = label(g, "Label7", QCoreApplication::translate("DestinationPage", "This program will NEVER delete/overwrite original files!"));
@@ -271,29 +315,37 @@ void buildDestinationPage(QWidget* page, DestinationPageUi& ui)
     ui.Label25->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     gl->place(ui.Label25, QRect(12, 158, 515, 48), AnTopLeft);
 
-    const auto tr = [](const char* text) { return QCoreApplication::translate("DestinationPage", text); };
     ui.NamesHolder = named(new QWidget(page), "NamesHolder");
     lay->place(ui.NamesHolder, QRect(8, 244, 539, 118), AnTopLeft);
-    ui.GroupBoxNames = named(new QGroupBox(tr("Output names"), ui.NamesHolder), "GroupBoxNames");
+    ui.GroupBoxNames = named(new QGroupBox(QCoreApplication::translate("DestinationPage", "Output names"), ui.NamesHolder), "GroupBoxNames");
     ui.GroupBoxNames->setGeometry(0, 0, 539, 118);
     QGroupBox* n = ui.GroupBoxNames;
     auto* nl = anchors(n, QSize(539, 118));
-    ui.CheckBoxKeepFolders = named(new QCheckBox(tr("Keep folder structure"), n), "CheckBoxKeepFolders");
-    ui.CheckBoxKeepFolders->setToolTip(tr("With \"Other folder\": each output keeps its source's folders below "
+    ui.CheckBoxKeepFolders = named(new QCheckBox(QCoreApplication::translate("DestinationPage", "Keep &folder structure"), n), "CheckBoxKeepFolders");
+    ui.CheckBoxKeepFolders->setToolTip(QCoreApplication::translate("DestinationPage", "With \"Other folder\": each output keeps its source's folders below "
                                           "the folder the sources have in common."));
     nl->place(ui.CheckBoxKeepFolders, QRect(12, 20, 500, 20), AnTopLeft);
-    ui.LabelNamePattern = label(n, "LabelNamePattern", tr("Name pattern:"));
-    nl->place(ui.LabelNamePattern, QRect(12, 50, 100, 20), AnTopLeft);
+    ui.LabelNamePattern = label(n, "LabelNamePattern", QCoreApplication::translate("DestinationPage", "&Name pattern:"));
+    nl->place(ui.LabelNamePattern, QRect(12, 50, 110, 20), AnTopLeft);
     ui.EditNamePattern = named(new QLineEdit(n), "EditNamePattern");
-    ui.EditNamePattern->setPlaceholderText(tr("{albumartist}/{album}/{track:02} - {title}"));
+    ui.EditNamePattern->setPlaceholderText(QCoreApplication::translate("DestinationPage", "{albumartist}/{album}/{track:02} - {title}"));
     ui.EditNamePattern->setToolTip(
-        tr("Empty: each output keeps its source's name. Fields: {title} {artist} {album} {albumartist} {genre} "
+        QCoreApplication::translate("DestinationPage", "Empty: each output keeps its source's name. Fields: {title} {artist} {album} {albumartist} {genre} "
            "{date} {year} {composer} {track} {disc} {name}; \"/\" makes folders."));
-    ui.EditNamePattern->setAccessibleName(tr("Name pattern"));
-    nl->place(ui.EditNamePattern, QRect(112, 47, 415, 24), AnTopLeft);
+    ui.EditNamePattern->setAccessibleName(QCoreApplication::translate("DestinationPage", "Name pattern"));
+    nl->place(ui.EditNamePattern, QRect(124, 47, 403, 24), AnTopLeft);
     ui.LabelNameExample = label(n, "LabelNameExample", QString());
     ui.LabelNameExample->setWordWrap(true);
     ui.LabelNameExample->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ui.LabelNameExample->setTextFormat(Qt::PlainText);
     nl->place(ui.LabelNameExample, QRect(12, 78, 515, 34), AnTopLeft);
+
+    ui.LabelNamePattern->setBuddy(ui.EditNamePattern);
+    ui.RadioButton1->setAccessibleDescription(QCoreApplication::translate("DestinationPage", "Writes each output beside its source"));
+    ui.RadioButton2->setAccessibleDescription(QCoreApplication::translate("DestinationPage", "Writes the outputs to the folder below"));
+    ui.Edit1->setAccessibleName(QCoreApplication::translate("DestinationPage", "Destination folder"));
+    ui.Edit1->setAccessibleDescription(QCoreApplication::translate("DestinationPage", "The folder the outputs go to with \"Other folder\""));
+    ui.BitBtn1->setAccessibleDescription(QCoreApplication::translate("DestinationPage", "Chooses the destination folder"));
+    ui.CheckBox1->setAccessibleDescription(
+        QCoreApplication::translate("DestinationPage", "Replaces an output that already exists; unchecked, you are asked for each one"));
 }

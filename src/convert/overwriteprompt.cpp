@@ -27,15 +27,20 @@ TForm2::TForm2(QWidget* mainWindow_)
     auto button = [this](const char* name, const QString& text, int x, int y) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
-        b->setGeometry(x, y, 75, 25);
+        b->setGeometry(x, y, 80, 25);  // room for the longer captions
         b->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
         b->setAutoDefault(false);
         return b;
     };
-    BitBtn1 = button("BitBtn1", tr("Overwrite"), 16, 84);
-    BitBtn2 = button("BitBtn2", tr("Overwrite all"), 100, 84);
-    BitBtn3 = button("BitBtn3", tr("Skip"), 16, 120);
-    BitBtn4 = button("BitBtn4", tr("Skip all"), 100, 120);
+    BitBtn1 = button("BitBtn1", tr("&Overwrite"), 12, 84);
+    BitBtn2 = button("BitBtn2", tr("Overwrite &all"), 100, 84);
+    BitBtn3 = button("BitBtn3", tr("&Skip"), 12, 120);
+    BitBtn4 = button("BitBtn4", tr("S&kip all"), 100, 120);
+
+    BitBtn1->setAccessibleDescription(tr("Replaces the existing file"));
+    BitBtn2->setAccessibleDescription(tr("Replaces every existing file of this conversion"));
+    BitBtn3->setAccessibleDescription(tr("Keeps the existing file and leaves its source out"));
+    BitBtn4->setAccessibleDescription(tr("Keeps every existing file of this conversion"));
 
     connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);

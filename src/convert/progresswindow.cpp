@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -40,16 +41,23 @@ TForm3::TForm3(QWidget* mainWindow_)
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
 
-    BitBtn1 = new QPushButton(tr("Cancel"), GroupBox1);
+    BitBtn1 = new QPushButton(tr("&Cancel"), GroupBox1);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(16, 160, 89, 25);
     BitBtn1->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
 
-    CheckBox1 = new QCheckBox(tr("Delete new files on cancel"), GroupBox1);
+    CheckBox1 = new QCheckBox(tr("&Delete new files on cancel"), GroupBox1);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(120, 164, 185, 17);
     CheckBox1->setChecked(true);
     CheckBox1->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+
+    BitBtn1->setAccessibleDescription(tr("Stops the conversion  Esc"));
+    CheckBox1->setAccessibleDescription(tr("On Cancel, removes the files this conversion wrote"));
+    ProgressBar1->setAccessibleName(tr("Progress of the file"));
+    // Escape cancels, as in a dialog (the buttons are no tab stops, their mnemonics reach them).
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, BitBtn1, [this] { BitBtn1->animateClick(); });
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -24,6 +24,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -286,24 +288,38 @@ void FileListController::BitBtn4Click()
 void FileListController::BitBtn5Click()
 {
     QTreeWidget* lv = ui.ListView1;
-    for (int i = 0; i < lv->topLevelItemCount(); ++i)
-        lv->topLevelItem(i)->setCheckState(FileColumn, Qt::Checked);
+    {
+        // Convert's state once at the end, not once per row (itemChanged).
+        const QSignalBlocker quiet(lv);
+        for (int i = 0; i < lv->topLevelItemCount(); ++i)
+            lv->topLevelItem(i)->setCheckState(FileColumn, Qt::Checked);
+    }
+    UpdateConvertButton();
 }
 
 void FileListController::BitBtn6Click()
 {
     QTreeWidget* lv = ui.ListView1;
-    for (int i = 0; i < lv->topLevelItemCount(); ++i)
-        lv->topLevelItem(i)->setCheckState(FileColumn, Qt::Unchecked);
+    {
+        // Convert's state once at the end, not once per row (itemChanged).
+        const QSignalBlocker quiet(lv);
+        for (int i = 0; i < lv->topLevelItemCount(); ++i)
+            lv->topLevelItem(i)->setCheckState(FileColumn, Qt::Unchecked);
+    }
+    UpdateConvertButton();
 }
 
 void FileListController::BitBtn7Click()
 {
     QTreeWidget* lv = ui.ListView1;
-    for (int i = 0; i < lv->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = lv->topLevelItem(i);
-        item->setCheckState(FileColumn, item->checkState(FileColumn) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    {
+        const QSignalBlocker quiet(lv);
+        for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = lv->topLevelItem(i);
+            item->setCheckState(FileColumn, item->checkState(FileColumn) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        }
     }
+    UpdateConvertButton();
 }
 
 void FileListController::CheckBox3Click()
@@ -395,13 +411,30 @@ void FileListController::ListView1ColumnClick(int column)
     QTreeWidgetItem* current = lv->currentItem();
     const QList<QTreeWidgetItem*> selected = lv->selectedItems();
 
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(lv->topLevelItemCount());
-    while (lv->topLevelItemCount() > 0)
-        rows.append(lv->takeTopLevelItem(0));
-    // Rows whose texts compare equal keep their order.
-    std::stable_sort(rows.begin(), rows.end(),
-                     [this](const QTreeWidgetItem* a, const QTreeWidgetItem* b) { return ListView1Compare(a, b) < 0; });
+    // Every row out at once and back in one insertion: taking rows one by one from a long
+    // list costs the view a pass per row.
+    QList<QTreeWidgetItem*> rows = lv->invisibleRootItem()->takeChildren();
+    const int sortBy = (SortColumn >= 0 && SortColumn <= TuningColumn) ? SortColumn : FileColumn;
+    if (sortBy == FileColumn || sortBy == LengthColumn || sortBy == PathColumn) {
+        // CompareSortText's order, its key made once per row: the UTF-8 bytes with ASCII
+        // letters in upper case, compared as unsigned bytes.
+        std::vector<std::pair<QByteArray, QTreeWidgetItem*>> keyed;
+        keyed.reserve(size_t(rows.size()));
+        for (QTreeWidgetItem* row : std::as_const(rows)) {
+            QByteArray key = row->text(sortBy).toUtf8();
+            for (char& c : key)
+                if (c >= 'a' && c <= 'z')
+                    c = char(c - 'a' + 'A');
+            keyed.emplace_back(std::move(key), row);
+        }
+        // Rows whose texts compare equal keep their order.
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            rows[i] = keyed[size_t(i)].second;
+    } else {
+        std::stable_sort(rows.begin(), rows.end(),
+                         [this](const QTreeWidgetItem* a, const QTreeWidgetItem* b) { return ListView1Compare(a, b) < 0; });
+    }
     lv->addTopLevelItems(rows);
 
     if (current)

@@ -81,7 +81,7 @@ void buildFilesPage(QWidget* page, FilesPageUi& ui)
     gl->place(lv, QRect(8, 20, 420, 308), AnAll);
 
     const int bx = 436, bw = 95, bh = 25;
-    ui.BitBtn2 = button(g, "BitBtn2", QCoreApplication::translate("FilesPage", "Add files..."));
+    ui.BitBtn2 = button(g, "BitBtn2", QCoreApplication::translate("FilesPage", "&Add files..."));
     gl->place(ui.BitBtn2, QRect(bx, 20, bw, bh), AnTop | AnRight);
     ui.BitBtnAddFolder = button(g, "BitBtnAddFolder", QCoreApplication::translate("FilesPage", "Add &folder..."));
     ui.BitBtnAddFolder->setToolTip(QCoreApplication::translate(
@@ -91,30 +91,50 @@ void buildFilesPage(QWidget* page, FilesPageUi& ui)
     constexpr int dy = 28;
     ui.Bevel1 = bevel(g, "Bevel1");
     gl->place(ui.Bevel1, QRect(bx, 50 + dy, bw, 2), AnTop | AnRight);
-    ui.BitBtn3 = button(g, "BitBtn3", QCoreApplication::translate("FilesPage", "Remove"));
+    ui.BitBtn3 = button(g, "BitBtn3", QCoreApplication::translate("FilesPage", "&Remove"));
     gl->place(ui.BitBtn3, QRect(bx, 56 + dy, bw, bh), AnTop | AnRight);
-    ui.BitBtn4 = button(g, "BitBtn4", QCoreApplication::translate("FilesPage", "Remove all"));
+    ui.BitBtn4 = button(g, "BitBtn4", QCoreApplication::translate("FilesPage", "Remo&ve all"));
     gl->place(ui.BitBtn4, QRect(bx, 84 + dy, bw, bh), AnTop | AnRight);
     ui.Bevel2 = bevel(g, "Bevel2");
     gl->place(ui.Bevel2, QRect(bx, 114 + dy, bw, 2), AnTop | AnRight);
-    ui.BitBtn5 = button(g, "BitBtn5", QCoreApplication::translate("FilesPage", "Check all"));
+    ui.BitBtn5 = button(g, "BitBtn5", QCoreApplication::translate("FilesPage", "&Check all"));
     gl->place(ui.BitBtn5, QRect(bx, 120 + dy, bw, bh), AnTop | AnRight);
-    ui.BitBtn6 = button(g, "BitBtn6", QCoreApplication::translate("FilesPage", "Uncheck all"));
+    ui.BitBtn6 = button(g, "BitBtn6", QCoreApplication::translate("FilesPage", "U&ncheck all"));
     gl->place(ui.BitBtn6, QRect(bx, 148 + dy, bw, bh), AnTop | AnRight);
-    ui.BitBtn7 = button(g, "BitBtn7", QCoreApplication::translate("FilesPage", "Invert"));
+    ui.BitBtn7 = button(g, "BitBtn7", QCoreApplication::translate("FilesPage", "&Invert"));
     gl->place(ui.BitBtn7, QRect(bx, 176 + dy, bw, bh), AnTop | AnRight);
     ui.Bevel3 = bevel(g, "Bevel3");
     gl->place(ui.Bevel3, QRect(bx, 206 + dy, bw, 2), AnTop | AnRight);
     // CheckBox3 precedes ComboBox1: the settings file visits them in this order.
-    ui.CheckBox3 = named(new QCheckBox(QCoreApplication::translate("FilesPage", "Show path"), g), "CheckBox3");
+    ui.CheckBox3 = named(new QCheckBox(QCoreApplication::translate("FilesPage", "Sho&w path"), g), "CheckBox3");
     gl->place(ui.CheckBox3, QRect(bx, 306, bw, 20), AnRight | AnBottom);
-    ui.Label8 = label(g, "Label8", QCoreApplication::translate("FilesPage", "New format:"));
+    ui.Label8 = label(g, "Label8", QCoreApplication::translate("FilesPage", "New for&mat:"));
     gl->place(ui.Label8, QRect(bx, 214 + dy, bw, 16), AnTop | AnRight);
     // The order of targetFormats() (convert/core/targetsettings.h): the command line reads
     // the stored index with it.
     ui.ComboBox1 = dropDown(g, "ComboBox1", {"Wav", "Mp3", "Wma", "Ogg", "Flac", "Opus"}, 0);
     gl->place(ui.ComboBox1, QRect(bx, 232 + dy, bw, 24), AnTop | AnRight);
-    ui.BitBtn9 = button(g, "BitBtn9", QCoreApplication::translate("FilesPage", "Convert"));
+    ui.BitBtn9 = button(g, "BitBtn9", QCoreApplication::translate("FilesPage", "C&onvert"));
     ui.BitBtn9->setEnabled(false);
     gl->place(ui.BitBtn9, QRect(bx, 264 + dy, bw, 30), AnTop | AnRight);
+
+    ui.Label8->setBuddy(ui.ComboBox1);
+    lv->setAccessibleName(QCoreApplication::translate("FilesPage", "Source files"));
+    lv->setAccessibleDescription(QCoreApplication::translate(
+        "FilesPage", "The files to convert with their length, tempo, key, loudness and tuning; the checked ones are converted"));
+    const auto describe = [](QWidget* w, const char* text) {
+        w->setAccessibleDescription(QCoreApplication::translate("FilesPage", text));
+    };
+    describe(ui.BitBtn2, QT_TRANSLATE_NOOP("FilesPage", "Chooses audio files to add to the list"));
+    describe(ui.BitBtn3, QT_TRANSLATE_NOOP("FilesPage", "Takes the selected file off the list"));
+    describe(ui.BitBtn4, QT_TRANSLATE_NOOP("FilesPage", "Empties the list"));
+    describe(ui.BitBtn5, QT_TRANSLATE_NOOP("FilesPage", "Checks every file in the list"));
+    describe(ui.BitBtn6, QT_TRANSLATE_NOOP("FilesPage", "Unchecks every file in the list"));
+    describe(ui.BitBtn7, QT_TRANSLATE_NOOP("FilesPage", "Checks the unchecked files and unchecks the others"));
+    describe(ui.CheckBox3, QT_TRANSLATE_NOOP("FilesPage", "Shows each file's folder in the list"));
+    describe(ui.ComboBox1, QT_TRANSLATE_NOOP("FilesPage", "The format the checked files are converted to"));
+    describe(ui.BitBtn9, QT_TRANSLATE_NOOP("FilesPage", "Converts every checked file"));
+    // Tabbing follows the page from top to bottom (the creation order is the settings file's).
+    tabOrder({lv, ui.BitBtn2, ui.BitBtnAddFolder, ui.BitBtn3, ui.BitBtn4, ui.BitBtn5, ui.BitBtn6, ui.BitBtn7,
+              ui.ComboBox1, ui.BitBtn9, ui.CheckBox3});
 }

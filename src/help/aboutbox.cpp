@@ -100,10 +100,11 @@ TForm4::TForm4(int EditionFlag, QWidget* mainWindow)
     Image2->setGeometry(192, 96, 41, 49);
     Image2->hide();
 
-    BitBtn1 = new QPushButton(tr("Close"), Panel1);
+    BitBtn1 = new QPushButton(tr("&Close"), Panel1);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(254, 302, 75, 25);
     BitBtn1->setFocusPolicy(Qt::NoFocus);
+    BitBtn1->setAccessibleDescription(tr("Closes this box"));
     connect(BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
 
     FormCreate();

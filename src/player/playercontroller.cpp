@@ -10,9 +10,16 @@
 #include "player/waveformbuilder.h"
 #include "player/waveformview.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QKeySequence>
 #include <QLocale>
 #include <QMainWindow>
@@ -34,7 +41,11 @@ PlayerController::PlayerController(PlayerStripUi& ui_, MainWindowUi& window_, Fi
     window.Timer1->setInterval(1000);
     window.Timer1->stop();
 
-    connect(&m_transport, &player::Transport::captionChanged, ui.BitBtn10, &QPushButton::setText);
+    connect(&m_transport, &player::Transport::captionChanged, ui.BitBtn10, [this](const QString& caption) {
+        // The transport names its state in English; the button shows it translated, with its mnemonic.
+        ui.BitBtn10->setText(caption == QLatin1String("Pause") ? QCoreApplication::translate("PlayerStrip", "&Pause")
+                                                               : QCoreApplication::translate("PlayerStrip", "&Play"));
+    });
     connect(ui.BitBtn10, &QPushButton::clicked, this, &PlayerController::BitBtn10Click);
     connect(ui.BitBtn11, &QPushButton::clicked, this, &PlayerController::BitBtn11Click);
     connect(ui.ThinTrackBar1, &QSlider::valueChanged, this, &PlayerController::ThinTrackBar1Change);
@@ -261,8 +272,40 @@ void PlayerController::showPosition()
     ui.Waveform->setPosition(here ? preview.heardSourceSeconds() : -1.0);
 }
 
+namespace {
+
+// The window's player keys (Space, Left, Right) give way to a focused control that uses the key
+// itself: Space presses a focused button or check box, the arrows move a slider, a tab, a radio
+// button, a list's choice or the cursor of an edit. On the source list they stay the player's.
+class ControlKeysFirst : public QObject {
+public:
+    ControlKeysFirst(QWidget* window) : QObject(window), window_(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::ShortcutOverride || !watched->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->window() != window_ || !w->hasFocus()) return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->modifiers() & ~Qt::KeypadModifier) return false;
+        const bool edit = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+        const bool takesSpace = edit || qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w);
+        const bool takesArrows = takesSpace || qobject_cast<QAbstractSlider*>(w) || qobject_cast<QTabBar*>(w);
+        const bool own = (key->key() == Qt::Key_Space && takesSpace)
+                         || ((key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) && takesArrows);
+        if (own) e->accept();
+        return own;
+    }
+
+private:
+    QWidget* window_;
+};
+
+}  // namespace
+
 void PlayerController::InstallShortcuts()
 {
+    qApp->installEventFilter(new ControlKeysFirst(window.TForm1));
     const auto add = [this](const QKeySequence& keys, auto slot) {
         auto* shortcut = new QShortcut(keys, window.TForm1);
         shortcut->setContext(Qt::WindowShortcut);

@@ -40,9 +40,9 @@ void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& 
     ui.Waveform = new WaveformView(central);
     lay->place(ui.Waveform, QRect(8, 406, 555, kWaveformRoomH - 4), AnLeft | AnRight | AnBottom);
     const int top = 408 + kWaveformRoomH;
-    ui.BitBtn10 = button(central, "BitBtn10", QCoreApplication::translate("PlayerStrip", "Play"));
+    ui.BitBtn10 = button(central, "BitBtn10", QCoreApplication::translate("PlayerStrip", "&Play"));
     lay->place(ui.BitBtn10, QRect(8, top, 80, 26), AnLeft | AnBottom);
-    ui.BitBtn11 = button(central, "BitBtn11", QCoreApplication::translate("PlayerStrip", "Stop"));
+    ui.BitBtn11 = button(central, "BitBtn11", QCoreApplication::translate("PlayerStrip", "&Stop"));
     lay->place(ui.BitBtn11, QRect(94, top, 80, 26), AnLeft | AnBottom);
     ui.ThinTrackBar1 = named(new TThinTrackBar(Qt::Horizontal, central), "ThinTrackBar1");
     ui.ThinTrackBar1->setRange(0, 100);
@@ -60,7 +60,7 @@ void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& 
     ui.ButtonB->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Set loop end"));
     ui.ButtonB->setToolTip(QCoreApplication::translate("PlayerStrip", "Set the loop's end (B) at the play position  ]"));
     lay->place(ui.ButtonB, QRect(190, top + 38, 26, 22), AnRight | AnBottom);
-    ui.ButtonLoop = button(central, "ButtonLoop", QCoreApplication::translate("PlayerStrip", "Loop"));
+    ui.ButtonLoop = button(central, "ButtonLoop", QCoreApplication::translate("PlayerStrip", "&Loop"));
     ui.ButtonLoop->setCheckable(true);
     ui.ButtonLoop->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Loop"));
     ui.ButtonLoop->setToolTip(QCoreApplication::translate("PlayerStrip", "Repeat from B back to A while playing  L"));
@@ -137,12 +137,12 @@ void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& 
     ui.SpinEditCents->setToolTip(QCoreApplication::translate(
         "PlayerStrip", "Fine pitch in cents (hundredths of a semitone), added to the key, for preview and conversion"));
     lay->place(ui.SpinEditCents, QRect(503, top + 17, 60, 24), AnRight | AnBottom);
-    ui.LabelTuneA440 = named(new LinkLabel(QCoreApplication::translate("PlayerStrip", "Tune to A440"), central),
+    ui.LabelTuneA440 = named(new LinkLabel(QCoreApplication::translate("PlayerStrip", "&Tune to A440"), central),
                              "LabelTuneA440");
     ui.LabelTuneA440->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Tune to A440"));
     ui.LabelTuneA440->setToolTip(QCoreApplication::translate(
         "PlayerStrip", "Set the cents that bring the selected file's detected tuning to A = 440 Hz"));
-    lay->place(ui.LabelTuneA440, QRect(414, top, 80, 16), AnRight | AnBottom);
+    lay->place(ui.LabelTuneA440, QRect(413, top, 81, 16), AnRight | AnBottom);
     ui.Label1 = named(new LinkLabel(QCoreApplication::translate("PlayerStrip", "Tempo 100%"), central), "Label1");
     lay->place(ui.Label1, QRect(366, top + 52, 82, 16), AnRight | AnBottom);
     ui.ThinTrackBar2 = named(new TThinTrackBar(Qt::Horizontal, central), "ThinTrackBar2");
@@ -160,7 +160,7 @@ void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& 
     // Target mode, between Stop and the volume: "to BPM" and "to key" replace the slider's
     // tempo and the list's key by each file's own. Controls outside the pages that the
     // settings file keeps carry the property storedSetting.
-    ui.CheckBoxToBpm = named(new QCheckBox(QCoreApplication::translate("PlayerStrip", "to BPM"), central), "CheckBoxToBpm");
+    ui.CheckBoxToBpm = named(new QCheckBox(QCoreApplication::translate("PlayerStrip", "to &BPM"), central), "CheckBoxToBpm");
     ui.CheckBoxToBpm->setToolTip(QCoreApplication::translate("PlayerStrip", "Convert every file to this tempo: each gets its own tempo from its detected BPM"));
     lay->place(ui.CheckBoxToBpm, QRect(176, top - 6, 64, 22), AnRight | AnBottom);
     ui.SpinEditBpm = named(new QDoubleSpinBox(central), "SpinEditBpm");
@@ -169,7 +169,7 @@ void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& 
     ui.SpinEditBpm->setValue(120.0);
     ui.SpinEditBpm->setAccessibleName(QCoreApplication::translate("PlayerStrip", "Target BPM"));
     lay->place(ui.SpinEditBpm, QRect(240, top - 6, 84, 22), AnRight | AnBottom);
-    ui.CheckBoxToKey = named(new QCheckBox(QCoreApplication::translate("PlayerStrip", "to key"), central), "CheckBoxToKey");
+    ui.CheckBoxToKey = named(new QCheckBox(QCoreApplication::translate("PlayerStrip", "to &key"), central), "CheckBoxToKey");
     ui.CheckBoxToKey->setToolTip(QCoreApplication::translate("PlayerStrip", "Convert every file to this key: each moves by its own semitones from its detected key"));
     lay->place(ui.CheckBoxToKey, QRect(176, top + 16, 64, 22), AnRight | AnBottom);
     ui.ComboBoxToKey = dropDown(central, "ComboBoxToKey", analysis::allKeyNames(), 19);  // A minor
@@ -180,9 +180,22 @@ void buildPlayerStrip(QWidget* central, form::AnchorLayout* lay, PlayerStripUi& 
         w->setProperty("storedSetting", true);
     // Also a target: each file tuned to A440 by its own detected tuning. Kept by a settings
     // line of its own, after the window's (the main window adds it), as the cents are.
-    ui.CheckBoxToA440 = named(new QCheckBox(QCoreApplication::translate("PlayerStrip", "to A440"), central),
+    ui.CheckBoxToA440 = named(new QCheckBox(QCoreApplication::translate("PlayerStrip", "to A&440"), central),
                               "CheckBoxToA440");
     ui.CheckBoxToA440->setToolTip(QCoreApplication::translate(
         "PlayerStrip", "Convert every file tuned to A = 440 Hz: each gets its own cents from its detected tuning"));
     lay->place(ui.CheckBoxToA440, QRect(495, top - 3, 68, 20), AnRight | AnBottom);
+
+    ui.BitBtn10->setAccessibleDescription(QCoreApplication::translate("PlayerStrip", "Plays the selected file, or pauses it  Space"));
+    ui.BitBtn11->setAccessibleDescription(QCoreApplication::translate("PlayerStrip", "Stops playing"));
+    ui.ThinTrackBar1->setAccessibleDescription(QCoreApplication::translate("PlayerStrip", "Where the file plays; Left and Right move 5 seconds"));
+    ui.ThinTrackBar4->setAccessibleDescription(QCoreApplication::translate("PlayerStrip", "Volume of the preview"));
+    ui.ComboBox4->setAccessibleDescription(QCoreApplication::translate("PlayerStrip", "Key change, for preview and conversion"));
+    ui.ThinTrackBar2->setAccessibleDescription(QCoreApplication::translate("PlayerStrip", "Tempo, for preview and conversion  + -"));
+    ui.SpinEditBpm->setAccessibleDescription(QCoreApplication::translate("PlayerStrip", "The tempo \"to BPM\" converts every file to"));
+    ui.ComboBoxToKey->setAccessibleDescription(QCoreApplication::translate("PlayerStrip", "The key \"to key\" converts every file to"));
+    // Tabbing: the transport, the targets, the position and its loop, then the right-hand column.
+    tabOrder({ui.BitBtn10, ui.BitBtn11, ui.CheckBoxToBpm, ui.SpinEditBpm, ui.CheckBoxToKey,
+              ui.ComboBoxToKey, ui.ThinTrackBar1, ui.ButtonA, ui.ButtonB, ui.ButtonLoop, ui.ThinTrackBar4,
+              ui.ComboBox4, ui.SpinEditCents, ui.CheckBoxToA440, ui.ThinTrackBar2});
 }

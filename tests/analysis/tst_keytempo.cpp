@@ -148,8 +148,9 @@ private slots:
     }
     void flatProfileHasNoKey() { QVERIFY(!kt::voteKey(profileOf({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}))); }
 
-    // A note's 3rd and 5th harmonics lose what the note accounts for; a note of its own a
-    // twelfth above keeps what the note below cannot account for.
+    // A note's 3rd harmonic loses what the note accounts for; a note of its own a twelfth
+    // above keeps what the note below cannot account for; the 5th harmonic (the major third's
+    // pitch class) is left.
     void withoutHarmonics_data()
     {
         QTest::addColumn<std::vector<double>>("spectrum");
@@ -160,7 +161,7 @@ private slots:
         c2[19] = 0.3;  // its 3rd harmonic (G3)
         c2[28] = 0.15; // its 5th (E4)
         QTest::newRow("3rd harmonic") << c2 << 19 << false;
-        QTest::newRow("5th harmonic") << c2 << 28 << false;
+        QTest::newRow("5th harmonic, left") << c2 << 28 << true;
         QTest::newRow("the note itself") << c2 << 0 << true;
         auto g3 = c2;
         g3[19] = 1.0;  // a G3 played as loud as the C2

@@ -41,7 +41,7 @@ void TestMainWindow::pagesAndTabs()
     QTabWidget* pc = form.ui.PageControl1;
     QCOMPARE(pc->count(), 4);
     const QStringList names = {"TabSheet2", "TabSheet3", "TabSheet4", "TabSheet1"};
-    const QStringList captions = {"1. Files   ", "2. New Format Settings", "3. Destination", "TabSheet1"};
+    const QStringList captions = {"&1. Files   ", "&2. New Format Settings", "&3. Destination", "TabSheet1"};
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(pc->widget(i)->objectName(), names[i]);
         QCOMPARE(pc->tabText(i), captions[i]);
@@ -271,10 +271,10 @@ void TestMainWindow::focusToListAfterPlay()
     QTest::mousePress(form.ui.BitBtn10, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.ui.BitBtn10));
     QTest::mouseRelease(form.ui.BitBtn10, Qt::LeftButton);
-    QCOMPARE(form.ui.BitBtn10->text(), QString("Pause"));
+    QCOMPARE(form.ui.BitBtn10->text(), QString("&Pause"));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.ui.ListView1));
     QTest::mouseClick(form.ui.BitBtn10, Qt::LeftButton);
-    QCOMPARE(form.ui.BitBtn10->text(), QString("Play"));
+    QCOMPARE(form.ui.BitBtn10->text(), QString("&Play"));
     form.close();
 }
 
@@ -417,7 +417,8 @@ void TestMainWindow::nothingClippedAtLayoutSize()
             QWidget* parent = w->parentWidget();
             QVERIFY2(parent->rect().contains(w->geometry()),
                      qPrintable(w->objectName() + " sticks out of " + parent->objectName()));
-            const QString text = textOf(w);
+            // The mnemonic's ampersand is not drawn.
+            const QString text = QString(textOf(w)).remove(QLatin1Char('&'));
             if (text.isEmpty()) continue;
             if (auto* l = qobject_cast<QLabel*>(w); l && l->wordWrap()) {
                 QVERIFY2(l->heightForWidth(l->width()) <= l->height(), qPrintable(w->objectName()));

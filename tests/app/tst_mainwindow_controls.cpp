@@ -17,27 +17,27 @@ void TestMainWindow::builtControls_data()
         QTest::newRow(name) << cls << text << count << index << range << enabled << checked;
     };
     // Links and Files page
-    row("Label6", "LinkLabel", "Help");
-    row("Label10", "LinkLabel", "About");
+    row("Label6", "LinkLabel", "&Help");
+    row("Label10", "LinkLabel", "Abo&ut");
     row("Label3", "QLabel", "Step 1: Choose source files");
     row("GroupBox2", "QGroupBox", "Source files");
     row("ListView1", "QTreeWidget", "");
-    row("BitBtn2", "QPushButton", "Add files...");
-    row("BitBtn3", "QPushButton", "Remove");
-    row("BitBtn4", "QPushButton", "Remove all");
-    row("BitBtn5", "QPushButton", "Check all");
-    row("BitBtn6", "QPushButton", "Uncheck all");
-    row("BitBtn7", "QPushButton", "Invert");
+    row("BitBtn2", "QPushButton", "&Add files...");
+    row("BitBtn3", "QPushButton", "&Remove");
+    row("BitBtn4", "QPushButton", "Remo&ve all");
+    row("BitBtn5", "QPushButton", "&Check all");
+    row("BitBtn6", "QPushButton", "U&ncheck all");
+    row("BitBtn7", "QPushButton", "&Invert");
     row("Bevel1", "QFrame", "");
     row("Bevel2", "QFrame", "");
     row("Bevel3", "QFrame", "");
-    row("Label8", "QLabel", "New format:");
+    row("Label8", "QLabel", "New for&mat:");
     row("ComboBox1", "QComboBox", "Wav", 6, 0);
-    row("BitBtn9", "QPushButton", "Convert", -1, -1, QString(), false);
-    row("CheckBox3", "QCheckBox", "Show path", -1, -1, QString(), true, 0);
+    row("BitBtn9", "QPushButton", "C&onvert", -1, -1, QString(), false);
+    row("CheckBox3", "QCheckBox", "Sho&w path", -1, -1, QString(), true, 0);
     // Format page
     row("Label5", "QLabel", "Step 2: Set new format parameters");
-    row("Label19", "LinkLabel", "Reset all");
+    row("Label19", "LinkLabel", "R&eset all");
     row("GroupBox4", "QGroupBox", "Wav settings");
     row("GroupBox5", "QGroupBox", "Mp3 settings");
     row("GroupBox6", "QGroupBox", "Wma settings");
@@ -54,7 +54,7 @@ void TestMainWindow::builtControls_data()
     row("Label22", "QLabel",
         "Specify quality, between -1 (very low) and 10 (very high) instead of specifying a particular "
         "bitrate. The default quality level is 3.");
-    row("Label26", "QLabel", "Tempo and key:");
+    row("Label26", "QLabel", "Tempo and ke&y:");
     row("ComboBox11", "QComboBox", "High quality", 2, 0);
     row("GroupBoxFlac", "QGroupBox", "Flac settings");
     row("ComboBoxFlacRate", "QComboBox", "As source", 8, 0);
@@ -67,20 +67,20 @@ void TestMainWindow::builtControls_data()
         row(n, "QRadioButton", "Stereo", -1, -1, QString(), true, 1);
     for (const char* n : {"RadioButtonFlacMono", "RadioButtonOpusMono"})
         row(n, "QRadioButton", "Mono", -1, -1, QString(), true, 0);
-    row("LabelLoudness", "QLabel", "Loudness:");
+    row("LabelLoudness", "QLabel", "Loud&ness:");
     row("ComboBoxLoudness", "QComboBox", "Keep as is", 5, 0);
-    row("CheckBoxReplayGain", "QCheckBox", "ReplayGain", -1, -1, QString(), true, 0);
+    row("CheckBoxReplayGain", "QCheckBox", "Replay&Gain", -1, -1, QString(), true, 0);
     row("Label11", "QLabel", "Sample rate:");
     row("Label12", "QLabel", "Channels:");
     row("Label15", "QLabel", "Bitrate:");
     // Destination page
     row("Label4", "QLabel", "Step 3: Choose destination folder");
     row("GroupBox1", "QGroupBox", "Destination folder");
-    row("RadioButton1", "QRadioButton", "Same as file's source folder", -1, -1, QString(), true, 1);
-    row("RadioButton2", "QRadioButton", "Other folder", -1, -1, QString(), true, 0);
+    row("RadioButton1", "QRadioButton", "Sa&me as file's source folder", -1, -1, QString(), true, 1);
+    row("RadioButton2", "QRadioButton", "&Other folder", -1, -1, QString(), true, 0);
     row("Edit1", "QLineEdit", "", -1, -1, QString(), false);
-    row("BitBtn1", "QPushButton", "Browse", -1, -1, QString(), false);
-    row("CheckBox1", "QCheckBox", "Overwrite existing files", -1, -1, QString(), true, 1);
+    row("BitBtn1", "QPushButton", "Bro&wse", -1, -1, QString(), false);
+    row("CheckBox1", "QCheckBox", "O&verwrite existing files", -1, -1, QString(), true, 1);
     row("Label7", "QLabel", "This program will NEVER delete/overwrite original files!");
     row("Label25", "QLabel",
         "For conversion to same file format (mp3->mp3 with different tempo for example) please choose "
@@ -111,8 +111,8 @@ void TestMainWindow::builtControls_data()
     row("DirectoryListBox1", "QListWidget", "");
     row("FileListBox1", "QListWidget", "");
     // Player strip
-    row("BitBtn10", "QPushButton", "Play");
-    row("BitBtn11", "QPushButton", "Stop");
+    row("BitBtn10", "QPushButton", "&Play");
+    row("BitBtn11", "QPushButton", "&Stop");
     row("ThinTrackBar1", "TThinTrackBar", "", -1, -1, "0..100@0");
     row("Label27", "LinkLabel", "Vol");
     row("ThinTrackBar4", "TThinTrackBar", "", -1, -1, "0..100@50");

@@ -304,9 +304,9 @@ void ConvertWidgetsTest::progressWindow()
     QCOMPARE(form3->size(), QSize(329, 225));
     QVERIFY(form3->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(form3->GroupBox1->title(), QString("Progress"));
-    QCOMPARE(form3->BitBtn1->text(), QString("Cancel"));
+    QCOMPARE(form3->BitBtn1->text(), QString("&Cancel"));
     QVERIFY(form3->CheckBox1->isChecked());
-    QCOMPARE(form3->CheckBox1->text(), QString("Delete new files on cancel"));
+    QCOMPARE(form3->CheckBox1->text(), QString("&Delete new files on cancel"));
     QVERIFY(!(form3->BitBtn1->focusPolicy() & Qt::TabFocus));
     QVERIFY(!(form3->CheckBox1->focusPolicy() & Qt::TabFocus));
 

@@ -150,10 +150,12 @@ def decoded_seconds(path):
 class App:
     TITLE = "ZEPHRA! Audio Converter"
 
-    def __init__(self, work):
+    def __init__(self, work, language=None):
         self.work = work
         env = dict(session.env)
         env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
+        if language:
+            env["LANGUAGE"] = language
         self.log = open(os.path.join(work, "program.log"), "w")
         # On a loaded machine a copy may fail to register on the accessibility bus; it is
         # ended (it holds the single-instance lock) and started once more.
@@ -231,8 +233,14 @@ class App:
     def press(self, role, name, root=None):
         self.click(self.need(role, name, root))
 
+    def list_view(self):
+        """The source list (named in the program's language)."""
+        return wait_for("the source list", lambda: pyatspi.findDescendant(
+            self.main, lambda a: a is not None and a.getRoleName() == "tree"
+            and a.getState().contains(pyatspi.STATE_SHOWING)), 10)
+
     def rows(self):
-        tree = self.need("tree", "", self.main)
+        tree = self.list_view()
         return [c for c in tree if c is not None and c.getRoleName() == "table cell"]
 
     def choose(self, combo_name_now, item, root=None):
@@ -307,7 +315,7 @@ def add_by_drag(app, files, rows=None):
                         .stdout.split())
         sx = int(geometry["X"]) + int(geometry["WIDTH"]) // 2
         sy = int(geometry["Y"]) + int(geometry["HEIGHT"]) // 2
-        tx, ty = app.centre(app.need("tree", "", app.main))
+        tx, ty = app.centre(app.list_view())
         before = len(app.rows())
         grown = len(files) if rows is None else rows
         move(sx, sy)
@@ -531,7 +539,7 @@ def scenario_room_used(work):
     headers = ("File", "Length", "BPM", "Key", "Loudness", "Tuning")
 
     def header_extents(app):
-        tree = app.need("tree", "", app.main)
+        tree = app.list_view()
         found = {}
         for name in headers:
             cell = wait_for(f"the header '{name}'", lambda: pyatspi.findDescendant(
@@ -816,11 +824,131 @@ def scenario_library_tree(work):
     check(tags_of(os.path.join(out, expected[2])).get("artist") == "Solo", "the artist tag read back")
 
 
+def keys(*names):
+    """Presses keys on whatever window has the keyboard focus, one after the other."""
+    for name in names:
+        xdo("key", "--clearmodifiers", name)
+        time.sleep(0.08)
+
+
+def type_into_file_dialog(app, path):
+    """Types path into the file dialog that has just opened and accepts it."""
+    wait_for("the file dialog", lambda: run(["xdotool", "getactivewindow", "getwindowname"]).stdout.strip()
+             not in ("", App.TITLE), 10)
+    time.sleep(0.3)
+    xdo("type", "--delay", "5", path)
+    keys("Return")
+    # The name's completion list may take the first Return.
+    try:
+        wait_for("the file dialog closed", lambda: run(["xdotool", "getactivewindow", "getwindowname"])
+                 .stdout.strip() == App.TITLE, 2)
+    except AssertionError:
+        keys("Return")
+        wait_for("the file dialog closed", lambda: run(["xdotool", "getactivewindow", "getwindowname"])
+                 .stdout.strip() == App.TITLE, 5)
+
+
+def scenario_keyboard_only(work):
+    # The whole work with the keyboard alone, in German: a file added through the dialog by
+    # typing its name, a format, another folder, Convert, the same file again with the
+    # overwrite prompt answered, a long batch cancelled, and the preview played; every window
+    # in German. German mnemonics: Hin&zufügen, Alle &markieren, Neues &Format, &3. Ziel,
+    # &Anderer Ordner, &Durchsuchen, &Vorhandene Dateien überschreiben, &1. Dateien,
+    # Kon&vertieren, &Ja, &Nein, Abs&pielen.
+    src = make_tone(os.path.join(work, "ton.wav"), 2)
+    long = make_tone(os.path.join(work, "lang.wav"), 1200, rate=22050, channels=1)
+    out = os.path.join(work, "aus")
+    os.makedirs(out)
+    app = App(work, language="de")
+    try:
+        xdo("windowactivate", "--sync", window_id(App.TITLE))
+        for tab in ("1. Dateien   ", "2. Neue Formateinstellungen", "3. Ziel"):
+            app.need("page tab", tab)
+        app.need("push button", "Konvertieren", app.main)
+        keys("alt+z")
+        type_into_file_dialog(app, src)
+        wait_for("the row", lambda: len(app.rows()) == COLUMNS, 10)
+        keys("alt+m")
+        wait_for("the row checked", lambda: app.rows()[0].getState().contains(pyatspi.STATE_CHECKED), 5)
+        combo = app.need("combo box", "Wav", app.main)
+        keys("alt+f", "Down", "Down", "Down", "Down")
+        wait_for("Flac chosen", lambda: combo.name == "Flac", 5)
+
+        keys("alt+3")
+        other = app.need("radio button", "Anderer Ordner", app.main)
+        keys("alt+a")
+        wait_for("Anderer Ordner chosen", lambda: other.getState().contains(pyatspi.STATE_CHECKED), 5)
+        keys("alt+d")
+        type_into_file_dialog(app, out)
+        folder = app.need("text", "Zielordner", app.main)
+        wait_for("the folder shown", lambda: folder.queryText().getText(0, -1).rstrip("/") == out, 5)
+        overwrite = app.need("check box", "Vorhandene Dateien überschreiben", app.main)
+        # The mnemonic unchecks it; Space, on the focused box, checks it and unchecks it again
+        # (the player's Space gives way to a focused control).
+        play = app.need("push button", "Abspielen", app.main)
+        keys("alt+v")
+        wait_for("overwrite unchecked", lambda: not overwrite.getState().contains(pyatspi.STATE_CHECKED), 5)
+        keys("space")
+        wait_for("overwrite checked by Space", lambda: overwrite.getState().contains(pyatspi.STATE_CHECKED), 5)
+        keys("space")
+        wait_for("overwrite unchecked by Space", lambda: not overwrite.getState().contains(pyatspi.STATE_CHECKED), 5)
+        check(play.name == "Abspielen", f"Space on the check box played: {play.name}")
+
+        def converted_by_keys(answer=None):
+            keys("alt+1", "alt+v")
+            if answer:
+                prompt = app.dialog("Norvale Audio Converter", 20)
+                text = dialog_text(prompt)
+                check("Die Zieldatei gibt es schon:" in text and "ton.flac" in text, f"prompt: {text}")
+                keys(answer)
+            box = app.dialog("Information", 60)
+            text = dialog_text(box)
+            check("Konvertierung der Audiodateien abgeschlossen" in text, f"closing message: {text}")
+            keys("Return")
+            wait_for("the message closed", lambda: app.window("Information") is None, 5)
+
+        output = os.path.join(out, "ton.flac")
+        converted_by_keys()
+        seconds = decoded_seconds(output)
+        check(seconds is not None and abs(seconds - 2.0) < 0.1, f"{output} decodes to {seconds} s")
+        first = os.stat(output).st_mtime_ns
+        converted_by_keys("alt+j")
+        check(os.stat(output).st_mtime_ns != first, "Ja kept the old file")
+
+        # A long file added; both converted: Nein for the first, then Escape in the progress window.
+        keys("alt+z")
+        type_into_file_dialog(app, long)
+        wait_for("two rows", lambda: len(app.rows()) == 2 * COLUMNS, 10)
+        keys("alt+m", "alt+v")
+        app.dialog("Norvale Audio Converter", 20)
+        keys("alt+n")
+        progress = wait_for("the progress window", lambda: app.window("Konvertierung ins Format Flac"), 20)
+        app.need("push button", "Abbrechen", progress)
+        check("Quelle:" in dialog_text(progress), f"progress window: {dialog_text(progress)}")
+        keys("Escape")
+        wait_for("the progress window closed", lambda: app.window("Konvertierung ins Format Flac") is None, 10)
+        time.sleep(0.5)
+        check(app.window("Information") is None, "a closing message after Escape")
+        check(sorted(os.listdir(out)) == ["ton.flac"], f"after the cancel: {os.listdir(out)}")
+
+        # The preview: Alt+P plays the selected file and pauses it.
+        xdo("windowactivate", "--sync", window_id(App.TITLE))
+        keys("alt+p")
+        wait_for("Pause after Alt+P", lambda: play.name == "Pause", 5)
+        check(monitor_level(0.5) > 0.02, "nothing heard")
+        keys("alt+p")
+        wait_for("Abspielen after Alt+P", lambda: play.name == "Abspielen", 5)
+        shot("keyboard_only")
+    finally:
+        app.close()
+
+
 SCENARIOS = [
     ("drag_and_drop", scenario_drag_and_drop, 60),
     ("check_rows", scenario_check_rows, 60),
     ("convert_each_format", scenario_convert_each_format, 180),
     ("overwrite_prompt", scenario_overwrite_prompt, 90),
+    ("keyboard_only", scenario_keyboard_only, 90),
     ("cancel", scenario_cancel, 90),
     ("room_used", scenario_room_used, 90),
     ("notifies", scenario_notifies, 180),

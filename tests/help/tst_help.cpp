@@ -297,7 +297,7 @@ void TestHelp::aboutBoxBranding()
     QCOMPARE(box.Label3->text(), QString("(Version 1.5        June,2008)"));
     QCOMPARE(box.Label4->text(), QString("Mp3 encoding by LAME"));
     QCOMPARE(box.Label5->text(), QString("Ogg encoding by Vorbis"));
-    QCOMPARE(box.BitBtn1->text(), QString("Close"));
+    QCOMPARE(box.BitBtn1->text(), QString("&Close"));
     QCOMPARE(box.BitBtn1->geometry(), QRect(254, 302, 75, 25));
     QCOMPARE(box.Label1->pos(), QPoint(171, 14));
     QCOMPARE(box.Label4->y(), 269);

@@ -68,7 +68,7 @@ void TestPlayerWindow::removeKeepsPlayingRemoveAllStops()
     ui.ListView1->setCurrentItem(first);
 
     ui.BitBtn10->click();
-    QCOMPARE(ui.BitBtn10->text(), QStringLiteral("Pause"));
+    QCOMPARE(ui.BitBtn10->text(), QStringLiteral("&Pause"));
     QCOMPARE(w->preview.path(), a);
     const std::uint64_t stream = w->preview.streamId();
     QTRY_VERIFY(w->preview.isPlaying());
@@ -77,7 +77,7 @@ void TestPlayerWindow::removeKeepsPlayingRemoveAllStops()
     first->setCheckState(0, Qt::Checked);
     ui.BitBtn3->click();
     QCOMPARE(ui.ListView1->topLevelItemCount(), 1);
-    QCOMPARE(ui.BitBtn10->text(), QStringLiteral("Pause"));
+    QCOMPARE(ui.BitBtn10->text(), QStringLiteral("&Pause"));
     QVERIFY(ui.Timer1->isActive());
     QCOMPARE(w->preview.streamId(), stream);
     QVERIFY(w->preview.isPlaying());
@@ -85,7 +85,7 @@ void TestPlayerWindow::removeKeepsPlayingRemoveAllStops()
     // Remove all stops it.
     ui.BitBtn4->click();
     QCOMPARE(ui.ListView1->topLevelItemCount(), 0);
-    QCOMPARE(ui.BitBtn10->text(), QStringLiteral("Play"));
+    QCOMPARE(ui.BitBtn10->text(), QStringLiteral("&Play"));
     QVERIFY(!ui.Timer1->isActive());
     QCOMPARE(ui.ThinTrackBar1->value(), 0);
     QVERIFY(!w->preview.isPlaying());
@@ -94,7 +94,7 @@ void TestPlayerWindow::removeKeepsPlayingRemoveAllStops()
 
     // With the list empty Play does nothing.
     ui.BitBtn10->click();
-    QCOMPARE(ui.BitBtn10->text(), QStringLiteral("Play"));
+    QCOMPARE(ui.BitBtn10->text(), QStringLiteral("&Play"));
 }
 
 void TestPlayerWindow::doubleClickInTheWindow()
@@ -111,7 +111,7 @@ void TestPlayerWindow::doubleClickInTheWindow()
     QTest::mouseClick(ui.ListView1->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(ui.ListView1->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(w->preview.path(), b);
-    QCOMPARE(ui.BitBtn10->text(), QStringLiteral("Pause"));
+    QCOMPARE(ui.BitBtn10->text(), QStringLiteral("&Pause"));
     QCOMPARE(ui.btnOpen->text(), b);
     QTRY_COMPARE(ui.StatusPanel[2]->text(), QStringLiteral("zweiter Ton – ü.wav"));
     QCOMPARE(ui.StatusPanel[0]->text(), QStringLiteral("00:00 / 00:03"));
@@ -145,7 +145,7 @@ void TestPlayerWindow::playWhileTheDeviceOpens()
         QVERIFY(chooser.messages.isEmpty());
         w->ui.ListView1->setCurrentItem(w->ui.ListView1->topLevelItem(0));
         w->ui.BitBtn10->click();
-        QCOMPARE(w->ui.BitBtn10->text(), QStringLiteral("Play"));
+        QCOMPARE(w->ui.BitBtn10->text(), QStringLiteral("&Play"));
         QCOMPARE(w->ui.StatusBar1->currentMessage(), QStringLiteral("Opening the sound device..."));
         bool answered = false;
         QTimer::singleShot(0, w.get(), [&] { answered = true; });
@@ -170,7 +170,7 @@ void TestPlayerWindow::playWhileTheDeviceOpens()
                      .arg(QString::fromUtf8(BASS_ErrorGetText(BASS_ERROR_DEVICE)).chopped(1))
                      .arg(int(BASS_ERROR_DEVICE)));
         QCOMPARE(w->ui.StatusBar1->currentMessage(), QStringLiteral("No sound device"));
-        QCOMPARE(w->ui.BitBtn10->text(), QStringLiteral("Play"));
+        QCOMPARE(w->ui.BitBtn10->text(), QStringLiteral("&Play"));
         return;
     }
     const QString failure = failureWithHangingJack(QStringLiteral("playWhileTheDeviceOpens"));

@@ -250,7 +250,7 @@ void TestTestPage::playAndStopMidiBrowserSelection()
     QTest::mouseClick(ui.Button4, Qt::LeftButton);
     QCOMPARE(w->preview.path(), chosen);
     QVERIFY(!w->preview.isOpen());  // no MIDI decoder
-    QCOMPARE(ui.BitBtn10->text(), QString("Play"));
+    QCOMPARE(ui.BitBtn10->text(), QString("&Play"));
     QVERIFY(!ui.Timer1->isActive());
     QVERIFY(w.dialogs.messages.isEmpty());
 }

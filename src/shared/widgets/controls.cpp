@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QEnterEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionSlider>
@@ -16,7 +17,19 @@
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
     setCursor(Qt::PointingHandCursor);
+    // A label shows and grabs its mnemonic only for a buddy: the link is its own.
+    if (!QKeySequence::mnemonic(text).isEmpty())
+        setBuddy(this);
     recolour();
+}
+
+bool LinkLabel::event(QEvent* e)
+{
+    if (e->type() == QEvent::Shortcut && buddy() == this) {
+        emit clicked();
+        return true;
+    }
+    return QLabel::event(e);
 }
 
 void LinkLabel::recolour()

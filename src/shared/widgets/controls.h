@@ -8,6 +8,7 @@
 
 // A label drawn as a link: navy text and a hand cursor, pure red while the pointer is over it;
 // on a dark palette the palette's link colour and a light red, each kept readable on it.
+// A mnemonic in its text ("&Help") clicks it from the keyboard.
 class LinkLabel : public QLabel {
     Q_OBJECT
 public:
@@ -22,6 +23,7 @@ public:
 signals:
     void clicked();
 protected:
+    bool event(QEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

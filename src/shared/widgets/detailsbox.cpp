@@ -72,6 +72,8 @@ DetailsBox::DetailsBox(QMessageBox::Icon icon, const QString& caption, const QSt
     auto* area = new TextArea(this);
     textArea_ = area;
     area->setFrameShape(QFrame::NoFrame);
+    area->setAccessibleName(tr("Message"));
+    area->setAccessibleDescription(tr("The message; it scrolls when it is taller than the screen"));
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidget(textLabel_);
@@ -115,6 +117,7 @@ DetailsBox::DetailsBox(QMessageBox::Icon icon, const QString& caption, const QSt
     }
     auto* ok = buttons->addButton(QDialogButtonBox::Ok);
     okButton_ = ok;
+    ok->setAccessibleDescription(tr("Closes this message"));
     ok->setDefault(true);
     ok->setFocus();
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -53,6 +53,15 @@ QRadioButton* radio(QWidget* parent, const char* name, const QString& text, bool
     return r;
 }
 
+void tabOrder(std::initializer_list<QWidget*> widgets)
+{
+    QWidget* before = nullptr;
+    for (QWidget* w : widgets) {
+        if (before) QWidget::setTabOrder(before, w);
+        before = w;
+    }
+}
+
 QStringList bitrateItems()
 {
     return {"320 Kbps", "256 Kbps", "192 Kbps", "160 Kbps", "128 Kbps",

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace form {
@@ -113,6 +114,8 @@ QRadioButton* radio(QWidget* parent, const char* name, const QString& text, bool
 // "48000 Hz" ... "8000 Hz"; "320 Kbps" ... "32 Kbps"; the 25 key changes, one octave down
 // to one octave up.
 QStringList bitrateItems();
+// Tab moves through widgets in this order (the creation order is the settings file's).
+void tabOrder(std::initializer_list<QWidget*> widgets);
 QStringList keyItems();
 
 }  // namespace form
