@@ -32,6 +32,21 @@ QLabel* textLabel(QWidget* parent, const char* name, const QString& text, QPoint
     return label;
 }
 
+// A picture at the screen's scale: its name@2x.png, of twice the pixels, above 1x.
+QPixmap picture(const QString& file, qreal ratio)
+{
+    if (ratio > 1.0) {
+        QString larger = file;
+        larger.insert(larger.lastIndexOf(QLatin1Char('.')), QLatin1String("@2x"));
+        QPixmap sharp(larger);
+        if (!sharp.isNull()) {
+            sharp.setDevicePixelRatio(2.0);
+            return sharp;
+        }
+    }
+    return QPixmap(file);
+}
+
 }  // namespace
 
 TForm4::TForm4(int EditionFlag, QWidget* mainWindow)
@@ -63,7 +78,7 @@ TForm4::TForm4(int EditionFlag, QWidget* mainWindow)
 
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(QPixmap(primary.pictureFile));
+    Image1->setPixmap(picture(primary.pictureFile, devicePixelRatioF()));
     Image1->setGeometry(0, 0, 333, 333);
 
     const QColor text(Qt::white);
@@ -96,7 +111,7 @@ TForm4::TForm4(int EditionFlag, QWidget* mainWindow)
 
     Image2 = new QLabel(Panel1);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setPixmap(QPixmap(BrandingFor(1).pictureFile));
+    Image2->setPixmap(picture(BrandingFor(1).pictureFile, devicePixelRatioF()));
     Image2->setGeometry(192, 96, 41, 49);
     Image2->hide();
 

@@ -8,6 +8,8 @@
 #include "help/helpviewer.h"
 #include "support/testdialogs.h"
 
+#include <cmath>
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -312,6 +314,22 @@ void TestHelp::aboutBoxBranding()
     QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), QImage(picture).convertToFormat(QImage::Format_RGB32));
     // The two pictures differ, so the comparison above tells them apart.
     QVERIFY(QImage(":/about/norvale.png") != QImage(":/about/zephra.png"));
+    // For a screen at 2x the same picture drawn at twice the size: scaled down, it is the
+    // 1x picture within a few percent (anti-aliased edges differ).
+    QString larger = picture;
+    larger.insert(larger.lastIndexOf('.'), "@2x");
+    const QImage sharp = QImage(larger).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(sharp.size(), QSize(666, 666));
+    const QImage down = sharp.scaled(333, 333, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage one = QImage(picture).convertToFormat(QImage::Format_RGB32);
+    double squares = 0;
+    for (int y = 0; y < 333; ++y)
+        for (int x = 0; x < 333; ++x) {
+            const QRgb a = one.pixel(x, y), b = down.pixel(x, y);
+            for (int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) squares += d * d;
+        }
+    const double rms = std::sqrt(squares / (333.0 * 333.0 * 3.0)) / 255.0;
+    QVERIFY2(rms < 0.05, qPrintable(QString::number(rms)));
 }
 
 void TestHelp::webLabelOpensProductPageAndCloses()
