@@ -1633,7 +1633,7 @@ abgeschnittene Datei, die fertig aussieht.
     </message>
     <message>
         <source>Snap</source>
-        <translation>Einrasten</translation>
+        <translation>Raster</translation>
     </message>
     <message>
         <source>Snap to beats</source>
@@ -1705,7 +1705,7 @@ abgeschnittene Datei, die fertig aussieht.
     </message>
     <message>
         <source>Convert loop</source>
-        <translation>Schleife konvertieren</translation>
+        <translation>Schleife sichern</translation>
     </message>
     <message>
         <source>Convert only the loop from A to B, at this tempo, key and cents, to the chosen format and destination</source>

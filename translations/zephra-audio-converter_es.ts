@@ -1643,7 +1643,7 @@ solo al completarse, así una ejecución interrumpida no deja un archivo cortado
     </message>
     <message>
         <source>Trainer</source>
-        <translation>Entrenador</translation>
+        <translation>Rampa</translation>
     </message>
     <message>
         <source>Tempo trainer</source>

@@ -1643,7 +1643,7 @@ qu’une fois complète&#xa0;: une exécution interrompue ne laisse aucun fichie
     </message>
     <message>
         <source>Trainer</source>
-        <translation>Entraîneur</translation>
+        <translation>Rampe</translation>
     </message>
     <message>
         <source>Tempo trainer</source>
@@ -1703,7 +1703,7 @@ qu’une fois complète&#xa0;: une exécution interrompue ne laisse aucun fichie
     </message>
     <message>
         <source>Convert loop</source>
-        <translation>Convertir la boucle</translation>
+        <translation>Convertir A-B</translation>
     </message>
     <message>
         <source>Convert only the loop from A to B, at this tempo, key and cents, to the chosen format and destination</source>

@@ -1643,7 +1643,7 @@ está completa, então uma execução interrompida não deixa arquivo cortado qu
     </message>
     <message>
         <source>Trainer</source>
-        <translation>Treinador</translation>
+        <translation>Rampa</translation>
     </message>
     <message>
         <source>Tempo trainer</source>

@@ -92,7 +92,12 @@ QStringList mnemonicProblems(QWidget* window)
             // default button; Tab reaches a group's radio buttons, the arrows choose among them.
             const bool byGroup = qobject_cast<QRadioButton*>(b) && qobject_cast<QGroupBox*>(b->parentWidget());
             const bool isDefault = qobject_cast<QPushButton*>(b) && static_cast<QPushButton*>(b)->isDefault();
-            take(nameOf(w), b->text(), caption.size() > 1 && !byGroup && !isDefault);
+            // The practice row's Snap, Trainer and Convert loop are reached by Tab: the strip,
+            // shown on every page, has no letter left that all three pages leave free.
+            static const QStringList byTab{QStringLiteral("ButtonSnap"), QStringLiteral("CheckBoxTrainer"),
+                                           QStringLiteral("ButtonConvertLoop")};
+            take(nameOf(w), b->text(),
+                 caption.size() > 1 && !byGroup && !isDefault && !byTab.contains(w->objectName()));
         } else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy()) {
             take(nameOf(w), l->text(), false);
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
