@@ -69,6 +69,12 @@ function(_zephra_test_pch kind)
     file(WRITE ${_src} "// the owner of a precompiled header\n")
   endif()
   add_library(${_owner} OBJECT ${_src})
+  # CMake 3.25 writes the header its reusers include only when it generates the owner, and
+  # refuses the reusers it generates before that: an empty one in its place on a first run.
+  set(_hxx ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${_owner}.dir/cmake_pch.hxx)
+  if(NOT EXISTS ${_hxx})
+    file(WRITE ${_hxx} "")
+  endif()
   set_source_files_properties(${_src} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   set_target_properties(${_owner} PROPERTIES AUTOMOC OFF)
   target_compile_options(${_owner} PRIVATE ${_zephra_test_flags})
