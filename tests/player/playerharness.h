@@ -65,7 +65,8 @@ struct PlayerHarness {
         item->setSelected(true);
     }
 
-    QString caption() const { return ui.BitBtn10->text(); }
+    // The button's caption as read, without its mnemonic.
+    QString caption() const { return ui.BitBtn10->text().remove(QLatin1Char('&')); }
     int slider() const { return ui.ThinTrackBar1->value(); }
     QString panel(int i) const { return ui.StatusPanel[i]->text(); }
 

@@ -58,8 +58,8 @@ void TestSettingsWindow::firstRunKeepsDefaultsAndWritesEveryControl()
     const QList<QByteArray> lines = settingsfile::SplitText(settingsfile::ShiftText(bytes.chopped(2), -settingsfile::SettingsShift));
     // Every stored control (the stretcher, the Flac and Opus groups, loudness and target
     // mode), then the window's geometry, the list's column widths, the output names, the
-    // cents and "to A440".
-    QCOMPARE(lines.size(), 45);
+    // cents, "to A440" and the tempo trainer.
+    QCOMPARE(lines.size(), 46);
     QVERIFY(settingsfile::DecodeLine(lines[39]).startsWith("MainWindowGeometry="));
     QCOMPARE(settingsfile::DecodeLine(lines[40]).section('=', 0, 0), QString("ListColumnWidths"));
     QCOMPARE(settingsfile::DecodeLine(lines[43]), QString("PreviewCents=0"));
@@ -113,7 +113,7 @@ void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
         ui.SpinEditCents->setValue(-12);
         ui.CheckBoxToA440->setChecked(true);
         // A larger window and a wider Length column.
-        w->resize(760, 700);
+        w->resize(760, 800);
         ui.ListView1->setColumnWidth(1, 77);
         w->close();
     }
@@ -122,7 +122,7 @@ void TestSettingsWindow::restartRestoresSettingsWithSideEffects()
     // "Show path": the path column is back.
     QVERIFY(ui.CheckBox3->isChecked());
     QCOMPARE(ui.ListView1->columnWidth(2), 300);
-    QCOMPARE(w->size(), QSize(760, 700));
+    QCOMPARE(w->size(), QSize(760, 800));
     QCOMPARE(ui.ListView1->columnWidth(1), 77);
     QCOMPARE(ui.ComboBox1->currentText(), QString("Ogg"));
     // "Other folder" enables the folder box and Browse, as a click would.
